@@ -2,29 +2,26 @@
 -- keys are the lists' codes, fixed data that the questionnaires store: code 1000 means "other"
 -- (the record keeps its own free text) wherever a list offers it.
 
--- Lists of a code and a text: the table, its text column and the text's size.
-DO $$
-DECLARE
-  l record;
+-- Creates a list of a code and a text in the first schema of the caller's search_path: the
+-- table, its key "id" followed by the table's name, and its text column of the given size.
+CREATE PROCEDURE crear_lista(tabla text, texto text, largo integer)
+LANGUAGE plpgsql AS $$
 BEGIN
-  FOR l IN SELECT * FROM (VALUES
-    ('Provincias', 'Provincia', 35),
-    ('InstitucionesUniversitarias', 'InstitucionUniversitaria', 100),
-    ('AreasDisciplinarias', 'AreaDisciplinaria', 100),
-    ('TiposCarrera', 'TipoCarrera', 20),
-    ('TiposTitulo', 'TipoTitulo', 20),
-    ('CategoriasCONICET', 'CategoriaCONICET', 30),
-    ('CategoriasIncentivos', 'CategoriaIncentivos', 30),
-    ('EstadosCarrera', 'EstadoCarrera', 10),
-    ('ModalidadesDictado', 'ModalidadDictado', 30),
-    ('TitulosTroncales', 'TituloTroncal', 80)
-  ) AS t(tabla, texto, largo)
-  LOOP
-    EXECUTE format('CREATE TABLE %I (%I integer PRIMARY KEY, %I varchar(%s))',
-                   lower(l.tabla), lower('id' || l.tabla), lower(l.texto), l.largo);
-  END LOOP;
+  EXECUTE format('CREATE TABLE %I (%I integer PRIMARY KEY, %I varchar(%s))',
+                 lower(tabla), lower('id' || tabla), lower(texto), largo);
 END
 $$;
+
+CALL crear_lista('Provincias', 'Provincia', 35);
+CALL crear_lista('InstitucionesUniversitarias', 'InstitucionUniversitaria', 100);
+CALL crear_lista('AreasDisciplinarias', 'AreaDisciplinaria', 100);
+CALL crear_lista('TiposCarrera', 'TipoCarrera', 20);
+CALL crear_lista('TiposTitulo', 'TipoTitulo', 20);
+CALL crear_lista('CategoriasCONICET', 'CategoriaCONICET', 30);
+CALL crear_lista('CategoriasIncentivos', 'CategoriaIncentivos', 30);
+CALL crear_lista('EstadosCarrera', 'EstadoCarrera', 10);
+CALL crear_lista('ModalidadesDictado', 'ModalidadDictado', 30);
+CALL crear_lista('TitulosTroncales', 'TituloTroncal', 80);
 
 CREATE TABLE Disciplinas (
   idDisciplinas integer PRIMARY KEY,

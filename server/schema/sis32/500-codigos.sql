@@ -2,44 +2,31 @@
 -- institution's general data and the users' permissions on the databases. Code keys are fixed
 -- data that the presentations store; code 1000 means "other" wherever a list offers it.
 
--- Lists of a code and a text: the table, its text column and the text's size.
-DO $$
-DECLARE
-  l record;
-BEGIN
-  FOR l IN SELECT * FROM (VALUES
-    ('Competencias', 'Competencia', 255),
-    ('DuracionesDictado', 'DuracionDictado', 100),
-    ('ModalidadesArticulacion', 'ModalidadArticulacion', 100),
-    ('SectoresInstituciones', 'SectorInstitucion', 40),
-    ('SituacionesCargoDocente', 'SituacionCargoDocente', 100),
-    ('TiposCaracterActividades', 'TipoCaracter', 100),
-    ('TiposCargoDocente', 'CargoDocente', 30),
-    ('TiposContraparte', 'TipoContraparte', 20),
-    ('TiposDedicacionesDocentes', 'TipoDedicacionDocente', 30),
-    ('TiposDesignacion', 'TipoDesignacion', 20),
-    ('TiposDesignacionesDocentes', 'TipoDesignacionDocente', 30),
-    ('TiposEspacioFisico', 'TipoEspacioFisico', 50),
-    ('TiposEstadoEquipamiento', 'TipoEstadoEquipamiento', 10),
-    ('TiposExperienciaDocente', 'TipoExperienciaDocente', 70),
-    ('TiposGradoProfundidad', 'TipoGradoProfundidad', 100),
-    ('TiposInstalacion', 'TipoInstalacion', 50),
-    ('TiposInstCategorizante', 'TipoInstCategorizante', 20),
-    ('TiposInstitucion', 'TipoInstitucion', 100),
-    ('TiposObjetivosConvenio', 'TipoObjetivoConvenio', 120),
-    ('TiposParticipacion', 'TipoParticipacion', 50),
-    ('TiposProyecto', 'TipoProyecto', 50),
-    ('TiposPublicacion', 'TipoPublicacion', 30),
-    ('TiposSituacion', 'TipoSituacion', 20),
-    ('TiposSituacionInmueble', 'TipoSituacionInmueble', 20),
-    ('TiposUnidad', 'TipoUnidad', 30)
-  ) AS t(tabla, texto, largo)
-  LOOP
-    EXECUTE format('CREATE TABLE %I (%I integer PRIMARY KEY, %I varchar(%s))',
-                   lower(l.tabla), lower('id' || l.tabla), lower(l.texto), l.largo);
-  END LOOP;
-END
-$$;
+CALL sis_mirtel.crear_lista('Competencias', 'Competencia', 255);
+CALL sis_mirtel.crear_lista('DuracionesDictado', 'DuracionDictado', 100);
+CALL sis_mirtel.crear_lista('ModalidadesArticulacion', 'ModalidadArticulacion', 100);
+CALL sis_mirtel.crear_lista('SectoresInstituciones', 'SectorInstitucion', 40);
+CALL sis_mirtel.crear_lista('SituacionesCargoDocente', 'SituacionCargoDocente', 100);
+CALL sis_mirtel.crear_lista('TiposCaracterActividades', 'TipoCaracter', 100);
+CALL sis_mirtel.crear_lista('TiposCargoDocente', 'CargoDocente', 30);
+CALL sis_mirtel.crear_lista('TiposContraparte', 'TipoContraparte', 20);
+CALL sis_mirtel.crear_lista('TiposDedicacionesDocentes', 'TipoDedicacionDocente', 30);
+CALL sis_mirtel.crear_lista('TiposDesignacion', 'TipoDesignacion', 20);
+CALL sis_mirtel.crear_lista('TiposDesignacionesDocentes', 'TipoDesignacionDocente', 30);
+CALL sis_mirtel.crear_lista('TiposEspacioFisico', 'TipoEspacioFisico', 50);
+CALL sis_mirtel.crear_lista('TiposEstadoEquipamiento', 'TipoEstadoEquipamiento', 10);
+CALL sis_mirtel.crear_lista('TiposExperienciaDocente', 'TipoExperienciaDocente', 70);
+CALL sis_mirtel.crear_lista('TiposGradoProfundidad', 'TipoGradoProfundidad', 100);
+CALL sis_mirtel.crear_lista('TiposInstalacion', 'TipoInstalacion', 50);
+CALL sis_mirtel.crear_lista('TiposInstCategorizante', 'TipoInstCategorizante', 20);
+CALL sis_mirtel.crear_lista('TiposInstitucion', 'TipoInstitucion', 100);
+CALL sis_mirtel.crear_lista('TiposObjetivosConvenio', 'TipoObjetivoConvenio', 120);
+CALL sis_mirtel.crear_lista('TiposParticipacion', 'TipoParticipacion', 50);
+CALL sis_mirtel.crear_lista('TiposProyecto', 'TipoProyecto', 50);
+CALL sis_mirtel.crear_lista('TiposPublicacion', 'TipoPublicacion', 30);
+CALL sis_mirtel.crear_lista('TiposSituacion', 'TipoSituacion', 20);
+CALL sis_mirtel.crear_lista('TiposSituacionInmueble', 'TipoSituacionInmueble', 20);
+CALL sis_mirtel.crear_lista('TiposUnidad', 'TipoUnidad', 30);
 
 -- Annex kinds, of the academic unit (Carrera False) or of a programme (True); a kind above 999 is
 -- "other", described by the annex's own text.
