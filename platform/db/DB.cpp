@@ -843,6 +843,14 @@ QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
   return GetFieldValue(field, view_[row]->values.data());
 }
 
+TBookmark TDataSet::DisplayBookmark(int row) const {
+  if (state_ == dsInsert) {
+    if (row == insertAt_) return nullptr;
+    if (row > insertAt_) --row;
+  }
+  return row < 0 || row >= RecordCount() ? nullptr : view_[row];
+}
+
 // ---- events
 
 void TDataSet::DoBeforeInsert() {

@@ -19,23 +19,6 @@ QString DateTimeText(const QDateTime& value) {
                                      : value.toString(kDateTimeFormat);
 }
 
-QString AsText(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Bool:
-      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-      return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-      return value.toDate().toString(kDateFormat);
-    case QMetaType::QDateTime:
-      return DateTimeText(value.toDateTime());
-    case QMetaType::QByteArray:
-      return QString::fromUtf8(value.toByteArray());
-    default:
-      return value.toString();
-  }
-}
-
 bool IsTextValue(const QVariant& value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
@@ -85,7 +68,7 @@ qint64 ToInteger(const QVariant& value) {
     case QMetaType::Float: {
       const double number = value.toDouble();
       if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
-        NotValid(AsText(value), "un valor entero");
+        NotValid(FieldValueText(value), "un valor entero");
       return std::llround(number);
     }
     case QMetaType::QString:
@@ -93,11 +76,11 @@ qint64 ToInteger(const QVariant& value) {
       return TextToInteger(value.toString());
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-      NotValid(AsText(value), "un valor entero");
+      NotValid(FieldValueText(value), "un valor entero");
     default: {
       bool ok = false;
       const qint64 result = value.toLongLong(&ok);
-      if (!ok) NotValid(AsText(value), "un valor entero");
+      if (!ok) NotValid(FieldValueText(value), "un valor entero");
       return result;
     }
   }
@@ -115,10 +98,10 @@ QVariant InRange(qint64 value, qint64 low, qint64 high) {
 double ToFloat(const QVariant& value) {
   if (IsTextValue(value)) return TextToFloat(value.toString());
   if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-    NotValid(AsText(value), "un valor numérico");
+    NotValid(FieldValueText(value), "un valor numérico");
   bool ok = false;
   const double result = value.toDouble(&ok);
-  if (!ok) NotValid(AsText(value), "un valor numérico");
+  if (!ok) NotValid(FieldValueText(value), "un valor numérico");
   return result;
 }
 
@@ -132,11 +115,28 @@ QDateTime ToDateTime(const QVariant& value) {
     case QMetaType::QByteArray:
       return TextToDateTime(value.toString());
     default:
-      NotValid(AsText(value), "una fecha");
+      NotValid(FieldValueText(value), "una fecha");
   }
 }
 
 }  // namespace
+
+QString FieldValueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+      return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+      return value.toDate().toString(kDateFormat);
+    case QMetaType::QDateTime:
+      return DateTimeText(value.toDateTime());
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(value.toByteArray());
+    default:
+      return value.toString();
+  }
+}
 
 bool IsTextType(TFieldType type) {
   return type == ftString || type == ftMemo;
@@ -155,7 +155,7 @@ QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   switch (type) {
     case ftString:
     case ftMemo:
-      return value.typeId() == QMetaType::QString ? value : QVariant(AsText(value));
+      return value.typeId() == QMetaType::QString ? value : QVariant(FieldValueText(value));
     case ftSmallint:
       return InRange(ToInteger(value), -32768, 32767);
     case ftInteger:
@@ -239,7 +239,7 @@ QVariant TField::AsVariant() const {
 }
 
 QString TField::AsString() const {
-  return AsText(AsVariant());
+  return FieldValueText(AsVariant());
 }
 
 int TField::AsInteger() const {
