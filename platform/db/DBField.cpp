@@ -19,6 +19,32 @@ QString DateTimeText(const QDateTime& value) {
                                      : value.toString(kDateTimeFormat);
 }
 
+// The type a field of each type keeps its values in; small integers are checked for range.
+int StoredType(TFieldType type) {
+  switch (type) {
+    case ftString:
+    case ftMemo:
+      return QMetaType::QString;
+    case ftInteger:
+      return QMetaType::Int;
+    case ftLargeint:
+      return QMetaType::LongLong;
+    case ftFloat:
+    case ftCurrency:
+      return QMetaType::Double;
+    case ftBoolean:
+      return QMetaType::Bool;
+    case ftDate:
+      return QMetaType::QDate;
+    case ftDateTime:
+      return QMetaType::QDateTime;
+    case ftBlob:
+      return QMetaType::QByteArray;
+    default:
+      return QMetaType::UnknownType;
+  }
+}
+
 bool IsTextValue(const QVariant& value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
@@ -149,6 +175,7 @@ bool IsNumericType(TFieldType type) {
 
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
+  if (value.typeId() == StoredType(type)) return value;
   if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
       value.toString().trimmed().isEmpty())
     return QVariant();
