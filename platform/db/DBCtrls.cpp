@@ -150,7 +150,9 @@ QString TDBEdit::DisplayText() const {
 void TDBEdit::ShowField() {
   Showing showing(showing_);
   TField* field = Field();
-  setMaxLength(field && field->DataType() == ftString && field->Size() > 0 ? field->Size() : 32767);
+  int limit = field && field->DataType() == ftString && field->Size() > 0 ? field->Size() : 32767;
+  if (MaxLengthLimit > 0) limit = std::min(limit, MaxLengthLimit);
+  setMaxLength(limit);
   setText(!field ? QString() : (hasFocus() ? field->AsString() : DisplayText()));
   setReadOnly(!FieldEditable());
 }

@@ -91,6 +91,8 @@ class TDBControl {
 class TDBEdit : public QLineEdit, public TDBControl {
  public:
   explicit TDBEdit(QWidget* parent = nullptr);
+  // A limit of its own below the field's size; 0 for none. Applies when the field is shown.
+  int MaxLengthLimit = 0;
 
  protected:
   void ShowField() override;

@@ -77,6 +77,10 @@ TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
   QTest::keyClicks(&edit, "abcdefghijklmno");
   EXPECT_EQ(edit.text(), "abcdefghij");
   ds.Cancel();
+  TDBCurrencyEdit moneda;
+  moneda.MaxLengthLimit = 7;
+  Enlazar(moneda, "Nota");
+  EXPECT_EQ(moneda.maxLength(), 7) << "a control may set a tighter limit of its own";
 
   TDBMemo memo;
   Enlazar(memo, "Nombre");
