@@ -290,6 +290,8 @@ TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Test discovery runs this program at build time, outside CTest's environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
