@@ -220,8 +220,14 @@ TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {
       "LEFT JOIN pg_tables t ON t.schemaname = E.EsquemaServidor WHERE E.idTiposEsquemas <> 1 "
       "GROUP BY E.Esquema ORDER BY 1");
   ASSERT_EQ(tablas.size(), 2u);
-  EXPECT_FALSE(tablas[0][1].has_value()) << "a teacher-record database takes no presentation table";
-  EXPECT_EQ(*tablas[1][1], "dos,uno");
+  // The model files of the real questionnaire are there too: look only for the two test tables.
+  const auto tiene = [&](std::size_t fila, const std::string& tabla) {
+    const std::string lista = "," + tablas[fila][1].value_or("") + ",";
+    return lista.find("," + tabla + ",") != std::string::npos;
+  };
+  EXPECT_FALSE(tiene(0, "uno") || tiene(0, "dos"))
+      << "a teacher-record database takes no presentation table";
+  EXPECT_TRUE(tiene(1, "uno") && tiene(1, "dos"));
   fs::remove_all(copia);
 }
 
