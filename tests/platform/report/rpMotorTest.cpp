@@ -206,7 +206,8 @@ TEST(Motor, UnaBandaDivisibleSigueEnLaHojaSiguiente) {
   for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas) {
     leidas << Objeto(hoja, "largo").Lineas;
     for (const TfrxObjetoPreparado& o : hoja.Objetos) {
-      if (o.Nombre != "pie") EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hoja.Numero;
+      if (o.Nombre == "pie") continue;
+      EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hoja.Numero;
     }
   }
   EXPECT_EQ(leidas, lineas);
