@@ -109,8 +109,8 @@ class Disenador {
     const double sangria = kSangria * nivel;
     TfrxMemoView* rotulo = Memo(banda, sangria, 2, 0, Fuente(true), grupo.Rotulo);
     rotulo->Width = rotulo->CalcWidth();
-    TfrxMemoView* valor =
-        Memo(banda, sangria + rotulo->Width, 2, ancho_ - sangria - rotulo->Width, Fuente(true), {});
+    const double izquierda = sangria + rotulo->Width + 2;
+    TfrxMemoView* valor = Memo(banda, izquierda, 2, ancho_ - izquierda, Fuente(false), {});
     valor->DataSet = Datos(def_.Maestro.Datos);
     valor->DataField = grupo.Campo;
     banda->Height = valor->Height + 4;

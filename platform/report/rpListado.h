@@ -10,40 +10,40 @@ namespace rp {
 // One cell of a row: a literal text or a field of its level's data set, with its share of the
 // row's width. Cells word-wrap and stretch to their text.
 struct TfrxCeldaDef {
-  QString Texto;
-  QString Campo;
+  QString Texto{};
+  QString Campo{};
   int Peso = 1;
   bool Negrita = false;
   TfrxHAlign HAlign = haLeft;
-  TfrxDisplayFormat Formato;
-  TfrxMapaValores Mapa;
+  TfrxDisplayFormat Formato{};
+  TfrxMapaValores Mapa{};
 };
 using TfrxFilaDef = std::vector<TfrxCeldaDef>;
 
 // A data level: its report data set (by name), its rows, and the levels under it (a master's
 // details, a detail's sub-details).
 struct TfrxNivelDef {
-  QString Datos;
-  std::vector<TfrxFilaDef> Filas;
+  QString Datos{};
+  std::vector<TfrxFilaDef> Filas{};
   bool ImprimirSiDetalleVacio = false;
   bool Divisible = false;  // may continue on the next page
-  std::vector<TfrxNivelDef> Detalles;
+  std::vector<TfrxNivelDef> Detalles{};
 };
 
 // A group of the master level: the caption and the field's value head every run of equal values.
 struct TfrxGrupoDef {
-  QString Campo;
-  QString Rotulo;
+  QString Campo{};
+  QString Rotulo{};
 };
 
 struct TfrxListadoDef {
-  QString Titulo;
+  QString Titulo{};
   bool Apaisado = false;
   QString Fuente = QStringLiteral("Times New Roman");
   int Tamanio = 10;
-  std::vector<TfrxFilaDef> Encabezados;
-  std::vector<TfrxGrupoDef> Grupos;  // at most three, outermost first
-  TfrxNivelDef Maestro;
+  std::vector<TfrxFilaDef> Encabezados{};
+  std::vector<TfrxGrupoDef> Grupos{};  // at most three, outermost first
+  TfrxNivelDef Maestro{};
 };
 
 // Adds a page laid out from the definition to the report, binding each level to the report data

@@ -28,14 +28,14 @@ enum TfrxFormatKind { fkText, fkNumeric, fkDateTime };
 // as "dd/mm/yyyy" (m is the month, n the minute).
 struct TfrxDisplayFormat {
   TfrxFormatKind Kind = fkText;
-  QString FormatStr;
+  QString FormatStr{};
 };
 
 // Texts that replace bound values: the first entry whose value equals the record's value (as
 // text, ignoring case; a Boolean is "true" or "false"), else Resto when given, else the value.
 struct TfrxMapaValores {
-  std::vector<std::pair<QString, QString>> Valores;
-  std::optional<QString> Resto;
+  std::vector<std::pair<QString, QString>> Valores{};
+  std::optional<QString> Resto{};
   bool Vacio() const { return Valores.empty() && !Resto; }
 };
 

@@ -395,8 +395,7 @@ TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
   TfrxDBDataset datos("ds", &tabla);
   TfrxReport informe;
   auto* banda = Datos<TfrxMasterData>(informe.CrearPagina(), &datos, "Nivel");
-  static_cast<TfrxMemoView*>(banda->Objects[0].get())->Mapa = {{{"1", "Grado"}, {"2", "Posgrado"}},
-                                                               std::nullopt};
+  static_cast<TfrxMemoView*>(banda->Objects[0].get())->Mapa = {{{"1", "Grado"}, {"2", "Posgrado"}}};
   Campo(banda, &datos, "Activo", QRectF(300, 0, 100, 20))->Mapa = {{{"true", "Sí"}}, "No"};
   auto* casilla = banda->Crear<TfrxCheckBoxView>();
   casilla->Name = "casilla";
