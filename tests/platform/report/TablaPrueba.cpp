@@ -1,8 +1,5 @@
 #include "TablaPrueba.h"
-#include <QApplication>
 #include <QFontDatabase>
-#include <gtest/gtest.h>
-#include <memory>
 
 TablaPrueba::TablaPrueba(QStringList campos, std::vector<std::vector<QVariant>> filas)
     : campos_(std::move(campos)), filas_(std::move(filas)) {}
@@ -12,31 +9,30 @@ void TablaPrueba::SeguirA(const TablaPrueba* maestro, const QString& campoMaestr
   maestro_ = maestro;
   campoMaestro_ = campoMaestro;
   campo_ = campo;
-  cursor_ = 0;
-  claveVista_ = QVariant();
+  vista_ = false;
 }
 
 void TablaPrueba::Sincronizar() const {
-  if (maestro_ == nullptr) return;
-  const QVariant clave = maestro_->Eof() ? QVariant() : maestro_->FieldValue(campoMaestro_);
-  if (clave != claveVista_) {
-    claveVista_ = clave;
-    cursor_ = 0;
-  }
-}
-
-std::vector<int> TablaPrueba::Visibles() const {
-  Sincronizar();
-  std::vector<int> visibles;
+  const QVariant clave =
+      maestro_ == nullptr || maestro_->Eof() ? QVariant() : maestro_->FieldValue(campoMaestro_);
+  if (vista_ && clave == claveVista_) return;
+  vista_ = true;
+  claveVista_ = clave;
+  cursor_ = 0;
+  visibles_.clear();
   const int columna = campos_.indexOf(campo_);
   for (int i = 0; i < static_cast<int>(filas_.size()); ++i)
-    if (maestro_ == nullptr || (claveVista_.isValid() && filas_[i][columna] == claveVista_))
-      visibles.push_back(i);
-  return visibles;
+    if (maestro_ == nullptr || (clave.isValid() && filas_[i][columna] == clave))
+      visibles_.push_back(i);
+}
+
+const std::vector<int>& TablaPrueba::Visibles() const {
+  Sincronizar();
+  return visibles_;
 }
 
 int TablaPrueba::Posicion() const {
-  const std::vector<int> visibles = Visibles();
+  const std::vector<int>& visibles = Visibles();
   return cursor_ < visibles.size() ? visibles[cursor_] : -1;
 }
 
@@ -78,7 +74,7 @@ QVariant TablaPrueba::GetBookmark() const {
 }
 
 void TablaPrueba::GotoBookmark(const QVariant& marca) {
-  const std::vector<int> visibles = Visibles();
+  const std::vector<int>& visibles = Visibles();
   for (size_t i = 0; i < visibles.size(); ++i)
     if (visibles[i] == marca.toInt()) cursor_ = i;
 }
@@ -92,25 +88,3 @@ void CargarFuentes() {
   }();
   (void)cargadas;
 }
-
-namespace {
-
-// The report tests draw and measure text and open widgets: they run inside one application.
-class EntornoAplicacion : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "pruebas";
-    static char* argv[] = {nombre, nullptr};
-    aplicacion_ = std::make_unique<QApplication>(argc, argv);
-    CargarFuentes();
-  }
-  void TearDown() override { aplicacion_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> aplicacion_;
-};
-
-const auto* const kEntorno = ::testing::AddGlobalTestEnvironment(new EntornoAplicacion);
-
-}  // namespace

@@ -28,15 +28,17 @@ class TablaPrueba : public rp::IDatosInforme {
   void GotoBookmark(const QVariant& marca) override;
 
  private:
-  std::vector<int> Visibles() const;
+  const std::vector<int>& Visibles() const;
   void Sincronizar() const;
 
   QStringList campos_;
   std::vector<std::vector<QVariant>> filas_;
   const TablaPrueba* maestro_ = nullptr;
   QString campoMaestro_, campo_;
+  mutable bool vista_ = false;  // visibles_ is computed for claveVista_
   mutable QVariant claveVista_;
-  mutable size_t cursor_ = 0;  // index into the visible rows
+  mutable std::vector<int> visibles_;
+  mutable size_t cursor_ = 0;  // index into visibles_
 };
 
 // Makes "Tahoma" and "Times New Roman" resolve to the metric-compatible fonts.
