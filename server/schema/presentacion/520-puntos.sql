@@ -1,0 +1,28 @@
+-- One row a sheet, keyed by the sheet's number: opening a sheet locks its row.
+INSERT INTO Puntos (idPuntos, Punto) VALUES
+  (0, 'Portada'),
+  (1, 'Punto1'),
+  (2, 'Punto2'),
+  (3, 'Punto3'),
+  (4, 'Punto4'),
+  (5, 'Punto5'),
+  (6, 'PlanesEstudio'),
+  (7, 'UAPortada'),
+  (8, 'UAPunto0'),
+  (9, 'UAPunto1'),
+  (10, 'UAPunto2'),
+  (11, 'UAPunto3'),
+  (12, 'UAPunto4'),
+  (13, 'UAPunto5'),
+  (14, 'UAPunto6'),
+  (15, 'UAPunto7'),
+  (16, 'UAPunto8'),
+  (17, 'UAPunto9'),
+  (18, 'UAPunto10'),
+  (19, 'FichaDocente'),
+  (20, 'Actividades'),
+  (21, 'Convenios'),
+  (22, 'Investigacion'),
+  (23, 'Laboratorios'),
+  (24, 'CentrosAtencion');
+SELECT setval(pg_get_serial_sequence('puntos', 'idpuntos'), max(idPuntos)) FROM Puntos;
