@@ -31,12 +31,15 @@ using TControlExceptionHandler = std::function<void(std::exception_ptr)>;
 void SetControlExceptionHandler(TControlExceptionHandler handler);
 void HandleControlException(std::exception_ptr error);
 
-// Runs a control's action, handing any exception to HandleControlException; true when it succeeded.
+// Runs a control's action; a silent abort ends it quietly, any other exception goes to
+// HandleControlException. True when the action succeeded.
 template <class Action>
 bool GuardControlAction(Action&& action) {
   try {
     action();
     return true;
+  } catch (const EAbort&) {
+    return false;
   } catch (...) {
     HandleControlException(std::current_exception());
     return false;
