@@ -95,14 +95,20 @@ class NxEmpaquetado : public ::testing::Test {
                     .empty());
     EXPECT_EQ(nxValor(gestion->Ejecutar("SELECT count(*) FROM Transferencias")).toInt(), 0);
   }
+  // Databases of the questionnaire model, laid out from its files.
+  void usarModelo() {
+    origen = QStringLiteral("USR_32_") + origen;
+    destino = QStringLiteral("USR_32_") + destino;
+  }
   static inline std::string usuario, otro;
-  const QString origen = QStringLiteral("USR_32_Origen 'ñ' ") + QString(70, 'x');
-  const QString destino = QStringLiteral("USR_32_Destino \"ü\" ") + QString(70, 'y');
+  QString origen = QStringLiteral("Origen 'ñ' ") + QString(70, 'x');
+  QString destino = QStringLiteral("Destino \"ü\" ") + QString(70, 'y');
   std::unique_ptr<ClientePrueba> cliente;
   std::unique_ptr<TnxDatabase> gestion;
 };
 
 TEST_F(NxEmpaquetado, RoundTripKeepsEveryValueAndKeysContinue) {
+  usarModelo();
   prepararOrigen();
   desempaquetar(empaquetar());
   auto a = cliente->abrir(origen);
@@ -185,7 +191,7 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
       {"wrong model",
        [](const QByteArray& a) {
          return cambiar(a,
-                        [](auto& e) { cambiarManifiesto(e, "\"modelo\": 32", "\"modelo\": 0"); });
+                        [](auto& e) { cambiarManifiesto(e, "\"modelo\": null", "\"modelo\": 0"); });
        },
        nxCodigo::ErrorCliente},
       {"missing table",
