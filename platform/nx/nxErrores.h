@@ -10,7 +10,6 @@ namespace nxCodigo {
 constexpr int SesionesAgotadas = 9486;       // too many sessions on the server
 constexpr int ClaveDuplicada = 9729;         // duplicate value of a unique key
 constexpr int SesionFinalizada = 9990;       // the server ended the session
-constexpr int ArchivoCorrupto = 9992;        // an archive that cannot be read
 constexpr int NombreExistente = 10009;       // the alias already exists
 constexpr int AliasInexistente = 10014;      // the alias does not exist
 constexpr int AccesoDenegado = 10036;        // wrong user name or password
