@@ -3,7 +3,8 @@
 #include <libpq-fe.h>
 
 #include <QString>
-#include <stdexcept>
+
+#include "platform/db/DBErrors.h"
 
 // Codes of the server's errors, as the error texts and the central handler know them.
 namespace nxCodigo {
@@ -25,22 +26,26 @@ constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server
 }  // namespace nxCodigo
 
-// A server error with its code; the message is the server's own text.
-class EnxBaseException : public std::runtime_error {
+// A failure of the link to the server outside a database request (no server found), with its code.
+class EnxBaseException : public EDBException {
  public:
-  EnxBaseException(int codigo, const QString& mensaje);
+  EnxBaseException(int codigo, const QString& mensaje) : EDBException(mensaje), codigo_(codigo) {}
   int ErrorCode() const { return codigo_; }
-  QString Message() const { return QString::fromUtf8(what()); }
 
  private:
   int codigo_;
 };
 
-// An error of a database request (sign-in, SQL, aliases, locks, the link while in use). Codes
-// 9990, 11276 and 11277 mean that the link is gone and a new sign-in is needed.
-class EnxDatabaseError : public EnxBaseException {
+// An error of a database request (sign-in, SQL, aliases, locks, the link while in use), with its
+// code; the message is the server's own text. Codes 9990, 11276 and 11277 mean that the link is
+// gone and a new sign-in is needed. Being a data-set error, it is caught wherever those are.
+class EnxDatabaseError : public EDatabaseError {
  public:
-  using EnxBaseException::EnxBaseException;
+  EnxDatabaseError(int codigo, const QString& mensaje) : EDatabaseError(mensaje), codigo_(codigo) {}
+  int ErrorCode() const { return codigo_; }
+
+ private:
+  int codigo_;
 };
 
 // The code a failed request means: from the server's SQLSTATE, or the link's state.
