@@ -1,12 +1,11 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "core/qvVersion.h"
+#include "core/qvFunciones.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  app.setApplicationDisplayName(qv::qvTituloAplicacion());
-  QLabel label(qv::qvTituloAplicacion() + " " + qv::qvVersionPrograma());
+  QLabel label(qv::qvTituloCompleto());
   label.show();
   return app.exec();
 }

@@ -62,5 +62,6 @@ CREATE INDEX ON InstitucionDatosGenerales (idInstitucionesUniversitarias);
 CREATE INDEX ON InstitucionDatosGenerales (idProvincias);
 CREATE TRIGGER asignar_clave BEFORE INSERT ON InstitucionDatosGenerales FOR EACH ROW
   EXECUTE FUNCTION veld.asignar_clave('idinstituciondatosgenerales');
+
 INSERT INTO veld.escrituras (esquema, tabla) VALUES ('sis_32', 'instituciondatosgenerales')
 ON CONFLICT DO NOTHING;

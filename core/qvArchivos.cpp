@@ -1,0 +1,134 @@
+#include "core/qvArchivos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sys/stat.h>
+
+#include "core/qvCarpetas.h"
+#include "core/qvExcepciones.h"
+#include "core/qvLog.h"
+#include "platform/zip/Empaque.h"
+
+namespace qv {
+
+namespace {
+
+constexpr qint64 kBloqueCopia = 500;
+
+const QString kFallaCompresion = QStringLiteral(
+    "La operación de compresión no pudo ser completada. Por favor vuelva a intentarla.");
+const QString kFallaDescompresion = QStringLiteral(
+    "La operación de descompresión no pudo ser completada. Por favor vuelva a intentarla.");
+
+// True when both paths name the same file, through links, hard links or different spellings.
+bool mismoArchivo(const QString& a, const QString& b) {
+  struct stat sa {
+  }, sb{};
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+  if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+[[noreturn]] void fallaCopia(const QString& origen, const QString& destino, const QString& motivo) {
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvCopiar: Error general al copiar el archivo: ") +
+                 motivo);
+  throw EInOutError(QStringLiteral("No se pudo copiar el archivo ") + origen +
+                    QStringLiteral(" a la ubicación ") + destino + QStringLiteral(". ") + motivo);
+}
+
+QString sinMascara(const QString& origen) {
+  for (const auto& mascara : {QStringLiteral("\\*.*"), QStringLiteral("/*.*")})
+    if (origen.endsWith(mascara)) return origen.left(origen.size() - mascara.size());
+  return origen;
+}
+
+}  // namespace
+
+void qvEliminar(const QString& carpeta, bool eliminarCarpeta) {
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvEliminar: Se eliminará la ubicación ") + carpeta);
+  const QString ruta = QDir::cleanPath(carpeta);  // "link/" would name the link's target
+  if (QFileInfo(ruta).isSymLink()) {
+    if (eliminarCarpeta) QFile::remove(ruta);
+    return;
+  }
+  const QDir dir(ruta);
+  const auto entradas =
+      dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entrada : entradas) {
+    if (entrada.isDir() && !entrada.isSymLink())
+      qvEliminar(entrada.filePath(), true);
+    else
+      QFile::remove(entrada.filePath());
+  }
+  if (eliminarCarpeta) QDir().rmdir(ruta);
+}
+
+void qvCopiar(const QString& origen, const QString& destino, const ProgresoCopia& progreso) {
+  qvCrearTemporal();
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvCopiar: Se copiará el archivo ") + origen +
+                 QStringLiteral(" a la ubicación ") + destino);
+  if (mismoArchivo(origen, destino))
+    fallaCopia(origen, destino, QStringLiteral("El origen y el destino son el mismo archivo."));
+  QFile entrada(origen);
+  if (QFileInfo(origen).isDir() || !entrada.open(QIODevice::ReadOnly))
+    fallaCopia(origen, destino,
+               QStringLiteral("No se pudo abrir el origen: ") + entrada.errorString());
+  QSaveFile salida(destino);
+  if (!salida.open(QIODevice::WriteOnly))
+    fallaCopia(origen, destino,
+               QStringLiteral("No se pudo crear el destino: ") + salida.errorString());
+  const qint64 tamanio = entrada.size();
+  qint64 total = 0;
+  char bloque[kBloqueCopia];
+  for (;;) {
+    const qint64 leidos = entrada.read(bloque, kBloqueCopia);
+    if (leidos < 0)
+      fallaCopia(origen, destino,
+                 QStringLiteral("No se pudo leer el origen: ") + entrada.errorString());
+    if (leidos == 0) break;
+    if (salida.write(bloque, leidos) < leidos)
+      fallaCopia(origen, destino,
+                 QStringLiteral("Ocurrió un error inesperado al intentar copiar el archivo. Por "
+                                "favor reintente la operación. ") +
+                     salida.errorString());
+    total += leidos;
+    QCoreApplication::processEvents();
+    if (progreso && tamanio > 0)
+      progreso(QStringLiteral("Copiando..."), int(total * 100 / tamanio));
+  }
+  if (!salida.commit())
+    fallaCopia(origen, destino,
+               QStringLiteral("No se pudo escribir el destino: ") + salida.errorString());
+}
+
+void qvComprimir(const QString& origen, const QString& archivo, const ProgresoZip& progreso) {
+  qvCrearTemporal();
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvComprimir: Se comprimirá el origen ") + origen +
+                 QStringLiteral(" en el archivo ") + archivo);
+  try {
+    empaque::Comprimir(sinMascara(origen), archivo, progreso);
+  } catch (const empaque::EZipError& e) {
+    qvRegistrarLog(QStringLiteral("qvFunciones.qvComprimir: Error general en la compresión: ") +
+                   e.Message());
+    throw Exception(kFallaCompresion + QStringLiteral("\r\n\r\n") + e.Message());
+  }
+}
+
+int qvDescomprimir(const QString& archivo, const QString& destino, const ProgresoZip& progreso) {
+  qvCrearTemporal();
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvDescomprimir: Se descomprimirá el archivo ") +
+                 archivo + QStringLiteral(" en el destino ") + destino);
+  try {
+    return empaque::Descomprimir(archivo, destino, progreso);
+  } catch (const empaque::EZipError& e) {
+    qvRegistrarLog(
+        QStringLiteral("qvFunciones.qvDescomprimir: Error general en la descompresión: ") +
+        e.Message());
+    throw Exception(kFallaDescompresion + QStringLiteral("\r\n\r\n") + e.Message());
+  }
+}
+
+}  // namespace qv

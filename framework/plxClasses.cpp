@@ -1,0 +1,297 @@
+#include "framework/plxClasses.h"
+
+#include "framework/plxFunciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace plx {
+
+namespace {
+
+const QString kErrorAcceso = QStringLiteral(
+    "No se pudo acceder al archivo de sistema %1. Si el problema persiste, contáctese con el "
+    "administrador.");
+
+[[noreturn]] void FallaFormato() {
+  throw EplxError(plxMensajeFormato());
+}
+
+void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
+  ficha.Nombre = atributos.Texto(u"Nombre");
+  ficha.Resumen = atributos.Texto(u"Resumen");
+  ficha.Titulo = atributos.Texto(u"Titulo");
+  ficha.Detalle = atributos.Texto(u"Detalle");
+}
+
+void EscribirFicha(QString& linea, const TFicha& ficha) {
+  plxEscribirAtributo(linea, u"Nombre", ficha.Nombre);
+  plxEscribirAtributo(linea, u"Resumen", ficha.Resumen);
+  plxEscribirAtributo(linea, u"Titulo", ficha.Titulo);
+  plxEscribirAtributo(linea, u"Detalle", ficha.Detalle);
+}
+
+// The visibility of every point and sub-point, by position.
+using Visibilidades = std::vector<std::pair<bool, std::vector<bool>>>;
+
+Visibilidades TomarVisibilidades(const TArchivoPLX& archivo) {
+  Visibilidades resultado;
+  for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
+    const TPunto& punto = *archivo.GetPunto(i);
+    std::vector<bool> subPuntos;
+    for (const auto& subPunto : punto.SubPuntos) subPuntos.push_back(subPunto->Visible);
+    resultado.emplace_back(punto.Visible, std::move(subPuntos));
+  }
+  return resultado;
+}
+
+void RestaurarVisibilidades(TArchivoPLX& archivo, const Visibilidades& visibilidades) {
+  for (int i = 0; i < archivo.CantidadPuntos() && size_t(i) < visibilidades.size(); ++i) {
+    TPunto& punto = *archivo.GetPunto(i);
+    punto.Visible = visibilidades[size_t(i)].first;
+    const auto& subPuntos = visibilidades[size_t(i)].second;
+    for (size_t j = 0; j < punto.SubPuntos.size() && j < subPuntos.size(); ++j)
+      punto.SubPuntos[j]->Visible = subPuntos[j];
+  }
+}
+
+// Restores the current point on every way out.
+class TPuntoRecordado {
+ public:
+  explicit TPuntoRecordado(TArchivoPLX& archivo)
+      : archivo_(archivo), punto_(archivo.PuntoActual()) {}
+  ~TPuntoRecordado() { archivo_.SetPuntoActual(punto_); }
+
+ private:
+  TArchivoPLX& archivo_;
+  int punto_;
+};
+
+}  // namespace
+
+EplxError::EplxError(QString mensaje, int codigo, QString origen)
+    : mensaje_(std::move(mensaje)),
+      codigo_(codigo),
+      origen_(std::move(origen)),
+      utf8_(mensaje_.toStdString()) {}
+
+QString plxMensajeFormato() {
+  return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");
+}
+
+void TPunto::AgregarSubPunto(const std::shared_ptr<TPunto>& subPunto) {
+  subPunto->LineaInicial = LineaInicial + CantidadLineas - 1;
+  subPunto->CantidadLineas = 1;
+  SubPuntos.push_back(subPunto);
+  if (!Archivo) return;
+  Archivo->SetSubPuntoActual(CantidadSubPuntos() - 1);
+  Archivo->EscribirEncabezados();
+}
+
+TArchivoPLX::TArchivoPLX() : modelo_(std::make_shared<TItemPuntoCompuesto>()) {}
+
+void TArchivoPLX::Abrir() {
+  QFile archivo(plxResolverRuta(nombreArchivo_));
+  if (!archivo.open(QIODevice::ReadOnly))
+    throw EplxError(kErrorAcceso.arg(plxNombreSinCarpeta(nombreArchivo_)));
+  lineas_ = plxLeerLineas(archivo.readAll());
+  reportarError_ = true;
+}
+
+void TArchivoPLX::Analizar() {
+  if (plxDeclaracionValida(lineas_)) {
+    LeerFicha(ficha_, TAtributos(lineas_.at(1 < lineas_.size() ? 1 : 0)));
+  } else if (reportarError_) {
+    FallaFormato();
+  }
+  reportarError_ = false;
+  if (lineas_.size() < 2 || !lineas_.at(1).contains(u"<Ficha")) FallaFormato();
+
+  std::vector<std::shared_ptr<TPunto>> anteriores;
+  anteriores.swap(puntos_);
+  try {
+    for (int i = 0; i < lineas_.size(); ++i)
+      if (plxContieneEtiqueta(lineas_.at(i), u"<Punto ", Qt::CaseSensitive))
+        i = LeerPuntoEnLinea(i, nullptr);
+  } catch (...) {
+    puntos_.swap(anteriores);
+    throw;
+  }
+}
+
+// Reads the point that starts at the line, attaches it, and returns its end line.
+int TArchivoPLX::LeerPuntoEnLinea(int inicio, TPunto* padre) {
+  auto punto = std::make_shared<TPunto>(this);
+  punto->LineaInicial = inicio;
+  const TAtributos atributos(lineas_.at(inicio));
+  LeerFicha(*punto, atributos);
+  punto->Condicion = atributos.Texto(u"Condicion");
+  punto->OperadorOR = atributos.Logico(u"OperadorOR", false);
+  punto->VisibleArchivo = punto->Visible = atributos.Logico(u"Visible", false);
+  punto->FondoEstatico = atributos.Logico(u"FondoEstatico", false);
+  punto->SiempreActivado = atributos.Logico(u"SiempreActivado", false);
+  punto->Modulos = atributos.Lista(u"Modulos");
+  (padre ? padre->SubPuntos : puntos_).push_back(punto);
+
+  for (int i = inicio + 1; i < lineas_.size(); ++i) {
+    const QString& linea = lineas_.at(i);
+    if (plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive)) {
+      i = LeerPuntoEnLinea(i, punto.get());
+    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
+      punto->CantidadLineas = i - inicio + 1;
+      return i;
+    }
+  }
+  FallaFormato();
+}
+
+void TArchivoPLX::LeerEn(TItemPuntoCompuesto& modelo) {
+  if (puntoActual_ == -1) {
+    plxLeerItems(modelo, *this, nullptr);
+    return;
+  }
+  const TPunto* punto = GetPunto(puntoActual_);
+  if (subPuntoActual_ != -1) punto = punto->GetSubPunto(subPuntoActual_);
+  plxLeerItems(modelo, *this, punto);
+}
+
+void TArchivoPLX::LeerPunto() {
+  LeerEn(*modelo_);
+}
+
+void TArchivoPLX::SeleccionarPunto(int punto, int subPunto) {
+  puntoActual_ = punto;
+  subPuntoActual_ = subPunto;
+  modificado_ = false;
+  LeerPunto();
+}
+
+void TArchivoPLX::LeerPuntoEn(TItemPuntoCompuesto& modelo, int punto) {
+  TPuntoRecordado recordado(*this);
+  const Visibilidades visibilidades = TomarVisibilidades(*this);
+  puntoActual_ = punto;
+  Analizar();
+  RestaurarVisibilidades(*this, visibilidades);
+  LeerEn(modelo);
+}
+
+void TArchivoPLX::Volcar() {
+  if (puntoActual_ == -1) {
+    QFile archivo(plxResolverRuta(nombreArchivo_));
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        archivo.write(plxEscribirLineas(lineas_)) < 0 || !archivo.flush())
+      throw EplxError(kErrorAcceso.arg(plxNombreSinCarpeta(nombreArchivo_)));
+    modificado_ = false;
+    return;
+  }
+  if (!modelo_ || modelo_->Cantidad() == 0) return;
+  const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*modelo_->GetItem(0));
+  TPunto* punto = GetPunto(puntoActual_);
+  if (subPuntoActual_ != -1) punto = punto->GetSubPunto(subPuntoActual_);
+  plxEscribirItems(grupo, *this, *punto);
+}
+
+void TArchivoPLX::EscribirEncabezados() {
+  plxAsegurarDeclaracion(lineas_);
+  QString linea = QStringLiteral("<Ficha");
+  EscribirFicha(linea, ficha_);
+  if (lineas_.size() > 1) lineas_.removeAt(1);
+  lineas_.insert(1, linea + u'>');
+
+  if (puntoActual_ == -1) {
+    for (auto i = qsizetype(puntos_.size()) - 1; i >= 0; --i) {
+      TPunto& punto = *puntos_[size_t(i)];
+      EscribirPunto(punto);
+      for (auto j = qsizetype(punto.SubPuntos.size()) - 1; j >= 0; --j)
+        EscribirPunto(*punto.SubPuntos[size_t(j)]);
+    }
+  } else if (subPuntoActual_ == -1) {
+    EscribirPunto(*GetPunto(puntoActual_));
+  } else {
+    EscribirPunto(*GetPunto(puntoActual_)->GetSubPunto(subPuntoActual_));
+  }
+}
+
+void TArchivoPLX::EscribirPunto(TPunto& punto) {
+  const int inicio = std::clamp(punto.LineaInicial, 0, int(lineas_.size()));
+  if (inicio < lineas_.size() && lineas_.at(inicio).startsWith(u"<Punto")) {
+    lineas_.removeAt(inicio);
+  } else {
+    lineas_.insert(inicio, QStringLiteral("</Punto>"));
+    punto.CantidadLineas = 2;
+  }
+  QString linea = QStringLiteral("<Punto");
+  EscribirFicha(linea, punto);
+  plxEscribirAtributo(linea, u"FondoEstatico", punto.FondoEstatico);
+  plxEscribirAtributo(linea, u"Visible", punto.VisibleArchivo);
+  plxEscribirAtributo(linea, u"SiempreActivado", punto.SiempreActivado);
+  plxEscribirAtributo(linea, u"Condicion", punto.Condicion);
+  plxEscribirAtributo(linea, u"OperadorOR", punto.OperadorOR);
+  lineas_.insert(inicio, linea + u'>');
+}
+
+void TArchivoPLX::Guardar() {
+  Volcar();
+  EscribirEncabezados();
+  modificado_ = false;
+}
+
+void TArchivoPLX::GuardarArchivo() {
+  TPuntoRecordado recordado(*this);
+  puntoActual_ = -1;
+  EscribirEncabezados();
+  Volcar();
+}
+
+void TArchivoPLX::AgregarPunto(const std::shared_ptr<TPunto>& punto) {
+  TPuntoRecordado recordado(*this);
+  puntoActual_ = -1;
+  punto->Archivo = this;
+  punto->LineaInicial = int(lineas_.size()) - 1;
+  punto->CantidadLineas = 1;
+  puntos_.push_back(punto);
+  EscribirEncabezados();
+}
+
+void TArchivoPLX::InsertarPunto(int antes, const std::shared_ptr<TPunto>& nuevo) {
+  nuevo->Archivo = this;
+  nuevo->LineaInicial = GetPunto(antes)->LineaInicial;
+  nuevo->CantidadLineas = 1;
+  puntos_.insert(puntos_.begin() + antes, nuevo);
+  EscribirEncabezados();
+}
+
+int TArchivoPLX::LineaError() const {
+  return plxLineaError;
+}
+
+QString plxNombreSinCarpeta(const QString& ruta) {
+  const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+  return ruta.mid(corte + 1);
+}
+
+QString plxResolverRuta(const QString& ruta) {
+  const QString normal = QString(ruta).replace(u'\\', u'/');
+  if (normal.isEmpty() || QFileInfo::exists(normal)) return normal;
+  QDir carpeta = normal.startsWith(u'/') ? QDir::root() : QDir::current();
+  const QStringList partes = normal.split(u'/', Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < partes.size(); ++i) {
+    QString nombre = partes.at(i);
+    if (!carpeta.exists(nombre)) {
+      const QStringList entradas =
+          carpeta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+      const auto igual = std::find_if(entradas.begin(), entradas.end(), [&](const QString& e) {
+        return e.compare(nombre, Qt::CaseInsensitive) == 0;
+      });
+      if (igual == entradas.end()) return normal;
+      nombre = *igual;
+    }
+    if (i + 1 == partes.size()) return carpeta.filePath(nombre);
+    if (!carpeta.cd(nombre)) return normal;
+  }
+  return normal;
+}
+
+}  // namespace plx

@@ -1,0 +1,310 @@
+#include "framework/plxFunciones.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace plx {
+
+bool plxVerificandoRequeridos = false;
+int plxLineaError = -1;
+
+namespace {
+
+using P = Propiedad;
+using Lista = std::vector<Propiedad>;
+
+const Lista kGeneralesLectura = {P::Visible, P::Nombre,       P::Ancho,     P::Alto,
+                                 P::Margen,  P::AnclaDerecha, P::Alineacion};
+const Lista kGeneralesEscritura = {P::Ancho,        P::Alto,       P::Margen,
+                                   P::AnclaDerecha, P::Alineacion, P::Visible};
+const Lista kHoja = {
+    P::Fuente,     P::FuenteSize,  P::Negrita,  P::Italica,  P::Subrayado,   P::BordePlano,
+    P::Tabla,      P::Campo,       P::Longitud, P::EventoID, P::SoloLectura, P::Requerido,
+    P::Referencia, P::Descripcion, P::Articulo, P::Plural,   P::Acciones,    P::IgnorarPlantilla};
+
+const Lista kGrillaLectura = {P::Campos,       P::Titulos, P::Medidas, P::AutoAjustarColumnas,
+                              P::TiposTotales, P::Totales};
+
+// The kind attributes of each code, in reading and in writing order.
+struct TAtributosTipo {
+  Lista lectura;
+  Lista escritura;
+};
+
+const TAtributosTipo kTipos[kCantidadTipos] = {
+    /* 0 */ {{P::Titulo, P::Punto}, {P::Titulo, P::Punto}},
+    /* 1 */ {{P::Autollenado, P::Calculado}, {P::Autollenado, P::Calculado}},
+    /* 2 */ {{P::Items}, {P::Items}},
+    /* 3 */ {{}, {}},
+    /* 4 */ {{P::Items, P::Valores, P::Columnas}, {P::Items, P::Valores, P::Columnas}},
+    /* 5 */
+    {kGrillaLectura,
+     {P::Campos, P::Titulos, P::Medidas, P::AutoAjustarColumnas, P::Totales, P::TiposTotales}},
+    /* 6 */
+    {{P::Titulo, P::Punto, P::Autollenado, P::Calculado},
+     {P::Titulo, P::Punto, P::Autollenado, P::Calculado}},
+    /* 7 */ {{P::Titulo, P::Punto, P::Items}, {P::Titulo, P::Punto, P::Items}},
+    /* 8 */ {{P::Titulo, P::Punto}, {P::Titulo, P::Punto}},
+    /* 9 */
+    {{P::Titulo, P::Punto, P::Items, P::Valores, P::Columnas},
+     {P::Titulo, P::Punto, P::Items, P::Valores, P::Columnas}},
+    /* 10 */
+    {{P::Campos, P::Titulos, P::Medidas, P::AutoAjustarColumnas, P::TiposTotales, P::Totales,
+      P::Punto, P::TablaABM, P::CampoABM, P::BotonModificar, P::BotonAgregar, P::BotonEliminar,
+      P::Edicion, P::Transaccion},
+     {P::Campos, P::Titulos, P::Medidas, P::AutoAjustarColumnas, P::Punto, P::TablaABM,
+      P::BotonModificar, P::Transaccion, P::Edicion, P::Totales, P::TiposTotales, P::BotonAgregar,
+      P::BotonEliminar, P::CampoABM}},
+    /* 11 */ {{}, {}},
+    /* 12 */
+    {{P::Filas, P::ColumnasLista, P::Campos, P::ColumnaAncho, P::TituloColumnas, P::TituloFilas,
+      P::EncabezadoAlto, P::EncabezadoAncho, P::FilasTotal, P::ColumnasTotal, P::FilasCalculadas,
+      P::ColumnasCalculadas, P::FilaAlto, P::TablaLookup, P::CampoLookup, P::CampoClave},
+     {P::ColumnasLista, P::Filas, P::Campos, P::ColumnaAncho, P::FilaAlto, P::TituloColumnas,
+      P::TituloFilas, P::EncabezadoAncho, P::EncabezadoAlto, P::FilasTotal, P::ColumnasTotal,
+      P::FilasCalculadas, P::ColumnasCalculadas, P::TablaLookup, P::CampoLookup, P::CampoClave}},
+    /* 13 */
+    {{P::Titulo, P::Punto, P::TablaABM, P::BotonTipo, P::MostrarImagen},
+     {P::Titulo, P::BotonTipo, P::Punto, P::TablaABM, P::MostrarImagen}},
+    /* 14 */ {{}, {}},
+    /* 15 */ {{P::Frame}, {P::Frame}},
+    /* 16 */
+    {{P::TablaLookup, P::CampoLookup, P::CampoClave, P::PostAlDesactivar},
+     {P::TablaLookup, P::CampoLookup, P::CampoClave, P::PostAlDesactivar}},
+    /* 17 */
+    {{P::Punto, P::Autollenado, P::Calculado, P::CampoClave, P::CampoSeleccion, P::TablaSeleccion,
+      P::MostrarPunto, P::CampoOtro, P::CampoAsignar},
+     {P::Autollenado, P::Calculado, P::CampoSeleccion, P::TablaSeleccion, P::Punto, P::MostrarPunto,
+      P::CampoOtro, P::CampoAsignar, P::CampoClave}},
+    /* 18 */
+    {{P::CamposABM, P::DescripcionABM, P::MostrarABM},
+     {P::CamposABM, P::DescripcionABM, P::MostrarABM}},
+};
+
+const QString kErrorTipo =
+    QStringLiteral("Error de formato PLX. No existe el tipo de componente especificado.");
+const QString kErrorGeneral =
+    QStringLiteral("Error de formato PLX. No se pudo leer una propiedad general del componente.");
+const QString kErrorAvanzada =
+    QStringLiteral("Error de formato PLX. No se pudo leer una propiedad avanzada del componente.");
+const QString kErrorArchivo = QStringLiteral(
+    "El archivo %1 no pudo ser procesado correctamente. Es posible que esté corrompido o que su "
+    "versión sea distinta a la de esta aplicación.");
+
+[[noreturn]] void FallaEnLinea(const QString& mensaje, int linea) {
+  plxLineaError = linea;
+  EplxError error(mensaje + QStringLiteral("\r\n\r\nEn línea: ") + QString::number(linea + 1));
+  error.Linea = linea;
+  throw error;
+}
+
+// Reads the attributes into the item; false when an integer cannot be read.
+bool LeerAtributos(const TAtributos& atributos, TItemPuntoComponente& item, const Lista& lista) {
+  for (Propiedad p : lista) {
+    const TDefinicionPropiedad& definicion = plxDefinicion(p);
+    switch (definicion.tipo) {
+      case TipoValor::Texto:
+        item.Escribir(p, atributos.Texto(definicion.nombre));
+        break;
+      case TipoValor::Entero: {
+        const auto valor = atributos.Entero(definicion.nombre);
+        if (!valor) return false;
+        item.Escribir(p, *valor);
+        break;
+      }
+      case TipoValor::Logico:
+        item.Escribir(p, atributos.Logico(definicion.nombre, definicion.porDefectoEnArchivo));
+        break;
+      case TipoValor::Lista:
+        item.Escribir(p, atributos.Lista(definicion.nombre));
+        break;
+    }
+  }
+  return true;
+}
+
+void EscribirAtributos(QString& linea, const TItemPuntoComponente& item, const Lista& lista) {
+  for (Propiedad p : lista) {
+    const TDefinicionPropiedad& definicion = plxDefinicion(p);
+    const QVariant valor = item.Leer(p);
+    switch (definicion.tipo) {
+      case TipoValor::Texto:
+        plxEscribirAtributo(linea, definicion.nombre, valor.toString());
+        break;
+      case TipoValor::Entero:
+        plxEscribirAtributo(linea, definicion.nombre, valor.toInt());
+        break;
+      case TipoValor::Logico:
+        plxEscribirAtributo(linea, definicion.nombre, valor.toBool());
+        break;
+      case TipoValor::Lista:
+        plxEscribirAtributo(linea, definicion.nombre, valor.toStringList());
+        break;
+    }
+  }
+}
+
+bool EsLineaItem(const QString& linea) {
+  return linea.startsWith(u"<Item");
+}
+
+// Reads the item lines from desde to hasta inclusive.
+void LeerRango(TItemPuntoCompuesto& grupo, const QStringList& lineas, int desde, int hasta) {
+  hasta = std::min(hasta, int(lineas.size()) - 1);
+  for (int k = std::max(desde, 0); k <= hasta; ++k)
+    if (EsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(grupo, lineas, k);
+}
+
+// The last line of a point's own items: before its first sub-point, else before its end line.
+int FinPropio(const TPunto& punto) {
+  return punto.SubPuntos.empty() ? punto.LineaInicial + punto.CantidadLineas - 2
+                                 : punto.SubPuntos.front()->LineaInicial - 1;
+}
+
+void LeerPuntoCompleto(TItemPuntoCompuesto& grupo, const QStringList& lineas, const TPunto& punto) {
+  const bool soloPropias = plxVerificandoRequeridos && !punto.SubPuntos.empty();
+  const int hasta = soloPropias ? FinPropio(punto) : punto.LineaInicial + punto.CantidadLineas - 1;
+  LeerRango(grupo, lineas, punto.LineaInicial + 1, hasta);
+}
+
+bool Contiene(const TPunto& punto, int id) {
+  return id > punto.LineaInicial && id < punto.LineaInicial + punto.CantidadLineas - 1;
+}
+
+}  // namespace
+
+bool plxDeclaracionValida(const QStringList& lineas) {
+  return !lineas.isEmpty() && lineas.front().contains(kDeclaracion, Qt::CaseInsensitive);
+}
+
+void plxAsegurarDeclaracion(QStringList& lineas) {
+  if (!plxDeclaracionValida(lineas)) lineas.prepend(QString::fromUtf16(kDeclaracion));
+}
+
+int plxTipoComponente(const TItemPuntoComponente& item) {
+  return item.Tipo();
+}
+
+void plxLeerPropiedadesGenerales(const TAtributos& atributos, TItemPuntoComponente& item,
+                                 int linea) {
+  if (!LeerAtributos(atributos, item, kGeneralesLectura) ||
+      (item.TienePropiedadesHoja() && !LeerAtributos(atributos, item, kHoja)))
+    FallaEnLinea(kErrorGeneral, linea);
+}
+
+int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& lineas, int k) {
+  const TAtributos atributos(lineas.at(k));
+  const auto tipo = atributos.Entero(u"Tipo");
+  if (!tipo) {
+    EplxError error{QString()};
+    error.Linea = k;
+    throw error;
+  }
+  const bool cierraEnSeguida = k + 1 < lineas.size() && lineas.at(k + 1).startsWith(u"</Item>");
+  if (*tipo < 0 || *tipo >= kCantidadTipos || (*tipo == tiCompuesto && cierraEnSeguida))
+    FallaEnLinea(kErrorTipo, k);
+  const TItem item = plxCrearItem(*tipo);
+  item->SetID(k);
+  plxLeerPropiedadesGenerales(atributos, *item, k);
+  if (!LeerAtributos(atributos, *item, kTipos[*tipo].lectura)) FallaEnLinea(kErrorAvanzada, k);
+  if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) grilla->GenerarCeldas();
+  padre.Agregar(item);
+  return k + 1;
+}
+
+void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunto* punto) {
+  plxLineaError = -1;
+  TCambios cambios(modelo.Sujeto());
+  try {
+    auto grupo = std::make_shared<TItemPuntoCompuesto>();
+    const QStringList& lineas = archivo.Lineas();
+    if (punto) {
+      LeerPuntoCompleto(*grupo, lineas, *punto);
+    } else {
+      for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
+        const TPunto& actual = *archivo.GetPunto(i);
+        if (!actual.Visible) continue;
+        LeerRango(*grupo, lineas, actual.LineaInicial + 1, FinPropio(actual));
+        for (const auto& subPunto : actual.SubPuntos)
+          if (subPunto->Visible) LeerPuntoCompleto(*grupo, lineas, *subPunto);
+      }
+    }
+    modelo.Agregar(grupo);
+  } catch (const EplxError& causa) {
+    cambios.TerminarSinAviso();
+    EplxError error(kErrorArchivo.arg(plxNombreSinCarpeta(archivo.NombreArchivo())));
+    error.Detalle = causa.Mensaje();
+    error.Linea = causa.Linea;
+    throw error;
+  }
+}
+
+QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item) {
+  QString linea = QStringLiteral("<Item");
+  plxEscribirAtributo(linea, u"Nombre", item.Texto(P::Nombre));
+  plxEscribirAtributo(linea, u"Tipo", plxTipoComponente(item));
+  EscribirAtributos(linea, item, kGeneralesEscritura);
+  if (item.TienePropiedadesHoja()) EscribirAtributos(linea, item, kHoja);
+  return linea;
+}
+
+void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas) {
+  for (const TItem& hijo : compuesto.GetItems()) {
+    const int tipo = plxTipoComponente(*hijo);
+    if (tipo == tiCompuesto) {
+      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas);
+      continue;
+    }
+    QString linea = plxEscribirPropiedadesGenerales(*hijo);
+    EscribirAtributos(linea, *hijo, kTipos[tipo].escritura);
+    lineas.append(linea + u'>');
+    lineas.append(QStringLiteral("</Item>"));
+  }
+}
+
+void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto) {
+  QStringList nuevas;
+  plxEscribirPropiedadesAvanzadas(modelo, nuevas);
+  QStringList& lineas = archivo.Lineas();
+  const int propias = FinPropio(punto) - punto.LineaInicial;
+  const int diferencia = int(nuevas.size()) - propias;
+  lineas.remove(punto.LineaInicial + 1, propias);
+  for (qsizetype i = 0; i < nuevas.size(); ++i)
+    lineas.insert(punto.LineaInicial + 1 + i, nuevas.at(i));
+  punto.CantidadLineas += diferencia;
+  for (const auto& subPunto : punto.SubPuntos) subPunto->LineaInicial += diferencia;
+  plxAsegurarDeclaracion(lineas);
+}
+
+TItem plxBuscarItemPorID(const TItemPuntoCompuesto& compuesto, int id) {
+  return compuesto.Buscar(id);
+}
+
+TItem plxItemAnterior(const TItemPuntoComponente& item) {
+  const TItemPuntoCompuesto* padre = item.GetPadre();
+  if (!padre) return nullptr;
+  const auto& hijos = padre->GetItems();
+  for (size_t i = 1; i < hijos.size(); ++i)
+    if (hijos[i].get() == &item) return hijos[i - 1];
+  return nullptr;
+}
+
+TPunto* plxPuntoDeItem(const TItemPuntoComponente& item, const TArchivoPLX& archivo) {
+  const int id = item.GetID();
+  for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
+    TPunto* punto = archivo.GetPunto(i);
+    if (!Contiene(*punto, id)) continue;
+    if (!punto->SiempreActivado)
+      for (const auto& subPunto : punto->SubPuntos)
+        if (Contiene(*subPunto, id)) return subPunto.get();
+    return punto;
+  }
+  return nullptr;
+}
+
+int plxSiguienteID() {
+  static int siguiente = 0;
+  return siguiente++;
+}
+
+}  // namespace plx

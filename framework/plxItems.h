@@ -1,0 +1,350 @@
+// plxItems.h — the item model: the nineteen kinds of screen items of a point, their properties
+// with their defaults, and the composites that hold and build children.
+#pragma once
+#include "framework/plxObservador.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace plx {
+
+// Every property of every kind; the names are the definition-file attribute names.
+// `Columnas` is the number of columns of an option list; `ColumnasLista` the column headings
+// of a grid of components (both are written as "Columnas").
+enum class Propiedad : unsigned char {
+  // general
+  Nombre,
+  Ancho,
+  Alto,
+  Margen,
+  AnclaDerecha,
+  Alineacion,
+  Visible,
+  // leaf
+  Fuente,
+  FuenteSize,
+  Negrita,
+  Italica,
+  Subrayado,
+  BordePlano,
+  Tabla,
+  Campo,
+  Longitud,
+  EventoID,
+  SoloLectura,
+  Requerido,
+  Referencia,
+  Descripcion,
+  Articulo,
+  Plural,
+  Acciones,
+  IgnorarPlantilla,
+  // kinds
+  Titulo,
+  Punto,
+  Autollenado,
+  Calculado,
+  Items,
+  Valores,
+  Columnas,
+  ColumnasLista,
+  Campos,
+  Titulos,
+  Medidas,
+  AutoAjustarColumnas,
+  TiposTotales,
+  Totales,
+  TablaABM,
+  CampoABM,
+  BotonModificar,
+  BotonAgregar,
+  BotonEliminar,
+  Edicion,
+  Transaccion,
+  Filas,
+  ColumnaAncho,
+  TituloColumnas,
+  TituloFilas,
+  EncabezadoAlto,
+  EncabezadoAncho,
+  FilasTotal,
+  ColumnasTotal,
+  FilasCalculadas,
+  ColumnasCalculadas,
+  FilaAlto,
+  TablaLookup,
+  CampoLookup,
+  CampoClave,
+  BotonTipo,
+  MostrarImagen,
+  Frame,
+  PostAlDesactivar,
+  CampoSeleccion,
+  TablaSeleccion,
+  MostrarPunto,
+  CampoOtro,
+  CampoAsignar,
+  CamposABM,
+  DescripcionABM,
+  MostrarABM,
+  // not in the file
+  EsCelda,
+  Marcado,
+  Cantidad
+};
+
+enum class TipoValor { Texto, Entero, Logico, Lista };
+
+struct TDefinicionPropiedad {
+  const char16_t* nombre;
+  TipoValor tipo;
+  bool porDefectoEnArchivo;  // a Boolean's value when its attribute is missing from a line
+};
+
+const TDefinicionPropiedad& plxDefinicion(Propiedad propiedad);
+
+// Whether the property belongs to the leaf group that composites forward to their children.
+bool plxEsPropiedadHoja(Propiedad propiedad);
+
+// Kind codes as in the file's `Tipo`.
+enum TipoItem : int {
+  tiTitulo,
+  tiCuadro,
+  tiLista,
+  tiCasilla,
+  tiOpciones,
+  tiGrilla,
+  tiTituloCuadro,
+  tiTituloLista,
+  tiTituloCasilla,
+  tiTituloOpciones,
+  tiGrillaABM,
+  tiCompuesto,
+  tiGrillaComp,
+  tiBoton,
+  tiSeparador,
+  tiContenedor,
+  tiListaClave,
+  tiCuadroSeleccion,
+  tiNavegadorABM
+};
+inline constexpr int kCantidadTipos = 19;
+
+// The kind's name as the framework spells it ("Titulo", "Cuadro", ... "NavegadorABM").
+QString plxNombreTipo(int tipo);
+
+class TItemPuntoCompuesto;
+using TItem = std::shared_ptr<class TItemPuntoComponente>;
+
+// Every item: the general properties, its parent and its identity number.
+class TItemPuntoComponente : public TModeloMVP,
+                             public std::enable_shared_from_this<TItemPuntoComponente> {
+ public:
+  explicit TItemPuntoComponente(int tipo);
+  ~TItemPuntoComponente() override;
+
+  // The kind code 0 to 18 (11 for a plain group).
+  int Tipo() const { return tipo_; }
+  // Whether the item carries the leaf properties (leaves and composites with fixed children).
+  virtual bool TienePropiedadesHoja() const { return false; }
+
+  virtual QVariant Leer(Propiedad propiedad) const;
+  virtual void Escribir(Propiedad propiedad, const QVariant& valor);
+  QString Texto(Propiedad p) const { return Leer(p).toString(); }
+  int Entero(Propiedad p) const { return Leer(p).toInt(); }
+  bool Logico(Propiedad p) const { return Leer(p).toBool(); }
+  QStringList Lista(Propiedad p) const { return Leer(p).toStringList(); }
+
+  TItemPuntoCompuesto* GetPadre() const { return padre_; }
+  void SetPadre(TItemPuntoCompuesto* padre) { padre_ = padre; }
+  int GetID() const { return id_; }
+  virtual void SetID(int id) { id_ = id; }
+  // With true, applies the item's own ID again (composites pass it on to their children).
+  virtual void PropagarID(bool aplicar);
+
+ protected:
+  // The item's own stored value, without forwarding.
+  void Guardar(Propiedad p, const QVariant& valor);
+  QVariant Guardado(Propiedad p) const;
+
+ private:
+  int tipo_;
+  int id_ = 0;
+  TItemPuntoCompuesto* padre_ = nullptr;
+  // Values by type, each property at its index among those of its type.
+  std::array<int, 18> enteros_{};
+  std::array<bool, 25> logicos_{};
+  std::array<QString, 15> textos_;
+  std::array<QStringList, 16> listas_;
+};
+
+// Every leaf. Writing `Tabla` also fills an empty `Descripcion`.
+class TItemPuntoHoja : public TItemPuntoComponente {
+ public:
+  explicit TItemPuntoHoja(int tipo);
+  bool TienePropiedadesHoja() const override { return true; }
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+};
+
+class THojaTitulo : public TItemPuntoHoja {
+ public:
+  THojaTitulo();
+};
+class THojaCuadro : public TItemPuntoHoja {
+ public:
+  THojaCuadro();
+
+ protected:
+  explicit THojaCuadro(int tipo);
+};
+class THojaListaDesplegable : public TItemPuntoHoja {
+ public:
+  THojaListaDesplegable();
+
+ protected:
+  explicit THojaListaDesplegable(int tipo);
+};
+class THojaCasillaVerificacion : public TItemPuntoHoja {
+ public:
+  THojaCasillaVerificacion();
+};
+class THojaListaOpciones : public TItemPuntoHoja {
+ public:
+  THojaListaOpciones();
+};
+class THojaGrilla : public TItemPuntoHoja {
+ public:
+  THojaGrilla();
+};
+// `TablaABM` reads as one empty line while it is empty; writing `Tabla` or `Punto` puts the
+// button's table into an empty `TablaABM`.
+class TBoton : public TItemPuntoHoja {
+ public:
+  TBoton();
+  QVariant Leer(Propiedad propiedad) const override;
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+};
+class TSeparador : public TItemPuntoHoja {
+ public:
+  TSeparador();
+};
+class THojaContenedora : public TItemPuntoHoja {
+ public:
+  THojaContenedora();
+};
+class THojaListaDesplegableLookup : public THojaListaDesplegable {
+ public:
+  THojaListaDesplegableLookup();
+};
+class THojaCuadroSeleccion : public THojaCuadro {
+ public:
+  THojaCuadroSeleccion();
+};
+class TNavegadorABM : public TItemPuntoHoja {
+ public:
+  TNavegadorABM();
+};
+
+// Every composite: a plain group (kind 11) and the root of a point.
+class TItemPuntoCompuesto : public TItemPuntoComponente {
+ public:
+  TItemPuntoCompuesto() : TItemPuntoCompuesto(tiCompuesto) {}
+  ~TItemPuntoCompuesto() override;
+
+  // Appends the item (nothing when it is already a child), taking it from its former parent;
+  // the child shares this composite's observers.
+  void Agregar(const TItem& item);
+  void Insertar(int indice, const TItem& item);
+  void Eliminar(const TItem& item);
+  // Removes every child, last first; with anidado, empties child composites first.
+  void Limpiar(bool anidado);
+  // The first child (not deeper) with that ID, or none.
+  TItem Buscar(int id) const;
+  int Cantidad() const { return int(hijos_.size()); }
+  TItem GetItem(int indice) const { return hijos_.at(size_t(indice)); }
+  const std::vector<TItem>& GetItems() const { return hijos_; }
+  // Puts the item at the index without touching parents or observers.
+  void Reemplazar(int indice, const TItem& item) { hijos_.at(size_t(indice)) = item; }
+
+ protected:
+  explicit TItemPuntoCompuesto(int tipo);
+  void VaciarSinAviso();
+
+ private:
+  void Incorporar(qsizetype posicion, const TItem& item);
+  std::vector<TItem> hijos_;
+};
+
+// Composites with fixed children (kinds 6 to 10 and 12): leaf properties are read from the first
+// child and written to every child.
+class TComponenteCompuesto : public TItemPuntoCompuesto {
+ public:
+  bool TienePropiedadesHoja() const override { return true; }
+  QVariant Leer(Propiedad propiedad) const override;
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+  void SetID(int id) override;
+  void PropagarID(bool aplicar) override;
+  // Builds the fixed children.
+  virtual void ConstruirHijos() = 0;
+
+ protected:
+  explicit TComponenteCompuesto(int tipo);
+  TItemPuntoComponente* Hijo(int indice) const {
+    return indice < Cantidad() ? GetItem(indice).get() : nullptr;
+  }
+};
+
+// Kinds 6 to 9: a title and an editor; `Titulo` and `Punto` live on the title.
+class TTituloCompuesto : public TComponenteCompuesto {
+ public:
+  QVariant Leer(Propiedad propiedad) const override;
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+  void ConstruirHijos() override;
+
+ protected:
+  explicit TTituloCompuesto(int tipo) : TComponenteCompuesto(tipo) {}
+};
+class TTituloCuadroCompuesto : public TTituloCompuesto {
+ public:
+  TTituloCuadroCompuesto() : TTituloCompuesto(tiTituloCuadro) {}
+};
+class TTituloListaCompuesto : public TTituloCompuesto {
+ public:
+  TTituloListaCompuesto() : TTituloCompuesto(tiTituloLista) {}
+};
+class TTituloCasillaCompuesto : public TTituloCompuesto {
+ public:
+  TTituloCasillaCompuesto() : TTituloCompuesto(tiTituloCasilla) {}
+};
+class TTituloOpcionesCompuesto : public TTituloCompuesto {
+ public:
+  TTituloOpcionesCompuesto() : TTituloCompuesto(tiTituloOpciones) {}
+};
+
+// Kind 10: a grid and the add, modify and delete buttons.
+class TGrillaABMCompuesto : public TComponenteCompuesto {
+ public:
+  TGrillaABMCompuesto();
+  QVariant Leer(Propiedad propiedad) const override;
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+  void ConstruirHijos() override;
+};
+
+// Kind 12: one cell per row and column, rebuilt from its properties by GenerarCeldas.
+class TGrillaComponentes : public TComponenteCompuesto {
+ public:
+  TGrillaComponentes();
+  void Escribir(Propiedad propiedad, const QVariant& valor) override;
+  void ConstruirHijos() override { GenerarCeldas(); }
+  // Rebuilds the cells; every cell takes the leaf properties the grid carried before.
+  void GenerarCeldas();
+};
+
+// A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.
+TItem plxCrearItem(int tipo);
+
+}  // namespace plx

@@ -1,0 +1,291 @@
+#include "framework/plxTexto.h"
+
+#include <QDate>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace plx {
+
+namespace {
+
+const QStringView kMacroAnio = u"$A";
+
+// The code page's 256 characters, built once from Qt's codec.
+const std::array<QChar, 256>& TablaCaracteres() {
+  static const std::array<QChar, 256> tabla = [] {
+    std::array<QChar, 256> t{};
+    QByteArray bytes(256, '\0');
+    for (int i = 0; i < 256; ++i) bytes[i] = char(i);
+    QStringDecoder decodificador("windows-1252");
+    const QString texto = decodificador(bytes);
+    for (int i = 0; i < 256; ++i) t[i] = texto.at(i);
+    return t;
+  }();
+  return tabla;
+}
+
+bool EsCaracterEscapado(QChar c) {
+  const char16_t u = c.unicode();
+  return u == '\r' || u == '\n' || u == '"' || u == '<' || u == '>' || u == '&';
+}
+
+quint32 Clave(QStringView nombre) {
+  if (nombre.isEmpty()) return 0;
+  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
+         nombre.back().unicode();
+}
+
+std::function<int()>& FuenteAnio() {
+  static std::function<int()> fuente;
+  return fuente;
+}
+
+}  // namespace
+
+QStringList plxLeerLineas(const QByteArray& bytes) {
+  QStringDecoder decodificador("windows-1252");
+  const QString texto = decodificador(bytes);
+  QStringList lineas;
+  qsizetype inicio = 0;
+  const qsizetype n = texto.size();
+  const QChar* datos = texto.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = datos[i].unicode();
+    if (u != '\r' && u != '\n') continue;
+    lineas.append(texto.mid(inicio, i - inicio));
+    if (u == '\r' && i + 1 < n && datos[i + 1].unicode() == '\n') ++i;
+    inicio = i + 1;
+  }
+  if (inicio < n) lineas.append(texto.mid(inicio));
+  return lineas;
+}
+
+QByteArray plxEscribirLineas(const QStringList& lineas) {
+  QStringEncoder codificador("windows-1252");
+  QByteArray bytes;
+  for (const QString& linea : lineas) {
+    bytes += codificador(linea);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+QChar plxCaracterDeCodigo(int codigo) {
+  return TablaCaracteres()[codigo & 0xFF];
+}
+
+int plxCodigoDeCaracter(QChar caracter) {
+  if (caracter.unicode() < 0x80) return caracter.unicode();
+  const auto& tabla = TablaCaracteres();
+  for (int i = 0x80; i < 256; ++i)
+    if (tabla[i] == caracter) return i;
+  return -1;
+}
+
+QString plxDecodificarEntidades(const QString& texto) {
+  if (!texto.contains(u"&#")) return texto;
+  QString resultado;
+  resultado.reserve(texto.size());
+  const qsizetype n = texto.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (texto.at(i) == u'&' && i + 1 < n && texto.at(i + 1) == u'#') {
+      const qsizetype fin = texto.indexOf(u';', i + 2);
+      if (fin > i + 2) {
+        const QStringView digitos = QStringView(texto).mid(i + 2, fin - i - 2);
+        bool soloDigitos = digitos.size() <= 3;
+        for (QChar c : digitos) soloDigitos = soloDigitos && c.isDigit() && c.unicode() < 0x80;
+        if (soloDigitos && digitos.toInt() <= 255) {
+          resultado.append(plxCaracterDeCodigo(digitos.toInt()));
+          i = fin + 1;
+          continue;
+        }
+      }
+    }
+    resultado.append(texto.at(i));
+    ++i;
+  }
+  return resultado;
+}
+
+QString plxCodificarEntidades(const QString& texto) {
+  QString resultado;
+  resultado.reserve(texto.size());
+  for (QChar c : texto) {
+    if (EsCaracterEscapado(c))
+      resultado.append(u"&#").append(QString::number(c.unicode())).append(u';');
+    else
+      resultado.append(c);
+  }
+  return resultado;
+}
+
+QString plxListaATexto(const QStringList& lista) {
+  return plxCodificarEntidades(lista.join(QStringLiteral("\r\n")));
+}
+
+QStringList plxDividirLineas(const QString& texto) {
+  if (texto.isEmpty()) return {};
+  return plxDecodificarEntidades(texto).split(QStringLiteral("\r\n"));
+}
+
+std::optional<int> plxEntero(QStringView texto) {
+  qsizetype i = 0;
+  bool negativo = false;
+  if (!texto.isEmpty() && (texto.at(0) == u'-' || texto.at(0) == u'+')) {
+    negativo = texto.at(0) == u'-';
+    i = 1;
+  }
+  if (i == texto.size()) return std::nullopt;
+  qint64 valor = 0;
+  for (; i < texto.size(); ++i) {
+    const char16_t u = texto.at(i).unicode();
+    if (u < '0' || u > '9') return std::nullopt;
+    valor = valor * 10 + (u - '0');
+    if (valor > qint64(INT32_MAX) + 1) return std::nullopt;
+  }
+  if (negativo) valor = -valor;
+  if (valor > INT32_MAX) return std::nullopt;
+  return int(valor);
+}
+
+TAtributos::TAtributos(QStringView linea) {
+  const qsizetype n = linea.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (linea.at(i) != u' ') {
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    while (j < n && linea.at(j) != u'=' && linea.at(j) != u' ' && linea.at(j) != u'"') ++j;
+    if (j + 1 >= n || j == i + 1 || linea.at(j) != u'=' || linea.at(j + 1) != u'"') {
+      i = j;
+      continue;
+    }
+    const qsizetype inicioValor = j + 2;
+    const qsizetype finValor = linea.indexOf(u'"', inicioValor);
+    if (finValor < 0) break;
+    const QStringView nombre = linea.mid(i + 1, j - i - 1);
+    pares_.append(Par{Clave(nombre), nombre, linea.mid(inicioValor, finValor - inicioValor)});
+    i = finValor + 1;
+  }
+}
+
+const QStringView* TAtributos::Crudo(QStringView nombre) const {
+  const quint32 clave = Clave(nombre);
+  for (const Par& par : pares_)
+    if (par.clave == clave && par.nombre == nombre) return &par.valor;
+  return nullptr;
+}
+
+bool TAtributos::Tiene(QStringView nombre) const {
+  return Crudo(nombre) != nullptr;
+}
+
+QString TAtributos::Texto(QStringView nombre) const {
+  const QStringView* crudo = Crudo(nombre);
+  return crudo ? plxDecodificarEntidades(crudo->toString()) : QString();
+}
+
+std::optional<int> TAtributos::Entero(QStringView nombre) const {
+  const QStringView* crudo = Crudo(nombre);
+  if (!crudo || crudo->isEmpty()) return 0;
+  if (!crudo->contains(u'&')) return plxEntero(*crudo);
+  return plxEntero(plxDecodificarEntidades(crudo->toString()));
+}
+
+bool TAtributos::Logico(QStringView nombre, bool porDefecto) const {
+  const QStringView* crudo = Crudo(nombre);
+  if (!crudo) return porDefecto;
+  return *crudo == u"1" || plxDecodificarEntidades(crudo->toString()) == u"1";
+}
+
+QStringList TAtributos::Lista(QStringView nombre) const {
+  const QStringView* crudo = Crudo(nombre);
+  return crudo ? plxDividirLineas(crudo->toString()) : QStringList();
+}
+
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {
+  const QChar inicio = etiqueta.front();
+  const QStringView resto = etiqueta.mid(1);
+  for (qsizetype i = linea.indexOf(inicio); i >= 0 && i + etiqueta.size() <= linea.size();
+       i = linea.indexOf(inicio, i + 1))
+    if (linea.mid(i + 1, resto.size()).compare(resto, caso) == 0) return true;
+  return false;
+}
+
+void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto) {
+  linea.append(u' ').append(nombre).append(u"=\"").append(plxCodificarEntidades(texto));
+  linea.append(u'"');
+}
+
+void plxEscribirAtributo(QString& linea, QStringView nombre, int valor) {
+  linea.append(u' ').append(nombre).append(u"=\"").append(QString::number(valor)).append(u'"');
+}
+
+void plxEscribirAtributo(QString& linea, QStringView nombre, bool valor) {
+  linea.append(u' ').append(nombre).append(valor ? u"=\"1\"" : u"=\"0\"");
+}
+
+void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& lista) {
+  linea.append(u' ').append(nombre).append(u"=\"").append(plxListaATexto(lista)).append(u'"');
+}
+
+void plxEstablecerAnioBase(std::function<int()> fuente) {
+  FuenteAnio() = std::move(fuente);
+}
+
+int plxAnioBase() {
+  return FuenteAnio() ? FuenteAnio()() : QDate::currentDate().year();
+}
+
+QString plxExpandirAnio(const QString& texto, int anioBase) {
+  if (!texto.contains(kMacroAnio)) return texto;
+  QString resultado;
+  const qsizetype n = texto.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const qsizetype macro = texto.indexOf(kMacroAnio, i);
+    if (macro < 0) break;
+    resultado.append(QStringView(texto).mid(i, macro - i));
+    qsizetype fin = macro + kMacroAnio.size();
+    int anio = anioBase;
+    if (fin < n && (texto.at(fin) == u'-' || texto.at(fin) == u'+')) {
+      qsizetype digitos = fin + 1;
+      while (digitos < n && digitos - fin <= 9 && texto.at(digitos).unicode() >= '0' &&
+             texto.at(digitos).unicode() <= '9')
+        ++digitos;
+      if (digitos > fin + 1) {
+        const int desplazamiento = QStringView(texto).mid(fin + 1, digitos - fin - 1).toInt();
+        anio = texto.at(fin) == u'-' ? anioBase - desplazamiento : anioBase + desplazamiento;
+        fin = digitos;
+      }
+    }
+    resultado.append(QString::number(anio));
+    i = fin;
+  }
+  resultado.append(QStringView(texto).mid(i));
+  return resultado;
+}
+
+QString plxExpandirAnio(const QString& texto) {
+  return plxExpandirAnio(texto, plxAnioBase());
+}
+
+int plxPlegarNumero(int numero) {
+  if (numero <= 255) return numero;
+  return (numero - 1) % 255 + 1;
+}
+
+std::set<int> plxLeerModulos(const QString& texto) {
+  std::set<int> modulos;
+  for (QStringView pieza : QStringView(texto).split(u' ')) {
+    const int numero = plxPlegarNumero(plxEntero(pieza).value_or(-1));
+    if (numero >= 0 && numero <= 255) modulos.insert(numero);
+  }
+  return modulos;
+}
+
+}  // namespace plx

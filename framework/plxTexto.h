@@ -1,0 +1,95 @@
+// plxTexto.h — text of definition files: Windows-1252 lines with CR LF, attribute pairs, numeric
+// references, lists, integers, the year macro and the folding of event and module numbers.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace plx {
+
+// Decodes Windows-1252 bytes into lines; a line ends at CR LF, a lone CR or a lone LF.
+QStringList plxLeerLineas(const QByteArray& bytes);
+
+// Encodes lines as Windows-1252, each followed by CR LF.
+QByteArray plxEscribirLineas(const QStringList& lineas);
+
+// The character that the byte of that code stands for in Windows-1252.
+QChar plxCaracterDeCodigo(int codigo);
+
+// The Windows-1252 byte of a character, or -1 when the code page has none for it.
+int plxCodigoDeCaracter(QChar caracter);
+
+// Replaces every reference "&#n;" with n from 0 to 255 by its character; a reference without
+// ";", with other than digits or above 255 is left as it is.
+QString plxDecodificarEntidades(const QString& texto);
+
+// Replaces CR, LF, '"', '<', '>' and '&' by their references, so that decoding gives the text back.
+QString plxCodificarEntidades(const QString& texto);
+
+// The entries joined with CR LF and escaped.
+QString plxListaATexto(const QStringList& lista);
+
+// Decodes a list value and splits it at every CR LF; an empty text gives an empty list.
+QStringList plxDividirLineas(const QString& texto);
+
+// A strict decimal integer (optional sign, digits, 32 bits); nothing for anything else.
+std::optional<int> plxEntero(QStringView texto);
+
+// The ` Name="value"` pairs of one element line, split from left to right. A value runs to the
+// next double quote and is kept undecoded until asked for.
+class TAtributos {
+ public:
+  explicit TAtributos(QStringView linea);
+
+  // Whether the line carries its own pair for the name (names are case-sensitive).
+  bool Tiene(QStringView nombre) const;
+  // The decoded value, or an empty text when the pair is missing.
+  QString Texto(QStringView nombre) const;
+  // 0 when the pair is missing or empty; nothing when the value is not a decimal integer.
+  std::optional<int> Entero(QStringView nombre) const;
+  // Exactly "1" is true, any other value false, a missing pair the default.
+  bool Logico(QStringView nombre, bool porDefecto) const;
+  // The decoded value split at CR LF; an empty list when the pair is missing.
+  QStringList Lista(QStringView nombre) const;
+
+ private:
+  const QStringView* Crudo(QStringView nombre) const;
+  struct Par {
+    quint32 clave;  // length and end characters of the name, compared before the name itself
+    QStringView nombre;
+    QStringView valor;
+  };
+  QVarLengthArray<Par, 64> pares_;
+};
+
+// Whether the line holds the tag ("<Punto ", "</punto>"...) anywhere, optionally ignoring case.
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso);
+
+// Appends ` Name="value"` to a line under construction.
+void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto);
+void plxEscribirAtributo(QString& linea, QStringView nombre, int valor);
+void plxEscribirAtributo(QString& linea, QStringView nombre, bool valor);
+void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& lista);
+
+// The base year of the macro: the open presentation's year, else the current year. The core
+// installs its own source; until then the current year is used.
+void plxEstablecerAnioBase(std::function<int()> fuente);
+int plxAnioBase();
+
+// Expands every "$A", "$A-n" and "$A+n" of the text to the base year, less or plus n.
+QString plxExpandirAnio(const QString& texto, int anioBase);
+QString plxExpandirAnio(const QString& texto);
+
+// A number above 255 less 255 as often as needed to reach 255 or less.
+int plxPlegarNumero(int numero);
+
+// The numbers 0 to 255 of a text of blank-separated numbers (larger ones folded).
+std::set<int> plxLeerModulos(const QString& texto);
+
+}  // namespace plx

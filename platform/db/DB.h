@@ -1,0 +1,476 @@
+// DB.h — data sets with typed fields over rows held in memory, and the data sources and data links
+// through which bound controls follow them.
+//
+// A subclass (a server query, a table, a query that writes its changes back) builds on TDataSet:
+//  - it fills or adjusts FieldDefs() before the fields are made, inside InternalOpen(), then calls
+//    TDataSet::InternalOpen() and loads its rows with ClearRows()/LoadRow(), which fire no events;
+//  - ApplyPost() and ApplyDelete() run before a post or a deletion reaches the rows in memory; when
+//    they throw, the record keeps its state and values, so nothing unsaved shows as saved;
+//  - TField::OldValue() is the value of the last successful post or load of the current record;
+//  - RefreshRecord() puts fresh values into the current record in place.
+// Field and data-set names are compared ignoring case everywhere.
+#pragma once
+#include <QDateTime>
+#include <QFlags>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/DBErrors.h"
+
+enum TFieldType {
+  ftUnknown,
+  ftString,  // text of at most Size characters (no limit when Size is 0)
+  ftSmallint,
+  ftInteger,
+  ftLargeint,
+  ftFloat,
+  ftCurrency,
+  ftBoolean,
+  ftDate,
+  ftDateTime,
+  ftBlob,
+  ftMemo,  // text without a size limit
+};
+
+enum TFieldKind { fkData, fkCalculated, fkLookup };
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
+
+// What a data set tells its data sources and, through them, its data links.
+enum TDataEvent {
+  deFieldChange,
+  deRecordChange,
+  deDataSetChange,
+  deDataSetScroll,
+  deLayoutChange,
+  deUpdateRecord,
+  deUpdateState,
+};
+
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+
+enum TFilterOption { foCaseInsensitive = 1 };
+Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
+
+class TDataSet;
+class TDataSource;
+class TDataLink;
+class TField;
+class TFilterExpression;
+
+// True for the types whose values are text (ftString, ftMemo).
+bool IsTextType(TFieldType type);
+// True for the integer, float and currency types.
+bool IsNumericType(TFieldType type);
+
+struct TFieldDef {
+  QString Name;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;
+  int Precision = 0;
+};
+
+class TFieldDefs {
+ public:
+  TFieldDef& Add(const QString& name, TFieldType type, int size = 0);
+  void Clear() { defs_.clear(); }
+  int Count() const { return static_cast<int>(defs_.size()); }
+  TFieldDef& operator[](int i) { return defs_[i]; }
+  const TFieldDef& operator[](int i) const { return defs_[i]; }
+  // Position of the definition of that name, -1 when none.
+  int IndexOf(const QString& name) const;
+  TFieldDef* Find(const QString& name);
+
+ private:
+  std::vector<TFieldDef> defs_;
+};
+
+using TFieldNotifyEvent = std::function<void(TField*)>;
+
+class TField {
+ public:
+  TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind);
+
+  const QString& FieldName() const { return name_; }
+  TFieldType DataType() const { return type_; }
+  int Size() const { return size_; }
+  TFieldKind FieldKind() const { return kind_; }
+  bool Calculated() const { return kind_ == fkCalculated; }
+  bool Lookup() const { return kind_ == fkLookup; }
+  // Position in the data set's fields.
+  int Index() const { return index_; }
+  TDataSet* DataSet() const { return dataSet_; }
+
+  // Plain settings.
+  bool ReadOnly = false;
+  bool Visible = true;
+  QString DisplayLabel;
+  // A lookup field shows LookupResultField of the LookupDataSet record whose LookupKeyFields
+  // equal this record's KeyFields (lists separated by ";").
+  TDataSet* LookupDataSet = nullptr;
+  QString KeyFields;
+  QString LookupKeyFields;
+  QString LookupResultField;
+  // Runs after each change of the value.
+  TFieldNotifyEvent OnChange;
+
+  bool IsNull() const { return AsVariant().isNull(); }
+  QVariant AsVariant() const;
+  QVariant Value() const { return AsVariant(); }
+  // Text of the value; Booleans read "True" and "False", null reads "".
+  QString AsString() const;
+  int AsInteger() const;
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  double AsCurrency() const { return AsFloat(); }
+  bool AsBoolean() const;
+  QDateTime AsDateTime() const;
+  QString DisplayText() const { return AsString(); }
+  // Value of the current record at its last successful post or load (null for a new record).
+  QVariant OldValue() const;
+
+  // Setters convert to the field's type (EConvertError when the value does not fit; text is cut
+  // to Size) and need the data set in edit or insert state (calculated fields: calculation state).
+  void SetAsVariant(const QVariant& value);
+  void SetValue(const QVariant& value) { SetAsVariant(value); }
+  void SetAsString(const QString& value) { SetAsVariant(value); }
+  void SetAsInteger(int value) { SetAsVariant(value); }
+  void SetAsLargeInt(qint64 value) { SetAsVariant(value); }
+  void SetAsFloat(double value) { SetAsVariant(value); }
+  void SetAsCurrency(double value) { SetAsVariant(value); }
+  void SetAsBoolean(bool value) { SetAsVariant(value); }
+  void SetAsDateTime(const QDateTime& value) { SetAsVariant(value); }
+  void Clear() { SetAsVariant(QVariant()); }
+
+  // The value converted to this field's type, as it would be stored.
+  QVariant Coerce(const QVariant& value) const;
+
+ private:
+  friend class TDataSet;
+  TDataSet* dataSet_;
+  QString name_;
+  TFieldType type_;
+  int size_;
+  TFieldKind kind_;
+  int index_ = -1;
+  int slot_ = -1;  // position of the value in a record; -1 for lookup fields
+};
+
+// Converts a value to a field type's stored form; EConvertError when it does not fit.
+QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+
+// The text AsString gives for a value: Booleans "True"/"False", dates dd/MM/yyyy, null "".
+QString FieldValueText(const QVariant& value);
+
+// Compares two values of one field type: <0, 0, >0. Nulls are equal to each other and sort first.
+int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
+
+using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+// Identifies a record for GotoBookmark while the record exists.
+using TBookmark = const void*;
+
+class TDataSet : public QObject {
+ public:
+  explicit TDataSet(QObject* owner = nullptr);
+  ~TDataSet() override;
+
+  QString Name() const { return objectName(); }
+  void SetName(const QString& name) { setObjectName(name); }
+  int Tag = 0;
+
+  // Fields. Data fields are made from FieldDefs at the first open unless fields were added before;
+  // then FieldDefs follows the added data fields. Fields live as long as the data set.
+  TFieldDefs& FieldDefs() { return fieldDefs_; }
+  TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  TField* AddLookupField(const QString& name, TFieldType type, int size, TDataSet* lookupDataSet,
+                         const QString& keyFields, const QString& lookupKeyFields,
+                         const QString& lookupResultField);
+  int FieldCount() const { return static_cast<int>(fieldList_.size()); }
+  TField* Fields(int i) const { return fieldList_[i]; }
+  TField* FindField(const QString& name) const;
+  // As FindField; EDatabaseError when there is none.
+  TField* FieldByName(const QString& name) const;
+  // The fields of a list separated by ";"; EDatabaseError for a name that is not a field.
+  std::vector<TField*> GetFieldList(const QString& names) const;
+
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool active) { active ? Open() : Close(); }
+  void Open();
+  // Closes; an unposted edit or insert is dropped.
+  void Close();
+  TDataSetState State() const { return state_; }
+  bool Modified() const { return modified_; }
+
+  void Append();
+  void Insert();
+  // Puts the current record into edit state; on an empty data set, inserts.
+  void Edit();
+  // Takes pending text from bound controls, then stores the record.
+  virtual void Post();
+  virtual void Cancel();
+  virtual void Delete();
+  // Posts a modified record, cancels an unmodified one.
+  void CheckBrowseMode();
+  // Asks the bound controls to write their pending text into the fields.
+  void UpdateRecord();
+
+  // Moving off a modified record posts it first.
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  // 1-based position among the visible records; 0 when there are none.
+  int RecNo() const;
+  void SetRecNo(int recNo);
+  int RecordCount() const { return static_cast<int>(view_.size()); }
+  bool IsEmpty() const { return view_.empty(); }
+  TBookmark Bookmark() const;
+  bool BookmarkValid(TBookmark bookmark) const;
+  void GotoBookmark(TBookmark bookmark);
+
+  // Moves to the first visible record whose fields (separated by ";") equal the values (a list
+  // for several fields). Returns whether one was found; the position stays when none is.
+  bool Locate(const QString& keyFields, const QVariant& values, TLocateOptions options = {});
+  // The result fields of the first record matching, without moving; null when none matches.
+  QVariant Lookup(const QString& keyFields, const QVariant& values, const QString& resultFields);
+
+  // Filter expressions: comparisons (= <> < > <= >=) of field names with string ('...'),
+  // number, True/False and NULL literals, joined by AND, OR, NOT and parentheses.
+  QString Filter() const { return filter_; }
+  void SetFilter(const QString& filter);
+  bool Filtered() const { return filtered_; }
+  void SetFiltered(bool filtered);
+  TFilterOptions FilterOptions() const { return filterOptions_; }
+  void SetFilterOptions(TFilterOptions options);
+
+  // Master-detail: with DetailFields set, only the records whose detail fields equal the master's
+  // MasterFields are visible, and a new record takes the master's values in them.
+  TDataSource* MasterSource() const;
+  void SetMasterSource(TDataSource* source);
+  QString MasterFields() const { return masterFields_; }
+  void SetMasterFields(const QString& fields);
+  QString DetailFields() const { return detailFields_; }
+  void SetDetailFields(const QString& fields);
+  // The data sets whose master source shows this one.
+  std::vector<TDataSet*> GetDetailDataSets() const;
+
+  // While disabled, bound controls and details are not told of changes; the last enable resyncs.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  // Nested in-memory transactions: each start is a check point; a rollback undoes the changes
+  // since its own start; a commit or rollback with none open does nothing.
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  int TransactionLevel() const { return static_cast<int>(checkpoints_.size()); }
+  bool InTransaction() const { return !checkpoints_.empty(); }
+
+  TDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord, AfterEdit, BeforePost, AfterPost,
+      BeforeDelete, AfterDelete, BeforeScroll, AfterScroll, OnCalcFields;
+
+  // Rows shown to a grid: the visible records and, while inserting, the new one at its place.
+  int DisplayRowCount() const;
+  // 0-based row of the current record among DisplayRowCount() rows; -1 when there is none.
+  int DisplayRow() const;
+  // Value of a field in a row of the display rows, without moving.
+  QVariant FieldValueAt(int row, const TField* field) const;
+  // The record of a display row; null for the record being inserted or a row out of range.
+  TBookmark DisplayBookmark(int row) const;
+  void DataEvent(TDataEvent event, TField* field = nullptr);
+
+ protected:
+  // Makes the fields (from FieldDefs when none were added). Subclasses prepare FieldDefs before
+  // calling it and may load rows after it.
+  virtual void InternalOpen();
+  virtual void InternalClose() {}
+  // Runs before the current record enters edit state; throwing refuses the edit.
+  virtual void InternalEdit() {}
+  // Runs after BeforePost, before the record is stored; fields read the new values and OldValue
+  // the stored ones. Throwing keeps the record in edit or insert state with its values.
+  virtual void ApplyPost(bool inserting) { (void)inserting; }
+  // Runs after BeforeDelete, before the current record is removed; throwing keeps it.
+  virtual void ApplyDelete() {}
+  // Runs after an edit or insert was dropped.
+  virtual void InternalCancel() {}
+  // The master's current record changed. By default the visible records follow the detail
+  // fields; subclasses may reload instead.
+  virtual void MasterChanged();
+
+  virtual void DoBeforeInsert();
+  virtual void DoAfterInsert();
+  virtual void DoOnNewRecord();
+  virtual void DoAfterEdit();
+  virtual void DoBeforePost();
+  virtual void DoAfterPost();
+  virtual void DoBeforeDelete();
+  virtual void DoAfterDelete();
+  virtual void DoBeforeScroll();
+  virtual void DoAfterScroll();
+  virtual void DoOnCalcFields();
+
+  // Bulk loading without events: empties the rows (and forgets the transaction changes made so
+  // far), appends one record of values in data-field order (converted to the fields' types).
+  // After loading, ResyncAfterLoad() shows the first record to bound controls.
+  void ClearRows();
+  void LoadRow(std::vector<QVariant> values);
+  void ResyncAfterLoad();
+  // Puts fresh values into fields of the current record in place, without events: into the edit
+  // buffer while editing or inserting, else into the stored record (its old values too).
+  void RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& values);
+  // Number of data fields, the length of a loaded row.
+  int DataFieldCount() const { return dataSlots_; }
+
+ private:
+  struct Record;
+  struct Change;
+  class MasterLink;
+  friend class TField;
+  friend class TDataSource;
+
+  const QVariant* ActiveValues() const;
+  QVariant GetFieldValue(const TField* field, const QVariant* values) const;
+  QVariant OldFieldValue(const TField* field) const;
+  void SetFieldValue(TField* field, const QVariant& value);
+  void CheckActive() const;
+  void CreateFields();
+  void BeginNew(bool append);
+  void MoveTo(int index, bool fireScroll);
+  void RebuildView();
+  bool Visible(const Record& record) const;
+  void CalculateFields(std::vector<QVariant>& values);
+  void RecalculateAll();
+  int FindInView(const std::vector<TField*>& fields, const QVariantList& values,
+                 TLocateOptions options) const;
+  void SetState(TDataSetState state);
+  void Journal(Change change);
+  void UndoChange(Change& change);
+  void DropView();
+  void MasterValuesInto(std::vector<QVariant>& values);
+  std::vector<QVariant> MasterKey(bool& restricted) const;
+  void RecalculateCurrent();
+  [[noreturn]] void Fail(const QString& text) const;
+
+  TFieldDefs fieldDefs_;
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::vector<TField*> fieldList_;
+  std::vector<TField*> slotFields_;  // data fields by slot
+  int dataSlots_ = 0;
+  int calcSlots_ = 0;
+  bool fieldsMade_ = false;
+
+  std::vector<std::unique_ptr<Record>> table_;
+  std::vector<Record*> view_;
+  int current_ = 0;
+  bool bof_ = true;
+  bool eof_ = true;
+
+  TDataSetState state_ = dsInactive;
+  bool modified_ = false;
+  std::vector<QVariant> buffer_;
+  int insertAt_ = 0;
+  const QVariant* calcTarget_ = nullptr;
+  std::vector<QVariant>* calcValues_ = nullptr;
+
+  std::vector<TDataSource*> sources_;
+  int disableCount_ = 0;
+
+  QString filter_;
+  bool filtered_ = false;
+  TFilterOptions filterOptions_;
+  std::unique_ptr<TFilterExpression> filterExpression_;
+
+  std::unique_ptr<MasterLink> masterLink_;
+  QString masterFields_;
+  QString detailFields_;
+  bool restricted_ = false;          // the view follows the master's key
+  std::vector<QVariant> masterKey_;  // the master's key values the view follows
+  std::vector<int> detailSlots_;     // slots of the detail fields
+  std::vector<TFieldType> detailTypes_;
+
+  std::vector<Change> journal_;
+  std::vector<size_t> checkpoints_;
+};
+
+class TDataSource : public QObject {
+ public:
+  explicit TDataSource(QObject* owner = nullptr);
+  ~TDataSource() override;
+
+  QString Name() const { return objectName(); }
+  void SetName(const QString& name) { setObjectName(name); }
+  TDataSet* DataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* dataSet);
+  // Bound controls put the data set into edit state when the user edits, while AutoEdit is set.
+  bool AutoEdit = true;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // The data set's state; dsInactive without a data set or while disabled.
+  TDataSetState State() const;
+  // Puts the data set into edit state when AutoEdit allows and it is browsing.
+  void Edit();
+
+  std::function<void(TDataSource*)> OnStateChange;
+  std::function<void(TDataSource*, TField*)> OnDataChange;
+  std::function<void(TDataSource*)> OnUpdateData;
+
+ private:
+  friend class TDataSet;
+  friend class TDataLink;
+  void Notify(TDataEvent event, TField* field);
+
+  TDataSet* dataSet_ = nullptr;
+  bool enabled_ = true;
+  TDataSetState lastState_ = dsInactive;
+  std::vector<TDataLink*> links_;
+};
+
+// A listener on a data source. Bound controls and master-detail links derive from it.
+class TDataLink {
+ public:
+  TDataLink() = default;
+  virtual ~TDataLink();
+  TDataLink(const TDataLink&) = delete;
+  TDataLink& operator=(const TDataLink&) = delete;
+
+  TDataSource* DataSource() const { return source_; }
+  void SetDataSource(TDataSource* source);
+  TDataSet* DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+  bool Active() const { return active_; }
+  bool Editing() const { return editing_; }
+  bool ReadOnly = false;
+  // Puts the data set into edit state when the source allows; returns whether it is editing.
+  bool Edit();
+  // The detail data set this link drives, when it is a master link.
+  virtual TDataSet* DetailDataSet() const { return nullptr; }
+
+ protected:
+  virtual void ActiveChanged() {}
+  virtual void EditingChanged() {}
+  virtual void DataSetChanged() { RecordChanged(nullptr); }
+  virtual void DataSetScrolled() { DataSetChanged(); }
+  virtual void LayoutChanged() { DataSetChanged(); }
+  // A field changed (field set) or the whole record did (null).
+  virtual void RecordChanged(TField* field) { (void)field; }
+  virtual void UpdateData() {}
+
+ private:
+  friend class TDataSource;
+  void Notify(TDataEvent event, TField* field);
+  void SyncState();
+
+  TDataSource* source_ = nullptr;
+  bool active_ = false;
+  bool editing_ = false;
+};

@@ -1,0 +1,312 @@
+// Field definitions, fields and the conversions between values and field types.
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "platform/db/DB.h"
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+[[noreturn]] void NotValid(const QString& text, const char* what) {
+  throw EConvertError(QStringLiteral("'%1' no es %2 válido.").arg(text, QString::fromUtf8(what)));
+}
+
+QString DateTimeText(const QDateTime& value) {
+  return value.time() == QTime(0, 0) ? value.toString(kDateFormat)
+                                     : value.toString(kDateTimeFormat);
+}
+
+// The type a field of each type keeps its values in; small integers are checked for range.
+int StoredType(TFieldType type) {
+  switch (type) {
+    case ftString:
+    case ftMemo:
+      return QMetaType::QString;
+    case ftInteger:
+      return QMetaType::Int;
+    case ftLargeint:
+      return QMetaType::LongLong;
+    case ftFloat:
+    case ftCurrency:
+      return QMetaType::Double;
+    case ftBoolean:
+      return QMetaType::Bool;
+    case ftDate:
+      return QMetaType::QDate;
+    case ftDateTime:
+      return QMetaType::QDateTime;
+    case ftBlob:
+      return QMetaType::QByteArray;
+    default:
+      return QMetaType::UnknownType;
+  }
+}
+
+bool IsTextValue(const QVariant& value) {
+  return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+}
+
+qint64 TextToInteger(const QString& text) {
+  bool ok = false;
+  const qint64 result = text.trimmed().toLongLong(&ok);
+  if (!ok) NotValid(text, "un valor entero");
+  return result;
+}
+
+double TextToFloat(const QString& text) {
+  QString clean = text.trimmed();
+  if (!clean.contains(u'.')) clean.replace(u',', u'.');
+  bool ok = false;
+  const double result = QLocale::c().toDouble(clean, &ok);
+  if (!ok) NotValid(text, "un valor numérico");
+  return result;
+}
+
+bool TextToBoolean(const QString& text) {
+  const QString clean = text.trimmed();
+  for (const char* yes : {"true", "t", "1"})
+    if (clean.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
+  for (const char* no : {"false", "f", "0"})
+    if (clean.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+  NotValid(text, "un valor lógico");
+}
+
+QDateTime TextToDateTime(const QString& text) {
+  const QString clean = text.trimmed();
+  for (const char* format : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy"}) {
+    const QDateTime value = QDateTime::fromString(clean, QLatin1String(format));
+    if (value.isValid()) return value;
+  }
+  QDateTime value = QDateTime::fromString(clean, Qt::ISODate);
+  if (!value.isValid()) value = QDateTime(QDate::fromString(clean, Qt::ISODate), QTime(0, 0));
+  if (!value.isValid()) NotValid(text, "una fecha");
+  return value;
+}
+
+qint64 ToInteger(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double number = value.toDouble();
+      if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
+        NotValid(FieldValueText(value), "un valor entero");
+      return std::llround(number);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+      return TextToInteger(value.toString());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+      NotValid(FieldValueText(value), "un valor entero");
+    default: {
+      bool ok = false;
+      const qint64 result = value.toLongLong(&ok);
+      if (!ok) NotValid(FieldValueText(value), "un valor entero");
+      return result;
+    }
+  }
+}
+
+QVariant InRange(qint64 value, qint64 low, qint64 high) {
+  if (value < low || value > high)
+    throw EConvertError(QStringLiteral("El valor %1 está fuera del rango permitido (%2 a %3).")
+                            .arg(value)
+                            .arg(low)
+                            .arg(high));
+  return QVariant(static_cast<int>(value));
+}
+
+double ToFloat(const QVariant& value) {
+  if (IsTextValue(value)) return TextToFloat(value.toString());
+  if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+    NotValid(FieldValueText(value), "un valor numérico");
+  bool ok = false;
+  const double result = value.toDouble(&ok);
+  if (!ok) NotValid(FieldValueText(value), "un valor numérico");
+  return result;
+}
+
+QDateTime ToDateTime(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::QDateTime:
+      return value.toDateTime();
+    case QMetaType::QDate:
+      return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+      return TextToDateTime(value.toString());
+    default:
+      NotValid(FieldValueText(value), "una fecha");
+  }
+}
+
+}  // namespace
+
+QString FieldValueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+      return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+      return value.toDate().toString(kDateFormat);
+    case QMetaType::QDateTime:
+      return DateTimeText(value.toDateTime());
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(value.toByteArray());
+    default:
+      return value.toString();
+  }
+}
+
+bool IsTextType(TFieldType type) {
+  return type == ftString || type == ftMemo;
+}
+
+bool IsNumericType(TFieldType type) {
+  return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftFloat ||
+         type == ftCurrency;
+}
+
+QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
+  if (value.isNull()) return QVariant();
+  if (value.typeId() == StoredType(type)) return value;
+  if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
+      value.toString().trimmed().isEmpty())
+    return QVariant();
+  switch (type) {
+    case ftString:
+    case ftMemo:
+      return value.typeId() == QMetaType::QString ? value : QVariant(FieldValueText(value));
+    case ftSmallint:
+      return InRange(ToInteger(value), -32768, 32767);
+    case ftInteger:
+      return InRange(ToInteger(value), std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max());
+    case ftLargeint:
+      return QVariant(ToInteger(value));
+    case ftFloat:
+    case ftCurrency:
+      return value.typeId() == QMetaType::Double ? value : QVariant(ToFloat(value));
+    case ftBoolean:
+      if (value.typeId() == QMetaType::Bool) return value;
+      if (IsTextValue(value)) return QVariant(TextToBoolean(value.toString()));
+      return QVariant(ToInteger(value) != 0);
+    case ftDate:
+      return QVariant(ToDateTime(value).date());
+    case ftDateTime:
+      return QVariant(ToDateTime(value));
+    case ftBlob:
+      return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
+    case ftUnknown:
+      return value;
+  }
+  return value;
+}
+
+int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type,
+                       bool caseInsensitive) {
+  if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+  switch (type) {
+    case ftString:
+    case ftMemo:
+      return QString::compare(a.toString(), b.toString(),
+                              caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftBoolean: {
+      const qint64 x = a.toLongLong(), y = b.toLongLong();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ftFloat:
+    case ftCurrency: {
+      const double x = a.toDouble(), y = b.toDouble();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ftDate:
+    case ftDateTime: {
+      const QDateTime x = ToDateTime(a), y = ToDateTime(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ftBlob:
+      return a.toByteArray().compare(b.toByteArray());
+    case ftUnknown:
+      break;
+  }
+  return QVariant::compare(a, b) == QPartialOrdering::Less ? -1 : (a == b ? 0 : 1);
+}
+
+TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size) {
+  defs_.push_back({name, type, size, 0});
+  return defs_.back();
+}
+
+int TFieldDefs::IndexOf(const QString& name) const {
+  for (size_t i = 0; i < defs_.size(); ++i)
+    if (defs_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+TFieldDef* TFieldDefs::Find(const QString& name) {
+  const int i = IndexOf(name);
+  return i < 0 ? nullptr : &defs_[i];
+}
+
+TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind)
+    : DisplayLabel(name), dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+
+QVariant TField::AsVariant() const {
+  return dataSet_->GetFieldValue(this, dataSet_->ActiveValues());
+}
+
+QString TField::AsString() const {
+  return FieldValueText(AsVariant());
+}
+
+int TField::AsInteger() const {
+  const QVariant value = AsVariant();
+  return value.isNull() ? 0 : ConvertFieldValue(value, ftInteger).toInt();
+}
+
+qint64 TField::AsLargeInt() const {
+  const QVariant value = AsVariant();
+  return value.isNull() ? 0 : ConvertFieldValue(value, ftLargeint).toLongLong();
+}
+
+double TField::AsFloat() const {
+  const QVariant value = AsVariant();
+  return value.isNull() ? 0.0 : ConvertFieldValue(value, ftFloat).toDouble();
+}
+
+bool TField::AsBoolean() const {
+  const QVariant value = AsVariant();
+  return !value.isNull() && ConvertFieldValue(value, ftBoolean).toBool();
+}
+
+QDateTime TField::AsDateTime() const {
+  const QVariant value = AsVariant();
+  return value.isNull() ? QDateTime() : ConvertFieldValue(value, ftDateTime).toDateTime();
+}
+
+QVariant TField::OldValue() const {
+  return dataSet_->OldFieldValue(this);
+}
+
+void TField::SetAsVariant(const QVariant& value) {
+  dataSet_->SetFieldValue(this, value);
+}
+
+QVariant TField::Coerce(const QVariant& value) const {
+  QVariant result = ConvertFieldValue(value, type_);
+  if (type_ == ftString && size_ > 0 && !result.isNull()) {
+    const QString text = result.toString();
+    if (text.size() > size_) result = text.left(size_);
+  }
+  return result;
+}

@@ -1,0 +1,57 @@
+// veldConexion.h — the administrator's link to the cluster: the cluster owner through the socket.
+#pragma once
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace veld {
+
+// Where the cluster and the server's database are.
+struct Destino {
+  std::string base = "veld";  // the PostgreSQL database; its roles are named after it
+  std::string socket = "/var/run/postgresql";
+  int puerto = 16000;
+  std::string esquemas;  // folder of the SQL files (server/schema)
+  std::string propietario() const { return base + "_propietario"; }
+  std::string grupo() const { return base + "_usuarios"; }
+};
+
+struct Error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using Valor = std::optional<std::string>;
+using Fila = std::vector<Valor>;
+
+class Conexion {
+ public:
+  // Signs in as the cluster owner to the named database ("postgres" for cluster-wide work).
+  Conexion(const Destino& destino, const std::string& base);
+  PGconn* pg() const { return conn_.get(); }
+  // Runs one statement (or a whole script when no parameters are given); rows as text.
+  std::vector<Fila> ejecutar(const std::string& sql, const std::vector<Valor>& parametros = {});
+  std::string identificador(const std::string& nombre) const;
+  std::string literal(const std::string& texto) const;
+
+ private:
+  std::unique_ptr<PGconn, decltype(&PQfinish)> conn_;
+};
+
+// Runs fn inside a transaction, committing when it returns and rolling back when it throws.
+template <typename Fn>
+void enTransaccion(Conexion& c, Fn&& fn) {
+  c.ejecutar("BEGIN");
+  try {
+    fn();
+    c.ejecutar("COMMIT");
+  } catch (...) {
+    PQexec(c.pg(), "ROLLBACK");
+    throw;
+  }
+}
+
+}  // namespace veld

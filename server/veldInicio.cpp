@@ -1,0 +1,118 @@
+// veldInicio.cpp — laying out, upgrading and removing the server's database.
+#include "server/veldInicio.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace veld {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Folder of SQL files and the schema it lays out; empty schema: the databases of that model.
+struct Modelo {
+  const char* carpeta;
+  const char* esquema;
+};
+constexpr Modelo kModelos[] = {
+    {"veld", "veld"},  {"mirtel", "sis_mirtel"}, {"sis32", "sis_32"},
+    {"sis1", "sis_1"}, {"presentacion", ""},     {"docentes", ""},
+};
+
+std::string leer(const fs::path& archivo) {
+  std::ifstream in(archivo, std::ios::binary);
+  if (!in) throw Error("No se pudo leer " + archivo.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<fs::path> archivosSql(const fs::path& carpeta) {
+  std::vector<fs::path> archivos;
+  if (fs::is_directory(carpeta))
+    for (const auto& e : fs::directory_iterator(carpeta))
+      if (e.is_regular_file() && e.path().extension() == ".sql") archivos.push_back(e.path());
+  std::sort(archivos.begin(), archivos.end());
+  return archivos;
+}
+
+bool existe(Conexion& c, const char* consulta, const std::string& nombre) {
+  return !c.ejecutar(consulta, {nombre}).empty();
+}
+
+void crearRol(Conexion& c, const std::string& rol) {
+  if (!existe(c, "SELECT 1 FROM pg_roles WHERE rolname = $1", rol))
+    c.ejecutar("CREATE ROLE " + c.identificador(rol) + " NOLOGIN");
+}
+
+void crearBase(Conexion& c, const Destino& d) {
+  crearRol(c, d.propietario());
+  crearRol(c, d.grupo());
+  if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return;
+  const auto base = c.identificador(d.base);
+  c.ejecutar("CREATE DATABASE " + base + " OWNER " + c.identificador(d.propietario()) +
+             " TEMPLATE template0 ENCODING 'UTF8'");
+  c.ejecutar("REVOKE ALL ON DATABASE " + base + " FROM PUBLIC");
+  c.ejecutar("GRANT CONNECT ON DATABASE " + base + " TO " + c.identificador(d.grupo()));
+}
+
+int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) {
+  const auto filas = c.ejecutar("SELECT veld.aplicar_plantillas($1, $2)", {esquema, modelo});
+  return std::stoi(*filas.at(0).at(0));
+}
+
+}  // namespace
+
+int inicializar(const Destino& d) {
+  {
+    Conexion c(d, "postgres");
+    crearBase(c, d);
+  }
+  Conexion c(d, d.base);
+  int aplicados = 0;
+  enTransaccion(c, [&] {
+    c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
+    c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
+    c.ejecutar(
+        "INSERT INTO veld.servidor (propietario, grupo) VALUES ($1, $2) "
+        "ON CONFLICT (unica) DO UPDATE SET propietario = EXCLUDED.propietario, grupo = "
+        "EXCLUDED.grupo",
+        {d.propietario(), d.grupo()});
+    for (const auto& m : kModelos) {
+      for (const auto& archivo : archivosSql(fs::path(d.esquemas) / m.carpeta))
+        c.ejecutar(
+            "INSERT INTO veld.plantillas (modelo, archivo, texto) VALUES ($1, $2, $3) "
+            "ON CONFLICT (modelo, archivo) DO UPDATE SET texto = EXCLUDED.texto",
+            {std::string(m.carpeta), archivo.filename().string(), leer(archivo)});
+    }
+    for (const auto& m : kModelos) {
+      if (*m.esquema) {
+        c.ejecutar("CREATE SCHEMA IF NOT EXISTS " + c.identificador(m.esquema));
+        aplicados += aplicar(c, m.esquema, m.carpeta);
+        continue;
+      }
+      for (const auto& fila : c.ejecutar(
+               "SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Plantilla = $1 ORDER BY 1",
+               {std::string(m.carpeta)}))
+        aplicados += aplicar(c, *fila.at(0), m.carpeta);
+    }
+  });
+  return aplicados;
+}
+
+void eliminar(const Destino& d) {
+  Conexion c(d, "postgres");
+  const auto usuarios = c.ejecutar(
+      "SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+      "JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = $1",
+      {d.grupo()});
+  c.ejecutar("DROP DATABASE IF EXISTS " + c.identificador(d.base) + " WITH (FORCE)");
+  for (const auto& u : usuarios) c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(*u.at(0)));
+  c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(d.grupo()));
+  c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(d.propietario()));
+}
+
+}  // namespace veld

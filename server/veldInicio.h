@@ -1,0 +1,16 @@
+// veldInicio.h — laying out, upgrading and removing the server's database.
+#pragma once
+#include "server/veldConexion.h"
+
+namespace veld {
+
+// Creates the owner role, the user group and the database when missing, then applies every SQL file
+// of the schema folders not yet applied: veld, mirtel (sis_mirtel), sis32 (sis_32), sis1 (sis_1),
+// and presentacion and docentes to every database of those models. Returns the number of files
+// applied.
+int inicializar(const Destino& destino);
+
+// Drops the database, its users' login roles, the user group and the owner role.
+void eliminar(const Destino& destino);
+
+}  // namespace veld

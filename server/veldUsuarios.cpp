@@ -1,0 +1,210 @@
+// veldUsuarios.cpp — users and groups of the server.
+#include "server/veldUsuarios.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace veld {
+
+const char* const kDerechos[9] = {"AdministrarVeld",     "IniciarVeld",
+                                  "AdministrarClientes", "AdministrarClientesModelos",
+                                  "IniciarClientes",     "IniciarClientesModelos",
+                                  "ModoDebug",           "ModoSeguro",
+                                  "ModoSilencioso"};
+
+namespace {
+
+std::vector<std::string> lista(const std::string& texto) {
+  std::vector<std::string> partes;
+  std::stringstream s(texto);
+  for (std::string p; std::getline(s, p, ',');)
+    if (!p.empty()) partes.push_back(p);
+  return partes;
+}
+
+std::string minusculas(std::string s) {
+  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+const std::string* opcion(const Opciones& o, const char* nombre) {
+  const auto i = o.find(nombre);
+  return i == o.end() ? nullptr : &i->second;
+}
+
+bool siNo(const std::string& valor) {
+  const auto v = minusculas(valor);
+  if (v == "si" || v == "sí" || v == "true" || v == "1") return true;
+  if (v == "no" || v == "false" || v == "0") return false;
+  throw Error("Se esperaba si o no: " + valor);
+}
+
+// Reads the password without echo from a terminal, or one line of standard input.
+std::string leerContrasenia() {
+  std::string clave;
+  if (isatty(STDIN_FILENO)) {
+    termios antes{};
+    tcgetattr(STDIN_FILENO, &antes);
+    termios sinEco = antes;
+    sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
+    std::cerr << "Contraseña: " << std::flush;
+    std::getline(std::cin, clave);
+    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    std::cerr << "\n";
+  } else {
+    std::getline(std::cin, clave);
+  }
+  if (clave.empty()) throw Error("La contraseña no puede estar vacía.");
+  return clave;
+}
+
+// The role's SCRAM verifier, so the password itself never travels to the server or its log.
+std::string verificador(Conexion& c, const std::string& rol, const std::string& clave) {
+  std::unique_ptr<char, decltype(&PQfreemem)> v(
+      PQencryptPasswordConn(c.pg(), clave.c_str(), rol.c_str(), "scram-sha-256"), &PQfreemem);
+  if (!v) throw Error(PQerrorMessage(c.pg()));
+  return v.get();
+}
+
+std::string rolDe(Conexion& c, const std::string& nombre) {
+  if (nombre.empty() || nombre.size() > 63 || nombre.find_first_of("\r\n\t") != std::string::npos)
+    throw Error("Nombre de usuario no válido: " + nombre);
+  return *c.ejecutar("SELECT lower($1)", {nombre}).at(0).at(0);
+}
+
+std::string idGrupo(Conexion& c, const std::string& grupo) {
+  const auto f = c.ejecutar(
+      "SELECT idGruposUsuarios FROM sis_mirtel.GruposUsuarios WHERE lower(Grupo) = lower($1)",
+      {grupo});
+  if (f.empty()) throw Error("El grupo no existe: " + grupo);
+  return *f.at(0).at(0);
+}
+
+std::string idUsuario(Conexion& c, const std::string& nombre) {
+  const auto f = c.ejecutar(
+      "SELECT idUsuarios FROM sis_mirtel.Usuarios WHERE lower(Usuario) = lower($1)", {nombre});
+  if (f.empty()) throw Error("El usuario no existe: " + nombre);
+  return *f.at(0).at(0);
+}
+
+// Replaces the user's model permissions by the listed models (by their convocatoria number).
+void asignarModelos(Conexion& c, const std::string& id, const std::string& modelos) {
+  c.ejecutar("DELETE FROM sis_mirtel.UsuariosModelos WHERE idUsuarios = $1", {id});
+  for (const auto& m : lista(modelos)) {
+    const auto f = c.ejecutar(
+        "INSERT INTO sis_mirtel.UsuariosModelos (idUsuarios, idModelos, Permiso) "
+        "SELECT $1, idModelos, true FROM sis_mirtel.Modelos WHERE idConvocatorias::text = $2 "
+        "RETURNING 1",
+        {id, m});
+    if (f.empty()) throw Error("El modelo no existe: " + m);
+  }
+}
+
+void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, const Opciones& o) {
+  const auto rol = rolDe(c, nombre);
+  const auto* grupo = opcion(o, "grupo");
+  if (!grupo) throw Error("Falta --grupo.");
+  const auto id = idGrupo(c, *grupo);
+  const auto clave = leerContrasenia();
+  c.ejecutar("CREATE ROLE " + c.identificador(rol) + " LOGIN PASSWORD " +
+             c.literal(verificador(c, rol, clave)) + " IN ROLE " + c.identificador(d.grupo()));
+  const auto* desc = opcion(o, "descripcion");
+  const auto f = c.ejecutar(
+      "INSERT INTO sis_mirtel.Usuarios (idGruposUsuarios, Usuario, Descripcion, Sistema) "
+      "VALUES ($1, $2, $3, $4) RETURNING idUsuarios",
+      {id, nombre, desc ? Valor(*desc) : Valor(), opcion(o, "sistema") ? "true" : "false"});
+  asignarModelos(c, *f.at(0).at(0), opcion(o, "modelos") ? *opcion(o, "modelos") : "32,0");
+}
+
+void cambiarUsuario(Conexion& c, const std::string& nombre, const Opciones& o) {
+  const auto rol = rolDe(c, nombre);
+  const auto id = idUsuario(c, nombre);
+  if (const auto* g = opcion(o, "grupo"))
+    c.ejecutar("UPDATE sis_mirtel.Usuarios SET idGruposUsuarios = $1 WHERE idUsuarios = $2",
+               {idGrupo(c, *g), id});
+  if (const auto* desc = opcion(o, "descripcion"))
+    c.ejecutar("UPDATE sis_mirtel.Usuarios SET Descripcion = $1 WHERE idUsuarios = $2",
+               {*desc, id});
+  if (const auto* b = opcion(o, "bloqueado"))
+    c.ejecutar("UPDATE sis_mirtel.Usuarios SET Bloqueado = $1 WHERE idUsuarios = $2",
+               {siNo(*b) ? "true" : "false", id});
+  if (const auto* m = opcion(o, "modelos")) asignarModelos(c, id, *m);
+  if (opcion(o, "contrasenia"))
+    c.ejecutar("ALTER ROLE " + c.identificador(rol) + " PASSWORD " +
+               c.literal(verificador(c, rol, leerContrasenia())));
+}
+
+void quitarUsuario(Conexion& c, const std::string& nombre) {
+  const auto rol = rolDe(c, nombre);
+  const auto id = idUsuario(c, nombre);
+  c.ejecutar("DELETE FROM sis_mirtel.Transferencias WHERE lower(Usuario) = $1", {rol});
+  c.ejecutar("DELETE FROM sis_mirtel.Sesiones WHERE lower(Usuario) = $1", {rol});
+  c.ejecutar("DELETE FROM sis_mirtel.Usuarios WHERE idUsuarios = $1", {id});
+  c.ejecutar("DROP ROLE " + c.identificador(rol));
+}
+
+// The rights as SQL assignments: the listed ones true, the other ones false.
+std::string asignacionDerechos(const std::string& texto) {
+  std::set<std::string> pedidos;
+  for (const auto& p : lista(texto)) pedidos.insert(minusculas(p));
+  std::string sql;
+  for (const char* derecho : kDerechos) {
+    const bool si = pedidos.erase(minusculas(derecho)) > 0;
+    sql += std::string(sql.empty() ? "" : ", ") + derecho + " = " + (si ? "true" : "false");
+  }
+  if (!pedidos.empty()) throw Error("Derecho desconocido: " + *pedidos.begin());
+  return sql;
+}
+
+}  // namespace
+
+void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
+             const Opciones& o) {
+  Conexion c(d, d.base);
+  enTransaccion(c, [&] {
+    if (accion == "add")
+      agregarUsuario(c, d, nombre, o);
+    else if (accion == "set")
+      cambiarUsuario(c, nombre, o);
+    else if (accion == "remove")
+      quitarUsuario(c, nombre);
+    else
+      throw Error("Acción desconocida: " + accion);
+  });
+}
+
+void grupo(const Destino& d, const std::string& accion, const std::string& nombre,
+           const Opciones& o) {
+  Conexion c(d, d.base);
+  enTransaccion(c, [&] {
+    const auto* desc = opcion(o, "descripcion");
+    const auto* derechos = opcion(o, "derechos");
+    if (accion == "add") {
+      c.ejecutar("INSERT INTO sis_mirtel.GruposUsuarios (Grupo, Descripcion) VALUES ($1, $2)",
+                 {nombre, desc ? Valor(*desc) : Valor()});
+    } else if (accion == "remove") {
+      idGrupo(c, nombre);
+      c.ejecutar("DELETE FROM sis_mirtel.GruposUsuarios WHERE lower(Grupo) = lower($1)", {nombre});
+      return;
+    } else if (accion != "set") {
+      throw Error("Acción desconocida: " + accion);
+    }
+    const auto id = idGrupo(c, nombre);
+    if (desc)
+      c.ejecutar(
+          "UPDATE sis_mirtel.GruposUsuarios SET Descripcion = $1 WHERE idGruposUsuarios = $2",
+          {*desc, id});
+    if (derechos)
+      c.ejecutar("UPDATE sis_mirtel.GruposUsuarios SET " + asignacionDerechos(*derechos) +
+                     " WHERE idGruposUsuarios = $1",
+                 {id});
+  });
+}
+
+}  // namespace veld

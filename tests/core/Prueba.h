@@ -1,0 +1,70 @@
+// Prueba.h — what the core's tests share: an application object, a scratch work folder and a
+// recorder that answers every message box.
+#pragma once
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "core/qvCarpetas.h"
+#include "core/qvMensaje.h"
+
+#include <ostream>
+
+// Readable QStrings in the tests' failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
+namespace prueba {
+
+// The one application object of a test program (offscreen).
+inline QApplication& aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "prueba";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+struct Mensaje {
+  QString texto;
+  QString titulo;
+  int banderas;
+};
+
+// Records every message box and answers with `respuesta`; restores the real box when it ends.
+class Mensajes {
+ public:
+  explicit Mensajes(int respuesta = qv::IDOK)
+      : anterior_(qv::qvFijarPresentadorMensajes(
+            [this](const QString& texto, const QString& titulo, int banderas) {
+              vistos.append({texto, titulo, banderas});
+              return respuesta_;
+            })),
+        respuesta_(respuesta) {}
+  ~Mensajes() { qv::qvFijarPresentadorMensajes(anterior_); }
+  Mensajes(const Mensajes&) = delete;
+  Mensajes& operator=(const Mensajes&) = delete;
+
+  QList<Mensaje> vistos;
+
+ private:
+  qv::PresentadorMensajes anterior_;
+  int respuesta_;
+};
+
+// A work folder of its own for the test; the user's folder comes back when it ends.
+class CarpetaTrabajo {
+ public:
+  CarpetaTrabajo() { qv::qvFijarCarpetaTrabajo(dir_.path()); }
+  ~CarpetaTrabajo() { qv::qvFijarCarpetaTrabajo({}); }
+  CarpetaTrabajo(const CarpetaTrabajo&) = delete;
+  CarpetaTrabajo& operator=(const CarpetaTrabajo&) = delete;
+  QString ruta() const { return dir_.path() + '/'; }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace prueba

@@ -1,0 +1,299 @@
+// Data-set states, editing, navigation, field definitions and the hooks subclasses build on.
+#include <gtest/gtest.h>
+
+#include "tests/platform/db/DBTestSupport.h"
+
+namespace {
+
+class Personas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinePersonas(ds);
+    ds.Open();
+    for (auto [id, nombre] : {std::pair{1, "Ana"}, {2, "Beto"}, {3, "Carla"}})
+      AgregarPersona(ds, id, nombre);
+    ds.First();
+  }
+  QString Nombre() { return ds.FieldByName("Nombre")->AsString(); }
+  TDataSet ds;
+};
+
+TEST(TDataSet, EstadosDeAbrirEditarYCerrar) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  EXPECT_EQ(ds.State(), dsInactive);
+  EXPECT_THROW(ds.Append(), EDatabaseError);
+  ds.Open();
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_TRUE(ds.IsEmpty());
+  EXPECT_TRUE(ds.Bof() && ds.Eof());
+  ds.Edit();
+  EXPECT_EQ(ds.State(), dsInsert) << "editing an empty data set inserts";
+  ds.FieldByName("Nombre")->SetAsString("Ana");
+  ds.Post();
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.RecordCount(), 1);
+  ds.Edit();
+  EXPECT_EQ(ds.State(), dsEdit);
+  ds.FieldByName("Nombre")->SetAsString("Eva");
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+  EXPECT_THROW(ds.Post(), EDatabaseError) << "posting needs edit or insert state";
+  ds.Close();
+  EXPECT_EQ(ds.State(), dsInactive);
+  EXPECT_TRUE(ds.FieldByName("Nombre")->IsNull());
+}
+
+TEST_F(Personas, NavegacionConBofEofYRecNo) {
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_FALSE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 1);
+  QStringList recorridos;
+  while (!ds.Eof()) {
+    recorridos << Nombre();
+    ds.Next();
+  }
+  EXPECT_EQ(recorridos, QStringList({"Ana", "Beto", "Carla"}));
+  EXPECT_EQ(ds.RecNo(), 3);
+  ds.Prior();
+  EXPECT_FALSE(ds.Eof());
+  EXPECT_EQ(Nombre(), "Beto");
+  ds.SetRecNo(1);
+  EXPECT_EQ(Nombre(), "Ana");
+  ds.Prior();
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_EQ(Nombre(), "Ana");
+  ds.Last();
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(Nombre(), "Carla");
+  EXPECT_EQ(ds.MoveBy(-5), -2);
+  EXPECT_TRUE(ds.Bof());
+}
+
+TEST_F(Personas, InsertarQuedaAntesDelActualYAgregarAlFinal) {
+  ds.Next();
+  ds.Insert();
+  ds.FieldByName("Nombre")->SetAsString("Nuevo");
+  ds.Post();
+  EXPECT_EQ(ds.RecNo(), 2);
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("Último");
+  ds.Post();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Nuevo", "Beto", "Carla", "Último"}));
+  EXPECT_EQ(ds.RecNo(), 5);
+}
+
+TEST_F(Personas, MoverseDeUnRegistroModificadoLoGuarda) {
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anita");
+  ds.Next();
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(Columna(ds, "Nombre").front(), "Anita");
+
+  ds.Append();  // a new record nobody typed into is dropped when moving away
+  ds.First();
+  EXPECT_EQ(ds.RecordCount(), 3);
+
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("Dora");
+  ds.First();
+  EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(Personas, BorrarDejaElSiguienteComoActual) {
+  ds.Next();
+  ds.Delete();
+  EXPECT_EQ(Nombre(), "Carla");
+  ds.Delete();
+  EXPECT_EQ(Nombre(), "Ana") << "deleting the last record moves to the new last one";
+  ds.Delete();
+  EXPECT_TRUE(ds.IsEmpty());
+  EXPECT_THROW(ds.Delete(), EDatabaseError);
+}
+
+TEST_F(Personas, BorrarDuranteUnaInsercionLaCancela) {
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("Dora");
+  ds.Delete();
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+TEST_F(Personas, MarcadoresYValoresAnteriores) {
+  ds.Next();
+  const TBookmark beto = ds.Bookmark();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Bernardo");
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "Beto");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "Bernardo");
+  ds.Last();
+  ds.GotoBookmark(beto);
+  EXPECT_EQ(Nombre(), "Bernardo");
+  ds.Append();
+  EXPECT_TRUE(ds.FieldByName("Nombre")->OldValue().isNull());
+}
+
+TEST_F(Personas, PostTomaPrimeroElTextoPendienteDelControl) {
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  EnlaceDePrueba enlace;
+  enlace.SetDataSource(&fuente);
+  ds.Edit();
+  enlace.campoPendiente = ds.FieldByName("Nombre");
+  enlace.textoPendiente = QString("Tecleado");
+  ds.Post();
+  EXPECT_EQ(Nombre(), "Tecleado");
+
+  ds.Edit();
+  enlace.campoPendiente = ds.FieldByName("idPersonas");
+  enlace.textoPendiente = QString("uno");
+  EXPECT_THROW(ds.Post(), EConvertError);
+  EXPECT_EQ(ds.State(), dsEdit) << "a refused value keeps the record being edited";
+}
+
+TEST(TDataSet, DefinicionesAjustadasAntesDeAbrir) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.FieldDefs().Find("nombre")->Size = 3;
+  ds.FieldDefs()[0].DataType = ftLargeint;
+  ds.Open();
+  EXPECT_EQ(ds.FieldByName("Nombre")->Size(), 3);
+  EXPECT_EQ(ds.FieldByName("idPersonas")->DataType(), ftLargeint);
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("Alejandra");
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ale");
+  EXPECT_THROW(ds.AddField("Otro", ftString, 5), EDatabaseError);
+  ds.Cancel();
+  ds.Close();
+  ds.Open();
+  EXPECT_EQ(ds.FieldCount(), 3) << "fields are kept across close and open";
+}
+
+TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
+  TDataSet ds;
+  TField* declarado = ds.AddField("idPersonas", ftInteger);
+  ds.AddField("Total", ftFloat, 0, fkCalculated);
+  ds.Open();
+  EXPECT_EQ(ds.FieldCount(), 2);
+  EXPECT_EQ(ds.FieldByName("IDPERSONAS"), declarado);
+  EXPECT_EQ(ds.FieldDefs().Count(), 1) << "definitions follow the declared data fields";
+}
+
+// A data set that loads its rows when it opens and writes every change somewhere else first.
+class Remota : public TDataSet {
+ public:
+  std::vector<std::vector<QVariant>> filas;
+  bool rechazar = false;
+  QStringList escritos;
+
+  void Recargar() {
+    ClearRows();
+    for (const auto& fila : filas) LoadRow(fila);
+    ResyncAfterLoad();
+  }
+  void Refrescar(const QString& campo, const QVariant& valor) {
+    RefreshRecord({{FieldByName(campo), valor}});
+  }
+
+ protected:
+  void InternalOpen() override {
+    FieldDefs().Clear();
+    DefinePersonas(*this);
+    TDataSet::InternalOpen();
+    for (const auto& fila : filas) LoadRow(fila);
+  }
+  void ApplyPost(bool insertando) override {
+    if (rechazar) throw EDatabaseError("el servidor rechazó el cambio");
+    escritos << QString("%1 %2 (antes %3)")
+                    .arg(insertando ? "alta" : "cambio", FieldByName("Nombre")->AsString(),
+                         FieldByName("Nombre")->OldValue().toString());
+  }
+  void ApplyDelete() override {
+    if (rechazar) throw EDatabaseError("el servidor rechazó la baja");
+    escritos << "baja " + FieldByName("Nombre")->AsString();
+  }
+};
+
+TEST(SubclaseDeTDataSet, CargaFilasAlAbrirSinEventos) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {QString("2"), QString("Beto muy largo"), QVariant()}};
+  int eventos = 0;
+  ds.AfterPost = ds.AfterInsert = ds.AfterScroll = [&](TDataSet*) { ++eventos; };
+  ds.Open();
+  EXPECT_EQ(eventos, 0);
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsVariant(), QVariant(2))
+      << "loaded values take the field's type";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto muy l");
+  EXPECT_TRUE(ds.escritos.isEmpty());
+
+  ds.filas.pop_back();
+  eventos = 0;
+  ds.Recargar();
+  EXPECT_EQ(eventos, 0);
+  EXPECT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.RecNo(), 1);
+}
+
+TEST(SubclaseDeTDataSet, LaEscrituraVeValoresNuevosYAnteriores) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}};
+  ds.Open();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  ds.Post();
+  AgregarPersona(ds, 2, "Beto");
+  ds.First();
+  ds.Delete();
+  EXPECT_EQ(ds.escritos,
+            QStringList({"cambio Anabel (antes Ana)", "alta Beto (antes )", "baja Anabel"}));
+}
+
+TEST(SubclaseDeTDataSet, UnaEscrituraRechazadaNoMuestraNadaComoGuardado) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}};
+  ds.Open();
+  ds.rechazar = true;
+
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  EXPECT_THROW(ds.Post(), EDatabaseError);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Anabel") << "the user's value stays";
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "Ana");
+  EXPECT_THROW(ds.Next(), EDatabaseError) << "moving off cannot drop or save the change";
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("Beto");
+  EXPECT_THROW(ds.Post(), EDatabaseError);
+  EXPECT_EQ(ds.State(), dsInsert);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto");
+  ds.Cancel();
+  EXPECT_EQ(ds.RecordCount(), 1);
+
+  EXPECT_THROW(ds.Delete(), EDatabaseError);
+  EXPECT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+}
+
+TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
+  ds.Open();
+  ds.Next();
+  ds.Refrescar("Nombre", QString("Roberto"));
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Roberto");
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "Roberto");
+  EXPECT_EQ(ds.RecNo(), 2);
+  ds.Append();
+  ds.Refrescar("idPersonas", 99);
+  EXPECT_EQ(ds.State(), dsInsert);
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 99);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Typed fields: conversions on assignment and reading, sizes, nulls and change notifications.
+#include <gtest/gtest.h>
+
+#include "tests/platform/db/DBTestSupport.h"
+
+namespace {
+
+struct Asignacion {
+  TFieldType tipo;
+  int tamanio;
+  QVariant valor;
+  const char* texto;  // AsString afterwards; nullptr when the assignment must fail to convert
+};
+
+const Asignacion kAsignaciones[] = {
+    {ftString, 5, QString("abcdefgh"), "abcde"},
+    {ftString, 0, QString("sin límite de tamaño"), "sin límite de tamaño"},
+    {ftString, 10, 42, "42"},
+    {ftString, 10, true, "True"},
+    {ftMemo, 0, QString("texto largo"), "texto largo"},
+    {ftInteger, 0, QString(" 17 "), "17"},
+    {ftInteger, 0, QString("17.5"), nullptr},
+    {ftInteger, 0, QString("abc"), nullptr},
+    {ftInteger, 0, QString(""), ""},
+    {ftInteger, 0, 3.6, "4"},
+    {ftInteger, 0, QString("3000000000"), nullptr},
+    {ftSmallint, 0, 40000, nullptr},
+    {ftSmallint, 0, -32768, "-32768"},
+    {ftLargeint, 0, QString("3000000000"), "3000000000"},
+    {ftFloat, 0, QString("2,5"), "2.5"},
+    {ftFloat, 0, QString("2.25"), "2.25"},
+    {ftFloat, 0, QString("dos"), nullptr},
+    {ftCurrency, 0, 1234.5, "1234.5"},
+    {ftBoolean, 0, QString("true"), "True"},
+    {ftBoolean, 0, QString("False"), "False"},
+    {ftBoolean, 0, 0, "False"},
+    {ftBoolean, 0, QString("quizás"), nullptr},
+    {ftDate, 0, QString("25/12/2020"), "25/12/2020"},
+    {ftDate, 0, QString("2020-12-25"), "25/12/2020"},
+    {ftDate, 0, QString("31/02/2020"), nullptr},
+    {ftDateTime, 0, QString("25/12/2020 10:30:00"), "25/12/2020 10:30:00"},
+    {ftDateTime, 0, QDate(2020, 12, 25), "25/12/2020"},
+    {ftBlob, 0, QByteArray("\x01\x02", 2), "\x01\x02"},
+};
+
+TEST(TField, ConvierteAlTipoDelCampoYRechazaLoQueNoEncaja) {
+  for (const Asignacion& caso : kAsignaciones) {
+    TDataSet ds;
+    TField* campo = ds.AddField("Campo", caso.tipo, caso.tamanio);
+    ds.Open();
+    ds.Append();
+    SCOPED_TRACE(caso.valor.toString().toStdString());
+    if (!caso.texto) {
+      EXPECT_THROW(campo->SetAsVariant(caso.valor), EConvertError);
+      EXPECT_TRUE(campo->IsNull()) << "a refused value leaves the field as it was";
+      continue;
+    }
+    campo->SetAsVariant(caso.valor);
+    EXPECT_EQ(campo->AsString(), QString::fromUtf8(caso.texto));
+  }
+}
+
+TEST(TField, LeeElValorEnCadaForma) {
+  TDataSet ds;
+  ds.AddField("Numero", ftInteger);
+  ds.AddField("Texto", ftString, 20);
+  ds.AddField("Fecha", ftDate);
+  ds.Open();
+  ds.Append();
+  ds.FieldByName("Numero")->SetAsString("12");
+  ds.FieldByName("Texto")->SetAsString("1");
+  ds.FieldByName("Fecha")->SetAsDateTime(QDateTime(QDate(2021, 3, 4), QTime(15, 0)));
+  EXPECT_EQ(ds.FieldByName("Numero")->AsInteger(), 12);
+  EXPECT_DOUBLE_EQ(ds.FieldByName("Numero")->AsFloat(), 12.0);
+  EXPECT_EQ(ds.FieldByName("Numero")->AsVariant().typeId(), QMetaType::Int);
+  EXPECT_TRUE(ds.FieldByName("Texto")->AsBoolean());
+  EXPECT_EQ(ds.FieldByName("Texto")->AsInteger(), 1);
+  EXPECT_EQ(ds.FieldByName("Fecha")->AsDateTime(), QDateTime(QDate(2021, 3, 4), QTime(0, 0)))
+      << "a date field keeps no time";
+  ds.FieldByName("Texto")->SetAsString("x");
+  EXPECT_THROW(ds.FieldByName("Texto")->AsInteger(), EConvertError);
+}
+
+TEST(TField, NuloSeLeeComoVacioOCero) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.Open();
+  ds.Append();
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    TField* campo = ds.Fields(i);
+    EXPECT_TRUE(campo->IsNull());
+    EXPECT_EQ(campo->AsString(), "");
+    EXPECT_EQ(campo->AsInteger(), 0);
+    EXPECT_FALSE(campo->AsBoolean());
+  }
+  ds.FieldByName("Nombre")->SetAsString("Ana");
+  ds.FieldByName("Nombre")->Clear();
+  EXPECT_TRUE(ds.FieldByName("Nombre")->IsNull());
+}
+
+TEST(TField, NombresSinDistinguirMayusculas) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.Open();
+  EXPECT_EQ(ds.FindField("IDPERSONAS"), ds.Fields(0));
+  EXPECT_EQ(ds.FieldByName("nombre"), ds.Fields(1));
+  EXPECT_EQ(ds.FindField("Apellido"), nullptr);
+  EXPECT_THROW(ds.FieldByName("Apellido"), EDatabaseError);
+  EXPECT_EQ(ds.FieldDefs().IndexOf("ACTIVO"), 2);
+}
+
+TEST(TField, AsignarFueraDeEdicionFalla) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.Open();
+  AgregarPersona(ds, 1, "Ana");
+  EXPECT_THROW(ds.FieldByName("Nombre")->SetAsString("Eva"), EDatabaseError);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+  ds.FieldByName("Nombre")->ReadOnly = true;
+  ds.Edit();
+  EXPECT_THROW(ds.FieldByName("Nombre")->SetAsString("Eva"), EDatabaseError);
+}
+
+TEST(TField, OnChangeSeDisparaTrasCadaCambio) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.Open();
+  QStringList vistos;
+  ds.Append();
+  ds.FieldByName("Nombre")->OnChange = [&](TField* f) { vistos << f->AsString(); };
+  ds.FieldByName("Nombre")->SetAsString("Ana");
+  ds.FieldByName("Nombre")->SetAsString("Eva");
+  EXPECT_EQ(vistos, QStringList({"Ana", "Eva"}));
+  EXPECT_THROW(ds.FieldByName("idPersonas")->SetAsString("x"), EConvertError);
+  EXPECT_EQ(vistos.size(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// ServidorPrueba.h — a scratch server database for tests that need the real server.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+using Filas = std::vector<std::vector<std::optional<std::string>>>;
+
+// Lays out a new server database with a unique name (veld init) on the running cluster, and on
+// destruction drops it with every role it created. Databases left by test processes that died are
+// dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this one.
+class ServidorPrueba {
+ public:
+  ServidorPrueba();
+  ~ServidorPrueba();
+  ServidorPrueba(const ServidorPrueba&) = delete;
+  ServidorPrueba& operator=(const ServidorPrueba&) = delete;
+
+  const std::string& base() const { return base_; }
+  std::string host() const { return "127.0.0.1"; }
+  int puerto() const;
+
+  // Adds a group with the listed rights ("IniciarClientes,ModoDebug", ignoring case).
+  void grupo(const std::string& nombre, const std::string& derechos) const;
+  // Adds a user of a group and returns its user name: the given name behind the database's
+  // prefix, so that it is unique in the cluster. Models as veld takes them ("32,0").
+  std::string usuario(const std::string& nombre, const std::string& contrasenia,
+                      const std::string& grupo, const std::string& modelos = "32,0") const;
+
+  // Runs veld on this database with the arguments and the standard input given; returns its exit
+  // status, and its output (standard output and error) in *salida when asked.
+  int veld(const std::vector<std::string>& argumentos, const std::string& entrada = "",
+           std::string* salida = nullptr) const;
+  // Runs SQL in this database as the cluster owner; throws std::runtime_error on failure.
+  Filas consultar(const std::string& sql) const;
+  // A libpq connection string of a user signing in over TCP to this database.
+  std::string conexion(const std::string& usuario, const std::string& contrasenia) const;
+
+ private:
+  std::string base_;
+};
+
+// One scratch database per test program: made on first use, dropped when the program ends.
+ServidorPrueba& servidorCompartido();
+
+}  // namespace prueba
