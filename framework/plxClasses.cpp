@@ -16,7 +16,7 @@ const QString kErrorAcceso = QStringLiteral(
     "administrador.");
 
 [[noreturn]] void FallaFormato() {
-  throw EplxError(plxMensajeFormato());
+  throw EplxFormato(plxMensajeFormato());
 }
 
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
@@ -70,12 +70,6 @@ class TPuntoRecordado {
 };
 
 }  // namespace
-
-EplxError::EplxError(QString mensaje, int codigo, QString origen)
-    : mensaje_(std::move(mensaje)),
-      codigo_(codigo),
-      origen_(std::move(origen)),
-      utf8_(mensaje_.toStdString()) {}
 
 QString plxMensajeFormato() {
   return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");
