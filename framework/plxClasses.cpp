@@ -1,5 +1,6 @@
 #include "framework/plxClasses.h"
 
+#include "core/qvMensaje.h"
 #include "framework/plxFunciones.h"
 
 #include <QDir>
@@ -70,6 +71,14 @@ class TPuntoRecordado {
 };
 
 }  // namespace
+
+void plxMostrarFormato(const EplxFormato& falla) {
+  const QString titulo = QStringLiteral("Error");
+  if (!falla.Detalle.isEmpty())
+    qv::qvCuadroMensaje(falla.Detalle, titulo, qv::MB_OK | qv::MB_ICONERROR);
+  qv::qvCuadroMensaje(falla.Message(), titulo, qv::MB_OK | qv::MB_ICONERROR);
+  throw qv::EAbort();
+}
 
 QString plxMensajeFormato() {
   return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");

@@ -34,6 +34,10 @@ class EplxFormato : public EplxError {
   int Linea = -1;
 };
 
+// Shows the failure's messages in error boxes ("Error"), the line's first, then ends the
+// operation with the silent abort.
+[[noreturn]] void plxMostrarFormato(const EplxFormato& falla);
+
 // "Error de formato PLX. El archivo no es válido o está corrupto."
 QString plxMensajeFormato();
 
