@@ -58,6 +58,7 @@ class IVistaFormulario : public IObservadorModelo {
   virtual void Desplazar(int posicion) = 0;
 };
 
+// The view, when there is one, must outlive its presenter or be taken off with SetVista(nullptr).
 class TComponentePresentadorMVP {
  public:
   TComponentePresentadorMVP(std::shared_ptr<TItemPuntoCompuesto> modelo, IVistaFormulario* vista);

@@ -81,7 +81,8 @@ QString plxExpandirAnio(const QString& texto, int anioBase);
 // The same with the open presentation's year, else the current year.
 QString plxExpandirAnio(const QString& texto);
 
-// A number above 255 less 255 as often as needed to reach 255 or less.
+// A number above 255 less 255 as often as needed to reach 255 or less: how an item's EventoID and
+// the numbers of event and module lists are folded into 0 to 255.
 int plxPlegarNumero(int numero);
 
 // The numbers 0 to 255 of a text of blank-separated numbers (larger ones folded).

@@ -232,6 +232,10 @@ TEST(Archivo, LineasQueNoSonItemsSeIgnoranYLosGruposNoTienenHijos) {
   EXPECT_EQ(grupo.GetItem(1)->Tipo(), tiCompuesto);
   EXPECT_EQ(static_cast<TItemPuntoCompuesto&>(*grupo.GetItem(1)).Cantidad(), 0);
   EXPECT_EQ(grupo.GetItem(2)->Texto(P::Nombre), "Suelto");
+  EXPECT_EQ(plxItemAnterior(*grupo.GetItem(2)), grupo.GetItem(1));
+  EXPECT_EQ(plxItemAnterior(*grupo.GetItem(0)), nullptr);
+  EXPECT_EQ(plxBuscarItemPorID(grupo, 8), grupo.GetItem(2));
+  EXPECT_EQ(plxBuscarItemPorID(grupo, 9), nullptr);
 }
 
 TEST(Archivo, LosAtributosFaltantesTomanElValorDelFormato) {
