@@ -66,7 +66,7 @@ TEST(Motor, LasFuentesDeLosReportesSonLasCompatibles) {
 
 TEST(Motor, LasBandasSalenEnSuOrdenYElPieAlFinalDeLaHoja) {
   TablaPrueba tabla({"Grupo", "Nombre"}, {{"A", "uno"}, {"A", "dos"}, {"B", "tres"}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   informe.Reloj = Momento;
   TfrxReportPage* pagina = informe.CrearPagina();
@@ -238,7 +238,7 @@ TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
   std::vector<std::vector<QVariant>> filas;
   for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
   TablaPrueba tabla({"Plan", "Numero"}, filas);
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   for (bool repetir : {true, false}) {
     TfrxReport informe;
     TfrxReportPage* pagina = informe.CrearPagina();
@@ -273,7 +273,7 @@ TEST(Motor, TresNivelesDeGrupoAbrenYCierranEnOrden) {
                                                  {"a", "x", "q", "3"},
                                                  {"a", "y", "q", "4"},
                                                  {"b", "y", "q", "5"}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   TfrxReportPage* pagina = informe.CrearPagina();
   for (const char* nivel : {"N1", "N2", "N3"}) {
@@ -303,9 +303,9 @@ struct Centros {
                         {{10, 1, "Guardia"}, {11, 1, "Consultorio"}, {12, 3, "Laboratorio"}}};
   TablaPrueba actividades{{"idServicio", "Actividad"},
                           {{10, "Anatomía"}, {10, "Fisiología"}, {11, "Clínica"}}};
-  TfrxDBDataset dsCentros{"rdbCentros", &centros};
-  TfrxDBDataset dsServicios{"rdbServicios", &servicios};
-  TfrxDBDataset dsActividades{"rdbActividades", &actividades};
+  TfrxDBDataset dsCentros{"rdbCentros", &centros.Fuente};
+  TfrxDBDataset dsServicios{"rdbServicios", &servicios.Fuente};
+  TfrxDBDataset dsActividades{"rdbActividades", &actividades.Fuente};
 
   Centros() {
     servicios.SeguirA(&centros, "idCentro", "idCentro");
@@ -356,7 +356,7 @@ TEST(Motor, ElReporteSeRepitePorCadaRegistroDeSuConjunto) {
   for (const Caso& c : casos) {
     TablaPrueba fichas({"Nombre"}, {{"Ficha 1"}, {"Ficha 2"}, {"Ficha 3"}});
     fichas.IrA(1);
-    TfrxDBDataset datos("rdbFichas", &fichas);
+    TfrxDBDataset datos("rdbFichas", &fichas.Fuente);
     datos.RangeBegin = c.desde;
     datos.RangeEnd = c.hasta;
     TfrxReport informe;
@@ -392,7 +392,7 @@ TEST(Motor, UnaBandaDeRegistroActualImprimeSoloEseRegistro) {
 
 TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
   TablaPrueba tabla({"Activo", "Nivel"}, {{true, 1}, {false, 2}, {QVariant(), 3}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   auto* banda = Datos<TfrxMasterData>(informe.CrearPagina(), &datos, "Nivel");
   static_cast<TfrxMemoView*>(banda->Objects[0].get())->Mapa = {{{"1", "Grado"}, {"2", "Posgrado"}}};
@@ -416,7 +416,7 @@ TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
 
 TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
   TablaPrueba tabla({"Nombre"}, {{"uno"}});
-  TfrxDBDataset datos("rdbPersonas", &tabla);
+  TfrxDBDataset datos("rdbPersonas", &tabla.Fuente);
   struct Caso {
     std::function<void(TfrxReportPage*)> disenar;
     const char* mensaje;

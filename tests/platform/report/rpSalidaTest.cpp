@@ -36,7 +36,7 @@ QString TextoPdf(const QString& archivo) {
 // A listing of convenios over as many rows as asked, with a needle on the rows asked.
 struct Convenios {
   TablaPrueba tabla;
-  TfrxDBDataset datos{"rdbReporte5", &tabla};
+  TfrxDBDataset datos{"rdbReporte5", &tabla.Fuente};
   TfrxReport informe;
 
   explicit Convenios(int filas, std::vector<int> agujas = {})
