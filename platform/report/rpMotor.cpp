@@ -301,7 +301,6 @@ class Motor {
         if (!arriba.objetos.empty()) {
           Emitir(arriba, y_);
           NuevaPagina();
-          hayContenido_ = true;
           pieza = std::move(resto);
           continue;
         }

@@ -183,37 +183,49 @@ struct Recorrido {
   std::vector<double> fondos;
 };
 
-TEST(Motor, UnaBandaDivisibleSigueEnLaHojaSiguiente) {
-  TfrxReport informe;
-  TfrxReportPage* pagina = informe.CrearPagina();
-  Texto(pagina->Crear<TfrxPageFooter>(), "pie");
-  auto* banda = pagina->Crear<TfrxMasterData>();
-  banda->RowCount = 1;
-  banda->Stretched = true;
-  banda->AllowSplit = true;
-  QStringList lineas;
-  for (int i = 1; i <= 150; ++i) lineas << QStringLiteral("línea %1").arg(i);
-  TfrxMemoView* largo = Texto(banda, lineas.join('\n'), QRectF(0, 0, 300, 20));
-  largo->Name = "largo";
-  largo->StretchMode = smActualHeight;
-  TfrxMemoView* despues = Texto(banda, "después", QRectF(0, 20, 300, 20));
+// A text longer than a page: a band that may split starts right after what is on the page; one
+// that may not starts on a new page and, being taller than a page, is split all the same.
+TEST(Motor, UnaBandaMasAltaQueLaHojaSigueEnLasHojasSiguientes) {
+  for (bool divisible : {true, false}) {
+    TfrxReport informe;
+    TfrxReportPage* pagina = informe.CrearPagina();
+    Texto(pagina->Crear<TfrxPageFooter>(), "pie");
+    auto* antes = pagina->Crear<TfrxMasterData>();
+    antes->RowCount = 1;
+    Texto(antes, "antes");
+    auto* banda = pagina->Crear<TfrxMasterData>();
+    banda->RowCount = 1;
+    banda->Stretched = true;
+    banda->AllowSplit = divisible;
+    QStringList lineas;
+    for (int i = 1; i <= 150; ++i) lineas << QStringLiteral("línea %1").arg(i);
+    TfrxMemoView* largo = Texto(banda, lineas.join('\n'), QRectF(0, 0, 300, 20));
+    largo->Name = "largo";
+    largo->StretchMode = smActualHeight;
+    TfrxMemoView* despues = Texto(banda, "después", QRectF(0, 20, 300, 20));
 
-  informe.PrepareReport();
+    informe.PrepareReport();
 
-  ASSERT_GE(informe.PreparedPages.Count(), 3);
-  QStringList leidas;
-  const double limite = (297 - 10) * kUnidadesPorMm - 20;
-  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas) {
-    leidas << Objeto(hoja, "largo").Lineas;
-    for (const TfrxObjetoPreparado& o : hoja.Objetos) {
-      if (o.Nombre == "pie") continue;
-      EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hoja.Numero;
+    const auto& hojas = informe.PreparedPages.Paginas;
+    ASSERT_GE(hojas.size(), 3u);
+    if (divisible)
+      EXPECT_TRUE(hojas[0].Textos()[1].startsWith("línea 1\n"));
+    else
+      EXPECT_EQ(hojas[0].Textos(), QStringList({"antes", "pie"}));
+    QStringList leidas;
+    const double limite = (297 - 10) * kUnidadesPorMm - 20;
+    for (size_t i = divisible ? 0 : 1; i < hojas.size(); ++i) {
+      leidas << Objeto(hojas[i], "largo").Lineas;
+      for (const TfrxObjetoPreparado& o : hojas[i].Objetos) {
+        if (o.Nombre == "pie") continue;
+        EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hojas[i].Numero;
+      }
     }
+    EXPECT_EQ(leidas, lineas);
+    const TfrxPaginaPreparada& ultima = hojas.back();
+    EXPECT_NEAR(Objeto(ultima, despues->Name).Rect.top(), Objeto(ultima, "largo").Rect.bottom(),
+                0.01);
   }
-  EXPECT_EQ(leidas, lineas);
-  const TfrxPaginaPreparada& ultima = informe.PreparedPages.Paginas.back();
-  EXPECT_NEAR(Objeto(ultima, despues->Name).Rect.top(), Objeto(ultima, "largo").Rect.bottom(),
-              0.01);
 }
 
 TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {

@@ -140,8 +140,13 @@ TEST_F(VistaPrevia, NavegacionYZoom) {
     vista.IrAPagina(pedida);
     EXPECT_EQ(vista.PaginaActual(), esperada) << pedida;
   }
-  vista.SetZoom(1.5);
-  EXPECT_DOUBLE_EQ(vista.Zoom(), 1.5);
+  for (double zoom : {0.5, 1.5}) {
+    vista.SetZoom(zoom);
+    EXPECT_DOUBLE_EQ(vista.Zoom(), zoom);
+    EXPECT_FALSE(vista.grab().isNull());  // the page is drawn at that zoom
+  }
+  vista.AjustarAlAncho();
+  EXPECT_GT(vista.Zoom(), 0.1);
 }
 
 TEST_F(VistaPrevia, ExportaAlArchivoElegidoYNadaAlCancelar) {
