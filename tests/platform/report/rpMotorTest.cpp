@@ -175,6 +175,8 @@ TEST(Motor, AnchoAutomaticoCortePorPalabrasYAlineacionAlAncho) {
   EXPECT_NEAR(Objeto(hoja, "ancho").Rect.left(), kIzquierda, 0.01);
   EXPECT_NEAR(Objeto(hoja, "ancho").Rect.width(), util, 0.01);
   EXPECT_NEAR(Objeto(hoja, "derecha").Rect.right(), kIzquierda + util, 0.01);
+  ancho->Text = QString(60, 'x').replace("xxxxx", "xxxx ");  // one line across the page
+  EXPECT_NEAR(ancho->CalcHeight(), frxMedirTexto("x", ancho->Font, 0, false).AltoLinea + 2, 0.01);
 }
 
 // The lines of a text that runs over several pages, and where the page's room ends.

@@ -81,6 +81,22 @@ TEST(Salida, ElPdfExportadoSeLeeConSusTextosEnOrden) {
               QStringLiteral("Página %1").arg(convenios.informe.PreparedPages.Count())}));
 }
 
+TEST(Salida, CadaHojaDelPdfTieneElPapelYLaOrientacionDeSuPagina) {
+  for (auto [apaisada, papel] :
+       {std::pair{false, "595 x 842 pts (A4)"}, std::pair{true, "842 x 595 pts (A4)"}}) {
+    Convenios convenios(1);
+    convenios.informe.Pages.front()->Orientation = apaisada ? poLandscape : poPortrait;
+    convenios.informe.PrepareReport();
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("hoja.pdf");
+    frxExportarPdf(convenios.informe.PreparedPages, archivo);
+    QProcess info;
+    info.start("pdfinfo", {archivo});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(papel)) << papel;
+  }
+}
+
 TEST(Salida, UnPdfQueNoPuedeEscribirseEsUnError) {
   Convenios convenios(1);
   EXPECT_THROW(frxExportarPdf(convenios.informe.PreparedPages, "/sin/carpeta/reporte.pdf"),
