@@ -168,6 +168,21 @@ TEST_F(MemQuery, CargaLasFilasYAjustaLosCamposQueNoSeDeclararon) {
   EXPECT_NO_THROW(modelo.Open());
 }
 
+TEST_F(MemQuery, UnaConsultaQuePasaElTiempoMaximoSeCorta) {
+  TnxMemQuery lenta;
+  lenta.Database = db.get();
+  lenta.SQL = {"SELECT pg_sleep(2)"};
+  TnxMemQuery::FijarTimeoutConsulta(200);
+  try {
+    lenta.Open();
+    ADD_FAILURE() << "la consulta terminó";
+  } catch (const EnxDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), nxCodigo::TiempoAgotado);
+  }
+  TnxMemQuery::FijarTimeoutConsulta(60000);
+  EXPECT_FALSE(lenta.Active());
+}
+
 TEST_F(MemQuery, ElDetalleSeRecargaCuandoElMaestroSeMueve) {
   Modulo m(db.get(), true);
   m.abrir();
@@ -288,23 +303,35 @@ TEST_F(MemQuery, UnBorradoSinSentenciaSoloCambiaLaMemoria) {
 }
 
 TEST_F(MemQuery, BorrarUnMaestroBorraEnElServidorSoloLasFilasDeSusDetalles) {
-  enum Detalle { Abierto, SinMaestro, Cerrado };
-  for (const Detalle detalle : {Abierto, SinMaestro, Cerrado}) {
+  // How the detail stands when its master is deleted.
+  enum Detalle { Abierto, SinMaestro, Cerrado, Desactualizado };
+  for (const Detalle detalle : {Abierto, SinMaestro, Cerrado, Desactualizado}) {
     auto base = crearBase(QString::number(detalle), true);
     Modulo m(base.get(), true);
     m.abrir();
     if (detalle == SinMaestro) m.nxqMaterias->SetActivarMaestro(false);
     if (detalle == Cerrado) m.nxqMaterias->Close();
+    if (detalle == Desactualizado) {
+      // With the master's controls off, the detail keeps the rows of the previous programme.
+      m.nxqCarreras->DisableControls();
+      m.nxqCarreras->Next();
+    }
     QStringList vistos;
     m.nxqMaterias->BeforeDelete = [&](TDataSet* ds) {
       vistos << ds->FieldByName("Materia")->AsString() +
                     (m.nxqCarreras->EliminandoDetalles() ? "*" : "");
     };
     m.nxqCarreras->Delete();
-    EXPECT_EQ(vistos, QStringList({"Anatomía*", "Fisiología*"})) << detalle;
+    const bool medicina = detalle != Desactualizado;
+    EXPECT_EQ(vistos, medicina ? QStringList({"Anatomía*", "Fisiología*"}) : QStringList{"Romano*"})
+        << detalle;
     EXPECT_FALSE(m.nxqCarreras->EliminandoDetalles());
-    EXPECT_EQ(servidor(*base, "SELECT Materia FROM Materias"), QStringList{"Romano"}) << detalle;
-    EXPECT_EQ(servidor(*base, "SELECT Nombre FROM Carreras"), QStringList{"Derecho"}) << detalle;
+    EXPECT_EQ(servidor(*base, "SELECT Materia FROM Materias ORDER BY 1"),
+              medicina ? QStringList{"Romano"} : QStringList({"Anatomía", "Fisiología"}))
+        << detalle;
+    EXPECT_EQ(servidor(*base, "SELECT Nombre FROM Carreras"),
+              QStringList{medicina ? "Derecho" : "Medicina"})
+        << detalle;
     EXPECT_EQ(m.nxqMaterias->Active(), detalle != Cerrado);
   }
 }
