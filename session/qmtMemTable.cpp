@@ -268,7 +268,7 @@ void TnxMemQuery::Reabrir() {
 }
 
 void TnxMemQuery::RefrescarRegistro() {
-  if (IdentityField.isEmpty()) return;
+  if (IdentityField.isEmpty() || !Active()) return;
   Ocupado ocupado(*this);
   Reloj reloj;
   const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
@@ -465,24 +465,23 @@ void TnxMemQuery::EliminarTodas() {
 
 void TnxMemQuery::Vaciar(bool desvincular) {
   const bool abierto = Active();
-  if (!desvincular) {
-    if (!abierto) Open();
-    EliminarTodas();
-    if (!abierto) Close();
-    return;
-  }
-  Close();
   TDataSource* fuente = MasterSource();
   const QString maestro = Maestro;
   const bool activar = activarMaestro_;
+  // Leaves the data set closed, with its master back, unless it stays open as it was.
   const auto restaurar = [&] {
+    if (abierto && !desvincular) return;
     Close();
+    if (!desvincular) return;
     SetMasterSource(fuente);
     Maestro = maestro;
     activarMaestro_ = activar;
   };
-  SetMasterSource(nullptr);
-  activarMaestro_ = false;
+  if (desvincular) {
+    Close();
+    SetMasterSource(nullptr);
+    activarMaestro_ = false;
+  }
   try {
     Open();
     EliminarTodas();
@@ -491,5 +490,5 @@ void TnxMemQuery::Vaciar(bool desvincular) {
     throw;
   }
   restaurar();
-  if (abierto) Open();
+  if (abierto && desvincular) Open();
 }
