@@ -178,9 +178,12 @@ BEGIN
     WHERE n.nspname = v.EsquemaServidor AND c.relkind IN ('r', 'p')
       AND a.attidentity <> '' AND NOT a.attisdropped
   LOOP
-    EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce(max(%I), 0) + 1, false) FROM %I.%I',
-                   format('%I.%I', v.EsquemaServidor, v_tabla), v_columna, v_columna,
-                   v.EsquemaServidor, v_tabla);
+    -- A sequence may start above 1 (some tables keep ranges of keys apart).
+    EXECUTE format('SELECT setval(q.s, greatest(coalesce(max(%I), 0) + 1, q.minimo), false) '
+                   'FROM %I.%I, (SELECT s, seqmin AS minimo FROM pg_sequence, '
+                   'pg_get_serial_sequence(%L, %L) s WHERE seqrelid = s::regclass) q GROUP BY q.s, q.minimo',
+                   v_columna, v.EsquemaServidor, v_tabla,
+                   format('%I.%I', v.EsquemaServidor, v_tabla), v_columna);
   END LOOP;
   UPDATE sis_mirtel.Esquemas SET Ruta = 'a' WHERE idEsquemas = v.idEsquemas;
 END
