@@ -113,7 +113,8 @@ void TArchivoPLX::Analizar() {
   anteriores.swap(puntos_);
   try {
     for (int i = 0; i < lineas_.size(); ++i)
-      if (lineas_.at(i).contains(u"<Punto ")) i = LeerPuntoEnLinea(i, nullptr);
+      if (plxContieneEtiqueta(lineas_.at(i), u"<Punto ", Qt::CaseSensitive))
+        i = LeerPuntoEnLinea(i, nullptr);
   } catch (...) {
     puntos_.swap(anteriores);
     throw;
@@ -136,9 +137,9 @@ int TArchivoPLX::LeerPuntoEnLinea(int inicio, TPunto* padre) {
 
   for (int i = inicio + 1; i < lineas_.size(); ++i) {
     const QString& linea = lineas_.at(i);
-    if (linea.contains(u"<punto ", Qt::CaseInsensitive)) {
+    if (plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive)) {
       i = LeerPuntoEnLinea(i, punto.get());
-    } else if (linea.contains(u"</punto>", Qt::CaseInsensitive)) {
+    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
       punto->CantidadLineas = i - inicio + 1;
       return i;
     }

@@ -167,14 +167,19 @@ class TItemPuntoComponente : public TModeloMVP,
   virtual void PropagarID(bool aplicar);
 
  protected:
-  void Guardar(Propiedad p, const QVariant& valor) { valores_[size_t(p)] = valor; }
-  const QVariant& Guardado(Propiedad p) const { return valores_[size_t(p)]; }
+  // The item's own stored value, without forwarding.
+  void Guardar(Propiedad p, const QVariant& valor);
+  QVariant Guardado(Propiedad p) const;
 
  private:
   int tipo_;
   int id_ = 0;
   TItemPuntoCompuesto* padre_ = nullptr;
-  std::array<QVariant, size_t(Propiedad::Cantidad)> valores_;
+  // Values by type, each property at its index among those of its type.
+  std::array<int, 18> enteros_{};
+  std::array<bool, 25> logicos_{};
+  std::array<QString, 15> textos_;
+  std::array<QStringList, 16> listas_;
 };
 
 // Every leaf. Writing `Tabla` also fills an empty `Descripcion`.

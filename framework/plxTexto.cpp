@@ -30,6 +30,12 @@ bool EsCaracterEscapado(QChar c) {
   return u == '\r' || u == '\n' || u == '"' || u == '<' || u == '>' || u == '&';
 }
 
+quint32 Clave(QStringView nombre) {
+  if (nombre.isEmpty()) return 0;
+  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
+         nombre.back().unicode();
+}
+
 std::function<int()>& FuenteAnio() {
   static std::function<int()> fuente;
   return fuente;
@@ -161,15 +167,16 @@ TAtributos::TAtributos(QStringView linea) {
     const qsizetype inicioValor = j + 2;
     const qsizetype finValor = linea.indexOf(u'"', inicioValor);
     if (finValor < 0) break;
-    pares_.emplace_back(linea.mid(i + 1, j - i - 1),
-                        linea.mid(inicioValor, finValor - inicioValor));
+    const QStringView nombre = linea.mid(i + 1, j - i - 1);
+    pares_.append(Par{Clave(nombre), nombre, linea.mid(inicioValor, finValor - inicioValor)});
     i = finValor + 1;
   }
 }
 
 const QStringView* TAtributos::Crudo(QStringView nombre) const {
-  for (const auto& par : pares_)
-    if (par.first == nombre) return &par.second;
+  const quint32 clave = Clave(nombre);
+  for (const Par& par : pares_)
+    if (par.clave == clave && par.nombre == nombre) return &par.valor;
   return nullptr;
 }
 
@@ -198,6 +205,15 @@ bool TAtributos::Logico(QStringView nombre, bool porDefecto) const {
 QStringList TAtributos::Lista(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
   return crudo ? plxDividirLineas(crudo->toString()) : QStringList();
+}
+
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {
+  const QChar inicio = etiqueta.front();
+  const QStringView resto = etiqueta.mid(1);
+  for (qsizetype i = linea.indexOf(inicio); i >= 0 && i + etiqueta.size() <= linea.size();
+       i = linea.indexOf(inicio, i + 1))
+    if (linea.mid(i + 1, resto.size()).compare(resto, caso) == 0) return true;
+  return false;
 }
 
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto) {

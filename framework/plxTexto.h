@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 #include <set>
@@ -59,8 +60,16 @@ class TAtributos {
 
  private:
   const QStringView* Crudo(QStringView nombre) const;
-  std::vector<std::pair<QStringView, QStringView>> pares_;
+  struct Par {
+    quint32 clave;  // length and end characters of the name, compared before the name itself
+    QStringView nombre;
+    QStringView valor;
+  };
+  QVarLengthArray<Par, 64> pares_;
 };
+
+// Whether the line holds the tag ("<Punto ", "</punto>"...) anywhere, optionally ignoring case.
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso);
 
 // Appends ` Name="value"` to a line under construction.
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto);

@@ -1,6 +1,9 @@
-// DBErrors.h — the exception classes of the data-set layer and the platform's silent abort.
+// DBErrors.h — the exception classes of the data-set layer, the platform's silent abort, and the
+// handler that receives what a data-aware control's action raised.
 #pragma once
 #include <QString>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 // Base of the layer's errors: carries its text as a QString.
@@ -33,3 +36,21 @@ class EConvertError : public EDBException {
  public:
   using EDBException::EDBException;
 };
+
+// Qt lets no exception leave an event handler, so the data-aware controls send what a user's
+// action raised to this handler. The default ignores silent aborts and logs the rest.
+using TControlExceptionHandler = std::function<void(std::exception_ptr)>;
+void SetControlExceptionHandler(TControlExceptionHandler handler);
+void HandleControlException(std::exception_ptr error);
+
+// Runs a control's action, handing any exception to HandleControlException; true when it succeeded.
+template <class Action>
+bool GuardControlAction(Action&& action) {
+  try {
+    action();
+    return true;
+  } catch (...) {
+    HandleControlException(std::current_exception());
+    return false;
+  }
+}
