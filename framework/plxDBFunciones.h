@@ -3,6 +3,7 @@
 // record edits run inside transactions of the server and of the data sets in memory.
 #pragma once
 #include "platform/db/DB.h"
+#include "platform/nx/nxDatabase.h"
 
 #include <QList>
 #include <QObject>
@@ -24,6 +25,19 @@ class IplxBaseDatos {
   // Both end the innermost level: a savepoint is released or undone, the outer transaction stays.
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+};
+
+// The transactions of a database of the client layer.
+class TplxBaseDatosNexus : public IplxBaseDatos {
+ public:
+  explicit TplxBaseDatosNexus(TnxDatabase& baseDatos) : baseDatos_(baseDatos) {}
+  bool InTransaction() const override { return baseDatos_.InTransaction(); }
+  void StartTransaction() override { baseDatos_.StartTransaction(); }
+  void Commit() override { baseDatos_.Commit(); }
+  void Rollback() override { baseDatos_.Rollback(); }
+
+ private:
+  TnxDatabase& baseDatos_;
 };
 
 // Implemented by the query data set that writes its changes to the server.
