@@ -40,11 +40,13 @@ class TplxBaseDatosNexus : public IplxBaseDatos {
   TnxDatabase& baseDatos_;
 };
 
-// Implemented by the query data set that writes its changes to the server.
+// Implemented by the query data set that writes its changes to the server (the session layer's
+// TnxMemQuery, which can hand out a TplxBaseDatosNexus over its database).
 class IplxConsultaServidor {
  public:
   virtual ~IplxConsultaServidor() = default;
-  virtual IplxBaseDatos* BaseDatos() const = 0;
+  // The transactions of the data set's database; none without a database.
+  virtual IplxBaseDatos* Transacciones() const = 0;
   // Deletes every record, writing each deletion back; with desligarMaestro, every record of the
   // table, without the master's restriction.
   virtual void Vaciar(bool desligarMaestro) = 0;
