@@ -146,19 +146,32 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT (veld.buscar_alias(p_alias)).Ruta
 $$;
 
--- Ends an unpack inside its transaction: the alias must be waiting for one, and every identity of
--- its tables continues past the largest key loaded.
-CREATE OR REPLACE FUNCTION veld.terminar_desempaque(p_alias text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+-- The alias an unpack goes into: it must exist, be the caller's to change, and wait for an unpack
+-- (any other existing alias is refused as a name that exists).
+CREATE OR REPLACE FUNCTION veld.alias_en_espera(p_alias text) RETURNS sis_mirtel.Esquemas
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v sis_mirtel.Esquemas := veld.buscar_alias(p_alias);
-  v_tabla text;
-  v_columna text;
 BEGIN
   PERFORM veld.exigir_derecho(v.idTiposEsquemas = 1);
   IF v.Ruta <> 's' THEN
     RAISE EXCEPTION 'El esquema "%" ya existe.', p_alias USING ERRCODE = '42P06';
   END IF;
+  RETURN v;
+END
+$$;
+
+-- Ends an unpack inside its transaction: the alias must be waiting for one, and every identity of
+-- its tables continues past the largest key loaded (or from its start when the table is empty).
+CREATE OR REPLACE FUNCTION veld.terminar_desempaque(p_alias text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v sis_mirtel.Esquemas := veld.alias_en_espera(p_alias);
+  v_tabla text;
+  v_columna text;
+  v_secuencia regclass;
+  v_maximo bigint;
+BEGIN
   FOR v_tabla, v_columna IN
     SELECT c.relname, a.attname
     FROM pg_attribute a
@@ -167,9 +180,10 @@ BEGIN
     WHERE n.nspname = v.EsquemaServidor AND c.relkind IN ('r', 'p')
       AND a.attidentity <> '' AND NOT a.attisdropped
   LOOP
-    EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce(max(%I), 0) + 1, false) FROM %I.%I',
-                   format('%I.%I', v.EsquemaServidor, v_tabla), v_columna, v_columna,
-                   v.EsquemaServidor, v_tabla);
+    v_secuencia := pg_get_serial_sequence(format('%I.%I', v.EsquemaServidor, v_tabla), v_columna)::regclass;
+    EXECUTE format('SELECT max(%I) FROM %I.%I', v_columna, v.EsquemaServidor, v_tabla) INTO v_maximo;
+    PERFORM setval(v_secuencia, greatest(coalesce(v_maximo + 1, s.seqstart), s.seqmin), false)
+    FROM pg_sequence s WHERE s.seqrelid = v_secuencia;
   END LOOP;
   UPDATE sis_mirtel.Esquemas SET Ruta = 'a' WHERE idEsquemas = v.idEsquemas;
 END
@@ -180,11 +194,30 @@ CREATE OR REPLACE FUNCTION veld.optimizar_tabla(p_alias text, p_tabla text) RETU
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v sis_mirtel.Esquemas := veld.buscar_alias(p_alias);
+  v_tabla text;
 BEGIN
   PERFORM veld.exigir_derecho(false);
-  IF to_regclass(format('%I.%I', v.EsquemaServidor, p_tabla)) IS NULL THEN
+  SELECT tablename INTO v_tabla FROM pg_tables
+  WHERE schemaname = v.EsquemaServidor AND lower(tablename) = lower(p_tabla);
+  IF NOT FOUND THEN
     RAISE EXCEPTION 'La tabla "%" no existe.', p_tabla USING ERRCODE = '42P01';
   END IF;
-  EXECUTE format('ANALYZE %I.%I', v.EsquemaServidor, p_tabla);
+  EXECUTE format('ANALYZE %I.%I', v.EsquemaServidor, v_tabla);
+END
+$$;
+
+-- Starts an unpack inside its transaction: the alias must be waiting for one, and the rows its
+-- model's files put in its tables make way for the archive's.
+CREATE OR REPLACE FUNCTION veld.preparar_desempaque(p_alias text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v sis_mirtel.Esquemas := veld.alias_en_espera(p_alias);
+  v_tablas text;
+BEGIN
+  SELECT string_agg(format('%I.%I', schemaname, tablename), ', ') INTO v_tablas
+  FROM pg_tables WHERE schemaname = v.EsquemaServidor;
+  IF v_tablas IS NOT NULL THEN
+    EXECUTE 'TRUNCATE ' || v_tablas;
+  END IF;
 END
 $$;

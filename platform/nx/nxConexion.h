@@ -1,0 +1,77 @@
+// nxConexion.h — one libpq connection of the client: requests with typed parameters and results.
+#pragma once
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// A result column: its name as the server returns it, its type and, for text, its size.
+struct TnxCampo {
+  QString Nombre;
+  QMetaType::Type Tipo = QMetaType::QString;
+  int Tamanio = 0;  // declared characters of a varchar/char column, else 0
+};
+
+struct TnxResultado {
+  QVector<TnxCampo> Campos;
+  QVector<QVector<QVariant>> Filas;              // NULL is a null QVariant of the field's type
+  qint64 Afectadas = 0;                          // rows changed by an INSERT, UPDATE or DELETE
+  int IndiceCampo(const QString& nombre) const;  // ignoring case; -1 when absent
+};
+
+// Values of named parameters; a null QVariant of a type is a NULL of that type.
+using TnxValores = QList<QPair<QString, QVariant>>;
+
+// Where and as whom to connect.
+struct TnxDestino {
+  QString Host;
+  int Puerto = 16000;
+  QString Base;
+  QString Usuario;
+  QString Contrasenia;
+  int TimeoutMs = 10000;  // connection time-out
+  int LatidoMs = 5000;    // keep-alive interval of the link
+};
+
+class TnxConexion {
+ public:
+  // Signs in; a refusal raises EnxDatabaseError with the code it means.
+  explicit TnxConexion(const TnxDestino& destino);
+  ~TnxConexion();
+  TnxConexion(const TnxConexion&) = delete;
+  TnxConexion& operator=(const TnxConexion&) = delete;
+
+  // Runs one statement whose parameters are $1.. in the order of the values.
+  TnxResultado Ejecutar(const QString& sql, const QList<QVariant>& valores = {});
+  // Runs one statement written with :name parameters, taking each value by name (ignoring case).
+  TnxResultado EjecutarNombrado(const QString& sentencia, const TnxValores& valores);
+  // Runs a command without parameters nor result (BEGIN, SAVEPOINT, SET ...).
+  void Comando(const QString& sql);
+  // Sets the server-side time-out of the statements that follow (0: none), sending it only on
+  // change.
+  void FijarTimeout(int milisegundos);
+  // A rollback may have undone the last time-out set: the next FijarTimeout sends it again.
+  void OlvidarTimeout() { timeout_ = -1; }
+  // COPY ... TO STDOUT: hands each chunk to the receiver.
+  void CopiarDesde(const QString& sql, const std::function<void(const char*, int)>& recibir);
+  // COPY ... FROM STDIN with the given data.
+  void CopiarHacia(const QString& sql, const QByteArray& datos);
+  bool Valida() const;
+  PGconn* pg() const { return conn_; }
+  // An SQL identifier or literal quoted for this connection.
+  QString Identificador(const QString& nombre) const;
+
+ private:
+  void VerificarEnlace() const;
+  PGconn* conn_ = nullptr;
+  int timeout_ = 0;
+};
+
+// The scalar of the first row and column, or a null QVariant.
+QVariant nxValor(const TnxResultado& r);

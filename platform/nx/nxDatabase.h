@@ -1,0 +1,57 @@
+// nxDatabase.h — a database by alias: its own connection, transactions and record locks.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/nx/nxConexion.h"
+
+class TnxSession;
+class TnxTarea;
+
+class TnxDatabase {
+ public:
+  TnxSession* Session = nullptr;
+  QString AliasName;
+
+  // Connects with the session's user and sets the search path to the alias's schema, so bare
+  // table names are this database's and "SIS_32.Tabla" reaches another alias. Raises 10014 when
+  // the alias does not exist. A rename of the alias later does not disturb an open database.
+  void Open();
+  void Close();
+  bool Active() const { return conexion_ != nullptr; }
+  void SetActive(bool activo) { activo ? Open() : Close(); }
+
+  // A transaction started inside another is a savepoint: an outer rollback undoes an inner commit.
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return nivel_ > 0; }
+  int TransactionLevel() const { return nivel_; }
+
+  // Runs one statement with :name parameters bound by name. Inside a transaction the statement
+  // runs under its own savepoint, so a refused one leaves the transaction usable. timeoutMs 0:
+  // none.
+  TnxResultado Ejecutar(const QString& sentencia, const TnxValores& valores = {},
+                        int timeoutMs = 0);
+  // Runs every statement of a text in order; returns the result of the last one.
+  TnxResultado EjecutarTexto(const QString& texto, const TnxValores& valores = {},
+                             int timeoutMs = 0);
+
+  QStringList GetTableNames();
+  // The pack task of a table, run on the session's connection outside any transaction.
+  std::unique_ptr<TnxTarea> PackTable(const QString& tabla);
+
+  // Record locks (a session advisory lock per table and key), polled until timeoutMs; refused with
+  // 10241 when the time-out is 0 and with 10249 after waiting. A key of several fields is a list.
+  void LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs);
+  void UnlockRecord(const QString& tabla, const QVariant& clave);
+
+  QString Esquema() const { return esquema_; }
+  TnxConexion& Conexion();
+
+ private:
+  std::unique_ptr<TnxConexion> conexion_;
+  QString esquema_;
+  int nivel_ = 0;
+};

@@ -1,0 +1,322 @@
+// nxEmpaquetado.cpp — packing and unpacking databases through the transfer table.
+#include "platform/nx/nxEmpaquetado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "platform/nx/nxErrores.h"
+#include "platform/nx/nxSesion.h"
+#include "platform/zip/Empaque.h"
+
+namespace {
+
+constexpr int kFormato = 1;
+const QString kManifiesto = QStringLiteral("manifiesto.json");
+constexpr int kTransferenciaDesempaque = 1;
+constexpr int kTransferenciaEmpaque = 2;
+
+struct Columna {
+  QString nombre;
+  QString tipo;
+  bool operator==(const Columna&) const = default;
+};
+struct Tabla {
+  QString nombre;
+  QList<Columna> columnas;
+};
+
+[[noreturn]] void rechazar(const QString& motivo) {
+  throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                         QStringLiteral("El archivo comprimido no es válido: %1").arg(motivo));
+}
+
+QByteArray leerArchivo(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
+  return f.readAll();
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& datos) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size())
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
+}
+
+QString carpetaTemporal(QTemporaryDir& dir) {
+  if (!dir.isValid())
+    throw EnxDatabaseError(
+        nxCodigo::ErrorCliente,
+        QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+  return dir.path();
+}
+
+// The entries of an archive by name. Entries that leave the archive's root, entries larger than the
+// limit and damaged archives are refused by the unpacker.
+QMap<QString, QByteArray> leerEntradas(const QByteArray& archivo, qint64 limiteEntrada) {
+  QTemporaryDir dir;
+  const QString base = carpetaTemporal(dir);
+  escribirArchivo(base + "/archivo.zip", archivo);
+  const QString contenido = base + "/contenido";
+  empaque::Limites limites;
+  limites.entrada = limiteEntrada;
+  try {
+    empaque::Descomprimir(base + "/archivo.zip", contenido, {}, limites);
+  } catch (const empaque::EZipError& e) {
+    rechazar(e.Message());
+  }
+  QMap<QString, QByteArray> entradas;
+  for (const QFileInfo& info :
+       QDir(contenido).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (!info.isFile())
+      rechazar(
+          QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(info.fileName()));
+    entradas.insert(info.fileName(), leerArchivo(info.filePath()));
+  }
+  return entradas;
+}
+
+QByteArray escribirArchivoZip(const QMap<QString, QByteArray>& entradas) {
+  QTemporaryDir dir;
+  const QString base = carpetaTemporal(dir);
+  const QString contenido = base + "/contenido";
+  QDir().mkpath(contenido);
+  for (auto it = entradas.begin(); it != entradas.end(); ++it)
+    escribirArchivo(contenido + '/' + it.key(), it.value());
+  try {
+    empaque::Comprimir(contenido, base + "/archivo.zip");
+  } catch (const empaque::EZipError& e) {
+    throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
+  }
+  return leerArchivo(base + "/archivo.zip");
+}
+
+void exigirUsuario(TnxSession& s, const QString& usuario) {
+  if (usuario.compare(s.UserName, Qt::CaseInsensitive) != 0)
+    throw EnxDatabaseError(
+        nxCodigo::ErrorCliente,
+        QStringLiteral("El usuario %1 no puede operar con las transferencias de %2.")
+            .arg(s.UserName, usuario));
+}
+
+// The tables of a schema with their columns, parents before the tables that refer to them.
+QList<Tabla> leerTablas(TnxConexion& c, const QString& esquema) {
+  const auto r = c.Ejecutar(
+      "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_class c "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace "
+      "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped AND "
+      "a.attgenerated = '' "
+      "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY c.relname COLLATE \"C\", a.attnum",
+      {esquema});
+  QList<Tabla> tablas;
+  for (const auto& f : r.Filas) {
+    if (tablas.isEmpty() || tablas.last().nombre != f[0].toString())
+      tablas << Tabla{f[0].toString(), {}};
+    tablas.last().columnas << Columna{f[1].toString(), f[2].toString()};
+  }
+  const auto refs = c.Ejecutar(
+      "SELECT DISTINCT h.relname, p.relname FROM pg_constraint k JOIN pg_class h ON h.oid = "
+      "k.conrelid "
+      "JOIN pg_class p ON p.oid = k.confrelid JOIN pg_namespace n ON n.oid = h.relnamespace "
+      "WHERE k.contype = 'f' AND n.nspname = $1 AND h.oid <> p.oid",
+      {esquema});
+  QMultiMap<QString, QString> padres;
+  for (const auto& f : refs.Filas) padres.insert(f[0].toString(), f[1].toString());
+  QList<Tabla> ordenadas;
+  QSet<QString> puestas;
+  while (ordenadas.size() < tablas.size()) {
+    const qsizetype antes = ordenadas.size();
+    for (const auto& t : tablas) {
+      if (puestas.contains(t.nombre)) continue;
+      const auto ps = padres.values(t.nombre);
+      if (std::all_of(ps.begin(), ps.end(),
+                      [&](const QString& p) { return puestas.contains(p); })) {
+        ordenadas << t;
+        puestas << t.nombre;
+      }
+    }
+    if (ordenadas.size() == antes)  // a cycle: the rest in name order
+      for (const auto& t : tablas)
+        if (!puestas.contains(t.nombre)) {
+          ordenadas << t;
+          puestas << t.nombre;
+        }
+  }
+  return ordenadas;
+}
+
+QString listaColumnas(TnxConexion& c, const Tabla& t) {
+  QStringList nombres;
+  for (const auto& col : t.columnas) nombres << c.Identificador(col.nombre);
+  return nombres.join(", ");
+}
+
+QString nombreCalificado(TnxConexion& c, const QString& esquema, const QString& tabla) {
+  return c.Identificador(esquema) + '.' + c.Identificador(tabla);
+}
+
+QJsonObject manifiesto(const QVariant& modelo, const QList<Tabla>& tablas) {
+  QJsonArray lista;
+  for (const auto& t : tablas) {
+    QJsonArray columnas;
+    for (const auto& col : t.columnas)
+      columnas << QJsonObject{{"nombre", col.nombre}, {"tipo", col.tipo}};
+    lista << QJsonObject{
+        {"nombre", t.nombre}, {"archivo", t.nombre + ".csv"}, {"columnas", columnas}};
+  }
+  return {{"formato", kFormato},
+          {"modelo", modelo.isNull() ? QJsonValue() : QJsonValue(modelo.toInt())},
+          {"tablas", lista}};
+}
+
+// The archive's tables as its manifest lists them, checked against the target's tables.
+QList<Tabla> tablasDelArchivo(const QJsonObject& m, const QVariant& modelo,
+                              const QList<Tabla>& destino) {
+  if (m.value("formato").toInt() != kFormato) rechazar(QStringLiteral("formato desconocido."));
+  const QJsonValue mod = m.value("modelo");
+  if ((mod.isNull() != modelo.isNull()) || (!modelo.isNull() && mod.toInt(-1) != modelo.toInt()))
+    rechazar(QStringLiteral("pertenece al modelo %1 y el esquema de destino al modelo %2.")
+                 .arg(mod.isNull() ? QStringLiteral("ninguno") : QString::number(mod.toInt()),
+                      modelo.isNull() ? QStringLiteral("ninguno") : modelo.toString()));
+  QMap<QString, Tabla> esperadas;
+  for (const auto& t : destino) esperadas.insert(t.nombre, t);
+  QList<Tabla> tablas;
+  QSet<QString> vistas;
+  for (const auto& v : m.value("tablas").toArray()) {
+    const QJsonObject o = v.toObject();
+    Tabla t{o.value("nombre").toString(), {}};
+    if (!esperadas.contains(t.nombre))
+      rechazar(QStringLiteral("la tabla %1 no existe en el esquema.").arg(t.nombre));
+    if (vistas.contains(t.nombre))
+      rechazar(QStringLiteral("la tabla %1 figura dos veces.").arg(t.nombre));
+    if (o.value("archivo").toString() != t.nombre + ".csv")
+      rechazar(QStringLiteral("el archivo de la tabla %1 no es %1.csv.").arg(t.nombre));
+    vistas << t.nombre;
+    for (const auto& cv : o.value("columnas").toArray())
+      t.columnas << Columna{cv.toObject().value("nombre").toString(),
+                            cv.toObject().value("tipo").toString()};
+    const auto& propias = esperadas[t.nombre].columnas;
+    for (const auto& col : t.columnas)
+      if (!propias.contains(col))
+        rechazar(QStringLiteral("la columna %1 (%2) de la tabla %3 no corresponde al esquema.")
+                     .arg(col.nombre, col.tipo, t.nombre));
+    if (t.columnas.size() != propias.size())
+      rechazar(QStringLiteral("faltan columnas de la tabla %1.").arg(t.nombre));
+    tablas << t;
+  }
+  for (const auto& t : destino)
+    if (!vistas.contains(t.nombre)) rechazar(QStringLiteral("falta la tabla %1.").arg(t.nombre));
+  QList<Tabla> ordenadas;  // the target's order: parents first
+  for (const auto& t : destino)
+    for (const auto& a : tablas)
+      if (a.nombre == t.nombre) ordenadas << a;
+  return ordenadas;
+}
+
+void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
+  TnxConexion& c = s.Conexion();
+  const QString esquema = s.EsquemaServidor(alias);
+  QMap<QString, QByteArray> entradas = leerEntradas(archivo, s.TamanioMaximoEntrada);
+  if (!entradas.contains(kManifiesto)) rechazar(QStringLiteral("falta %1.").arg(kManifiesto));
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(entradas.take(kManifiesto), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject())
+    rechazar(QStringLiteral("el manifiesto está dañado."));
+  const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
+  const QList<Tabla> tablas = tablasDelArchivo(doc.object(), modelo, leerTablas(c, esquema));
+  for (const auto& t : tablas)
+    if (!entradas.contains(t.nombre + ".csv"))
+      rechazar(QStringLiteral("falta el archivo %1.csv.").arg(t.nombre));
+  if (entradas.size() != tablas.size())
+    for (const auto& nombre : entradas.keys())
+      if (std::none_of(tablas.begin(), tablas.end(),
+                       [&](const Tabla& t) { return t.nombre + ".csv" == nombre; }))
+        rechazar(QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(nombre));
+  c.Comando("BEGIN");
+  c.Ejecutar("SELECT veld.preparar_desempaque($1)", {alias});
+  for (const auto& t : tablas)
+    c.CopiarHacia("COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
+                      ") FROM STDIN (FORMAT csv, HEADER MATCH)",
+                  entradas.value(t.nombre + ".csv"));
+  c.Ejecutar("SELECT veld.terminar_desempaque($1)", {alias});
+  c.Comando("COMMIT");
+}
+
+}  // namespace
+
+void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
+  exigirUsuario(s, usuario);
+  TnxConexion& c = s.Conexion();
+  const QString esquema = s.EsquemaServidor(alias);
+  const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
+  QMap<QString, QByteArray> entradas;
+  c.Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  try {
+    const QList<Tabla> tablas = leerTablas(c, esquema);
+    entradas.insert(kManifiesto, QJsonDocument(manifiesto(modelo, tablas)).toJson());
+    for (const auto& t : tablas) {
+      QByteArray& datos = entradas[t.nombre + ".csv"];
+      c.CopiarDesde("COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
+                        ") TO STDOUT (FORMAT csv, HEADER)",
+                    [&](const char* trozo, int n) { datos.append(trozo, n); });
+    }
+    c.Comando("COMMIT");
+  } catch (const EnxDatabaseError&) {
+    if (c.Valida()) c.Comando("ROLLBACK");
+    throw;
+  }
+  const QByteArray archivo = escribirArchivoZip(entradas);
+  c.Comando("BEGIN");
+  try {
+    c.Ejecutar(
+        "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
+        "= lower($2)",
+        {kTransferenciaEmpaque, usuario});
+    c.Ejecutar(
+        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Binario, "
+        "FechaHora) "
+        "VALUES ($1, $2, $3, localtimestamp)",
+        {kTransferenciaEmpaque, usuario, archivo});
+    c.Comando("COMMIT");
+  } catch (const EnxDatabaseError&) {
+    if (c.Valida()) c.Comando("ROLLBACK");
+    throw;
+  }
+}
+
+void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
+  exigirUsuario(s, usuario);
+  TnxConexion& c = s.Conexion();
+  const auto fila = c.Ejecutar(
+      "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
+      "SELECT idTransferencias FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 "
+      "AND lower(Usuario) = lower($2) ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) "
+      "RETURNING Binario",
+      {kTransferenciaDesempaque, usuario});
+  if (s.GetAliasPath(alias) != "s")
+    throw EnxDatabaseError(nxCodigo::NombreExistente,
+                           QStringLiteral("El esquema \"%1\" ya existe.").arg(alias));
+  try {
+    if (fila.Filas.isEmpty())
+      rechazar(QStringLiteral("no hay un archivo del usuario %1 para descomprimir.").arg(usuario));
+    cargar(s, alias, fila.Filas[0][0].toByteArray());
+  } catch (const EnxDatabaseError&) {
+    if (c.Valida()) {
+      if (PQtransactionStatus(c.pg()) != PQTRANS_IDLE) c.Comando("ROLLBACK");
+      try {
+        s.DeleteAlias(alias);
+      } catch (const EnxDatabaseError&) {
+        // The refusal of the archive is the error to report; the alias stays waiting for an unpack.
+      }
+    }
+    throw;
+  }
+}

@@ -1,0 +1,20 @@
+// nxEmpaquetado.h — packing a database into an archive and unpacking one, through the transfer
+// table.
+//
+// The archive is a ZIP with "manifiesto.json" (format, model, and each table with its columns and
+// types) and one CSV file per table, as the server's COPY writes it with a header line: NULL is an
+// empty field and an empty text a quoted one; binary data travels as hexadecimal text.
+#pragma once
+#include <QString>
+
+class TnxSession;
+
+// Packs the alias's database in one consistent snapshot and stores the archive as the user's
+// transfer row of type 2 (replacing an older one). The user must be the signed-in one.
+void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
+
+// Takes the user's newest transfer row of type 1 (deleting it whatever happens) and loads it, in
+// one transaction, into the alias, which must be waiting for an unpack (added with the path "s";
+// any other existing alias is refused with 10009). A wrong model, a missing or extra table, a
+// column that differs, a bad entry or a damaged archive is refused, and the alias is dropped.
+void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);

@@ -1,0 +1,55 @@
+// nxErrores.cpp — the server's error codes and the exception classes that carry them.
+#include "platform/nx/nxErrores.h"
+
+#include <cstring>
+
+namespace {
+
+struct Equivalencia {
+  const char* sqlstate;
+  int codigo;
+};
+
+// SQLSTATE -> code; the alias functions of the server raise 42P06, 3F000 and 42602 on purpose.
+constexpr Equivalencia kEquivalencias[] = {
+    {"23505", nxCodigo::ClaveDuplicada},   {"42P06", nxCodigo::NombreExistente},
+    {"3F000", nxCodigo::AliasInexistente}, {"42602", nxCodigo::NombreInvalido},
+    {"42P01", nxCodigo::TablaInexistente}, {"55P03", nxCodigo::RegistroBloqueado},
+    {"57014", nxCodigo::TiempoAgotado},    {"57P01", nxCodigo::SesionFinalizada},
+    {"57P02", nxCodigo::SesionFinalizada}, {"53300", nxCodigo::SesionesAgotadas},
+    {"28P01", nxCodigo::AccesoDenegado},   {"28000", nxCodigo::AccesoDenegado},
+};
+
+}  // namespace
+
+int nxCodigoDe(const PGconn* conn, const PGresult* resultado) {
+  const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
+  if (estado)
+    for (const auto& e : kEquivalencias)
+      if (std::strcmp(e.sqlstate, estado) == 0) return e.codigo;
+  if (PQstatus(conn) == CONNECTION_BAD) return nxCodigo::ConexionPerdida;
+  return estado ? nxCodigo::ErrorServidor : nxCodigo::ErrorCliente;
+}
+
+int nxCodigoDeConexion(const QString& mensaje) {
+  if (mensaje.contains("password authentication failed") ||
+      mensaje.contains("permission denied for database") ||
+      mensaje.contains("no password supplied") || mensaje.contains("no pg_hba.conf entry"))
+    return nxCodigo::AccesoDenegado;
+  if (mensaje.contains("too many clients") || mensaje.contains("too many connections") ||
+      mensaje.contains("remaining connection slots"))
+    return nxCodigo::SesionesAgotadas;
+  if (mensaje.contains("could not connect") || mensaje.contains("Connection refused") ||
+      mensaje.contains("timeout expired") || mensaje.contains("could not translate host name") ||
+      mensaje.contains("No route to host") || mensaje.contains("Network is unreachable"))
+    return nxCodigo::ServidorNoEncontrado;
+  return nxCodigo::ErrorCliente;
+}
+
+void nxLanzarError(const PGconn* conn, const PGresult* resultado) {
+  const char* primario =
+      resultado ? PQresultErrorField(resultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  QString mensaje = QString::fromUtf8(primario ? primario : PQerrorMessage(conn)).trimmed();
+  if (mensaje.isEmpty()) mensaje = QStringLiteral("Se perdió la conexión con el servidor.");
+  throw EnxDatabaseError(nxCodigoDe(conn, resultado), mensaje);
+}

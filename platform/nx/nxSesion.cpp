@@ -1,0 +1,116 @@
+// nxSesion.cpp — the signed-in session.
+#include "platform/nx/nxSesion.h"
+
+#include "platform/nx/nxEmpaquetado.h"
+#include "platform/nx/nxErrores.h"
+
+namespace {
+
+bool esClave(const QString& nombre) {
+  return nombre.compare(nxMsjCompactarEsquema, Qt::CaseInsensitive) == 0 ||
+         nombre.compare(nxMsjDescompactarEsquema, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool TnxTarea::Completada() {
+  if (completada_) return true;
+  if (!PQconsumeInput(conn_)) nxLanzarError(conn_, nullptr);
+  if (PQisBusy(conn_)) return false;
+  completada_ = true;
+  std::unique_ptr<PGresult, decltype(&PQclear)> fallo(nullptr, &PQclear);
+  while (PGresult* r = PQgetResult(conn_)) {
+    if (PQresultStatus(r) == PGRES_FATAL_ERROR && !fallo)
+      fallo.reset(r);
+    else
+      PQclear(r);
+  }
+  if (fallo) nxLanzarError(conn_, fallo.get());
+  return true;
+}
+
+TnxDestino TnxSession::Destino() const {
+  if (!ServerEngine || !ServerEngine->Transport)
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("La sesión no tiene un servidor asignado."));
+  const TnxWinsockTransport& t = *ServerEngine->Transport;
+  TnxDestino d;
+  d.Host = t.Host();
+  d.Puerto = t.Port;
+  d.Base = t.Base;
+  d.Usuario = UserName;
+  d.Contrasenia = Password;
+  d.TimeoutMs = t.Timeout;
+  d.LatidoMs = t.HeartbeatInterval;
+  return d;
+}
+
+void TnxSession::Open() {
+  if (conexion_) return;
+  if (ServerEngine) ServerEngine->SetActive(true);
+  conexion_ = std::make_unique<TnxConexion>(Destino());
+}
+
+void TnxSession::Close() {
+  conexion_.reset();
+}
+
+TnxConexion& TnxSession::Conexion() {
+  if (!conexion_)
+    throw EnxDatabaseError(nxCodigo::ConexionCaida, QStringLiteral("La sesión no está iniciada."));
+  return *conexion_;
+}
+
+void TnxSession::AddAlias(const QString& alias, const QString& ruta) {
+  Conexion().Ejecutar("SELECT veld.agregar_alias($1, $2)", {alias, ruta});
+}
+
+void TnxSession::DeleteAlias(const QString& alias) {
+  Conexion().Ejecutar("SELECT veld.eliminar_alias($1)", {alias});
+}
+
+void TnxSession::ModifyAlias(const QString& alias, const QString& nuevoNombre,
+                             const QString& nuevaRuta) {
+  if (esClave(alias)) return;
+  if (nuevoNombre.compare(nxMsjCompactarEsquema, Qt::CaseInsensitive) == 0)
+    nxEmpaquetar(*this, alias, nuevaRuta);
+  else if (nuevoNombre.compare(nxMsjDescompactarEsquema, Qt::CaseInsensitive) == 0)
+    nxDesempaquetar(*this, alias, nuevaRuta);
+  else
+    Conexion().Ejecutar("SELECT veld.renombrar_alias($1, $2, $3)", {alias, nuevoNombre, nuevaRuta});
+}
+
+QString TnxSession::GetAliasPath(const QString& alias) {
+  return nxValor(Conexion().Ejecutar("SELECT veld.ruta_alias($1)", {alias})).toString();
+}
+
+QString TnxSession::EsquemaServidor(const QString& alias) {
+  const QVariant esquema = nxValor(Conexion().Ejecutar("SELECT veld.esquema_alias($1)", {alias}));
+  if (esquema.isNull())
+    throw EnxDatabaseError(nxCodigo::AliasInexistente,
+                           QStringLiteral("El esquema \"%1\" no existe.").arg(alias));
+  return esquema.toString();
+}
+
+QString TnxSession::IdentificadorEsquema(const QString& alias) {
+  return Conexion().Identificador(EsquemaServidor(alias));
+}
+
+QStringList TnxSession::GetTableNames(const QString& alias) {
+  const auto r = Conexion().Ejecutar(
+      "SELECT tablename FROM pg_tables WHERE schemaname = $1 ORDER BY tablename COLLATE \"C\"",
+      {EsquemaServidor(alias)});
+  QStringList nombres;
+  for (const auto& fila : r.Filas) nombres << fila[0].toString();
+  return nombres;
+}
+
+std::unique_ptr<TnxTarea> TnxSession::PackTable(const QString& alias, const QString& tabla) {
+  PGconn* conn = Conexion().pg();
+  const QByteArray a = alias.toUtf8(), t = tabla.toUtf8();
+  const char* valores[] = {a.constData(), t.constData()};
+  if (!PQsendQueryParams(conn, "SELECT veld.optimizar_tabla($1, $2)", 2, nullptr, valores, nullptr,
+                         nullptr, 0))
+    nxLanzarError(conn, nullptr);
+  return std::make_unique<TnxTarea>(conn);
+}

@@ -1,0 +1,62 @@
+// nxSesion.h — the signed-in session: alias requests, table names, packing tasks.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/nx/nxConexion.h"
+#include "platform/nx/nxTransporte.h"
+
+// The message keys that, given as the new name of a modify request, pack or unpack a database.
+inline const QString nxMsjCompactarEsquema = QStringLiteral("msjCompactarEsquema");
+inline const QString nxMsjDescompactarEsquema = QStringLiteral("msjDescompactarEsquema");
+
+// A pack task started on the server; poll Completada until it says so.
+class TnxTarea {
+ public:
+  explicit TnxTarea(PGconn* conn) : conn_(conn) {}
+  // True once the server finished; raises the task's error when it failed.
+  bool Completada();
+
+ private:
+  PGconn* conn_;
+  bool completada_ = false;
+};
+
+class TnxSession {
+ public:
+  TnxRemoteServerEngine* ServerEngine = nullptr;
+  QString UserName;
+  QString Password;
+  // Largest entry of an archive that an unpack accepts.
+  qint64 TamanioMaximoEntrada = qint64(1) << 30;
+
+  // Signs in on the session's own connection (autocommit); a refusal raises EnxDatabaseError 10036.
+  void Open();
+  void Close();
+  bool Active() const { return conexion_ != nullptr; }
+  void SetActive(bool activo) { activo ? Open() : Close(); }
+
+  // Alias requests. "a" and "s" are the client's placeholder paths; "s" makes a database that
+  // waits for an unpack. A modify whose new name is a message key packs or unpacks the database
+  // for the user named as the new path; the reverse modify that follows it does nothing.
+  void AddAlias(const QString& alias, const QString& ruta);
+  void DeleteAlias(const QString& alias);
+  void ModifyAlias(const QString& alias, const QString& nuevoNombre, const QString& nuevaRuta);
+  QString GetAliasPath(const QString& alias);
+  QStringList GetTableNames(const QString& alias);
+  // Starts the pack task of a table, outside any transaction.
+  std::unique_ptr<TnxTarea> PackTable(const QString& alias, const QString& tabla);
+
+  // The schema behind an alias, raising 10014 when the alias does not exist.
+  QString EsquemaServidor(const QString& alias);
+  // The schema behind an alias as a quoted identifier, to qualify a table in SQL.
+  QString IdentificadorEsquema(const QString& alias);
+
+  // Where the databases of this session connect.
+  TnxDestino Destino() const;
+  TnxConexion& Conexion();
+
+ private:
+  std::unique_ptr<TnxConexion> conexion_;
+};

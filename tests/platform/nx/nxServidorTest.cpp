@@ -1,0 +1,310 @@
+// The client layer against the real server: sign-in, aliases, transactions, record locks, errors.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
+#include "platform/nx/nxErrores.h"
+#include "tests/platform/nx/ClientePrueba.h"
+
+namespace {
+
+using prueba::servidorCompartido;
+
+class NxServidor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    auto& s = servidorCompartido();
+    s.grupo("Clientes", "IniciarClientes");
+    s.grupo("Administradores", "IniciarClientes,AdministrarVeld");
+    usuario = s.usuario("cliente", "clave-cliente", "Clientes");
+    admin = s.usuario("admin", "clave-admin", "Administradores");
+  }
+  void SetUp() override {
+    cliente = std::make_unique<ClientePrueba>(usuario, "clave-cliente");
+    cliente->sesion.Open();
+  }
+  static inline std::string usuario, admin;
+  std::unique_ptr<ClientePrueba> cliente;
+};
+
+TEST_F(NxServidor, SignInRefusalsCarryTheirCodes) {
+  auto& s = servidorCompartido();
+  struct Caso {
+    std::string usuario, clave, servidor;
+    int puerto;
+    int codigo;
+  } casos[] = {
+      {usuario, "clave-cliente", "VELD@127.0.0.1", s.puerto(), 0},
+      {usuario, "equivocada", "VELD@127.0.0.1", s.puerto(), nxCodigo::AccesoDenegado},
+      {"nadie_" + s.base(), "x", "VELD@127.0.0.1", s.puerto(), nxCodigo::AccesoDenegado},
+      {usuario, "clave-cliente", "VELD@127.0.0.1", 1, nxCodigo::ServidorNoEncontrado},
+  };
+  for (const auto& c : casos) {
+    ClientePrueba otro(c.usuario, c.clave);
+    otro.transporte.ServerName = QString::fromStdString(c.servidor);
+    otro.transporte.Port = c.puerto;
+    EXPECT_EQ(codigoDe([&] { otro.sesion.Open(); }), c.codigo) << c.usuario << " " << c.puerto;
+    EXPECT_EQ(otro.sesion.Active(), c.codigo == 0);
+  }
+}
+
+TEST_F(NxServidor, TooManySessionsOfOneUser) {
+  auto& s = servidorCompartido();
+  const auto limitado = s.usuario("limitado", "clave", "Clientes");
+  s.consultar("ALTER ROLE \"" + limitado + "\" CONNECTION LIMIT 1");
+  ClientePrueba uno(limitado, "clave"), dos(limitado, "clave");
+  uno.sesion.Open();
+  EXPECT_EQ(codigoDe([&] { dos.sesion.Open(); }), nxCodigo::SesionesAgotadas);
+}
+
+TEST_F(NxServidor, AliasLifeCycleWithOddNames) {
+  const QString largo =
+      QStringLiteral("USR_32_") + QString(80, QChar(0x00F1)) + QStringLiteral(" \"fin\"");
+  const QString nombres[] = {QStringLiteral("USR_32_Facultad de Ingeniería 'Norte'"), largo,
+                             QStringLiteral("Ñandú; DROP TABLE x; --")};
+  auto& ses = cliente->sesion;
+  for (const auto& alias : nombres) {
+    SCOPED_TRACE(alias.toStdString());
+    ASSERT_EQ(codigoDe([&] { ses.AddAlias(alias, "a"); }), 0);
+    EXPECT_EQ(ses.GetAliasPath(alias), "a");
+    EXPECT_EQ(codigoDe([&] { ses.AddAlias(alias.toUpper(), "a"); }), nxCodigo::NombreExistente);
+    comoPropietario(ses.EsquemaServidor(alias),
+                    "CREATE TABLE Notas (idNotas integer PRIMARY KEY, Texto varchar(40))");
+    auto abierta = cliente->abrir(alias);
+    abierta->Ejecutar("INSERT INTO Notas VALUES (1, :Texto)", {{"texto", QStringLiteral("antes")}});
+
+    const QString nuevo = alias + QStringLiteral(" (2)");
+    ses.ModifyAlias(alias, nuevo, "");
+    EXPECT_EQ(codigoDe([&] { ses.GetAliasPath(alias); }), nxCodigo::AliasInexistente);
+    abierta->Ejecutar("INSERT INTO Notas VALUES (2, 'después')");
+    EXPECT_EQ(nxValor(abierta->Ejecutar("SELECT count(*) FROM Notas")).toInt(), 2)
+        << "open connections survive";
+    auto otra = cliente->abrir(QStringLiteral("sis_mirtel"));
+    const auto r = otra->Ejecutar("SELECT Texto FROM " + ses.IdentificadorEsquema(nuevo) +
+                                  ".Notas ORDER BY 1");
+    ASSERT_EQ(r.Filas.size(), 2);
+    EXPECT_EQ(r.Filas[0][0].toString(), "antes");
+
+    ses.DeleteAlias(nuevo);
+    EXPECT_EQ(codigoDe([&] { cliente->abrir(nuevo); }), nxCodigo::AliasInexistente);
+    EXPECT_EQ(codigoDe([&] { ses.DeleteAlias(nuevo); }), nxCodigo::AliasInexistente);
+  }
+}
+
+TEST_F(NxServidor, BadAliasNamesAndRights) {
+  auto& ses = cliente->sesion;
+  for (const char* malo : {"", "   ", "msjCompactarEsquema", "con\ttab"})
+    EXPECT_EQ(codigoDe([&] { ses.AddAlias(malo, "a"); }), nxCodigo::NombreInvalido) << malo;
+  EXPECT_EQ(codigoDe([&] { ses.AddAlias(QString(256, 'x'), "a"); }), nxCodigo::NombreInvalido);
+  EXPECT_EQ(codigoDe([&] { ses.DeleteAlias("SIS_32"); }), nxCodigo::ErrorServidor);
+  EXPECT_EQ(codigoDe([&] { ses.ModifyAlias("SIS_MIRTEL", "Mia", ""); }), nxCodigo::ErrorServidor);
+  EXPECT_EQ(codigoDe([&] { cliente->abrir("SIS_32")->Ejecutar("SELECT * FROM NoEsta"); }),
+            nxCodigo::TablaInexistente);
+}
+
+TEST_F(NxServidor, NestedTransactionsAreSavepoints) {
+  cliente->sesion.AddAlias("Anidadas", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Anidadas"),
+                  "CREATE TABLE T (id integer PRIMARY KEY)");
+  auto db = cliente->abrir("Anidadas");
+  db->StartTransaction();
+  db->Ejecutar("INSERT INTO T VALUES (1)");
+  db->StartTransaction();
+  EXPECT_EQ(db->TransactionLevel(), 2);
+  db->Ejecutar("INSERT INTO T VALUES (2)");
+  db->Commit();
+  db->StartTransaction();
+  db->Ejecutar("INSERT INTO T VALUES (3)");
+  db->Rollback();
+  EXPECT_TRUE(db->InTransaction());
+  EXPECT_EQ(nxValor(db->Ejecutar("SELECT string_agg(id::text, ',' ORDER BY id) FROM T")).toString(),
+            "1,2");
+  db->Rollback();
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(nxValor(db->Ejecutar("SELECT count(*) FROM T")).toInt(), 0)
+      << "the outer rollback undoes the inner commit";
+  EXPECT_EQ(codigoDe([&] { db->Commit(); }), nxCodigo::ErrorCliente);
+  cliente->sesion.DeleteAlias("Anidadas");
+}
+
+TEST_F(NxServidor, RefusedStatementsLeaveTheTransactionUsable) {
+  cliente->sesion.AddAlias("Refusadas", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Refusadas"),
+                  "CREATE TABLE T (id integer PRIMARY KEY)");
+  auto db = cliente->abrir("Refusadas");
+  auto otra = cliente->abrir("Refusadas");
+  otra->LockRecord("T", 7, 0);
+  db->StartTransaction();
+  db->Ejecutar("INSERT INTO T VALUES (1)");
+  EXPECT_EQ(codigoDe([&] {
+              db->Ejecutar("INSERT INTO T VALUES (:id)", {{"ID", 1}});
+            }),
+            nxCodigo::ClaveDuplicada);
+  db->Ejecutar("INSERT INTO T VALUES (2)");
+  EXPECT_EQ(codigoDe([&] { db->LockRecord("T", 7, 0); }), nxCodigo::RegistroBloqueado);
+  db->Ejecutar("INSERT INTO T VALUES (3)");
+  EXPECT_EQ(codigoDe([&] { db->Ejecutar("SELECT pg_sleep(2)", {}, 100); }),
+            nxCodigo::TiempoAgotado);
+  db->Ejecutar("INSERT INTO T VALUES (4)");
+  db->Commit();
+  EXPECT_EQ(
+      nxValor(otra->Ejecutar("SELECT string_agg(id::text, ',' ORDER BY id) FROM T")).toString(),
+      "1,2,3,4");
+  cliente->sesion.DeleteAlias("Refusadas");
+}
+
+TEST_F(NxServidor, RecordLocksWaitRefuseAndFreeOnUnlock) {
+  cliente->sesion.AddAlias("Bloqueos", "a");
+  auto uno = cliente->abrir("Bloqueos");
+  ClientePrueba segundo(usuario, "clave-cliente");
+  segundo.sesion.Open();
+  auto dos = segundo.abrir("Bloqueos");
+  uno->LockRecord("Carreras", 5, 0);
+  uno->LockRecord("Fichas", QVariantList{5, 2}, 0);
+  EXPECT_EQ(codigoDe([&] { dos->LockRecord("carreras", 5, 300); }), nxCodigo::EsperaBloqueo);
+  EXPECT_EQ(codigoDe([&] {
+              dos->LockRecord("Fichas", QVariantList{5, 2}, 0);
+            }),
+            nxCodigo::RegistroBloqueado);
+  EXPECT_EQ(codigoDe([&] { dos->LockRecord("Carreras", 6, 0); }), 0) << "another key";
+  EXPECT_EQ(codigoDe([&] { dos->LockRecord("Docentes", 5, 0); }), 0) << "another table";
+  uno->UnlockRecord("Carreras", 5);
+  EXPECT_EQ(codigoDe([&] { dos->LockRecord("Carreras", 5, 0); }), 0);
+  cliente->sesion.DeleteAlias("Bloqueos");
+}
+
+TEST_F(NxServidor, ALockOfAKilledClientIsFreed) {
+  cliente->sesion.AddAlias("Abandonos", "a");
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    ClientePrueba otro(usuario, "clave-cliente");
+    otro.sesion.Open();
+    auto db = otro.abrir("Abandonos");
+    db->LockRecord("Puntos", 1, 0);
+    (void)!write(tubo[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(tubo[0], &c, 1), 1);
+  auto db = cliente->abrir("Abandonos");
+  EXPECT_EQ(codigoDe([&] { db->LockRecord("Puntos", 1, 200); }), nxCodigo::EsperaBloqueo);
+  kill(hijo, SIGKILL);
+  waitpid(hijo, nullptr, 0);
+  EXPECT_EQ(codigoDe([&] { db->LockRecord("Puntos", 1, 10000); }), 0);
+  cliente->sesion.DeleteAlias("Abandonos");
+}
+
+TEST_F(NxServidor, ASessionEndedByTheServerAsksForReconnection) {
+  auto db = cliente->abrir("SIS_MIRTEL");
+  const int pid = nxValor(db->Ejecutar("SELECT pg_backend_pid()")).toInt();
+  servidorCompartido().consultar("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+  int codigo = 0;
+  for (int i = 0; i < 50 && codigo == 0; ++i) codigo = codigoDe([&] { db->Ejecutar("SELECT 1"); });
+  EXPECT_TRUE(codigo == nxCodigo::SesionFinalizada || codigo == nxCodigo::ConexionPerdida)
+      << codigo;
+  EXPECT_EQ(codigoDe([&] { db->Ejecutar("SELECT 1"); }), nxCodigo::ConexionCaida);
+}
+
+TEST_F(NxServidor, QueriesReturnTypedFieldsAndBindTypedParameters) {
+  auto db = cliente->abrir("SIS_MIRTEL");
+  const auto r = db->Ejecutar(
+      "SELECT CAST(:entero AS integer) AS Entero, CAST('abc' AS varchar(30)) AS Texto, :real AS "
+      "Real, "
+      ":si AS Si, :fecha AS Fecha, :nulo::integer AS Nulo, :bytes AS Bytes, :momento AS Momento, "
+      "CAST(NULL AS varchar(5)) AS Vacio",
+      {{"ENTERO", 42},
+       {"real", 2.5},
+       {"si", true},
+       {"fecha", QDate(2024, 2, 29)},
+       {"nulo", QVariant(QMetaType(QMetaType::Int))},
+       {"bytes", QByteArray("\0\1\xff", 3)},
+       {"momento", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125))}});
+  ASSERT_EQ(r.Filas.size(), 1);
+  struct Campo {
+    const char* nombre;
+    QMetaType::Type tipo;
+    int tamanio;
+    QVariant valor;
+  } campos[] = {
+      {"entero", QMetaType::Int, 0, 42},
+      {"texto", QMetaType::QString, 30, QStringLiteral("abc")},
+      {"real", QMetaType::Double, 0, 2.5},
+      {"si", QMetaType::Bool, 0, true},
+      {"fecha", QMetaType::QDate, 0, QDate(2024, 2, 29)},
+      {"nulo", QMetaType::Int, 0, QVariant()},
+      {"bytes", QMetaType::QByteArray, 0, QByteArray("\0\1\xff", 3)},
+      {"momento", QMetaType::QDateTime, 0, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125))},
+      {"vacio", QMetaType::QString, 5, QVariant()},
+  };
+  for (const auto& c : campos) {
+    const int i = r.IndiceCampo(QString::fromLatin1(c.nombre).toUpper());
+    ASSERT_GE(i, 0) << c.nombre;
+    EXPECT_EQ(r.Campos[i].Tipo, c.tipo) << c.nombre;
+    EXPECT_EQ(r.Campos[i].Tamanio, c.tamanio) << c.nombre;
+    EXPECT_EQ(r.Filas[0][i].isNull(), c.valor.isNull()) << c.nombre;
+    if (!c.valor.isNull()) {
+      EXPECT_EQ(r.Filas[0][i], c.valor) << c.nombre;
+    }
+  }
+  EXPECT_EQ(codigoDe([&] { db->Ejecutar("SELECT :falta"); }), nxCodigo::ErrorCliente);
+}
+
+TEST_F(NxServidor, TableNamesAndPackTasks) {
+  cliente->sesion.AddAlias("Optimizar", "a");
+  const QString esquema = cliente->sesion.EsquemaServidor("Optimizar");
+  comoPropietario(esquema,
+                  "CREATE TABLE Carreras (id integer); CREATE TABLE _Sistema (id integer)");
+  auto db = cliente->abrir("Optimizar");
+  EXPECT_EQ(db->GetTableNames(), (QStringList{"_sistema", "carreras"}));
+  auto tarea = db->PackTable("Carreras");
+  while (!tarea->Completada()) usleep(1000);
+  EXPECT_EQ(codigoDe([&] {
+              auto t = db->PackTable("NoEsta");
+              while (!t->Completada()) usleep(1000);
+            }),
+            nxCodigo::TablaInexistente);
+  cliente->sesion.DeleteAlias("Optimizar");
+}
+
+TEST_F(NxServidor, BroadcastFindsTheServer) {
+  auto& s = servidorCompartido();
+  const int puerto = 20000 + (getpid() + 7) % 20000;
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
+          std::to_string(puerto).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ClientePrueba buscador(usuario, "clave-cliente");
+  buscador.transporte.ServerName.clear();
+  buscador.transporte.Port = puerto;
+  buscador.transporte.Base = "otra";
+  buscador.transporte.BroadcastAddress = "127.255.255.255";
+  const int codigo = codigoDe([&] { buscador.sesion.Open(); });
+  kill(hijo, SIGTERM);
+  waitpid(hijo, nullptr, 0);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(buscador.transporte.ServerName, "VELD@127.0.0.1");
+  EXPECT_EQ(buscador.transporte.Port, s.puerto());
+  EXPECT_EQ(buscador.transporte.Base.toStdString(), s.base());
+
+  ClientePrueba solo(usuario, "clave-cliente");
+  solo.transporte.ServerName.clear();
+  solo.transporte.Port = puerto;
+  solo.transporte.Timeout = 300;
+  solo.transporte.BroadcastAddress = "127.255.255.255";
+  try {
+    solo.sesion.Open();
+    ADD_FAILURE() << "no server should answer";
+  } catch (const EnxBaseException& e) {
+    EXPECT_EQ(e.ErrorCode(), nxCodigo::ServidorNoEncontrado);
+  }
+}
+
+}  // namespace
