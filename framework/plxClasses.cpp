@@ -1,5 +1,6 @@
 #include "framework/plxClasses.h"
 
+#include "core/qvMensaje.h"
 #include "framework/plxFunciones.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ const QString kErrorAcceso = QStringLiteral(
     "administrador.");
 
 [[noreturn]] void FallaFormato() {
-  throw EplxError(plxMensajeFormato());
+  throw EplxFormato(plxMensajeFormato());
 }
 
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
@@ -71,11 +72,13 @@ class TPuntoRecordado {
 
 }  // namespace
 
-EplxError::EplxError(QString mensaje, int codigo, QString origen)
-    : mensaje_(std::move(mensaje)),
-      codigo_(codigo),
-      origen_(std::move(origen)),
-      utf8_(mensaje_.toStdString()) {}
+void plxMostrarFormato(const EplxFormato& falla) {
+  const QString titulo = QStringLiteral("Error");
+  if (!falla.Detalle.isEmpty())
+    qv::qvCuadroMensaje(falla.Detalle, titulo, qv::MB_OK | qv::MB_ICONERROR);
+  qv::qvCuadroMensaje(falla.Message(), titulo, qv::MB_OK | qv::MB_ICONERROR);
+  throw qv::EAbort();
+}
 
 QString plxMensajeFormato() {
   return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");
@@ -113,7 +116,8 @@ void TArchivoPLX::Analizar() {
   anteriores.swap(puntos_);
   try {
     for (int i = 0; i < lineas_.size(); ++i)
-      if (lineas_.at(i).contains(u"<Punto ")) i = LeerPuntoEnLinea(i, nullptr);
+      if (plxContieneEtiqueta(lineas_.at(i), u"<Punto ", Qt::CaseSensitive))
+        i = LeerPuntoEnLinea(i, nullptr);
   } catch (...) {
     puntos_.swap(anteriores);
     throw;
@@ -136,9 +140,9 @@ int TArchivoPLX::LeerPuntoEnLinea(int inicio, TPunto* padre) {
 
   for (int i = inicio + 1; i < lineas_.size(); ++i) {
     const QString& linea = lineas_.at(i);
-    if (linea.contains(u"<punto ", Qt::CaseInsensitive)) {
+    if (plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive)) {
       i = LeerPuntoEnLinea(i, punto.get());
-    } else if (linea.contains(u"</punto>", Qt::CaseInsensitive)) {
+    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
       punto->CantidadLineas = i - inicio + 1;
       return i;
     }

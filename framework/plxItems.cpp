@@ -93,23 +93,23 @@ const char16_t* const kNombresTipos[kCantidadTipos] = {
     u"GrillaABM",  u"Compuesto",  u"GrillaComp",      u"Boton",       u"Separador",
     u"Contenedor", u"ListaClave", u"CuadroSeleccion", u"NavegadorABM"};
 
+// Each property's index among the properties of its type.
+constexpr auto kIndices = [] {
+  std::array<unsigned char, size_t(P::Cantidad)> indices{};
+  unsigned char siguiente[4] = {};
+  for (size_t p = 0; p < indices.size(); ++p) indices[p] = siguiente[int(kPropiedades[p].tipo)]++;
+  return indices;
+}();
+
+constexpr size_t CantidadDeTipo(T tipo) {
+  size_t cantidad = 0;
+  for (const auto& definicion : kPropiedades) cantidad += definicion.tipo == tipo;
+  return cantidad;
+}
+
 // Properties stored in 8 bits.
 bool EsOcteto(P p) {
   return p == P::Alineacion || p == P::Requerido || p == P::BotonTipo;
-}
-
-QVariant Normalizar(P p, const QVariant& valor) {
-  switch (plxDefinicion(p).tipo) {
-    case T::Texto:
-      return valor.toString();
-    case T::Entero:
-      return EsOcteto(p) ? QVariant(valor.toInt() & 0xFF) : QVariant(valor.toInt());
-    case T::Logico:
-      return valor.toBool();
-    case T::Lista:
-      return valor.toStringList();
-  }
-  return valor;
 }
 
 // The value a leaf property reads as on a composite without children.
@@ -179,7 +179,8 @@ QString plxNombreTipo(int tipo) {
 // ---- TItemPuntoComponente
 
 TItemPuntoComponente::TItemPuntoComponente(int tipo) : tipo_(tipo) {
-  for (size_t i = 0; i < valores_.size(); ++i) valores_[i] = ValorVacio(P(i));
+  static_assert(CantidadDeTipo(T::Entero) == std::tuple_size_v<decltype(enteros_)>);
+  static_assert(CantidadDeTipo(T::Logico) == std::tuple_size_v<decltype(logicos_)>);
   Guardar(P::Alineacion, 1);
   Guardar(P::Alto, 21);
   Guardar(P::Ancho, 200);
@@ -194,7 +195,53 @@ QVariant TItemPuntoComponente::Leer(Propiedad propiedad) const {
 }
 
 void TItemPuntoComponente::Escribir(Propiedad propiedad, const QVariant& valor) {
-  Guardar(propiedad, Normalizar(propiedad, valor));
+  Guardar(propiedad, valor);
+}
+
+template <typename V, int N>
+void TItemPuntoComponente::TEscasos<V, N>::Poner(unsigned char i, V valor) {
+  for (qsizetype k = 0; k < valores_.size(); ++k) {
+    if (valores_[k].first != i) continue;
+    if (valor.isEmpty())
+      valores_.remove(k);
+    else
+      valores_[k].second = std::move(valor);
+    return;
+  }
+  if (!valor.isEmpty()) valores_.append({i, std::move(valor)});
+}
+
+void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
+  const size_t i = kIndices[size_t(p)];
+  switch (plxDefinicion(p).tipo) {
+    case T::Texto:
+      textos_.Poner(i, valor.toString());
+      break;
+    case T::Entero:
+      enteros_[i] = EsOcteto(p) ? valor.toInt() & 0xFF : valor.toInt();
+      break;
+    case T::Logico:
+      logicos_[i] = valor.toBool();
+      break;
+    case T::Lista:
+      listas_.Poner(i, valor.toStringList());
+      break;
+  }
+}
+
+QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
+  const size_t i = kIndices[size_t(p)];
+  switch (plxDefinicion(p).tipo) {
+    case T::Texto:
+      return textos_.Valor(i);
+    case T::Entero:
+      return enteros_[i];
+    case T::Logico:
+      return logicos_[i];
+    case T::Lista:
+      return listas_.Valor(i);
+  }
+  return {};
 }
 
 void TItemPuntoComponente::PropagarID(bool aplicar) {
@@ -304,7 +351,7 @@ TItemPuntoCompuesto::~TItemPuntoCompuesto() {
 
 void TItemPuntoCompuesto::Incorporar(qsizetype posicion, const TItem& item) {
   TCambios cambios(Sujeto());
-  if (std::find(hijos_.begin(), hijos_.end(), item) != hijos_.end()) return;
+  if (item->GetPadre() == this) return;
   if (TItemPuntoCompuesto* anterior = item->GetPadre()) anterior->Eliminar(item);
   posicion = std::clamp<qsizetype>(posicion, 0, qsizetype(hijos_.size()));
   hijos_.insert(hijos_.begin() + posicion, item);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -167,14 +168,33 @@ class TItemPuntoComponente : public TModeloMVP,
   virtual void PropagarID(bool aplicar);
 
  protected:
-  void Guardar(Propiedad p, const QVariant& valor) { valores_[size_t(p)] = valor; }
-  const QVariant& Guardado(Propiedad p) const { return valores_[size_t(p)]; }
+  // The item's own stored value, without forwarding.
+  void Guardar(Propiedad p, const QVariant& valor);
+  QVariant Guardado(Propiedad p) const;
 
  private:
   int tipo_;
   int id_ = 0;
   TItemPuntoCompuesto* padre_ = nullptr;
-  std::array<QVariant, size_t(Propiedad::Cantidad)> valores_;
+  // Values by type, each property at its index among those of its type.
+  std::array<int, 18> enteros_{};
+  std::array<bool, 25> logicos_{};
+  // Texts and lists are mostly empty: only the others are kept, by index.
+  template <typename V, int N>
+  class TEscasos {
+   public:
+    V Valor(unsigned char i) const {
+      for (const auto& [indice, valor] : valores_)
+        if (indice == i) return valor;
+      return V();
+    }
+    void Poner(unsigned char i, V valor);
+
+   private:
+    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
+  };
+  TEscasos<QString, 4> textos_;
+  TEscasos<QStringList, 2> listas_;
 };
 
 // Every leaf. Writing `Tabla` also fills an empty `Descripcion`.

@@ -60,4 +60,9 @@ void TSeleccion::Limpiar() {
   sujeto_.Notificar();
 }
 
+TSeleccion& TModeloMVP::GetSeleccion() {
+  if (!seleccion_) seleccion_ = std::make_unique<TSeleccion>();
+  return *seleccion_;
+}
+
 }  // namespace plx

@@ -87,13 +87,14 @@ class TSeleccion : public TObservable {
 // Base of every model object: its subject and its selection.
 class TModeloMVP : public TObservable {
  public:
-  TModeloMVP() : sujeto_(this), seleccion_(std::make_shared<TSeleccion>()) {}
+  TModeloMVP() : sujeto_(this) {}
   TSujeto& Sujeto() { return sujeto_; }
-  TSeleccion& GetSeleccion() { return *seleccion_; }
+  // Created on first use: most items never have a selection of their own.
+  TSeleccion& GetSeleccion();
 
  private:
   TSujeto sujeto_;
-  std::shared_ptr<TSeleccion> seleccion_;
+  std::unique_ptr<TSeleccion> seleccion_;
 };
 
 }  // namespace plx

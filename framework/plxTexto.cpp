@@ -1,6 +1,7 @@
 #include "framework/plxTexto.h"
 
-#include <QDate>
+#include "core/qvFunciones.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
@@ -30,9 +31,10 @@ bool EsCaracterEscapado(QChar c) {
   return u == '\r' || u == '\n' || u == '"' || u == '<' || u == '>' || u == '&';
 }
 
-std::function<int()>& FuenteAnio() {
-  static std::function<int()> fuente;
-  return fuente;
+quint32 Clave(QStringView nombre) {
+  if (nombre.isEmpty()) return 0;
+  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
+         nombre.back().unicode();
 }
 
 }  // namespace
@@ -161,15 +163,16 @@ TAtributos::TAtributos(QStringView linea) {
     const qsizetype inicioValor = j + 2;
     const qsizetype finValor = linea.indexOf(u'"', inicioValor);
     if (finValor < 0) break;
-    pares_.emplace_back(linea.mid(i + 1, j - i - 1),
-                        linea.mid(inicioValor, finValor - inicioValor));
+    const QStringView nombre = linea.mid(i + 1, j - i - 1);
+    pares_.append(Par{Clave(nombre), nombre, linea.mid(inicioValor, finValor - inicioValor)});
     i = finValor + 1;
   }
 }
 
 const QStringView* TAtributos::Crudo(QStringView nombre) const {
-  for (const auto& par : pares_)
-    if (par.first == nombre) return &par.second;
+  const quint32 clave = Clave(nombre);
+  for (const Par& par : pares_)
+    if (par.clave == clave && par.nombre == nombre) return &par.valor;
   return nullptr;
 }
 
@@ -200,6 +203,15 @@ QStringList TAtributos::Lista(QStringView nombre) const {
   return crudo ? plxDividirLineas(crudo->toString()) : QStringList();
 }
 
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {
+  const QChar inicio = etiqueta.front();
+  const QStringView resto = etiqueta.mid(1);
+  for (qsizetype i = linea.indexOf(inicio); i >= 0 && i + etiqueta.size() <= linea.size();
+       i = linea.indexOf(inicio, i + 1))
+    if (linea.mid(i + 1, resto.size()).compare(resto, caso) == 0) return true;
+  return false;
+}
+
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto) {
   linea.append(u' ').append(nombre).append(u"=\"").append(plxCodificarEntidades(texto));
   linea.append(u'"');
@@ -215,14 +227,6 @@ void plxEscribirAtributo(QString& linea, QStringView nombre, bool valor) {
 
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& lista) {
   linea.append(u' ').append(nombre).append(u"=\"").append(plxListaATexto(lista)).append(u'"');
-}
-
-void plxEstablecerAnioBase(std::function<int()> fuente) {
-  FuenteAnio() = std::move(fuente);
-}
-
-int plxAnioBase() {
-  return FuenteAnio() ? FuenteAnio()() : QDate::currentDate().year();
 }
 
 QString plxExpandirAnio(const QString& texto, int anioBase) {
@@ -255,7 +259,7 @@ QString plxExpandirAnio(const QString& texto, int anioBase) {
 }
 
 QString plxExpandirAnio(const QString& texto) {
-  return plxExpandirAnio(texto, plxAnioBase());
+  return plxExpandirAnio(texto, qv::qvAnioPresentacion());
 }
 
 int plxPlegarNumero(int numero) {

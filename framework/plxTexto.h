@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <functional>
+#include <QVarLengthArray>
 #include <optional>
 #include <set>
 #include <vector>
@@ -59,8 +59,16 @@ class TAtributos {
 
  private:
   const QStringView* Crudo(QStringView nombre) const;
-  std::vector<std::pair<QStringView, QStringView>> pares_;
+  struct Par {
+    quint32 clave;  // length and end characters of the name, compared before the name itself
+    QStringView nombre;
+    QStringView valor;
+  };
+  QVarLengthArray<Par, 64> pares_;
 };
+
+// Whether the line holds the tag ("<Punto ", "</punto>"...) anywhere, optionally ignoring case.
+bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso);
 
 // Appends ` Name="value"` to a line under construction.
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto);
@@ -68,16 +76,13 @@ void plxEscribirAtributo(QString& linea, QStringView nombre, int valor);
 void plxEscribirAtributo(QString& linea, QStringView nombre, bool valor);
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& lista);
 
-// The base year of the macro: the open presentation's year, else the current year. The core
-// installs its own source; until then the current year is used.
-void plxEstablecerAnioBase(std::function<int()> fuente);
-int plxAnioBase();
-
 // Expands every "$A", "$A-n" and "$A+n" of the text to the base year, less or plus n.
 QString plxExpandirAnio(const QString& texto, int anioBase);
+// The same with the open presentation's year, else the current year.
 QString plxExpandirAnio(const QString& texto);
 
-// A number above 255 less 255 as often as needed to reach 255 or less.
+// A number above 255 less 255 as often as needed to reach 255 or less: how an item's EventoID and
+// the numbers of event and module lists are folded into 0 to 255.
 int plxPlegarNumero(int numero);
 
 // The numbers 0 to 255 of a text of blank-separated numbers (larger ones folded).

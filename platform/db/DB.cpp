@@ -209,13 +209,14 @@ void TDataSet::Open() {
     CreateFields();
     if (filtered_ && !filter_.trimmed().isEmpty())
       filterExpression_ = std::make_unique<TFilterExpression>(filter_, *this);
+    RebuildView();
+    RecalculateAll();
   } catch (...) {
+    view_.clear();
     table_.clear();
     throw;
   }
   state_ = dsBrowse;
-  RebuildView();
-  RecalculateAll();
   current_ = 0;
   bof_ = true;
   eof_ = view_.empty();
@@ -302,6 +303,7 @@ void TDataSet::UpdateRecord() {
 void TDataSet::Post() {
   UpdateRecord();
   DoBeforePost();
+  if (state_ != dsEdit && state_ != dsInsert) return;  // the handler ended the edit itself
   const bool inserting = state_ == dsInsert;
   ApplyPost(inserting);
   Record* record;
@@ -310,6 +312,7 @@ void TDataSet::Post() {
     made->values = std::move(buffer_);
     record = made.get();
     auto at = table_.end();
+    insertAt_ = std::min(insertAt_, static_cast<int>(view_.size()));
     if (insertAt_ < static_cast<int>(view_.size())) {
       const Record* before = view_[insertAt_];
       at = std::find_if(table_.begin(), table_.end(),
@@ -327,6 +330,11 @@ void TDataSet::Post() {
   buffer_.clear();
   modified_ = false;
   bof_ = eof_ = false;
+  if ((restricted_ || (filtered_ && filterExpression_)) && !Visible(*record)) {
+    view_.erase(view_.begin() + current_);  // a record the filter no longer takes leaves the view
+    current_ = std::clamp(current_, 0, std::max(0, static_cast<int>(view_.size()) - 1));
+    bof_ = eof_ = view_.empty();
+  }
   SetState(dsBrowse);
   CalculateFields(record->values);
   DataEvent(deDataSetChange);
@@ -353,6 +361,7 @@ void TDataSet::Delete() {
     Fail(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío."));
   DoBeforeDelete();
   DoBeforeScroll();
+  if (view_.empty()) return;
   ApplyDelete();
   buffer_.clear();
   modified_ = false;
@@ -569,9 +578,9 @@ void TDataSet::SetFilter(const QString& filter) {
   std::unique_ptr<TFilterExpression> compiled;
   if (Active() && filtered_ && !filter.trimmed().isEmpty())
     compiled = std::make_unique<TFilterExpression>(filter, *this);
+  if (Active()) CheckBrowseMode();
   filter_ = filter;
   if (!Active()) return;
-  CheckBrowseMode();
   filterExpression_ = std::move(compiled);
   if (filtered_) {
     RebuildView();
@@ -584,18 +593,18 @@ void TDataSet::SetFiltered(bool filtered) {
   std::unique_ptr<TFilterExpression> compiled;
   if (Active() && filtered && !filter_.trimmed().isEmpty())
     compiled = std::make_unique<TFilterExpression>(filter_, *this);
+  if (Active()) CheckBrowseMode();
   filtered_ = filtered;
   if (!Active()) return;
-  CheckBrowseMode();
   filterExpression_ = std::move(compiled);
   RebuildView();
   First();
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions options) {
+  if (Active() && filtered_) CheckBrowseMode();
   filterOptions_ = options;
   if (Active() && filtered_) {
-    CheckBrowseMode();
     RebuildView();
     First();
   }
@@ -706,7 +715,7 @@ void TDataSet::RecalculateCurrent() {
 // ---- controls
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (disableCount_ > 0) return;
+  if (disableCount_ > 0 || sources_.empty()) return;
   for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->Notify(event, field);
 }
 
@@ -841,6 +850,14 @@ QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
   }
   if (row < 0 || row >= RecordCount()) return QVariant();
   return GetFieldValue(field, view_[row]->values.data());
+}
+
+TBookmark TDataSet::DisplayBookmark(int row) const {
+  if (state_ == dsInsert) {
+    if (row == insertAt_) return nullptr;
+    if (row > insertAt_) --row;
+  }
+  return row < 0 || row >= RecordCount() ? nullptr : view_[row];
 }
 
 // ---- events

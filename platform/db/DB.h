@@ -166,6 +166,9 @@ class TField {
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
 
+// The text AsString gives for a value: Booleans "True"/"False", dates dd/MM/yyyy, null "".
+QString FieldValueText(const QVariant& value);
+
 // Compares two values of one field type: <0, 0, >0. Nulls are equal to each other and sort first.
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
 
@@ -283,6 +286,8 @@ class TDataSet : public QObject {
   int DisplayRow() const;
   // Value of a field in a row of the display rows, without moving.
   QVariant FieldValueAt(int row, const TField* field) const;
+  // The record of a display row; null for the record being inserted or a row out of range.
+  TBookmark DisplayBookmark(int row) const;
   void DataEvent(TDataEvent event, TField* field = nullptr);
 
  protected:

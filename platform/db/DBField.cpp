@@ -19,20 +19,29 @@ QString DateTimeText(const QDateTime& value) {
                                      : value.toString(kDateTimeFormat);
 }
 
-QString AsText(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Bool:
-      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-      return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-      return value.toDate().toString(kDateFormat);
-    case QMetaType::QDateTime:
-      return DateTimeText(value.toDateTime());
-    case QMetaType::QByteArray:
-      return QString::fromUtf8(value.toByteArray());
+// The type a field of each type keeps its values in; small integers are checked for range.
+int StoredType(TFieldType type) {
+  switch (type) {
+    case ftString:
+    case ftMemo:
+      return QMetaType::QString;
+    case ftInteger:
+      return QMetaType::Int;
+    case ftLargeint:
+      return QMetaType::LongLong;
+    case ftFloat:
+    case ftCurrency:
+      return QMetaType::Double;
+    case ftBoolean:
+      return QMetaType::Bool;
+    case ftDate:
+      return QMetaType::QDate;
+    case ftDateTime:
+      return QMetaType::QDateTime;
+    case ftBlob:
+      return QMetaType::QByteArray;
     default:
-      return value.toString();
+      return QMetaType::UnknownType;
   }
 }
 
@@ -85,7 +94,7 @@ qint64 ToInteger(const QVariant& value) {
     case QMetaType::Float: {
       const double number = value.toDouble();
       if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
-        NotValid(AsText(value), "un valor entero");
+        NotValid(FieldValueText(value), "un valor entero");
       return std::llround(number);
     }
     case QMetaType::QString:
@@ -93,11 +102,11 @@ qint64 ToInteger(const QVariant& value) {
       return TextToInteger(value.toString());
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-      NotValid(AsText(value), "un valor entero");
+      NotValid(FieldValueText(value), "un valor entero");
     default: {
       bool ok = false;
       const qint64 result = value.toLongLong(&ok);
-      if (!ok) NotValid(AsText(value), "un valor entero");
+      if (!ok) NotValid(FieldValueText(value), "un valor entero");
       return result;
     }
   }
@@ -115,10 +124,10 @@ QVariant InRange(qint64 value, qint64 low, qint64 high) {
 double ToFloat(const QVariant& value) {
   if (IsTextValue(value)) return TextToFloat(value.toString());
   if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-    NotValid(AsText(value), "un valor numérico");
+    NotValid(FieldValueText(value), "un valor numérico");
   bool ok = false;
   const double result = value.toDouble(&ok);
-  if (!ok) NotValid(AsText(value), "un valor numérico");
+  if (!ok) NotValid(FieldValueText(value), "un valor numérico");
   return result;
 }
 
@@ -132,11 +141,28 @@ QDateTime ToDateTime(const QVariant& value) {
     case QMetaType::QByteArray:
       return TextToDateTime(value.toString());
     default:
-      NotValid(AsText(value), "una fecha");
+      NotValid(FieldValueText(value), "una fecha");
   }
 }
 
 }  // namespace
+
+QString FieldValueText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+      return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+      return value.toDate().toString(kDateFormat);
+    case QMetaType::QDateTime:
+      return DateTimeText(value.toDateTime());
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(value.toByteArray());
+    default:
+      return value.toString();
+  }
+}
 
 bool IsTextType(TFieldType type) {
   return type == ftString || type == ftMemo;
@@ -149,13 +175,14 @@ bool IsNumericType(TFieldType type) {
 
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
+  if (value.typeId() == StoredType(type)) return value;
   if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
       value.toString().trimmed().isEmpty())
     return QVariant();
   switch (type) {
     case ftString:
     case ftMemo:
-      return value.typeId() == QMetaType::QString ? value : QVariant(AsText(value));
+      return value.typeId() == QMetaType::QString ? value : QVariant(FieldValueText(value));
     case ftSmallint:
       return InRange(ToInteger(value), -32768, 32767);
     case ftInteger:
@@ -239,7 +266,7 @@ QVariant TField::AsVariant() const {
 }
 
 QString TField::AsString() const {
-  return AsText(AsVariant());
+  return FieldValueText(AsVariant());
 }
 
 int TField::AsInteger() const {

@@ -1,6 +1,7 @@
 // Filter expressions: a small recursive-descent parser into a tree of comparisons.
 #include "platform/db/DBFilter.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/db/DB.h"
@@ -15,6 +16,7 @@ struct TFilterExpression::Node {
   const TField* leftField = nullptr;
   const TField* rightField = nullptr;
   QVariant leftValue, rightValue;
+  TFieldType type = ftUnknown;  // the type both sides are compared in
 };
 
 namespace {
@@ -102,17 +104,22 @@ class Parser {
       if (token_.text == QLatin1String(text)) node->op = op;
     Advance();
     ParseOperand(node->rightField, node->rightValue);
-    // A literal compared with a field takes the field's type once, here.
+    // A literal compared with a field takes the comparison's type once, here.
+    const TField* field = node->leftField ? node->leftField : node->rightField;
+    if (field) node->type = field->DataType();
+    const QVariant& literal = node->leftField ? node->rightValue : node->leftValue;
+    if (field && IsNumericType(node->type) && literal.typeId() == QMetaType::Double &&
+        literal.toDouble() != std::trunc(literal.toDouble()))
+      node->type = ftFloat;  // an integer field never equals a fraction
     if (node->leftField && !node->rightField)
-      node->rightValue = Typed(node->leftField, node->rightValue);
-    if (node->rightField && !node->leftField)
-      node->leftValue = Typed(node->rightField, node->leftValue);
+      node->rightValue = Typed(node->type, node->rightValue);
+    if (node->rightField && !node->leftField) node->leftValue = Typed(node->type, node->leftValue);
     return node;
   }
 
-  QVariant Typed(const TField* field, const QVariant& literal) {
+  QVariant Typed(TFieldType type, const QVariant& literal) {
     try {
-      return ConvertFieldValue(literal, field->DataType());
+      return ConvertFieldValue(literal, type);
     } catch (const EConvertError& e) {
       Fault(text_, e.Message());
     }
@@ -220,11 +227,13 @@ bool Evaluate(const Node& node, const TFilterExpression::FieldReader& read, bool
     const bool same = left.isNull() == right.isNull();
     return node.op == Op::Eq ? same : (node.op == Op::Ne ? !same : false);
   }
-  const TField* typed = node.leftField ? node.leftField : node.rightField;
-  const TFieldType type = typed ? typed->DataType() : ftUnknown;
-  const int order = CompareFieldValues(
-      left, typed && node.leftField && node.rightField ? ConvertFieldValue(right, type) : right,
-      type, caseInsensitive);
+  int order = 0;
+  try {
+    order = CompareFieldValues(ConvertFieldValue(left, node.type),
+                               ConvertFieldValue(right, node.type), node.type, caseInsensitive);
+  } catch (const EConvertError&) {
+    return node.op == Op::Ne;
+  }
   switch (node.op) {
     case Op::Eq:
       return order == 0;

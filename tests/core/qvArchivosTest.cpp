@@ -10,20 +10,12 @@
 #include "core/qvExcepciones.h"
 #include "core/qvLog.h"
 #include "tests/core/Prueba.h"
+#include "tests/platform/zip/ArchivosPrueba.h"
 
 namespace {
 
-void escribir(const QString& ruta, const QByteArray& contenido) {
-  QDir().mkpath(QFileInfo(ruta).absolutePath());
-  QFile f(ruta);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(contenido);
-}
-
-QByteArray leer(const QString& ruta) {
-  QFile f(ruta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using prueba::escribir;
+using prueba::leer;
 
 class Archivos : public ::testing::Test {
  protected:

@@ -1890,4 +1890,11 @@ CREATE TABLE PermisosCarreras (
   PRIMARY KEY (idUsuarios, idCarreras)
 );
 
+-- Links whose names differ from the key they hold.
+CREATE INDEX ON ArticulacionesCarrera USING hash (idCarrerasArticulacion);
+CREATE INDEX ON PublicacionesProductosFichas USING hash (idFicha);
+CREATE INDEX ON UnidadesDemostrativas USING hash (idInmuebleCampo);
+CREATE INDEX ON CentrosAtencion USING hash (idInmuebles);
+CREATE INDEX ON Anexos USING hash (idEntidad);
+
 CALL sis_1.preparar_tablas();

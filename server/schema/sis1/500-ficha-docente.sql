@@ -250,10 +250,12 @@ END
 $$;
 
 -- Prepares every table of the first schema of the caller's search_path: each identity key gets
--- the trigger that gives the next key to an insert passing NULL, and each integer column that
--- names another table's key ("id" followed by the table's name) gets an index. Columns numbered
--- as a family (idTiposGradoProfundidad1 to 62) are codes of one list, never searched one by one,
--- and get none. Running it again changes nothing.
+-- the trigger that gives the next key to an insert passing NULL, and each integer column named
+-- after the key of another table of the same schema ("id" followed by that table's name) gets an
+-- index. The link indexes are hash indexes: links are only ever compared for equality, and an
+-- empty hash index is laid out without the forced disk sync of a b-tree build, which keeps the
+-- creation of a database quick. Codes of the lists of other databases are not indexed: a list is
+-- read by its own key. Running it again changes nothing.
 CREATE PROCEDURE preparar_tablas()
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -275,11 +277,14 @@ BEGIN
     FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid
     WHERE t.relnamespace = current_schema()::regnamespace AND t.relkind = 'r'
       AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid = 'integer'::regtype
-      AND a.attname LIKE 'id%' AND a.attname !~ '[0-9]$' AND a.attidentity = ''
+      AND a.attidentity = ''
+      AND EXISTS (SELECT 1 FROM pg_class m
+                  WHERE m.relnamespace = t.relnamespace AND m.relkind = 'r' AND m.oid <> t.oid
+                    AND a.attname = 'id' || m.relname)
       AND NOT EXISTS (SELECT 1 FROM pg_index i
                       WHERE i.indrelid = t.oid AND i.indkey[0] = a.attnum)
   LOOP
-    EXECUTE format('CREATE INDEX ON %s (%I)', c.tabla, c.columna);
+    EXECUTE format('CREATE INDEX ON %s USING hash (%I)', c.tabla, c.columna);
   END LOOP;
 END
 $$;

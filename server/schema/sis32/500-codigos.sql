@@ -1,6 +1,6 @@
--- The questionnaire model's code tables ("SIS_MODELO.<table>" in the questionnaire's queries), the
--- institution's general data and the users' permissions on the databases. Code keys are fixed
--- data that the presentations store; code 1000 means "other" wherever a list offers it.
+-- The questionnaire model's code tables ("SIS_MODELO.<table>" in the questionnaire's queries) and
+-- the institution's general data. Code keys are fixed data that the presentations store; code 1000
+-- means "other" wherever a list offers it.
 
 CALL sis_mirtel.crear_lista('Competencias', 'Competencia', 255);
 CALL sis_mirtel.crear_lista('DuracionesDictado', 'DuracionDictado', 100);
@@ -63,3 +63,5 @@ CREATE INDEX ON InstitucionDatosGenerales (idProvincias);
 CREATE TRIGGER asignar_clave BEFORE INSERT ON InstitucionDatosGenerales FOR EACH ROW
   EXECUTE FUNCTION veld.asignar_clave('idinstituciondatosgenerales');
 
+INSERT INTO veld.escrituras (esquema, tabla) VALUES ('sis_32', 'instituciondatosgenerales')
+ON CONFLICT DO NOTHING;

@@ -1,6 +1,8 @@
 // Filters, Locate, master-detail, calculated and lookup fields, and in-memory transactions.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/platform/db/DBTestSupport.h"
 
 namespace {
@@ -43,6 +45,10 @@ const Filtro kFiltros[] = {
     {"Completada = True AND (idCarreras = 1 OR idCarreras = 2)", "Medicina"},
     {"NOT (Completada = True)", "Enfermería Kinesiología"},
     {"idCarreras >= 3", "Odontología Kinesiología"},
+    {"idCarreras = 3.5", ""},
+    {"idCarreras < 2.5", "Medicina Enfermería"},
+    {"idCarreras = 3.0", "Odontología"},
+    {"Nombre = idCarreras", ""},
     {"idCarreras <> 1 and idCarreras < 3", "Enfermería"},
     {"Nombre = 'Nadie'", ""},
     {"Nombre = NULL", ""},
@@ -77,6 +83,22 @@ TEST_F(Carreras, FiltroInactivoYMayusculas) {
   EXPECT_EQ(Columna(carreras, "Nombre"), QStringList({"Medicina"}));
   carreras.SetFiltered(false);
   EXPECT_EQ(carreras.RecordCount(), 4);
+}
+
+TEST_F(Carreras, UnRegistroGuardadoQueElFiltroNoTomaSaleDeLaVista) {
+  carreras.SetFilter("Completada = True");
+  carreras.SetFiltered(true);
+  carreras.Edit();
+  carreras.FieldByName("Completada")->SetAsBoolean(false);
+  carreras.Post();
+  EXPECT_EQ(Columna(carreras, "Nombre"), QStringList({"Odontología"}));
+  EXPECT_EQ(carreras.FieldByName("Nombre")->AsString(), "Odontología");
+  carreras.Append();
+  carreras.FieldByName("Nombre")->SetAsString("Nutrición");
+  carreras.Post();
+  EXPECT_EQ(carreras.RecordCount(), 1);
+  carreras.SetFiltered(false);
+  EXPECT_EQ(carreras.RecordCount(), 5) << "the records are kept, only hidden";
 }
 
 TEST_F(Carreras, FiltroFijadoAntesDeAbrir) {
@@ -201,6 +223,47 @@ TEST_F(MaestroDetalle, ControlesDesactivadosDemoranAlDetalle) {
   EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Med 2001", "Med 2010"}));
   carreras.EnableControls();
   EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Odo 2005"}));
+}
+
+// A detail that reloads its rows from elsewhere whenever its master's key changes.
+class DetalleRecargable : public TDataSet {
+ public:
+  std::map<int, std::vector<const char*>> planesPorCarrera;
+  int recargas = 0;
+
+ protected:
+  void InternalOpen() override {
+    FieldDefs().Clear();
+    FieldDefs().Add("Plan", ftString, 20);
+    TDataSet::InternalOpen();
+  }
+  void MasterChanged() override {
+    if (!Active() || !MasterSource() || !MasterSource()->DataSet()->Active()) return;
+    const int clave = MasterSource()->DataSet()->FieldByName(MasterFields())->AsInteger();
+    ++recargas;
+    ClearRows();
+    for (const char* plan : planesPorCarrera[clave]) LoadRow({QString(plan)});
+    ResyncAfterLoad();
+  }
+};
+
+TEST_F(Carreras, UnaSubclasePuedeRecargarAlMoverseElMaestro) {
+  TDataSource ndsCarreras;
+  ndsCarreras.SetDataSet(&carreras);
+  DetalleRecargable planes;
+  planes.planesPorCarrera = {{1, {"Med 2001", "Med 2010"}}, {3, {"Odo 2005"}}};
+  planes.SetMasterFields("idCarreras");
+  planes.Open();
+  int desplazamientos = 0;
+  planes.AfterScroll = [&](TDataSet*) { ++desplazamientos; };
+  planes.SetMasterSource(&ndsCarreras);
+  EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Med 2001", "Med 2010"}));
+  carreras.Locate("idCarreras", 3);
+  EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Odo 2005"}));
+  carreras.Next();
+  EXPECT_TRUE(planes.IsEmpty());
+  EXPECT_EQ(desplazamientos, 0) << "reloading fires no record events";
+  EXPECT_EQ(carreras.GetDetailDataSets(), std::vector<TDataSet*>{&planes});
 }
 
 TEST(CamposCalculados, SeCalculanAlCargarEditarYGuardar) {

@@ -1,0 +1,475 @@
+// Data-aware controls: field links and the edit, memo, list, check, option and date controls.
+#include "platform/db/DBCtrls.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// The empty date of a date edit: its minimum, shown as a blank.
+const QDate kEmptyDate(100, 1, 1);
+
+// Sets a flag for the duration of a scope.
+class Showing {
+ public:
+  explicit Showing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~Showing() { flag_ = before_; }
+
+ private:
+  bool& flag_;
+  bool before_;
+};
+
+// Position of a value among texts, comparing in the field's type; -1 when absent.
+int IndexOfValue(const QStringList& texts, const TField* field) {
+  if (!field || field->IsNull()) return -1;
+  const QVariant value = field->AsVariant();
+  for (int i = 0; i < texts.size(); ++i) {
+    try {
+      if (CompareFieldValues(value, field->Coerce(texts[i]), field->DataType(), true) == 0)
+        return i;
+    } catch (const EConvertError&) {
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// ---- TFieldDataLink
+
+void TFieldDataLink::SetFieldName(const QString& name) {
+  fieldName_ = name;
+  FindField();
+  modified_ = false;
+  if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::FindField() {
+  field_ = DataSet() && !fieldName_.isEmpty() ? DataSet()->FindField(fieldName_) : nullptr;
+}
+
+bool TFieldDataLink::CanModify() const {
+  return !ReadOnly && Active() && field_ && !field_->ReadOnly && field_->FieldKind() == fkData;
+}
+
+void TFieldDataLink::Reset() {
+  modified_ = false;
+  if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::UpdateRecord() {
+  if (modified_ && Editing()) DataSet()->UpdateRecord();
+}
+
+void TFieldDataLink::ActiveChanged() {
+  FindField();
+  modified_ = false;
+  if (OnActiveChange) OnActiveChange();
+  if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::EditingChanged() {
+  if (OnEditingChange) OnEditingChange();
+}
+
+void TFieldDataLink::LayoutChanged() {
+  FindField();
+  RecordChanged(nullptr);
+}
+
+void TFieldDataLink::RecordChanged(TField* field) {
+  if (field && field != field_) return;
+  modified_ = false;
+  if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::UpdateData() {
+  if (!modified_) return;
+  if (OnUpdateData) OnUpdateData();
+  modified_ = false;
+}
+
+// ---- TDBControl
+
+TDBControl::TDBControl() {
+  link_.OnDataChange = [this] { ShowField(); };
+  link_.OnUpdateData = [this] { WriteField(); };
+}
+
+void TDBControl::SetReadOnly(bool readOnly) {
+  link_.ReadOnly = readOnly;
+  ShowField();
+}
+
+bool TDBControl::FieldEditable() const {
+  return !link_.ReadOnly && Field() && !Field()->ReadOnly && Field()->FieldKind() == fkData;
+}
+
+bool TDBControl::BeginChange() {
+  if (!link_.CanModify()) return false;
+  bool editing = false;
+  GuardControlAction([&] { editing = link_.Edit(); });
+  return editing;
+}
+
+void TDBControl::WriteNow(const QVariant& value) {
+  if (!BeginChange() || !GuardControlAction([&] { Field()->SetAsVariant(value); })) ShowField();
+}
+
+bool TDBControl::LeaveControl() {
+  return GuardControlAction([&] { link_.UpdateRecord(); });
+}
+
+// ---- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    if (!BeginChange()) {
+      ShowField();
+      return;
+    }
+    if (text() != typed) {  // entering edit state showed the field again
+      Showing showing(showing_);
+      setText(typed);
+      setCursorPosition(cursor);
+    }
+    link_.SetModified();
+  });
+}
+
+QString TDBEdit::DisplayText() const {
+  return Field()->DisplayText();
+}
+
+void TDBEdit::ShowField() {
+  Showing showing(showing_);
+  TField* field = Field();
+  int limit = field && field->DataType() == ftString && field->Size() > 0 ? field->Size() : 32767;
+  if (MaxLengthLimit > 0) limit = std::min(limit, MaxLengthLimit);
+  setMaxLength(limit);
+  setText(!field ? QString() : (hasFocus() ? field->AsString() : DisplayText()));
+  setReadOnly(!FieldEditable());
+}
+
+void TDBEdit::WriteField() {
+  Field()->SetAsString(text());
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!link_.Modified()) ShowField();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!LeaveControl()) {
+    selectAll();
+    setFocus();
+    return;
+  }
+  if (!link_.Modified()) ShowField();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && link_.Modified()) {
+    link_.Reset();
+    selectAll();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+// ---- numeric and currency edits
+
+TDBNumericEdit::TDBNumericEdit(QWidget* parent)
+    : TDBEdit(parent),
+      integer_(
+          new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*$")), this)),
+      decimal_(new QRegularExpressionValidator(
+          QRegularExpression(QStringLiteral("^-?\\d*([.,]\\d*)?$")), this)) {
+  setAlignment(Qt::AlignRight);
+}
+
+void TDBNumericEdit::ShowField() {
+  const TField* field = Field();
+  const bool integer = field && (field->DataType() == ftSmallint ||
+                                 field->DataType() == ftInteger || field->DataType() == ftLargeint);
+  setValidator(integer ? integer_ : decimal_);
+  TDBEdit::ShowField();
+}
+
+TDBCurrencyEdit::TDBCurrencyEdit(QWidget* parent) : TDBNumericEdit(parent) {}
+
+QString TDBCurrencyEdit::DisplayText() const {
+  return Field()->IsNull() ? QString() : QString::number(Field()->AsCurrency(), 'f', 2);
+}
+
+// ---- TDBMemo
+
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::TextChanged);
+}
+
+int TDBMemo::MaxLength() const {
+  const TField* field = Field();
+  return field && field->DataType() == ftString ? field->Size() : 0;
+}
+
+void TDBMemo::TextChanged() {
+  if (showing_) return;
+  QString typed = toPlainText();
+  const int cursor = textCursor().position();
+  if (!BeginChange()) {
+    ShowField();
+    return;
+  }
+  const bool cut = MaxLength() > 0 && typed.size() > MaxLength();
+  if (cut) typed.truncate(MaxLength());
+  if (toPlainText() != typed) {
+    Showing showing(showing_);
+    setPlainText(typed);
+    QTextCursor at = textCursor();
+    at.setPosition(std::min<int>(cursor, typed.size()));
+    setTextCursor(at);
+  }
+  link_.SetModified();
+  if (cut) emit textCut();
+}
+
+void TDBMemo::ShowField() {
+  Showing showing(showing_);
+  setPlainText(Field() ? Field()->AsString() : QString());
+  setReadOnly(!FieldEditable());
+}
+
+void TDBMemo::WriteField() {
+  Field()->SetAsString(toPlainText());
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusOutEvent(event);
+  if (!LeaveControl()) setFocus();
+}
+
+// ---- TDBComboBox
+
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    WriteNow(values_.isEmpty() ? itemText(index) : values_.value(index));
+  });
+}
+
+void TDBComboBox::SetItems(const QStringList& items) {
+  Showing showing(showing_);
+  clear();
+  addItems(items);
+  ShowField();
+}
+
+void TDBComboBox::SetValues(const QStringList& values) {
+  values_ = values;
+  ShowField();
+}
+
+void TDBComboBox::ShowField() {
+  Showing showing(showing_);
+  QStringList texts;
+  for (int i = 0; i < count(); ++i) texts << itemText(i);
+  setCurrentIndex(IndexOfValue(values_.isEmpty() ? texts : values_, Field()));
+}
+
+// ---- TDBLookupComboBox
+
+class TDBLookupComboBox::ListLink : public TDataLink {
+ public:
+  explicit ListLink(TDBLookupComboBox* owner) : owner_(owner) {}
+
+ protected:
+  void ActiveChanged() override { owner_->FillList(); }
+  void DataSetChanged() override { owner_->FillList(); }
+  void RecordChanged(TField* field) override {
+    if (!field) owner_->FillList();
+  }
+  void DataSetScrolled() override {}
+
+ private:
+  TDBLookupComboBox* owner_;
+};
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
+    : QComboBox(parent), listLink_(std::make_unique<ListLink>(this)) {
+  connect(this, &QComboBox::activated, this, [this](int index) { WriteNow(itemData(index)); });
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() = default;
+
+TDataSource* TDBLookupComboBox::ListSource() const {
+  return listLink_->DataSource();
+}
+
+void TDBLookupComboBox::SetListSource(TDataSource* source) {
+  listLink_->SetDataSource(source);
+  FillList();
+}
+
+void TDBLookupComboBox::SetListField(const QString& name) {
+  listField_ = name;
+  FillList();
+}
+
+void TDBLookupComboBox::SetKeyField(const QString& name) {
+  keyField_ = name;
+  FillList();
+}
+
+QVariant TDBLookupComboBox::KeyValue() const {
+  return currentIndex() < 0 ? QVariant() : currentData();
+}
+
+void TDBLookupComboBox::FillList() {
+  Showing showing(showing_);
+  clear();
+  TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
+  const TField* shown = list ? list->FindField(listField_) : nullptr;
+  const TField* key = list ? list->FindField(keyField_) : nullptr;
+  if (shown && key)
+    for (int row = 0; row < list->RecordCount(); ++row)
+      addItem(FieldValueText(list->FieldValueAt(row, shown)), list->FieldValueAt(row, key));
+  ShowField();
+}
+
+void TDBLookupComboBox::ShowField() {
+  Showing showing(showing_);
+  int found = -1;
+  const TField* field = Field();
+  if (field && !field->IsNull())
+    for (int i = 0; i < count() && found < 0; ++i)
+      if (CompareFieldValues(field->AsVariant(), field->Coerce(itemData(i)), field->DataType(),
+                             true) == 0)
+        found = i;
+  setCurrentIndex(found);
+}
+
+// ---- TDBCheckBox
+
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
+  connect(this, &QCheckBox::clicked, this, [this](bool checked) { WriteNow(Checked(checked)); });
+}
+
+QVariant TDBCheckBox::Checked(bool checked) const {
+  if (!ValueChecked.isNull() || !ValueUnchecked.isNull())
+    return checked ? ValueChecked : ValueUnchecked;
+  const TField* field = Field();
+  if (field && IsNumericType(field->DataType())) return checked ? 1 : 0;
+  return checked;
+}
+
+void TDBCheckBox::ShowField() {
+  Showing showing(showing_);
+  const TField* field = Field();
+  bool checked = false;
+  if (field && !field->IsNull()) {
+    try {
+      checked = CompareFieldValues(field->AsVariant(), field->Coerce(Checked(true)),
+                                   field->DataType(), true) == 0;
+    } catch (const EConvertError&) {
+    }
+  }
+  setChecked(checked);
+}
+
+// ---- TDBRadioGroup
+
+TDBRadioGroup::TDBRadioGroup(QWidget* parent)
+    : QGroupBox(parent), buttons_(new QButtonGroup(this)) {
+  new QGridLayout(this);
+  connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) { SetItemIndex(index); });
+}
+
+void TDBRadioGroup::SetItems(const QStringList& items) {
+  items_ = items;
+  Arrange();
+}
+
+void TDBRadioGroup::SetValues(const QStringList& values) {
+  values_ = values;
+  ShowField();
+}
+
+void TDBRadioGroup::SetColumns(int columns) {
+  columns_ = std::max(1, columns);
+  Arrange();
+}
+
+void TDBRadioGroup::Arrange() {
+  for (QAbstractButton* button : buttons_->buttons()) delete button;
+  auto* grid = static_cast<QGridLayout*>(layout());
+  const int rows = (static_cast<int>(items_.size()) + columns_ - 1) / columns_;
+  for (int i = 0; i < items_.size(); ++i) {
+    auto* button = new QRadioButton(items_[i], this);
+    buttons_->addButton(button, i);
+    grid->addWidget(button, i % std::max(1, rows), i / std::max(1, rows));
+  }
+  ShowField();
+}
+
+int TDBRadioGroup::ItemIndex() const {
+  return buttons_->checkedId();
+}
+
+void TDBRadioGroup::SetItemIndex(int index) {
+  if (index < 0 || index >= items_.size()) return;
+  WriteNow(values_.isEmpty() ? items_[index] : values_.value(index));
+}
+
+void TDBRadioGroup::ShowField() {
+  Showing showing(showing_);
+  const int index = IndexOfValue(values_.isEmpty() ? items_ : values_, Field());
+  buttons_->setExclusive(false);
+  for (QAbstractButton* button : buttons_->buttons())
+    button->setChecked(buttons_->id(button) == index);
+  buttons_->setExclusive(true);
+}
+
+// ---- TDBDateEdit
+
+TDBDateEdit::TDBDateEdit(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  setMinimumDate(kEmptyDate);
+  setSpecialValueText(QStringLiteral(" "));
+  setDate(kEmptyDate);
+  connect(this, &QDateEdit::dateChanged, this, [this] {
+    if (!showing_) WriteNow(Value().isValid() ? QVariant(Value()) : QVariant());
+  });
+}
+
+QDate TDBDateEdit::Value() const {
+  return date() == kEmptyDate ? QDate() : date();
+}
+
+void TDBDateEdit::SetValue(const QDate& date) {
+  setDate(date.isValid() ? date : kEmptyDate);
+}
+
+void TDBDateEdit::ShowField() {
+  Showing showing(showing_);
+  const TField* field = Field();
+  SetValue(field && !field->IsNull() ? field->AsDateTime().date() : QDate());
+  setReadOnly(!FieldEditable());
+}
+
+void TDBDateEdit::keyPressEvent(QKeyEvent* event) {
+  const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+  if (erase && lineEdit()->selectedText() == lineEdit()->text()) {
+    SetValue(QDate());
+    return;
+  }
+  QDateEdit::keyPressEvent(event);
+}

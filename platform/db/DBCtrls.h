@@ -1,0 +1,234 @@
+// DBCtrls.h — data-aware controls on Qt widgets: each shows one field of its data source's current
+// record and writes the user's input back into it.
+//
+// Text controls hold what the user typed as pending text until the data set asks for it (a post,
+// leaving the control, UpdateRecord); choice controls (check box, radio group, combo boxes, date
+// edit) write their field at once. A control puts the data set into edit state when the user
+// starts to change it and its data source's AutoEdit allows; otherwise it keeps the field's value.
+// Text controls never accept more characters than their field keeps.
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <functional>
+
+#include "platform/db/DB.h"
+
+class QButtonGroup;
+class QValidator;
+
+// Links a control to one field, found by name whenever the data set opens or changes layout.
+class TFieldDataLink : public TDataLink {
+ public:
+  QString FieldName() const { return fieldName_; }
+  void SetFieldName(const QString& name);
+  TField* Field() const { return field_; }
+  // Whether the user may change the field through this link.
+  bool CanModify() const;
+  // The control holds text the field does not have yet.
+  bool Modified() const { return modified_; }
+  void SetModified() { modified_ = true; }
+  // Drops the pending text and shows the field again.
+  void Reset();
+  // Asks the data set for the pending text now.
+  void UpdateRecord();
+
+  std::function<void()> OnDataChange;     // show the field's value
+  std::function<void()> OnUpdateData;     // write the pending text into the field
+  std::function<void()> OnEditingChange;  // the data set entered or left edit state
+  std::function<void()> OnActiveChange;   // the data set opened or closed
+
+ protected:
+  void ActiveChanged() override;
+  void EditingChanged() override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* field) override;
+  void UpdateData() override;
+
+ private:
+  void FindField();
+  QString fieldName_;
+  TField* field_ = nullptr;
+  bool modified_ = false;
+};
+
+// What every data-aware control offers: its source, its field and whether it is read-only.
+class TDBControl {
+ public:
+  virtual ~TDBControl() = default;
+  TDataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
+  QString DataField() const { return link_.FieldName(); }
+  void SetDataField(const QString& name) { link_.SetFieldName(name); }
+  TField* Field() const { return link_.Field(); }
+  TFieldDataLink& DataLink() { return link_; }
+  bool ReadOnly() const { return link_.ReadOnly; }
+  void SetReadOnly(bool readOnly);
+
+ protected:
+  TDBControl();
+  // Shows the field's value (or nothing without a field).
+  virtual void ShowField() = 0;
+  // Writes the control's pending value into the field.
+  virtual void WriteField() {}
+  // Called for a user change: puts the data set into edit state; false when the change must be
+  // undone (read-only, no field, AutoEdit off, or the edit was refused).
+  bool BeginChange();
+  // Writes a choice into the field at once (choice controls).
+  void WriteNow(const QVariant& value);
+  // Whether the field can take the user's input at all (data field, nothing read-only).
+  bool FieldEditable() const;
+  // Sends the pending text to the field when the control loses the focus; false when refused.
+  bool LeaveControl();
+  TFieldDataLink link_;
+  bool showing_ = false;  // set while ShowField runs, so the widget's own signals are ignored
+};
+
+class TDBEdit : public QLineEdit, public TDBControl {
+ public:
+  explicit TDBEdit(QWidget* parent = nullptr);
+  // A limit of its own below the field's size; 0 for none. Applies when the field is shown.
+  int MaxLengthLimit = 0;
+
+ protected:
+  void ShowField() override;
+  void WriteField() override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // The text shown for the field's value when the control does not have the focus.
+  virtual QString DisplayText() const;
+};
+
+// Accepts digits, a sign and a decimal separator ("," or "."); integer fields take no decimals.
+class TDBNumericEdit : public TDBEdit {
+ public:
+  explicit TDBNumericEdit(QWidget* parent = nullptr);
+
+ protected:
+  void ShowField() override;
+
+ private:
+  QValidator* integer_;
+  QValidator* decimal_;
+};
+
+// A numeric edit that shows its value with two decimals.
+class TDBCurrencyEdit : public TDBNumericEdit {
+ public:
+  explicit TDBCurrencyEdit(QWidget* parent = nullptr);
+
+ protected:
+  QString DisplayText() const override;
+};
+
+class TDBMemo : public QPlainTextEdit, public TDBControl {
+  Q_OBJECT
+ public:
+  explicit TDBMemo(QWidget* parent = nullptr);
+  // The field's size; 0 for no limit.
+  int MaxLength() const;
+
+ signals:
+  // The user's text was longer than the field keeps and was cut to its size.
+  void textCut();
+
+ protected:
+  void ShowField() override;
+  void WriteField() override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void TextChanged();
+};
+
+// A list of texts; the field takes the chosen text, or the matching entry of Values when set.
+class TDBComboBox : public QComboBox, public TDBControl {
+ public:
+  explicit TDBComboBox(QWidget* parent = nullptr);
+  void SetItems(const QStringList& items);
+  void SetValues(const QStringList& values);
+
+ protected:
+  void ShowField() override;
+
+ private:
+  QStringList values_;
+};
+
+// A list of another data set's records: shows ListField, writes KeyField into the field.
+class TDBLookupComboBox : public QComboBox, public TDBControl {
+ public:
+  explicit TDBLookupComboBox(QWidget* parent = nullptr);
+  ~TDBLookupComboBox() override;
+  TDataSource* ListSource() const;
+  void SetListSource(TDataSource* source);
+  QString ListField() const { return listField_; }
+  void SetListField(const QString& name);
+  QString KeyField() const { return keyField_; }
+  void SetKeyField(const QString& name);
+  // The key of the chosen record; null when none is chosen.
+  QVariant KeyValue() const;
+
+ protected:
+  void ShowField() override;
+
+ private:
+  class ListLink;
+  void FillList();
+  std::unique_ptr<ListLink> listLink_;
+  QString listField_, keyField_;
+};
+
+// Checked when the field equals ValueChecked: True for Boolean fields, 1 for numbers, unless set.
+class TDBCheckBox : public QCheckBox, public TDBControl {
+ public:
+  explicit TDBCheckBox(QWidget* parent = nullptr);
+  QVariant ValueChecked, ValueUnchecked;
+
+ protected:
+  void ShowField() override;
+
+ private:
+  QVariant Checked(bool checked) const;
+};
+
+// One radio button per item, in Columns columns; the field takes the item's entry of Values, or
+// its text when there are no values.
+class TDBRadioGroup : public QGroupBox, public TDBControl {
+ public:
+  explicit TDBRadioGroup(QWidget* parent = nullptr);
+  void SetItems(const QStringList& items);
+  void SetValues(const QStringList& values);
+  void SetColumns(int columns);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QButtonGroup* Buttons() const { return buttons_; }
+
+ protected:
+  void ShowField() override;
+
+ private:
+  void Arrange();
+  QStringList items_, values_;
+  int columns_ = 1;
+  QButtonGroup* buttons_;
+};
+
+// A date editor that may stay empty: a null field shows blank; Delete or Backspace on the
+// whole date empties it.
+class TDBDateEdit : public QDateEdit, public TDBControl {
+ public:
+  explicit TDBDateEdit(QWidget* parent = nullptr);
+  // The shown date; null when empty.
+  QDate Value() const;
+  void SetValue(const QDate& date);
+
+ protected:
+  void ShowField() override;
+  void keyPressEvent(QKeyEvent* event) override;
+};

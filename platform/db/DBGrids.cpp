@@ -1,0 +1,315 @@
+// The data-set grid: its table model, its cell editors and its footer of totals.
+#include "platform/db/DBGrids.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+// Tells the model what the data set changed.
+class TDataSetModel::Link : public TDataLink {
+ public:
+  explicit Link(TDataSetModel* model) : model_(model) {}
+
+ protected:
+  void ActiveChanged() override { model_->Reset(); }
+  void DataSetChanged() override { model_->Reset(); }
+  void DataSetScrolled() override {
+    if (model_->AfterChange) model_->AfterChange();
+  }
+  void LayoutChanged() override { model_->Reset(); }
+  void RecordChanged(TField* field) override {
+    if (field)
+      model_->RowChanged();
+    else
+      model_->Reset();
+  }
+
+ private:
+  TDataSetModel* model_;
+};
+
+namespace {
+
+bool IsBoolean(const TField* field) {
+  return field && field->DataType() == ftBoolean;
+}
+
+// Cell editors of text fields take at most the field's size.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(TDataSetModel* model, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const TField* field = model_->ColumnField(index.column());
+    if (auto* line = qobject_cast<QLineEdit*>(editor);
+        line && field && field->DataType() == ftString && field->Size() > 0)
+      line->setMaxLength(field->Size());
+    return editor;
+  }
+
+ private:
+  TDataSetModel* model_;
+};
+
+QString SummaryText(const QVariant& value) {
+  if (value.isNull()) return QString();
+  QString text = QString::number(value.toDouble(), 'f', 2);
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+// ---- TDataSetModel
+
+TDataSetModel::TDataSetModel(QObject* parent)
+    : QAbstractTableModel(parent), link_(std::make_unique<Link>(this)) {}
+
+TDataSetModel::~TDataSetModel() = default;
+
+TDataSource* TDataSetModel::DataSource() const {
+  return link_->DataSource();
+}
+
+void TDataSetModel::SetDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+  Reset();
+}
+
+void TDataSetModel::SetColumns(std::vector<TDBGridColumn> columns) {
+  columns_ = std::move(columns);
+  Reset();
+}
+
+TDataSet* TDataSetModel::DataSet() const {
+  return link_->Active() ? link_->DataSet() : nullptr;
+}
+
+TField* TDataSetModel::ColumnField(int column) const {
+  return column >= 0 && column < static_cast<int>(fields_.size()) ? fields_[column] : nullptr;
+}
+
+void TDataSetModel::Reset() {
+  beginResetModel();
+  fields_.clear();
+  if (TDataSet* dataSet = link_->DataSet()) {
+    if (columns_.empty()) {
+      for (int i = 0; i < dataSet->FieldCount(); ++i)
+        if (dataSet->Fields(i)->Visible) fields_.push_back(dataSet->Fields(i));
+    } else {
+      for (const TDBGridColumn& column : columns_)
+        fields_.push_back(dataSet->FindField(column.FieldName));
+    }
+  }
+  endResetModel();
+  if (AfterChange) AfterChange();
+}
+
+void TDataSetModel::RowChanged() {
+  TDataSet* dataSet = DataSet();
+  const int row = dataSet ? dataSet->DisplayRow() : -1;
+  if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  if (AfterChange) AfterChange();
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+  const TDataSet* dataSet = DataSet();
+  return parent.isValid() || !dataSet ? 0 : dataSet->DisplayRowCount();
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0
+                          : static_cast<int>(columns_.empty() ? fields_.size() : columns_.size());
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+  const TDataSet* dataSet = DataSet();
+  const TField* field = ColumnField(index.column());
+  if (!dataSet || !field) return QVariant();
+  const QVariant value = dataSet->FieldValueAt(index.row(), field);
+  switch (role) {
+    case Qt::DisplayRole:
+      return IsBoolean(field) ? QVariant() : QVariant(FieldValueText(value));
+    case Qt::EditRole:
+      return value.isNull() && IsTextType(field->DataType()) ? QVariant(QString()) : value;
+    case Qt::CheckStateRole:
+      if (IsBoolean(field)) return value.toBool() ? Qt::Checked : Qt::Unchecked;
+      return QVariant();
+    case Qt::TextAlignmentRole:
+      if (IsNumericType(field->DataType())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return QVariant();
+    default:
+      return QVariant();
+  }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  if (section < static_cast<int>(columns_.size()) && !columns_[section].Title.isEmpty())
+    return columns_[section].Title;
+  const TField* field = ColumnField(section);
+  return field ? field->DisplayLabel : QVariant();
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags result = QAbstractTableModel::flags(index);
+  const TField* field = ColumnField(index.column());
+  if (ReadOnly || !field || field->ReadOnly || field->FieldKind() != fkData) return result;
+  return result | (IsBoolean(field) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool TDataSetModel::MoveToRow(int row) {
+  TDataSet* dataSet = DataSet();
+  if (!dataSet || row == dataSet->DisplayRow()) return dataSet != nullptr;
+  const TBookmark record = dataSet->DisplayBookmark(row);
+  return record && GuardControlAction([&] { dataSet->GotoBookmark(record); });
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  TField* field = ColumnField(index.column());
+  TDataSet* dataSet = DataSet();
+  if (!dataSet || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+  if (role != Qt::EditRole && !(role == Qt::CheckStateRole && IsBoolean(field))) return false;
+  if (!MoveToRow(index.row())) return false;
+  return GuardControlAction([&] {
+    if (dataSet->State() == dsBrowse) {
+      if (!DataSource()->AutoEdit) Abort();
+      dataSet->Edit();
+    }
+    field->SetAsVariant(role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked)
+                                                   : value);
+  });
+}
+
+QVariant TDataSetModel::Summary(int column) const {
+  const TDataSet* dataSet = DataSet();
+  const TField* field = ColumnField(column);
+  if (!dataSet || !field || column >= static_cast<int>(columns_.size())) return QVariant();
+  const TSummaryKind kind = columns_[column].Summary;
+  if (kind == skNone) return QVariant();
+  int count = 0;
+  double sum = 0, low = 0, high = 0;
+  for (int row = 0; row < dataSet->DisplayRowCount(); ++row) {
+    const QVariant value = dataSet->FieldValueAt(row, field);
+    if (value.isNull()) continue;
+    double number = 0.0;
+    if (kind != skCount) {
+      try {
+        number = ConvertFieldValue(value, ftFloat).toDouble();
+      } catch (const EConvertError&) {
+        continue;
+      }
+    }
+    low = count == 0 ? number : std::min(low, number);
+    high = count == 0 ? number : std::max(high, number);
+    sum += number;
+    ++count;
+  }
+  if (kind == skCount) return count;
+  if (count == 0) return QVariant();
+  switch (kind) {
+    case skSum:
+      return sum;
+    case skMin:
+      return low;
+    case skMax:
+      return high;
+    default:
+      return sum / count;
+  }
+}
+
+// ---- TDBGrid
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QWidget(parent),
+      model_(new TDataSetModel(this)),
+      view_(new QTableView(this)),
+      footer_(new QTableView(this)),
+      footerModel_(new QStandardItemModel(1, 0, this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(view_);
+  layout->addWidget(footer_);
+  view_->setModel(model_);
+  view_->setItemDelegate(new CellDelegate(model_, view_));
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->verticalHeader()->hide();
+  footer_->setModel(footerModel_);
+  footer_->horizontalHeader()->hide();
+  footer_->verticalHeader()->hide();
+  footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  footer_->setFocusPolicy(Qt::NoFocus);
+  footer_->hide();
+  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FitFooter(); });
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!synchronizing_ && current.isValid() && !model_->MoveToRow(current.row()))
+              Synchronize();
+          });
+  model_->AfterChange = [this] { Synchronize(); };
+}
+
+void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
+  model_->SetColumns(std::move(columns));
+  const auto& set = model_->Columns();
+  for (size_t i = 0; i < set.size(); ++i)
+    if (set[i].Width > 0) view_->setColumnWidth(static_cast<int>(i), set[i].Width);
+  Synchronize();
+}
+
+void TDBGrid::SetReadOnly(bool readOnly) {
+  model_->ReadOnly = readOnly;
+  view_->viewport()->update();
+}
+
+QString TDBGrid::FooterText(int column) const {
+  const QStandardItem* item = footerModel_->item(0, column);
+  return item ? item->text() : QString();
+}
+
+void TDBGrid::Synchronize() {
+  synchronizing_ = true;
+  const TDataSet* dataSet = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
+  const int row = dataSet && dataSet->Active() ? dataSet->DisplayRow() : -1;
+  const int column = std::max(0, view_->currentIndex().column());
+  if (row >= 0 && row < model_->rowCount())
+    view_->setCurrentIndex(model_->index(row, column));
+  else
+    view_->setCurrentIndex(QModelIndex());
+  bool anySummary = false;
+  const int columns = model_->columnCount();
+  footerModel_->setColumnCount(columns);
+  for (int i = 0; i < columns; ++i) {
+    const bool summarized =
+        i < static_cast<int>(model_->Columns().size()) && model_->Columns()[i].Summary != skNone;
+    anySummary = anySummary || summarized;
+    auto* item = new QStandardItem(summarized ? SummaryText(model_->Summary(i)) : QString());
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    footerModel_->setItem(0, i, item);
+  }
+  footer_->setVisible(anySummary);
+  FitFooter();
+  synchronizing_ = false;
+}
+
+void TDBGrid::FitFooter() {
+  footer_->setColumnWidth(0, 0);
+  for (int i = 0; i < footerModel_->columnCount(); ++i)
+    footer_->setColumnWidth(i, view_->columnWidth(i));
+  footer_->setFixedHeight(footer_->rowHeight(0) + 2 * footer_->frameWidth());
+}

@@ -1,0 +1,87 @@
+// DBGrids.h — a grid over a data set: a table model of its visible records and a QTableView with a
+// footer of column totals.
+#pragma once
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/DB.h"
+
+class QStandardItemModel;
+
+enum TSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
+
+struct TDBGridColumn {
+  QString FieldName;
+  QString Title;  // the field's DisplayLabel when empty
+  int Width = 0;  // 0 keeps the view's width
+  TSummaryKind Summary = skNone;
+};
+
+// The display rows of a data source's data set as rows, the columns' fields as columns. Choosing a
+// row moves the data set to its record; editing a cell moves there, puts the data set into edit
+// state when AutoEdit allows, and sets the field (the record is posted when the row is left).
+class TDataSetModel : public QAbstractTableModel {
+ public:
+  explicit TDataSetModel(QObject* parent = nullptr);
+  ~TDataSetModel() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* source);
+  // Without columns, every visible field is a column.
+  void SetColumns(std::vector<TDBGridColumn> columns);
+  const std::vector<TDBGridColumn>& Columns() const { return columns_; }
+  TField* ColumnField(int column) const;
+  bool ReadOnly = false;
+  // The column's summary over the display rows; null without a summary or without values.
+  QVariant Summary(int column) const;
+  // Moves the data set to the record of a display row; false when the move was refused.
+  bool MoveToRow(int row);
+  // Runs after every change the model shows (rows, values, current record).
+  std::function<void()> AfterChange;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ private:
+  class Link;
+  void Reset();
+  void RowChanged();
+  TDataSet* DataSet() const;
+  std::unique_ptr<Link> link_;
+  std::vector<TDBGridColumn> columns_;
+  std::vector<TField*> fields_;
+};
+
+// A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
+// showing the columns' summaries. Cell editors take at most their field's size.
+class TDBGrid : public QWidget {
+ public:
+  explicit TDBGrid(QWidget* parent = nullptr);
+  TDataSource* DataSource() const { return model_->DataSource(); }
+  void SetDataSource(TDataSource* source) { model_->SetDataSource(source); }
+  void SetColumns(std::vector<TDBGridColumn> columns);
+  bool ReadOnly() const { return model_->ReadOnly; }
+  void SetReadOnly(bool readOnly);
+  TDataSetModel* Model() const { return model_; }
+  QTableView* View() const { return view_; }
+  // The footer's text under a column; "" for a column without summary.
+  QString FooterText(int column) const;
+
+ private:
+  void Synchronize();
+  void FitFooter();
+  TDataSetModel* model_;
+  QTableView* view_;
+  QTableView* footer_;
+  QStandardItemModel* footerModel_;
+  bool synchronizing_ = false;
+};

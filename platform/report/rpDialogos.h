@@ -1,0 +1,36 @@
+// rpDialogos.h — the modal dialogs of the report layer behind one replaceable seam, so that tests
+// answer them without a person.
+#pragma once
+#include <QString>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace rp {
+
+class TfrxPreviewForm;
+
+// Paper, orientation and margins as the page set-up dialog edits them (millimetres).
+struct TfrxAjustePagina {
+  double PaperWidth = 210, PaperHeight = 297;  // upright
+  bool Apaisada = false;
+  double LeftMargin = 10, RightMargin = 10, TopMargin = 10, BottomMargin = 10;
+};
+
+struct TfrxDialogos {
+  // The print dialog; true to print with the printer's settings.
+  std::function<bool(QPrinter&, QWidget*)> ElegirImpresora;
+  // The file to export to; empty when cancelled.
+  std::function<QString(QWidget*, const QString& sugerido)> ElegirArchivoPdf;
+  // The page set-up dialog; true when accepted.
+  std::function<bool(TfrxAjustePagina&, QWidget*)> ConfigurarPagina;
+  std::function<void(QWidget*, const QString&)> Avisar;
+  // Shows the preview modally and returns when it is closed.
+  std::function<void(TfrxPreviewForm&)> MostrarVistaPrevia;
+};
+
+// The dialogs in use; the defaults are the real dialogs. Tests replace members.
+TfrxDialogos& frxDialogos();
+
+}  // namespace rp

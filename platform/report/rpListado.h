@@ -1,0 +1,53 @@
+// rpListado.h — a declarative way to lay out a listing report: a title, caption rows in the page
+// header over a rule, up to three group levels, a data level with its detail and sub-detail
+// levels, and a page footer with the date, the time and "Página" with the page number.
+#pragma once
+#include "platform/report/rpObjetos.h"
+#include <vector>
+
+namespace rp {
+
+// One cell of a row: a literal text or a field of its level's data set, with its share of the
+// row's width. Cells word-wrap and stretch to their text.
+struct TfrxCeldaDef {
+  QString Texto{};
+  QString Campo{};
+  int Peso = 1;
+  bool Negrita = false;
+  TfrxHAlign HAlign = haLeft;
+  TfrxDisplayFormat Formato{};
+  TfrxMapaValores Mapa{};
+};
+using TfrxFilaDef = std::vector<TfrxCeldaDef>;
+
+// A data level: its report data set (by name), its rows, and the levels under it (a master's
+// details, a detail's sub-details).
+struct TfrxNivelDef {
+  QString Datos{};
+  std::vector<TfrxFilaDef> Filas{};
+  bool ImprimirSiDetalleVacio = false;
+  bool Divisible = false;  // may continue on the next page
+  std::vector<TfrxNivelDef> Detalles{};
+};
+
+// A group of the master level: the caption and the field's value head every run of equal values.
+struct TfrxGrupoDef {
+  QString Campo{};
+  QString Rotulo{};
+};
+
+struct TfrxListadoDef {
+  QString Titulo{};
+  bool Apaisado = false;
+  QString Fuente = QStringLiteral("Times New Roman");
+  int Tamanio = 10;
+  std::vector<TfrxFilaDef> Encabezados{};
+  std::vector<TfrxGrupoDef> Grupos{};  // at most three, outermost first
+  TfrxNivelDef Maestro{};
+};
+
+// Adds a page laid out from the definition to the report, binding each level to the report data
+// set of its name (EfrxError when one is missing, or for more than three groups or levels).
+TfrxReportPage* frxDisenarListado(TfrxReport& informe, const TfrxListadoDef& definicion);
+
+}  // namespace rp

@@ -1,0 +1,470 @@
+#include "platform/report/rpMotor.h"
+#include "platform/report/rpFormatos.h"
+#include "platform/report/rpTexto.h"
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace rp {
+
+void TfrxReport::PrepareReport() {
+  frxPrepararInforme(*this);
+}
+
+namespace {
+
+constexpr double kHolgura = 0.01;
+
+// A data band with the group headers and footers around it and the detail bands under it.
+struct NodoDatos {
+  TfrxDataBand* banda = nullptr;
+  std::vector<TfrxGroupHeader*> grupos;
+  std::vector<TfrxGroupFooter*> pies;  // by group level, null when the level has none
+  std::deque<NodoDatos> detalles;
+};
+
+struct Estructura {
+  TfrxReportTitle* titulo = nullptr;
+  TfrxPageHeader* cabecera = nullptr;
+  TfrxPageFooter* pie = nullptr;
+  std::deque<NodoDatos> maestros;
+};
+
+Estructura Analizar(const TfrxReportPage& pagina) {
+  Estructura e;
+  std::vector<TfrxGroupHeader*> pendientes;
+  NodoDatos* maestro = nullptr;
+  NodoDatos* detalle = nullptr;
+  NodoDatos* ultimo = nullptr;
+  const auto nuevoNodo = [&](std::deque<NodoDatos>& lista, TfrxBand* banda) {
+    lista.push_back({static_cast<TfrxDataBand*>(banda), pendientes, {}, {}});
+    lista.back().pies.assign(pendientes.size(), nullptr);
+    pendientes.clear();
+    ultimo = &lista.back();
+    return ultimo;
+  };
+  const auto sinSuperior = [](const TfrxBand* banda) {
+    return EfrxError(
+        QStringLiteral("La banda \"%1\" no tiene una banda de datos superior.").arg(banda->Name));
+  };
+  for (const auto& b : pagina.Bands) {
+    switch (b->Tipo) {
+      case TipoBanda::ReportTitle:
+        e.titulo = static_cast<TfrxReportTitle*>(b.get());
+        break;
+      case TipoBanda::PageHeader:
+        e.cabecera = static_cast<TfrxPageHeader*>(b.get());
+        break;
+      case TipoBanda::PageFooter:
+        e.pie = static_cast<TfrxPageFooter*>(b.get());
+        break;
+      case TipoBanda::GroupHeader:
+        pendientes.push_back(static_cast<TfrxGroupHeader*>(b.get()));
+        break;
+      case TipoBanda::MasterData:
+        maestro = nuevoNodo(e.maestros, b.get());
+        detalle = nullptr;
+        break;
+      case TipoBanda::DetailData:
+        if (maestro == nullptr) throw sinSuperior(b.get());
+        detalle = nuevoNodo(maestro->detalles, b.get());
+        break;
+      case TipoBanda::SubdetailData:
+        if (detalle == nullptr) throw sinSuperior(b.get());
+        nuevoNodo(detalle->detalles, b.get());
+        break;
+      case TipoBanda::GroupFooter: {
+        if (ultimo == nullptr) throw sinSuperior(b.get());
+        auto libre = std::find(ultimo->pies.rbegin(), ultimo->pies.rend(), nullptr);
+        if (libre == ultimo->pies.rend())
+          throw EfrxError(
+              QStringLiteral("El pie de grupo \"%1\" no tiene encabezado.").arg(b->Name));
+        *libre = static_cast<TfrxGroupFooter*>(b.get());
+        break;
+      }
+    }
+  }
+  if (!pendientes.empty())
+    throw EfrxError(QStringLiteral("El encabezado de grupo \"%1\" no tiene banda de datos.")
+                        .arg(pendientes.front()->Name));
+  return e;
+}
+
+// A band laid out with the current data: its objects relative to its top left corner.
+struct Pieza {
+  double alto = 0;
+  bool divisible = false;
+  std::vector<TfrxObjetoPreparado> objetos;
+};
+
+bool SeSolapan(const QRectF& a, const QRectF& b) {
+  return a.left() < b.right() - kHolgura && b.left() < a.right() - kHolgura;
+}
+
+// Splits a piece at height h: what fits above stays, text crossing h continues below with its
+// remaining lines, and what lay below moves up, pushed down by the continued texts it sat under.
+std::pair<Pieza, Pieza> Dividir(const Pieza& pieza, double h) {
+  Pieza arriba, abajo;
+  arriba.alto = h;
+  arriba.divisible = abajo.divisible = pieza.divisible;
+  struct Continuacion {
+    QRectF rect;
+    double crecimiento;
+  };
+  std::vector<Continuacion> continuaciones;
+  std::vector<const TfrxObjetoPreparado*> debajo;
+  for (const TfrxObjetoPreparado& o : pieza.objetos) {
+    if (o.Rect.bottom() <= h + kHolgura) {
+      arriba.objetos.push_back(o);
+      continue;
+    }
+    if (o.Rect.top() >= h - kHolgura) {
+      debajo.push_back(&o);
+      continue;
+    }
+    TfrxObjetoPreparado resto = o;
+    const int caben =
+        o.Tipo == TipoObjeto::Texto && o.AltoLinea > 0
+            ? static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea + kHolgura))
+            : 0;
+    if (caben >= o.Lineas.size()) {
+      TfrxObjetoPreparado recortado = o;
+      recortado.Rect.setBottom(h);
+      arriba.objetos.push_back(recortado);
+      continue;
+    }
+    if (caben >= 1) {
+      TfrxObjetoPreparado parte = o;
+      parte.Lineas = o.Lineas.mid(0, caben);
+      parte.Rect.setBottom(h);
+      arriba.objetos.push_back(parte);
+      resto.Lineas = o.Lineas.mid(caben);
+      const double altoResto = resto.Lineas.size() * o.AltoLinea + 2 * o.GapY;
+      resto.Rect =
+          QRectF(o.Rect.left(), 0, o.Rect.width(), std::max(altoResto, o.Rect.bottom() - h));
+    } else {
+      resto.Rect.moveTop(0);
+    }
+    continuaciones.push_back({resto.Rect, resto.Rect.bottom() - (o.Rect.bottom() - h)});
+    abajo.objetos.push_back(resto);
+  }
+  for (const TfrxObjetoPreparado* o : debajo) {
+    double empuje = 0;
+    for (const Continuacion& c : continuaciones)
+      if (SeSolapan(c.rect, o->Rect)) empuje = std::max(empuje, c.crecimiento);
+    TfrxObjetoPreparado movido = *o;
+    movido.Rect.translate(0, empuje - h);
+    abajo.objetos.push_back(movido);
+  }
+  for (const TfrxObjetoPreparado& o : abajo.objetos)
+    abajo.alto = std::max(abajo.alto, o.Rect.bottom());
+  return {std::move(arriba), std::move(abajo)};
+}
+
+class Motor {
+ public:
+  explicit Motor(TfrxReport& informe) : informe_(informe), salida_(informe.PreparedPages) {}
+
+  void Ejecutar() {
+    salida_.Paginas.clear();
+    fecha_ = informe_.Reloj();
+    if (informe_.DataSet == nullptr) {
+      ImprimirPaginas();
+      return;
+    }
+    Recorrer(
+        informe_.DataSet, [this] { ImprimirPaginas(); }, [] {});
+  }
+
+ private:
+  void ImprimirPaginas() {
+    for (const auto& diseno : informe_.Pages) {
+      pagina_ = diseno.get();
+      estructura_ = Analizar(*pagina_);
+      AbrirPagina(true);
+      for (const NodoDatos& maestro : estructura_.maestros) ImprimirDatos(maestro);
+      CerrarPagina();
+    }
+  }
+
+  // Walks a data set's range, calling porRegistro on each record and alFinal on the last one
+  // walked; the data set is back on its record afterwards. At its end a data set stays on its
+  // last record.
+  template <class PorRegistro, class AlFinal>
+  void Recorrer(TfrxDBDataset* ds, PorRegistro porRegistro, AlFinal alFinal) {
+    TDataSet* datos = ds->Datos();
+    if (datos == nullptr || !datos->Active() || datos->IsEmpty()) return;
+    TfrxGuardaCursor guarda(datos);
+    const TBookmark actual = datos->Bookmark();
+    if (ds->RangeBegin == rbFirst) datos->First();
+    for (;;) {
+      porRegistro();
+      const TBookmark ultimo = datos->Bookmark();
+      if (ds->RangeEnd == reCurrent && ultimo == actual) break;
+      datos->Next();
+      if (datos->Eof()) break;
+    }
+    alFinal();
+  }
+
+  void ImprimirDatos(const NodoDatos& nodo) {
+    TfrxDataBand* banda = nodo.banda;
+    if (banda->DataSet == nullptr) {
+      for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
+      return;
+    }
+    TDataSet* datos = banda->DataSet->Datos();
+    std::vector<QVariant> previos;
+    TBookmark marcaPrevia = nullptr;
+    const auto valores = [&] {
+      std::vector<QVariant> v;
+      for (const TfrxGroupHeader* g : nodo.grupos) v.push_back(banda->DataSet->Valor(g->Condition));
+      return v;
+    };
+    Recorrer(
+        banda->DataSet,
+        [&] {
+          const std::vector<QVariant> ahora = valores();
+          size_t desde = 0;
+          if (!previos.empty()) {
+            while (desde < ahora.size() && ahora[desde] == previos[desde]) ++desde;
+            if (desde < ahora.size()) {
+              const TBookmark marca = datos->Bookmark();
+              datos->GotoBookmark(marcaPrevia);
+              CerrarGrupos(nodo, desde);
+              datos->GotoBookmark(marca);
+            }
+          }
+          for (size_t i = desde; i < ahora.size(); ++i) {
+            Colocar(*nodo.grupos[i]);
+            activos_.push_back(nodo.grupos[i]);
+          }
+          ImprimirRegistro(nodo);
+          previos = ahora;
+          marcaPrevia = datos->Bookmark();
+        },
+        [&] { CerrarGrupos(nodo, 0); });
+  }
+
+  void ImprimirRegistro(const NodoDatos& nodo) {
+    if (!nodo.banda->PrintIfDetailEmpty && DetallesVacios(nodo)) return;
+    Colocar(*nodo.banda);
+    for (const NodoDatos& detalle : nodo.detalles) ImprimirDatos(detalle);
+  }
+
+  static bool DetallesVacios(const NodoDatos& nodo) {
+    if (nodo.detalles.empty()) return false;
+    for (const NodoDatos& d : nodo.detalles) {
+      const TfrxDBDataset* ds = d.banda->DataSet;
+      if (ds == nullptr ? d.banda->RowCount > 0 : !ds->SinRegistro()) return false;
+    }
+    return true;
+  }
+
+  // Prints the footers of the groups from level desde inward, innermost first.
+  void CerrarGrupos(const NodoDatos& nodo, size_t desde) {
+    for (size_t i = nodo.grupos.size(); i-- > desde;) {
+      if (nodo.pies[i] != nullptr) Colocar(*nodo.pies[i]);
+      activos_.pop_back();
+    }
+  }
+
+  void AbrirPagina(bool primera) {
+    TfrxPaginaPreparada pagina;
+    pagina.Numero = salida_.Count() + 1;
+    pagina.Tamano = QSizeF(pagina_->AnchoPapel(), pagina_->AltoPapel()) * kUnidadesPorMm;
+    salida_.Paginas.push_back(std::move(pagina));
+    y_ = pagina_->TopMargin * kUnidadesPorMm;
+    limite_ = (pagina_->AltoPapel() - pagina_->BottomMargin) * kUnidadesPorMm -
+              (estructura_.pie ? estructura_.pie->Height : 0);
+    hayContenido_ = false;
+    if (primera && estructura_.titulo) Colocar(*estructura_.titulo);
+    if (estructura_.cabecera) Colocar(*estructura_.cabecera, false);
+    for (TfrxGroupHeader* g : activos_)
+      if (g->ReprintOnNewPage) Colocar(*g, false);
+  }
+
+  void CerrarPagina() {
+    if (estructura_.pie) Emitir(Maquetar(*estructura_.pie), limite_);
+  }
+
+  void NuevaPagina() {
+    CerrarPagina();
+    AbrirPagina(false);
+  }
+
+  void Colocar(const TfrxBand& banda, bool esContenido = true) {
+    Pieza pieza = Maquetar(banda);
+    while (pieza.alto > limite_ - y_ + kHolgura) {
+      if (pieza.divisible || !hayContenido_) {
+        auto [arriba, resto] = Dividir(pieza, std::max(0.0, limite_ - y_));
+        if (!arriba.objetos.empty()) {
+          Emitir(arriba, y_);
+          NuevaPagina();
+          pieza = std::move(resto);
+          continue;
+        }
+      }
+      if (!hayContenido_) break;  // taller than a page: printed as it is
+      NuevaPagina();
+    }
+    Emitir(pieza, y_);
+    y_ += pieza.alto;
+    hayContenido_ = hayContenido_ || esContenido;
+  }
+
+  void Emitir(const Pieza& pieza, double y) {
+    const double izquierda = pagina_->LeftMargin * kUnidadesPorMm;
+    auto& objetos = salida_.Paginas.back().Objetos;
+    for (TfrxObjetoPreparado o : pieza.objetos) {
+      o.Rect.translate(izquierda, y);
+      objetos.push_back(std::move(o));
+    }
+  }
+
+  QString Contenido(const TfrxMemoView& memo) const {
+    if (!memo.DataField.isEmpty()) {
+      if (memo.DataSet == nullptr) return {};
+      return frxTextoValor(memo.DataSet->Valor(memo.DataField), memo.DisplayFormat, memo.Mapa);
+    }
+    if (!memo.Variables) return memo.Text;
+    QString texto = memo.Text;
+    texto.replace(QLatin1String("[Date]"), fecha_.toString(QStringLiteral("dd/MM/yyyy")));
+    texto.replace(QLatin1String("[Time]"), fecha_.toString(QStringLiteral("HH:mm:ss")));
+    texto.replace(QLatin1String("[Page#]"), QString::number(salida_.Count()));
+    return texto;
+  }
+
+  struct Elemento {
+    const TfrxView* vista;
+    QRectF original;
+    TfrxObjetoPreparado objeto;
+  };
+
+  Elemento Preparar(const TfrxView& vista, double anchoUtil, const TfrxBand& banda) const {
+    QRectF r(vista.Left, vista.Top, vista.Width, vista.Height);
+    switch (vista.Align) {
+      case baLeft:
+        r.moveLeft(0);
+        break;
+      case baRight:
+        r.moveLeft(anchoUtil - vista.Width);
+        break;
+      case baWidth:
+      case baClient:
+        r = QRectF(0, r.top(), anchoUtil, r.height());
+        break;
+      case baNone:
+      case baBottom:
+        break;
+    }
+    TfrxObjetoPreparado o;
+    o.Nombre = vista.Name;
+    o.Frame = vista.Frame;
+    o.Fondo = vista.Color;
+    Elemento e{&vista, r, {}};
+    if (const auto* memo = dynamic_cast<const TfrxMemoView*>(&vista)) {
+      o.Tipo = TipoObjeto::Texto;
+      o.Fuente = memo->Font;
+      o.ColorFuente = memo->FontColor;
+      o.HAlign = memo->HAlign;
+      o.VAlign = memo->VAlign;
+      o.GapX = memo->GapX;
+      o.GapY = memo->GapY;
+      const QString texto = Contenido(*memo);
+      TfrxTextoMedido medido;
+      if (memo->AutoWidth) {
+        medido = frxMedirTexto(texto, memo->Font, 0, false);
+        if (!texto.isEmpty()) r.setWidth(medido.Ancho + 2 * memo->GapX);
+      } else {
+        medido = frxMedirTexto(texto, memo->Font, memo->WordWrap ? r.width() - 2 * memo->GapX : 0,
+                               memo->WordBreak);
+      }
+      o.Lineas = medido.Lineas;
+      o.AltoLinea = medido.AltoLinea;
+      e.original = r;
+      const double altoTexto = medido.Alto() + 2 * memo->GapY;
+      if (banda.Stretched && memo->StretchMode == smActualHeight) r.setHeight(altoTexto);
+      if (banda.Stretched && memo->StretchMode == smMaxHeight)
+        r.setHeight(std::max(r.height(), altoTexto));
+    } else if (const auto* linea = dynamic_cast<const TfrxLineView*>(&vista)) {
+      o.Tipo = TipoObjeto::Linea;
+      o.Diagonal = linea->Diagonal;
+    } else if (const auto* casilla = dynamic_cast<const TfrxCheckBoxView*>(&vista)) {
+      o.Tipo = TipoObjeto::Casilla;
+      o.Estilo = casilla->CheckStyle;
+      o.Marcado = casilla->Checked;
+      if (!casilla->DataField.isEmpty())
+        o.Marcado =
+            casilla->DataSet != nullptr && casilla->DataSet->Valor(casilla->DataField).toBool();
+    }
+    o.Rect = r;
+    e.objeto = std::move(o);
+    return e;
+  }
+
+  Pieza Maquetar(const TfrxBand& banda) const {
+    const double anchoUtil = pagina_->AnchoUtil();
+    std::vector<Elemento> elementos;
+    for (const auto& vista : banda.Objects) elementos.push_back(Preparar(*vista, anchoUtil, banda));
+    if (banda.Stretched) Desplazar(elementos);
+    double alto = banda.Height;
+    if (banda.Stretched)
+      for (const Elemento& e : elementos)
+        if (e.vista->Align != baBottom && e.vista->Align != baClient)
+          alto = std::max(alto, e.objeto.Rect.bottom());
+    for (Elemento& e : elementos) {
+      QRectF& r = e.objeto.Rect;
+      const auto* memo = dynamic_cast<const TfrxMemoView*>(e.vista);
+      if (banda.Stretched && memo && memo->StretchMode == smMaxHeight && r.bottom() < alto)
+        r.setBottom(alto);
+      if (e.vista->Align == baBottom) r.moveTop(alto - r.height());
+      if (e.vista->Align == baClient) r = QRectF(0, 0, anchoUtil, alto);
+    }
+    Pieza pieza;
+    pieza.alto = alto;
+    pieza.divisible = banda.AllowSplit;
+    for (Elemento& e : elementos) pieza.objetos.push_back(std::move(e.objeto));
+    return pieza;
+  }
+
+  // Moves each object down by what the objects above it grew, as its shift mode says.
+  static void Desplazar(std::vector<Elemento>& elementos) {
+    std::vector<size_t> orden(elementos.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
+      return elementos[a].original.top() < elementos[b].original.top();
+    });
+    for (size_t k = 0; k < orden.size(); ++k) {
+      Elemento& e = elementos[orden[k]];
+      if (e.vista->ShiftMode == smDontShift) continue;
+      double desplazamiento = 0;
+      for (size_t j = 0; j < k; ++j) {
+        const Elemento& arriba = elementos[orden[j]];
+        if (arriba.original.bottom() > e.original.top() + kHolgura) continue;
+        if (e.vista->ShiftMode == smWhenOverlapped && !SeSolapan(arriba.original, e.original))
+          continue;
+        desplazamiento =
+            std::max(desplazamiento, arriba.objeto.Rect.bottom() - arriba.original.bottom());
+      }
+      e.objeto.Rect.moveTop(e.original.top() + desplazamiento);
+    }
+  }
+
+  TfrxReport& informe_;
+  TfrxPaginasPreparadas& salida_;
+  TfrxReportPage* pagina_ = nullptr;
+  Estructura estructura_;
+  QDateTime fecha_;
+  std::vector<TfrxGroupHeader*> activos_;
+  double y_ = 0, limite_ = 0;
+  bool hayContenido_ = false;
+};
+
+}  // namespace
+
+void frxPrepararInforme(TfrxReport& informe) {
+  Motor(informe).Ejecutar();
+}
+
+}  // namespace rp

@@ -1,0 +1,225 @@
+#include "platform/report/rpVistaPrevia.h"
+#include "platform/report/rpDialogos.h"
+#include "platform/report/rpSalida.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace rp {
+
+void TfrxReport::ShowReport() {
+  PrepareReport();
+  TfrxPreviewForm vista(*this);
+  frxDialogos().MostrarVistaPrevia(vista);
+}
+
+// The page on screen at the chosen zoom, with the found text marked.
+class TfrxHojaPrevia : public QWidget {
+ public:
+  explicit TfrxHojaPrevia(QWidget* padre) : QWidget(padre) {}
+
+  void Mostrar(const TfrxPaginaPreparada* pagina, double zoom, std::optional<QRectF> marca) {
+    pagina_ = pagina;
+    zoom_ = zoom;
+    marca_ = marca;
+    const QSizeF tamano = pagina ? pagina->Tamano * zoom * logicalDpiY() / 96.0 : QSizeF(0, 0);
+    setFixedSize(tamano.toSize());
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter pintor(this);
+    pintor.fillRect(rect(), Qt::white);
+    if (pagina_ == nullptr) return;
+    pintor.scale(zoom_, zoom_);
+    frxDibujarPagina(pintor, *pagina_);
+    if (marca_) pintor.fillRect(*marca_, QColor(255, 220, 0, 110));
+  }
+
+ private:
+  const TfrxPaginaPreparada* pagina_ = nullptr;
+  double zoom_ = 1;
+  std::optional<QRectF> marca_;
+};
+
+namespace {
+
+struct OpcionZoom {
+  const char* texto;
+  double zoom;  // 0: page width, -1: whole page
+};
+
+const OpcionZoom kZooms[] = {{"50%", 0.5},           {"75%", 0.75}, {"100%", 1},
+                             {"150%", 1.5},          {"200%", 2},   {"Ancho de página", 0},
+                             {"Página completa", -1}};
+
+}  // namespace
+
+TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
+    : QDialog(padre), informe_(informe) {
+  setWindowTitle(informe.Titulo.isEmpty() ? QStringLiteral("Vista previa") : informe.Titulo);
+  resize(900, 700);
+  auto* barra = new QToolBar(this);
+  barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir);
+  barra->addAction(QStringLiteral("Exportar a PDF"), this, &TfrxPreviewForm::ExportarPdf);
+  barra->addAction(QStringLiteral("Configurar página"), this, &TfrxPreviewForm::ConfigurarPagina);
+  barra->addSeparator();
+  zooms_ = new QComboBox(barra);
+  for (const OpcionZoom& z : kZooms) zooms_->addItem(QString::fromUtf8(z.texto));
+  zooms_->setCurrentIndex(2);
+  connect(zooms_, &QComboBox::activated, this, &TfrxPreviewForm::ElegirZoom);
+  barra->addWidget(zooms_);
+  barra->addSeparator();
+  barra->addAction(QStringLiteral("Primera"), this, [this] { IrAPagina(0); });
+  barra->addAction(QStringLiteral("Anterior"), this, [this] { IrAPagina(pagina_ - 1); });
+  numero_ = new QSpinBox(barra);
+  connect(numero_, &QSpinBox::editingFinished, this, [this] { IrAPagina(numero_->value() - 1); });
+  barra->addWidget(numero_);
+  total_ = new QLabel(barra);
+  barra->addWidget(total_);
+  barra->addAction(QStringLiteral("Siguiente"), this, [this] { IrAPagina(pagina_ + 1); });
+  barra->addAction(QStringLiteral("Última"), this, [this] { IrAPagina(Paginas() - 1); });
+  barra->addSeparator();
+  busqueda_ = new QLineEdit(barra);
+  busqueda_->setPlaceholderText(QStringLiteral("Buscar"));
+  connect(busqueda_, &QLineEdit::returnPressed, this, [this] { Buscar(busqueda_->text()); });
+  barra->addWidget(busqueda_);
+  barra->addAction(QStringLiteral("Buscar siguiente"), this, [this] { Buscar(busqueda_->text()); });
+
+  desplazable_ = new QScrollArea(this);
+  desplazable_->setAlignment(Qt::AlignHCenter);
+  desplazable_->setBackgroundRole(QPalette::Dark);
+  hoja_ = new TfrxHojaPrevia(desplazable_);
+  desplazable_->setWidget(hoja_);
+  auto* disposicion = new QVBoxLayout(this);
+  disposicion->setContentsMargins(0, 0, 0, 0);
+  disposicion->addWidget(barra);
+  disposicion->addWidget(desplazable_);
+  Refrescar();
+}
+
+void TfrxPreviewForm::IrAPagina(int pagina) {
+  pagina_ = std::clamp(pagina, 0, std::max(0, Paginas() - 1));
+  Refrescar();
+}
+
+void TfrxPreviewForm::SetZoom(double zoom) {
+  zoom_ = std::clamp(zoom, 0.1, 8.0);
+  Refrescar();
+}
+
+void TfrxPreviewForm::AjustarAlAncho() {
+  if (Paginas() == 0) return;
+  const double ancho = desplazable_->viewport()->width() * 96.0 / logicalDpiX();
+  SetZoom(ancho / informe_.PreparedPages.Paginas[pagina_].Tamano.width());
+}
+
+void TfrxPreviewForm::AjustarPaginaCompleta() {
+  if (Paginas() == 0) return;
+  const QSizeF hoja = informe_.PreparedPages.Paginas[pagina_].Tamano;
+  const QSize vista = desplazable_->viewport()->size();
+  SetZoom(std::min(vista.width() / hoja.width(), vista.height() / hoja.height()) * 96.0 /
+          logicalDpiX());
+}
+
+void TfrxPreviewForm::ElegirZoom(int indice) {
+  const double zoom = kZooms[indice].zoom;
+  if (zoom > 0)
+    SetZoom(zoom);
+  else if (zoom == 0)
+    AjustarAlAncho();
+  else
+    AjustarPaginaCompleta();
+}
+
+bool TfrxPreviewForm::Buscar(const QString& texto) {
+  const int desdePagina = hallazgo_ ? hallazgo_->Pagina : pagina_;
+  const int desdeObjeto = hallazgo_ ? hallazgo_->Objeto : -1;
+  hallazgo_ = informe_.PreparedPages.Buscar(texto, desdePagina, desdeObjeto);
+  if (!hallazgo_) {
+    frxDialogos().Avisar(this, QStringLiteral("No se encontró el texto \"%1\".").arg(texto));
+    return false;
+  }
+  pagina_ = hallazgo_->Pagina;
+  Refrescar();
+  const QRectF r = informe_.PreparedPages.Paginas[pagina_].Objetos[hallazgo_->Objeto].Rect;
+  const double escala = zoom_ * logicalDpiY() / 96.0;
+  desplazable_->ensureVisible(int(r.center().x() * escala), int(r.center().y() * escala));
+  return true;
+}
+
+void TfrxPreviewForm::Imprimir() {
+  if (Paginas() == 0) return;
+  QPrinter impresora(QPrinter::HighResolution);
+  impresora.setDocName(windowTitle());
+  impresora.setPageLayout(frxDisposicion(informe_.PreparedPages.Paginas[pagina_]));
+  impresora.setFromTo(1, Paginas());
+  if (!frxDialogos().ElegirImpresora(impresora, this)) return;
+  try {
+    frxImprimir(informe_.PreparedPages, impresora);
+  } catch (const EfrxError& e) {
+    frxDialogos().Avisar(this, e.Mensaje());
+  }
+}
+
+void TfrxPreviewForm::ExportarPdf() {
+  const QString sugerido =
+      (informe_.Titulo.isEmpty() ? QStringLiteral("Reporte") : informe_.Titulo) + ".pdf";
+  QString archivo = frxDialogos().ElegirArchivoPdf(this, sugerido);
+  if (archivo.isEmpty()) return;
+  if (!archivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) archivo += ".pdf";
+  try {
+    frxExportarPdf(informe_.PreparedPages, archivo, informe_.Titulo);
+  } catch (const EfrxError& e) {
+    frxDialogos().Avisar(this, e.Mensaje());
+  }
+}
+
+void TfrxPreviewForm::ConfigurarPagina() {
+  if (informe_.Pages.empty()) return;
+  const TfrxReportPage& primera = *informe_.Pages.front();
+  TfrxAjustePagina ajuste{
+      primera.PaperWidth,  primera.PaperHeight, primera.Orientation == poLandscape,
+      primera.LeftMargin,  primera.RightMargin, primera.TopMargin,
+      primera.BottomMargin};
+  if (!frxDialogos().ConfigurarPagina(ajuste, this)) return;
+  for (const auto& pagina : informe_.Pages) {
+    pagina->PaperWidth = ajuste.PaperWidth;
+    pagina->PaperHeight = ajuste.PaperHeight;
+    pagina->Orientation = ajuste.Apaisada ? poLandscape : poPortrait;
+    pagina->LeftMargin = ajuste.LeftMargin;
+    pagina->RightMargin = ajuste.RightMargin;
+    pagina->TopMargin = ajuste.TopMargin;
+    pagina->BottomMargin = ajuste.BottomMargin;
+  }
+  try {
+    informe_.PrepareReport();
+  } catch (const EfrxError& e) {
+    frxDialogos().Avisar(this, e.Mensaje());
+  }
+  hallazgo_.reset();
+  IrAPagina(pagina_);
+}
+
+void TfrxPreviewForm::Refrescar() {
+  const int total = Paginas();
+  numero_->setRange(total == 0 ? 0 : 1, std::max(1, total));
+  numero_->setValue(total == 0 ? 0 : pagina_ + 1);
+  total_->setText(QStringLiteral(" de %1 ").arg(total));
+  const TfrxPaginaPreparada* pagina =
+      total == 0 ? nullptr : &informe_.PreparedPages.Paginas[pagina_];
+  std::optional<QRectF> marca;
+  if (pagina && hallazgo_ && hallazgo_->Pagina == pagina_)
+    marca = pagina->Objetos[hallazgo_->Objeto].Rect;
+  hoja_->Mostrar(pagina, zoom_, marca);
+}
+
+}  // namespace rp

@@ -1,0 +1,57 @@
+#include "session/qmtTextoSQL.h"
+
+#include "core/qvFunciones.h"
+
+namespace qmt {
+
+namespace {
+
+const QChar kSalto = QLatin1Char('\n');
+
+// The text without its last line (and the line break before it).
+QString sinUltimaLinea(const QString& texto) {
+  const qsizetype salto = texto.lastIndexOf(kSalto);
+  return salto < 0 ? QString() : texto.left(salto);
+}
+
+}  // namespace
+
+QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro) {
+  QStringList lineas = sql;
+  if (!activarMaestro && !lineas.isEmpty() && lineas.last().contains(QLatin1Char(':'))) {
+    lineas.removeLast();
+    if (!lineas.isEmpty()) lineas.removeLast();
+  }
+  return qv::qvReemplazar(lineas.join(kSalto), QStringLiteral("SIS_MODELO"),
+                          QStringLiteral("SIS_") + qv::qvVersionModelo());
+}
+
+QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
+                          bool activarMaestro) {
+  QString texto = consulta;
+  while (texto.contains(QLatin1String("order by"), Qt::CaseInsensitive))
+    texto = sinUltimaLinea(texto);
+  if (activarMaestro) {
+    const qsizetype donde = texto.lastIndexOf(QLatin1String("WHERE"), -1, Qt::CaseInsensitive);
+    if (donde >= 0) texto.truncate(donde);
+  }
+  const qsizetype puntoYComa = texto.indexOf(QLatin1Char(';'));
+  if (puntoYComa >= 0) texto.truncate(puntoYComa);
+  return texto + QStringLiteral(" WHERE (%1 = :%1)").arg(identityField);
+}
+
+QString qmtTablaAdivinada(const QString& insercion) {
+  static const QString kInsertar = QStringLiteral("insert into ");
+  const qsizetype inicio = insercion.indexOf(kInsertar, 0, Qt::CaseInsensitive);
+  if (inicio < 0) return QString();
+  const qsizetype desde = inicio + kInsertar.size();
+  const qsizetype fin = insercion.indexOf(kSalto, desde);
+  return insercion.mid(desde, fin < 0 ? -1 : fin - desde).trimmed();
+}
+
+QString qmtTextoUltimaClave(const QString& tabla) {
+  return QStringLiteral("SELECT veld.ultima_clave() AS LastAutoIncField FROM %1 LIMIT 1;")
+      .arg(tabla);
+}
+
+}  // namespace qmt

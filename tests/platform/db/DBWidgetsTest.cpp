@@ -1,0 +1,331 @@
+// Data-aware widgets under the offscreen platform: typing, posting, moving, sizes, lists and the
+// grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/db/DBCtrls.h"
+#include "platform/db/DBGrids.h"
+#include "tests/platform/db/DBTestSupport.h"
+
+namespace {
+
+class Controles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinePersonas(ds);
+    ds.FieldDefs().Add("Nota", ftFloat);
+    ds.FieldDefs().Add("Alta", ftDate);
+    ds.FieldDefs().Add("Sede", ftInteger);
+    ds.Open();
+    AgregarPersona(ds, 1, "Ana");
+    AgregarPersona(ds, 2, "Beto");
+    ds.First();
+    fuente.SetDataSet(&ds);
+    SetControlExceptionHandler([this](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& error) {
+        errores << QString::fromUtf8(error.what());
+      }
+    });
+  }
+  void TearDown() override { SetControlExceptionHandler(nullptr); }
+  template <class Control>
+  void Enlazar(Control& control, const char* campo) {
+    control.SetDataSource(&fuente);
+    control.SetDataField(campo);
+  }
+  TField* Campo(const char* nombre) { return ds.FieldByName(nombre); }
+
+  TDataSet ds;
+  TDataSource fuente;
+  QStringList errores;
+};
+
+TEST_F(Controles, TecleadoEnUnEditYGuardadoQuedaEnElCampo) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  EXPECT_EQ(edit.text(), "Ana");
+  edit.selectAll();
+  QTest::keyClicks(&edit, "Eva");
+  EXPECT_EQ(ds.State(), dsEdit) << "typing puts the data set into edit state";
+  EXPECT_EQ(edit.text(), "Eva");
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Ana") << "the text stays pending until asked for";
+  ds.Post();
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Eva");
+}
+
+TEST_F(Controles, MoverseAOtroRegistroGuardaLoTecleado) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  edit.selectAll();
+  QTest::keyClicks(&edit, "Eva");
+  ds.Next();
+  EXPECT_EQ(edit.text(), "Beto");
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Eva", "Beto"}));
+}
+
+TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  EXPECT_EQ(edit.maxLength(), 10);
+  edit.clear();
+  QTest::keyClicks(&edit, "abcdefghijklmno");
+  EXPECT_EQ(edit.text(), "abcdefghij");
+  ds.Cancel();
+  TDBCurrencyEdit moneda;
+  moneda.MaxLengthLimit = 7;
+  Enlazar(moneda, "Nota");
+  EXPECT_EQ(moneda.maxLength(), 7) << "a control may set a tighter limit of its own";
+
+  TDBMemo memo;
+  Enlazar(memo, "Nombre");
+  QSignalSpy cortes(&memo, &TDBMemo::textCut);
+  memo.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&memo, "12345678");
+  EXPECT_EQ(memo.toPlainText(), "Ana1234567");
+  EXPECT_GE(cortes.count(), 1);
+  ds.Post();
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Ana1234567");
+}
+
+TEST_F(Controles, SinAutoEditNoSeAceptaLoTecleado) {
+  fuente.AutoEdit = false;
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  QTest::keyClicks(&edit, "x");
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(edit.text(), "Ana");
+  ds.Edit();
+  QTest::keyClicks(&edit, "x");
+  EXPECT_EQ(edit.text(), "Anax") << "once editing, the control takes input";
+}
+
+TEST_F(Controles, SalirDelControlPasaElTextoAlCampoSinGuardar) {
+  TDBEdit nombre, alta;
+  Enlazar(nombre, "Nombre");
+  Enlazar(alta, "Alta");
+  QTest::keyClicks(&nombre, "ita");
+  QFocusEvent salida(QEvent::FocusOut);
+  QApplication::sendEvent(&nombre, &salida);
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Anaita");
+  EXPECT_EQ(ds.State(), dsEdit) << "leaving a control does not post";
+
+  QTest::keyClicks(&alta, "pronto");
+  QApplication::sendEvent(&alta, &salida);
+  EXPECT_EQ(errores.size(), 1) << "the conversion error reaches the handler";
+  EXPECT_EQ(alta.text(), "pronto") << "the text the user typed stays to be corrected";
+  EXPECT_TRUE(Campo("Alta")->IsNull());
+}
+
+TEST_F(Controles, EscapeDescartaElTextoPendiente) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  QTest::keyClicks(&edit, "ita");
+  QTest::keyClick(&edit, Qt::Key_Escape);
+  EXPECT_EQ(edit.text(), "Ana");
+  EXPECT_FALSE(edit.DataLink().Modified());
+}
+
+TEST_F(Controles, EditsNumericosYDeMoneda) {
+  TDBNumericEdit entero;
+  Enlazar(entero, "idPersonas");
+  entero.clear();
+  QTest::keyClicks(&entero, "4a,2");
+  EXPECT_EQ(entero.text(), "42") << "an integer field takes digits only";
+  TDBCurrencyEdit moneda;
+  Enlazar(moneda, "Nota");
+  QTest::keyClicks(&moneda, "7,5");
+  ds.Post();
+  EXPECT_EQ(Campo("idPersonas")->AsInteger(), 42);
+  EXPECT_DOUBLE_EQ(Campo("Nota")->AsFloat(), 7.5);
+  EXPECT_EQ(moneda.text(), "7.50");
+}
+
+TEST_F(Controles, UnValorQueNoConvierteDejaElRegistroEnEdicion) {
+  TDBEdit edit;
+  Enlazar(edit, "Alta");
+  QTest::keyClicks(&edit, "no es fecha");
+  EXPECT_THROW(ds.Post(), EConvertError);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(edit.text(), "no es fecha");
+}
+
+TEST_F(Controles, CasillaYGrupoDeOpcionesEscribenAlElegir) {
+  TDBCheckBox casilla;
+  Enlazar(casilla, "Activo");
+  EXPECT_TRUE(casilla.isChecked());
+  casilla.click();
+  EXPECT_FALSE(Campo("Activo")->AsBoolean());
+  EXPECT_EQ(ds.State(), dsEdit);
+
+  TDBCheckBox numerica;
+  Enlazar(numerica, "Sede");
+  numerica.click();
+  EXPECT_EQ(Campo("Sede")->AsInteger(), 1);
+
+  TDBRadioGroup grupo;
+  Enlazar(grupo, "Sede");
+  grupo.SetItems({"Norte", "Sur", "Centro"});
+  grupo.SetValues({"10", "20", "30"});
+  grupo.SetColumns(2);
+  EXPECT_EQ(grupo.ItemIndex(), -1) << "a value outside the list checks nothing";
+  grupo.Buttons()->button(2)->click();
+  EXPECT_EQ(Campo("Sede")->AsInteger(), 30);
+  ds.Post();
+  ds.Next();
+  EXPECT_EQ(grupo.ItemIndex(), -1);
+  ds.Prior();
+  EXPECT_EQ(grupo.ItemIndex(), 2);
+}
+
+TEST_F(Controles, ListasDeTextosYDeOtroConjunto) {
+  TDBComboBox combo;
+  Enlazar(combo, "Nombre");
+  combo.SetItems({"Ana", "Beto", "Carla"});
+  EXPECT_EQ(combo.currentIndex(), 0);
+  combo.activated(2);
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Carla");
+  ds.Cancel();
+
+  TDataSet sedes;
+  sedes.FieldDefs().Add("idSedes", ftInteger);
+  sedes.FieldDefs().Add("Descripcion", ftString, 20);
+  sedes.Open();
+  for (auto [id, nombre] : {std::pair{10, "Norte"}, {20, "Sur"}}) {
+    sedes.Append();
+    sedes.FieldByName("idSedes")->SetAsInteger(id);
+    sedes.FieldByName("Descripcion")->SetAsString(nombre);
+    sedes.Post();
+  }
+  TDataSource ndsSedes;
+  ndsSedes.SetDataSet(&sedes);
+  TDBLookupComboBox lookup;
+  Enlazar(lookup, "Sede");
+  lookup.SetListSource(&ndsSedes);
+  lookup.SetListField("Descripcion");
+  lookup.SetKeyField("idSedes");
+  ASSERT_EQ(lookup.count(), 2);
+  EXPECT_EQ(lookup.itemText(1), "Sur");
+  EXPECT_EQ(lookup.currentIndex(), -1);
+  lookup.activated(1);
+  EXPECT_EQ(Campo("Sede")->AsInteger(), 20);
+  EXPECT_EQ(lookup.KeyValue().toInt(), 20);
+  sedes.Append();
+  sedes.FieldByName("idSedes")->SetAsInteger(30);
+  sedes.FieldByName("Descripcion")->SetAsString("Centro");
+  sedes.Post();
+  EXPECT_EQ(lookup.count(), 3) << "the list follows its data set";
+  EXPECT_EQ(lookup.currentIndex(), 1);
+}
+
+TEST_F(Controles, FechaQuePuedeQuedarVacia) {
+  TDBDateEdit fecha;
+  Enlazar(fecha, "Alta");
+  EXPECT_FALSE(fecha.Value().isValid());
+  fecha.SetValue(QDate(2024, 5, 6));
+  EXPECT_EQ(Campo("Alta")->AsDateTime().date(), QDate(2024, 5, 6));
+  fecha.SetValue(QDate());
+  EXPECT_TRUE(Campo("Alta")->IsNull());
+  ds.Post();
+  ds.Edit();
+  Campo("Alta")->SetAsString("01/02/2003");
+  EXPECT_EQ(fecha.Value(), QDate(2003, 2, 1));
+}
+
+TEST_F(Controles, ControlDeSoloLecturaOSinCampo) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  edit.SetReadOnly(true);
+  EXPECT_TRUE(edit.isReadOnly());
+  TDBCheckBox casilla;
+  Enlazar(casilla, "Activo");
+  casilla.SetReadOnly(true);
+  casilla.click();
+  EXPECT_TRUE(casilla.isChecked()) << "a read-only check box keeps the field's value";
+  EXPECT_EQ(ds.State(), dsBrowse);
+  TDBEdit huerfano;
+  Enlazar(huerfano, "NoExiste");
+  EXPECT_EQ(huerfano.text(), "");
+  ds.Close();
+  EXPECT_EQ(edit.text(), "");
+}
+
+TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "Persona", 120, skCount},
+                     {"idPersonas", "", 0, skSum},
+                     {"Activo", "", 0, skNone}});
+  TDataSetModel* modelo = grilla.Model();
+  ASSERT_EQ(modelo->rowCount(), 2);
+  EXPECT_EQ(modelo->headerData(0, Qt::Horizontal).toString(), "Persona");
+  EXPECT_EQ(modelo->headerData(1, Qt::Horizontal).toString(), "idPersonas");
+  EXPECT_EQ(modelo->data(modelo->index(1, 0)).toString(), "Beto");
+  EXPECT_EQ(modelo->data(modelo->index(0, 2), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(grilla.FooterText(1), "3");
+  EXPECT_EQ(grilla.FooterText(0), "2");
+
+  EXPECT_TRUE(modelo->setData(modelo->index(1, 0), "Bernardo"));
+  EXPECT_EQ(ds.RecNo(), 2) << "editing a cell moves to its record";
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_TRUE(modelo->setData(modelo->index(1, 1), 5));
+  EXPECT_EQ(grilla.FooterText(1), "6") << "totals follow the values being typed";
+  grilla.View()->setCurrentIndex(modelo->index(0, 0));
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.State(), dsBrowse) << "leaving the row posted it";
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Bernardo"}));
+
+  EXPECT_FALSE(modelo->setData(modelo->index(0, 1), "uno"));
+  EXPECT_FALSE(errores.isEmpty());
+  ds.Cancel();
+
+  ds.Append();
+  EXPECT_EQ(modelo->rowCount(), 3);
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 2);
+  ds.Cancel();
+  EXPECT_EQ(modelo->rowCount(), 2);
+  ds.Last();
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid follows the data set";
+}
+
+TEST_F(Controles, LaGrillaNoDejaUnaFilaQueNoSePuedeGuardar) {
+  ds.BeforePost = [](TDataSet* d) {
+    if (d->FieldByName("Nombre")->AsString().isEmpty()) Abort();
+  };
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  TDataSetModel* modelo = grilla.Model();
+  const int nombre = 1;
+  EXPECT_TRUE(modelo->setData(modelo->index(0, nombre), ""));
+  grilla.View()->setCurrentIndex(modelo->index(1, nombre));
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 0) << "the grid stays on the refused row";
+  EXPECT_TRUE(errores.isEmpty()) << "a silent abort is not reported again";
+}
+
+TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 0, skNone}});
+  grilla.View()->setCurrentIndex(grilla.Model()->index(0, 0));
+  grilla.View()->edit(grilla.Model()->index(0, 0));
+  auto* editor = grilla.View()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->maxLength(), 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Test discovery runs this program at build time, outside CTest's environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,27 @@
+// The report tests measure and draw text and open widgets: they run inside one application, with
+// the reports' fonts loaded.
+#include "TablaPrueba.h"
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class EntornoAplicacion : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char nombre[] = "pruebas";
+    static char* argv[] = {nombre, nullptr};
+    aplicacion_ = std::make_unique<QApplication>(argc, argv);
+    CargarFuentes();
+  }
+  void TearDown() override { aplicacion_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> aplicacion_;
+};
+
+const auto* const kEntorno = ::testing::AddGlobalTestEnvironment(new EntornoAplicacion);
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "platform/report/rpListado.h"
+#include "TablaPrueba.h"
+#include <gtest/gtest.h>
+
+using namespace rp;
+
+namespace {
+
+struct Catedras {
+  TablaPrueba tabla{{"PlanEstudio", "ActividadCurricular", "cCatedra", "Docente", "Monto"},
+                    {{2010, "Anatomía", "Cátedra A", "PÉREZ Juan", 1500.5},
+                     {2010, "Anatomía", "Cátedra B", "GÓMEZ Ana", 20.0},
+                     {2010, "Fisiología", "Catedra única", "RUIZ Luis", QVariant()},
+                     {2015, "Anatomía", "Catedra única", "SOSA Eva", 3.0}}};
+  TfrxDBDataset datos{"rdbReporte6", &tabla.Fuente};
+};
+
+TfrxListadoDef Definicion() {
+  return {
+      .Titulo = "Reporte 6: Docentes a cargo de las actividades curriculares",
+      .Apaisado = true,
+      .Encabezados = {{{.Texto = "Cátedra", .Negrita = true},
+                       {.Texto = "Responsable", .Peso = 2, .Negrita = true},
+                       {.Texto = "Monto", .Negrita = true}}},
+      .Grupos = {{"PlanEstudio", "Plan de estudios:"},
+                 {"ActividadCurricular", "Actividad Curricular:"}},
+      .Maestro =
+          {.Datos = "rdbReporte6",
+           .Filas = {{{.Campo = "cCatedra"},
+                      {.Campo = "Docente", .Peso = 2},
+                      {.Campo = "Monto", .HAlign = haRight, .Formato = {fkNumeric, "#,##0.00"}}}}},
+  };
+}
+
+TEST(Listado, UnaDefinicionDaTituloCabeceraGruposFilasYPie) {
+  Catedras datos;
+  TfrxReport informe;
+  informe.DataSets = {&datos.datos};
+  informe.Reloj = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
+  TfrxReportPage* pagina = frxDisenarListado(informe, Definicion());
+
+  informe.PrepareReport();
+
+  EXPECT_EQ(pagina->Orientation, poLandscape);
+  ASSERT_EQ(informe.PreparedPages.Count(), 1);
+  EXPECT_EQ(informe.PreparedPages.Paginas[0].Textos(),
+            QStringList({"Reporte 6: Docentes a cargo de las actividades curriculares",
+                         "Cátedra",
+                         "Responsable",
+                         "Monto",
+                         "Plan de estudios:",
+                         "2010",
+                         "Actividad Curricular:",
+                         "Anatomía",
+                         "Cátedra A",
+                         "PÉREZ Juan",
+                         "1.500,50",
+                         "Cátedra B",
+                         "GÓMEZ Ana",
+                         "20,00",
+                         "Actividad Curricular:",
+                         "Fisiología",
+                         "Catedra única",
+                         "RUIZ Luis",
+                         "Plan de estudios:",
+                         "2015",
+                         "Actividad Curricular:",
+                         "Anatomía",
+                         "Catedra única",
+                         "SOSA Eva",
+                         "3,00",
+                         "02/01/2026 03:04:05",
+                         "Página 1"}));
+}
+
+TEST(Listado, LasCeldasSeRepartenElAnchoYLaCabeceraSeRepite) {
+  std::vector<std::vector<QVariant>> filas;
+  for (int i = 0; i < 90; ++i)
+    filas.push_back({2010, "Anatomía", QStringLiteral("Cátedra %1").arg(i), "X", 1.0});
+  Catedras datos;
+  TablaPrueba muchas({"PlanEstudio", "ActividadCurricular", "cCatedra", "Docente", "Monto"}, filas);
+  datos.datos.DataSource = &muchas.Fuente;
+  TfrxReport informe;
+  informe.DataSets = {&datos.datos};
+  TfrxReportPage* pagina = frxDisenarListado(informe, Definicion());
+
+  informe.PrepareReport();
+
+  ASSERT_GE(informe.PreparedPages.Count(), 2);
+  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas)
+    EXPECT_TRUE(hoja.Textos().contains("Responsable")) << hoja.Numero;
+  const TfrxObjetoPreparado* responsable = nullptr;
+  for (const TfrxObjetoPreparado& o : informe.PreparedPages.Paginas[0].Objetos)
+    if (o.Texto() == "Responsable") responsable = &o;
+  ASSERT_NE(responsable, nullptr);
+  EXPECT_NEAR(responsable->Rect.width(), pagina->AnchoUtil() / 2, 0.01);
+}
+
+TEST(Listado, DefinicionesInvalidas) {
+  Catedras datos;
+  struct Caso {
+    std::function<void(TfrxListadoDef&)> cambiar;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {[](TfrxListadoDef& d) { d.Maestro.Datos = "rdbOtro"; },
+       "El conjunto de datos \"rdbOtro\" no existe en el reporte."},
+      {[](TfrxListadoDef& d) { d.Grupos.resize(4, d.Grupos[0]); },
+       "Un reporte admite hasta tres niveles de grupo."},
+      {[](TfrxListadoDef& d) {
+         TfrxNivelDef nivel{.Datos = "rdbReporte6"};
+         nivel.Detalles = {nivel};
+         d.Maestro.Detalles = {{.Datos = "rdbReporte6", .Detalles = {nivel}}};
+       },
+       "Un reporte admite hasta tres niveles de datos."},
+  };
+  for (const Caso& c : casos) {
+    TfrxListadoDef definicion = Definicion();
+    c.cambiar(definicion);
+    TfrxReport informe;
+    informe.DataSets = {&datos.datos};
+    try {
+      frxDisenarListado(informe, definicion);
+      ADD_FAILURE() << c.mensaje;
+    } catch (const EfrxError& e) {
+      EXPECT_EQ(e.Mensaje(), QString::fromUtf8(c.mensaje));
+    }
+  }
+}
+
+}  // namespace

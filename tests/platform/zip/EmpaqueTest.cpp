@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "platform/zip/Empaque.h"
+#include "tests/platform/zip/ArchivosPrueba.h"
+
+namespace {
+
+using empaque::EZipError;
+using prueba::arbol;
+using prueba::escribir;
+using prueba::leer;
+
+// One entry of a hand-made archive.
+struct Entrada {
+  QByteArray nombre;
+  QByteArray datos;
+  quint32 modoUnix = 0;  // 0: libzip's default attributes
+};
+
+// Writes an archive with exactly these entries, stored without compression.
+void crearZip(const QString& archivo, const QList<Entrada>& entradas) {
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(archivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(z, nullptr);
+  for (const auto& e : entradas) {
+    zip_source_t* s = zip_source_buffer(z, e.datos.constData(), zip_uint64_t(e.datos.size()), 0);
+    const zip_int64_t i = zip_file_add(z, e.nombre.constData(), s, ZIP_FL_ENC_RAW);
+    ASSERT_GE(i, 0) << e.nombre.constData();
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    if (e.modoUnix)
+      zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, e.modoUnix << 16);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+class Empaque : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString ruta(const QString& nombre) const { return dir.filePath(nombre); }
+
+  // Unpacking must fail with a message containing `motivo` and leave nothing behind.
+  void esperarRechazo(const QString& archivo, const char* motivo,
+                      const empaque::Limites& limites = {}) {
+    const QStringList antes = arbol(dir.path());
+    try {
+      empaque::Descomprimir(archivo, ruta("destino"), {}, limites);
+      ADD_FAILURE() << "unpacked " << archivo.toStdString();
+    } catch (const EZipError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(motivo))) << e.what();
+    }
+    EXPECT_EQ(arbol(dir.path()), antes);
+  }
+};
+
+TEST_F(Empaque, CarpetaIdaYVuelta) {
+  const QByteArray binario("\x00\x01\xff\r\n", 5);
+  escribir(ruta("origen/Punto1.plx"), "<?xml?>\r\n");
+  escribir(ruta("origen/sub/datos.bin"), binario);
+  escribir(ruta("origen/sub/.oculto"), "o");
+  QDir().mkpath(ruta("origen/vacia"));
+  QList<int> avance;
+  empaque::Comprimir(ruta("origen"), ruta("a.zip"), [&](int p) { avance.append(p); });
+  EXPECT_FALSE(avance.isEmpty());
+  EXPECT_EQ(empaque::Descomprimir(ruta("a.zip"), ruta("destino")), 3);
+  EXPECT_EQ(arbol(ruta("destino")), arbol(ruta("origen")));
+  EXPECT_EQ(leer(ruta("destino/sub/datos.bin")), binario);
+}
+
+TEST_F(Empaque, ArchivoSueltoConservaSoloSuNombre) {
+  escribir(ruta("carpeta/solo.txt"), "uno");
+  empaque::Comprimir(ruta("carpeta/solo.txt"), ruta("s.zip"));
+  EXPECT_EQ(empaque::Descomprimir(ruta("s.zip"), ruta("destino")), 1);
+  EXPECT_EQ(arbol(ruta("destino")), QStringList({"solo.txt"}));
+}
+
+TEST_F(Empaque, CarpetaVaciaDaUnArchivoVacioValido) {
+  QDir().mkpath(ruta("vacia"));
+  empaque::Comprimir(ruta("vacia"), ruta("v.zip"));
+  EXPECT_EQ(empaque::Descomprimir(ruta("v.zip"), ruta("destino")), 0);
+  EXPECT_TRUE(QFileInfo(ruta("destino")).isDir());
+}
+
+TEST_F(Empaque, EnlacesNoSeEmpaquetan) {
+  escribir(ruta("ajena/secreto"), "s");
+  escribir(ruta("origen/a.txt"), "a");
+  ASSERT_TRUE(QFile::link(ruta("ajena"), ruta("origen/enlace")));
+  empaque::Comprimir(ruta("origen"), ruta("e.zip"));
+  empaque::Descomprimir(ruta("e.zip"), ruta("destino"));
+  EXPECT_EQ(arbol(ruta("destino")), QStringList({"a.txt"}));
+}
+
+TEST_F(Empaque, ReemplazaArchivosYConservaLosDemas) {
+  escribir(ruta("destino/viejo.txt"), "queda");
+  escribir(ruta("destino/Punto1.plx"), "version vieja");
+  crearZip(ruta("n.zip"), {{"Punto1.plx", "version nueva"}, {"sub\\Punto2.plx", "dos"}});
+  EXPECT_EQ(empaque::Descomprimir(ruta("n.zip"), ruta("destino")), 2);
+  EXPECT_EQ(leer(ruta("destino/Punto1.plx")), "version nueva");
+  EXPECT_EQ(leer(ruta("destino/viejo.txt")), "queda");
+  EXPECT_EQ(leer(ruta("destino/sub/Punto2.plx")), "dos") << "\\ is a separator";
+}
+
+TEST_F(Empaque, FallaAlEmpaquetarNoDejaArchivo) {
+  EXPECT_THROW(empaque::Comprimir(ruta("no-existe"), ruta("x.zip")), EZipError);
+  escribir(ruta("origen/a.txt"), "a");
+  EXPECT_THROW(empaque::Comprimir(ruta("origen"), ruta("no-existe/x.zip")), EZipError);
+  EXPECT_FALSE(QFileInfo::exists(ruta("x.zip")));
+}
+
+TEST_F(Empaque, RutasQueSalenDeLaCarpetaSeRechazan) {
+  const char* nombres[] = {"../fuera.txt",  "a/../../fuera.txt",  "/tmp/absoluto.txt",
+                           "..\\fuera.txt", "C:\\Windows\\x.txt", "a/b/../../../fuera.txt"};
+  for (const char* nombre : nombres) {
+    crearZip(ruta("malo.zip"), {{"bueno.txt", "b"}, {nombre, "x"}});
+    SCOPED_TRACE(nombre);
+    esperarRechazo(ruta("malo.zip"), "sale de la carpeta de destino");
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("../fuera.txt")));
+}
+
+TEST_F(Empaque, DestinoExistenteQuedaComoEstabaTrasUnRechazo) {
+  escribir(ruta("destino/Punto1.plx"), "original");
+  crearZip(ruta("malo.zip"), {{"Punto1.plx", "pisado"}, {"../fuera.txt", "x"}});
+  esperarRechazo(ruta("malo.zip"), "sale de la carpeta");
+  EXPECT_EQ(leer(ruta("destino/Punto1.plx")), "original");
+}
+
+TEST_F(Empaque, EnlacesYArchivosEspecialesSeRechazan) {
+  const quint32 modos[] = {S_IFLNK | 0777, S_IFIFO | 0644, S_IFCHR | 0644};
+  for (const quint32 modo : modos) {
+    crearZip(ruta("enlace.zip"), {{"a.txt", "a"}, {"enlace", "/etc/passwd", modo}});
+    SCOPED_TRACE(modo);
+    esperarRechazo(ruta("enlace.zip"), "es un enlace o un archivo especial");
+  }
+}
+
+TEST_F(Empaque, ArchivosMasGrandesQueLosLimitesSeRechazan) {
+  crearZip(ruta("grande.zip"),
+           {{"a.txt", QByteArray(600, 'a')}, {"b.txt", QByteArray(600, 'b')}, {"c.txt", "c"}});
+  struct Caso {
+    empaque::Limites limites;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {{.archivo = 100}, "más que el máximo admitido de 100 bytes"},
+      {{.entrada = 599}, "ocupa 600 bytes descomprimida"},
+      {{.total = 1000}, "ocupa más que el máximo admitido de 1000 bytes"},
+      {{.entradas = 2}, "tiene 3 entradas"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.motivo);
+    esperarRechazo(ruta("grande.zip"), c.motivo, c.limites);
+  }
+  EXPECT_EQ(empaque::Descomprimir(ruta("grande.zip"), ruta("destino"), {},
+                                  {.entrada = 600, .total = 1201, .entradas = 3}),
+            3);
+}
+
+TEST_F(Empaque, DatosDaniadosSeRechazanSinDejarNada) {
+  crearZip(ruta("d.zip"), {{"a.txt", "contenido original bastante largo"}});
+  QByteArray bytes = leer(ruta("d.zip"));
+  const auto pos = bytes.indexOf("contenido original");
+  ASSERT_GE(pos, 0);
+  bytes[pos] = 'X';
+  escribir(ruta("d.zip"), bytes);
+  esperarRechazo(ruta("d.zip"), "dañada");
+}
+
+TEST_F(Empaque, ArchivoQueNoEsZipSeRechaza) {
+  escribir(ruta("texto.zip"), "no es un zip");
+  esperarRechazo(ruta("texto.zip"), "No se pudo abrir el archivo comprimido");
+  esperarRechazo(ruta("no-existe.zip"), "No se pudo abrir el archivo comprimido");
+}
+
+}  // namespace
