@@ -1,6 +1,7 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "platform/report/rpSalida.h"
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +69,8 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   setWindowTitle(informe.Titulo.isEmpty() ? QStringLiteral("Vista previa") : informe.Titulo);
   resize(900, 700);
   auto* barra = new QToolBar(this);
-  barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir);
+  barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir)
+      ->setShortcut(QKeySequence::Print);
   barra->addAction(QStringLiteral("Exportar a PDF"), this, &TfrxPreviewForm::ExportarPdf);
   barra->addAction(QStringLiteral("Configurar página"), this, &TfrxPreviewForm::ConfigurarPagina);
   barra->addSeparator();
@@ -78,21 +80,30 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   connect(zooms_, &QComboBox::activated, this, &TfrxPreviewForm::ElegirZoom);
   barra->addWidget(zooms_);
   barra->addSeparator();
-  barra->addAction(QStringLiteral("Primera"), this, [this] { IrAPagina(0); });
-  barra->addAction(QStringLiteral("Anterior"), this, [this] { IrAPagina(pagina_ - 1); });
+  barra->addAction(QStringLiteral("Primera"), this, [this] { IrAPagina(0); })
+      ->setShortcut(QKeySequence::MoveToStartOfDocument);
+  barra->addAction(QStringLiteral("Anterior"), this, [this] { IrAPagina(pagina_ - 1); })
+      ->setShortcut(QKeySequence::MoveToPreviousPage);
   numero_ = new QSpinBox(barra);
   connect(numero_, &QSpinBox::editingFinished, this, [this] { IrAPagina(numero_->value() - 1); });
   barra->addWidget(numero_);
   total_ = new QLabel(barra);
   barra->addWidget(total_);
-  barra->addAction(QStringLiteral("Siguiente"), this, [this] { IrAPagina(pagina_ + 1); });
-  barra->addAction(QStringLiteral("Última"), this, [this] { IrAPagina(Paginas() - 1); });
+  barra->addAction(QStringLiteral("Siguiente"), this, [this] { IrAPagina(pagina_ + 1); })
+      ->setShortcut(QKeySequence::MoveToNextPage);
+  barra->addAction(QStringLiteral("Última"), this, [this] { IrAPagina(Paginas() - 1); })
+      ->setShortcut(QKeySequence::MoveToEndOfDocument);
   barra->addSeparator();
   busqueda_ = new QLineEdit(barra);
   busqueda_->setPlaceholderText(QStringLiteral("Buscar"));
   connect(busqueda_, &QLineEdit::returnPressed, this, [this] { Buscar(busqueda_->text()); });
   barra->addWidget(busqueda_);
-  barra->addAction(QStringLiteral("Buscar siguiente"), this, [this] { Buscar(busqueda_->text()); });
+  barra->addAction(QStringLiteral("Buscar siguiente"), this, [this] { Buscar(busqueda_->text()); })
+      ->setShortcut(QKeySequence::FindNext);
+  auto* buscar = new QAction(this);
+  buscar->setShortcut(QKeySequence::Find);
+  connect(buscar, &QAction::triggered, busqueda_, [this] { busqueda_->setFocus(); });
+  addAction(buscar);
 
   desplazable_ = new QScrollArea(this);
   desplazable_->setAlignment(Qt::AlignHCenter);
