@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QHBoxLayout>
 
