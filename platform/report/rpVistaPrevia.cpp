@@ -152,10 +152,10 @@ void TfrxPreviewForm::ElegirZoom(int indice) {
 }
 
 bool TfrxPreviewForm::Buscar(const QString& texto) {
-  const int desdePagina = hallazgo_ ? hallazgo_->Pagina : pagina_;
-  const int desdeObjeto = hallazgo_ ? hallazgo_->Objeto : -1;
-  hallazgo_ = informe_.PreparedPages.Buscar(texto, desdePagina, desdeObjeto);
+  const bool seguir = hallazgo_ && hallazgo_->Pagina == pagina_;
+  hallazgo_ = informe_.PreparedPages.Buscar(texto, pagina_, seguir ? hallazgo_->Objeto : -1);
   if (!hallazgo_) {
+    Refrescar();
     frxDialogos().Avisar(this, QStringLiteral("No se encontró el texto \"%1\".").arg(texto));
     return false;
   }

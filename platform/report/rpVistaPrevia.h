@@ -28,8 +28,9 @@ class TfrxPreviewForm : public QDialog {
   void AjustarAlAncho();
   void AjustarPaginaCompleta();
 
-  // Finds the next text holding texto (ignoring case) after the last one found and shows its
-  // page; tells the user and returns false when there is none.
+  // Finds the next text holding texto (ignoring case), after the last one found when its page is
+  // shown, else from the top of the page shown, and shows its page; tells the user and returns
+  // false when there is none.
   bool Buscar(const QString& texto);
   std::optional<TfrxHallazgo> Hallazgo() const { return hallazgo_; }
 

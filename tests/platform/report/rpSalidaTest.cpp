@@ -126,18 +126,21 @@ TEST_F(VistaPrevia, BuscarLlevaALaHojaDeCadaHallazgoYVuelveAlPrincipio) {
   ASSERT_GT(hojaDeLaSegunda, 0);
 
   struct Paso {
+    int hojaMostrada;  // -1: the one the last search left
     const char* buscado;
     bool hallado;
     int hoja;
     const char* texto;
   };
   const Paso pasos[] = {
-      {"aguja", true, 0, "Convenio Aguja 3"},
-      {"aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
-      {"aguja", true, 0, "Convenio Aguja 3"},
-      {"ausente", false, 0, nullptr},
+      {-1, "aguja", true, 0, "Convenio Aguja 3"},
+      {-1, "aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
+      {-1, "aguja", true, 0, "Convenio Aguja 3"},
+      {1, "aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
+      {-1, "ausente", false, hojaDeLaSegunda, nullptr},
   };
   for (const Paso& p : pasos) {
+    if (p.hojaMostrada >= 0) vista.IrAPagina(p.hojaMostrada);
     EXPECT_EQ(vista.Buscar(p.buscado), p.hallado) << p.buscado;
     EXPECT_EQ(vista.PaginaActual(), p.hoja) << p.buscado;
     if (!p.texto) continue;
