@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -58,6 +61,8 @@ struct OpcionZoom {
   double zoom;  // 0: page width, -1: whole page
 };
 
+constexpr int kAnchoMiniatura = 110;  // pixels
+
 const OpcionZoom kZooms[] = {{"50%", 0.5},           {"75%", 0.75}, {"100%", 1},
                              {"150%", 1.5},          {"200%", 2},   {"Ancho de página", 0},
                              {"Página completa", -1}};
@@ -105,15 +110,27 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   connect(buscar, &QAction::triggered, busqueda_, [this] { busqueda_->setFocus(); });
   addAction(buscar);
 
-  desplazable_ = new QScrollArea(this);
+  auto* division = new QSplitter(this);
+  miniaturas_ = new QListWidget(division);
+  miniaturas_->setViewMode(QListView::IconMode);
+  miniaturas_->setFlow(QListView::TopToBottom);
+  miniaturas_->setMovement(QListView::Static);
+  miniaturas_->setMaximumWidth(kAnchoMiniatura + 40);
+  miniaturas_->setIconSize(QSize(kAnchoMiniatura, kAnchoMiniatura * 3 / 2));
+  connect(miniaturas_, &QListWidget::currentRowChanged, this, [this](int fila) {
+    if (fila >= 0) IrAPagina(fila);
+  });
+  desplazable_ = new QScrollArea(division);
   desplazable_->setAlignment(Qt::AlignHCenter);
   desplazable_->setBackgroundRole(QPalette::Dark);
   hoja_ = new TfrxHojaPrevia(desplazable_);
   desplazable_->setWidget(hoja_);
+  division->setStretchFactor(1, 1);
   auto* disposicion = new QVBoxLayout(this);
   disposicion->setContentsMargins(0, 0, 0, 0);
   disposicion->addWidget(barra);
-  disposicion->addWidget(desplazable_);
+  disposicion->addWidget(division);
+  LlenarMiniaturas();
   Refrescar();
 }
 
@@ -217,7 +234,26 @@ void TfrxPreviewForm::ConfigurarPagina() {
     frxDialogos().Avisar(this, e.Mensaje());
   }
   hallazgo_.reset();
+  LlenarMiniaturas();
   IrAPagina(pagina_);
+}
+
+void TfrxPreviewForm::LlenarMiniaturas() {
+  const QSignalBlocker bloqueo(miniaturas_);
+  miniaturas_->clear();
+  for (const TfrxPaginaPreparada& pagina : informe_.PreparedPages.Paginas) {
+    const double escala = kAnchoMiniatura / pagina.Tamano.width();
+    QImage imagen((pagina.Tamano * escala).toSize(), QImage::Format_RGB32);
+    imagen.setDotsPerMeterX(3780);
+    imagen.setDotsPerMeterY(3780);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.scale(escala, escala);
+    frxDibujarPagina(pintor, pagina);
+    pintor.end();
+    miniaturas_->addItem(
+        new QListWidgetItem(QIcon(QPixmap::fromImage(imagen)), QString::number(pagina.Numero)));
+  }
 }
 
 void TfrxPreviewForm::Refrescar() {
@@ -231,6 +267,8 @@ void TfrxPreviewForm::Refrescar() {
   if (pagina && hallazgo_ && hallazgo_->Pagina == pagina_)
     marca = pagina->Objetos[hallazgo_->Objeto].Rect;
   hoja_->Mostrar(pagina, zoom_, marca);
+  const QSignalBlocker bloqueo(miniaturas_);
+  miniaturas_->setCurrentRow(total == 0 ? -1 : pagina_);
 }
 
 }  // namespace rp

@@ -3,6 +3,7 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "TablaPrueba.h"
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -159,6 +160,12 @@ TEST_F(VistaPrevia, NavegacionYZoom) {
     vista.IrAPagina(pedida);
     EXPECT_EQ(vista.PaginaActual(), esperada) << pedida;
   }
+  ASSERT_EQ(vista.Miniaturas()->count(), vista.Paginas());
+  EXPECT_EQ(vista.Miniaturas()->currentRow(), 0);
+  vista.Miniaturas()->setCurrentRow(ultima);
+  EXPECT_EQ(vista.PaginaActual(), ultima);
+  vista.IrAPagina(0);
+  EXPECT_EQ(vista.Miniaturas()->currentRow(), 0);
   for (double zoom : {0.5, 1.5}) {
     vista.SetZoom(zoom);
     EXPECT_DOUBLE_EQ(vista.Zoom(), zoom);
@@ -222,6 +229,7 @@ TEST_F(VistaPrevia, ConfigurarLaPaginaVuelveAArmarElReporte) {
   vista.ConfigurarPagina();
 
   EXPECT_GT(vista.Paginas(), vertical);
+  EXPECT_EQ(vista.Miniaturas()->count(), vista.Paginas());
   EXPECT_EQ(vista.PaginaActual(), vertical - 1);
   const TfrxPaginaPreparada& hoja = convenios.informe.PreparedPages.Paginas[0];
   EXPECT_NEAR(hoja.Tamano.width(), 297 * kUnidadesPorMm, 0.01);
