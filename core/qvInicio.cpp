@@ -45,7 +45,6 @@ TqvUnidades::TqvUnidades(const QSize& pantalla) {
   qvRegistrarResolucion(pantalla);
   // qvSistema
   instancia_ = std::make_unique<TqvInstanciaUnica>();
-  if (instancia_->Unica()) QApplication::setApplicationDisplayName(qvTituloSistema());
 }
 
 TqvUnidades::~TqvUnidades() {
