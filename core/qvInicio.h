@@ -14,7 +14,7 @@ namespace qv {
 class TqvInstanciaUnica;
 
 // The core's process-wide set-up, undone in reverse order when it ends. The current folder is
-// the user's work folder meanwhile, so relative names ("PLX\\Punto1.plx", "ErroresBD.txt") land
+// the user's work folder meanwhile, so relative names ("PLX\Punto1.plx", "ErroresBD.txt") land
 // there. A second instance leaves the work folders alone at the end: they belong to the running
 // one.
 class TqvUnidades {
