@@ -4,12 +4,13 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "core/qvAplicacion.h"
 #include "core/qvFuentes.h"
 #include "core/qvFunciones.h"
 #include "core/qvInicio.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  qv::TqvAplicacion app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Brantek"));
   QApplication::setApplicationName(QStringLiteral("Formalia"));
   QTranslator traductor;
