@@ -184,6 +184,7 @@ TnxValores TnxMemQuery::ParametrosConsulta(const QString& texto) {
 
 TnxResultado TnxMemQuery::Consultar() {
   const QString texto = TextoConsulta();
+  if (texto.trimmed().isEmpty()) return {};  // a table of the declared fields, kept in memory
   return Ejecutar(texto, ParametrosConsulta(texto));
 }
 
