@@ -156,7 +156,15 @@ TnxDatabase& TnxMemQuery::BaseDatos() const {
 }
 
 TnxResultado TnxMemQuery::Ejecutar(const QString& texto, const TnxValores& valores) const {
-  return BaseDatos().EjecutarTexto(texto, valores, timeoutConsulta);
+  if (!escribiendo_) return BaseDatos().EjecutarTexto(texto, valores, timeoutConsulta);
+  // Inside its own write transaction a refused statement rolls the whole write back, so the
+  // statements need no savepoint of their own.
+  TnxConexion& conexion = BaseDatos().Conexion();
+  conexion.FijarTimeout(timeoutConsulta);
+  TnxResultado resultado;
+  for (const QString& sentencia : nxDividirSentencias(texto))
+    resultado = conexion.EjecutarNombrado(sentencia, valores);
+  return resultado;
 }
 
 QString TnxMemQuery::TextoConsulta() const {
@@ -359,6 +367,7 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
   TnxDatabase& db = BaseDatos();
   const int nivel = db.TransactionLevel();
   db.StartTransaction();
+  escribiendo_ = true;
   try {
     const TnxValores valores = ParametrosRegistro(texto);
     if (tipo == kAgregar)
@@ -366,8 +375,10 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
     else
       Ejecutar(texto, valores);
     if (tipo != kEliminar) RefrescarRegistro();
+    escribiendo_ = false;
     db.Commit();
   } catch (...) {
+    escribiendo_ = false;
     deshacer(db, nivel);
     ultimaClaveGenerada_ = 0;
     if (tipo != kEliminar) RefreshRecord(valoresUsuario);
