@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <utility>
 
+#include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxSentencias.h"
 #include "session/qmtRegistroErrores.h"
@@ -33,54 +34,10 @@ class Reloj {
   bool activo_;
 };
 
-QMetaType::Type tipoValor(TFieldType tipo) {
-  switch (tipo) {
-    case ftSmallint:
-    case ftInteger:
-      return QMetaType::Int;
-    case ftLargeint:
-      return QMetaType::LongLong;
-    case ftFloat:
-    case ftCurrency:
-      return QMetaType::Double;
-    case ftBoolean:
-      return QMetaType::Bool;
-    case ftDate:
-      return QMetaType::QDate;
-    case ftDateTime:
-      return QMetaType::QDateTime;
-    case ftBlob:
-      return QMetaType::QByteArray;
-    default:
-      return QMetaType::QString;
-  }
-}
-
 // The field type of a result column; big integers become integers, as the data modules expect.
-TFieldType tipoCampo(QMetaType::Type tipo) {
-  switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-      return ftInteger;
-    case QMetaType::Double:
-      return ftFloat;
-    case QMetaType::Bool:
-      return ftBoolean;
-    case QMetaType::QDate:
-      return ftDate;
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-      return ftDateTime;
-    case QMetaType::QByteArray:
-      return ftBlob;
-    default:
-      return ftString;
-  }
-}
-
-// A field's value as a parameter: a null keeps the field's type.
-QVariant valorParametro(const TField& campo, const QVariant& valor) {
-  return valor.isNull() ? QVariant(QMetaType(tipoValor(campo.DataType()))) : valor;
+TFieldType tipoCampo(const TnxCampo& columna) {
+  const TFieldType tipo = nxTipoCampo(columna);
+  return tipo == ftLargeint ? ftInteger : tipo;
 }
 
 // The named parameters of every statement of a text, each once, in order of appearance.
@@ -198,19 +155,19 @@ TnxResultado TnxMemQuery::Consultar() {
 
 TnxValores TnxMemQuery::ParametrosRegistro(const QString& texto) const {
   static const QString kAnterior = QStringLiteral("OLD_");
-  TnxValores valores;
-  for (const QString& nombre : nombresParametros(texto)) {
-    QVariant valor;
-    const TField* anterior = nombre.startsWith(kAnterior, Qt::CaseInsensitive)
-                                 ? FindField(nombre.mid(kAnterior.size()))
+  TParams parametros;
+  parametros.Rebuild(nombresParametros(texto));
+  for (int i = 0; i < parametros.Count(); ++i) {
+    TParam& parametro = parametros[i];
+    const TField* anterior = parametro.Name.startsWith(kAnterior, Qt::CaseInsensitive)
+                                 ? FindField(parametro.Name.mid(kAnterior.size()))
                                  : nullptr;
-    if (anterior)
-      valor = valorParametro(*anterior, anterior->OldValue());
-    else if (const TField* campo = FindField(nombre))
-      valor = valorParametro(*campo, campo->AsVariant());
-    valores.append({nombre, valor});
+    const TField* campo = anterior ? anterior : FindField(parametro.Name);
+    if (!campo) continue;
+    parametro.DataType = campo->DataType();
+    parametro.Value = anterior ? anterior->OldValue() : campo->AsVariant();
   }
-  return valores;
+  return parametros.Values();
 }
 
 void TnxMemQuery::AjustarDefiniciones(const TnxResultado& resultado) {
@@ -218,7 +175,7 @@ void TnxMemQuery::AjustarDefiniciones(const TnxResultado& resultado) {
     if (Fields(i)->FieldKind() == fkData) return;
   if (FieldDefs().Count() > 0) return;
   for (const TnxCampo& columna : resultado.Campos) {
-    TFieldDef& def = FieldDefs().Add(columna.Nombre, tipoCampo(columna.Tipo), columna.Tamanio);
+    TFieldDef& def = FieldDefs().Add(columna.Nombre, tipoCampo(columna), columna.Tamanio);
     if (def.DataType == ftFloat) def.Precision = 2;
   }
 }
