@@ -676,9 +676,10 @@ CREATE TABLE CamposUA (
 -- A field's key stays in its range even when the key sequence was set back below it (a load sets
 -- the sequence to the first key after the largest one, 1 for an empty table): a key just drawn
 -- below 20000 moves the sequence to the first free key of the range and takes that one instead.
--- Fires after asignar_clave, which draws the key of an insert passing NULL.
+-- Fires after asignar_clave, which draws the key of an insert passing NULL. It runs with its
+-- owner's rights, since moving a sequence is not a right of the users who insert.
 CREATE FUNCTION clave_campo() RETURNS trigger
-LANGUAGE plpgsql SET search_path FROM CURRENT AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $$
 DECLARE
   secuencia text := pg_get_serial_sequence('camposua', 'idcamposua');
 BEGIN
