@@ -15,6 +15,7 @@ namespace qv {
 namespace {
 
 struct Lugares {
+  QString sistema;
   QString trabajo;
   std::function<qint64()> espacioLibre;
 };
@@ -31,6 +32,7 @@ QString conBarra(const QString& carpeta) {
 }  // namespace
 
 QString qvCarpetaSistema() {
+  if (!lugares().sistema.isEmpty()) return conBarra(lugares().sistema);
   const QString carpeta = QCoreApplication::instance()
                               ? QCoreApplication::applicationDirPath()
                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
@@ -44,6 +46,10 @@ QString qvCarpetaTrabajo() {
               QStringLiteral("/Brantek/Formalia");
   QDir().mkpath(carpeta);
   return conBarra(carpeta);
+}
+
+void qvFijarCarpetaSistema(const QString& carpeta) {
+  lugares().sistema = carpeta;
 }
 
 void qvFijarCarpetaTrabajo(const QString& carpeta) {

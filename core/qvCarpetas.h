@@ -8,6 +8,9 @@ namespace qv {
 
 // The folder of the executable, with a trailing "/".
 QString qvCarpetaSistema();
+// Looks for the program's files in another folder (tests); an empty text restores the
+// executable's folder.
+void qvFijarCarpetaSistema(const QString& carpeta);
 
 // The user's own work folder (created when missing), with a trailing "/". Every work path of the
 // program is built from it: the program folder may be shared and read-only.

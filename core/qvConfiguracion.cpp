@@ -75,9 +75,22 @@ void TqvConfiguracion::EliminarSeccion(const QString& seccion) {
   settings_->sync();
 }
 
-TqvConfiguracion& qvConfiguracion() {
-  static TqvConfiguracion configuracion;
+namespace {
+
+std::unique_ptr<TqvConfiguracion>& almacen() {
+  static std::unique_ptr<TqvConfiguracion> configuracion;
   return configuracion;
+}
+
+}  // namespace
+
+TqvConfiguracion& qvConfiguracion() {
+  if (!almacen()) almacen() = std::make_unique<TqvConfiguracion>();
+  return *almacen();
+}
+
+void qvUsarConfiguracion(const QString& archivo) {
+  almacen() = archivo.isEmpty() ? nullptr : std::make_unique<TqvConfiguracion>(archivo);
 }
 
 namespace ajustes {

@@ -61,6 +61,9 @@ class TqvConfiguracion {
 
 // The program's store, created on first use.
 TqvConfiguracion& qvConfiguracion();
+// Keeps the program's store in the given file from now on (tests); an empty text goes back to
+// the user's store.
+void qvUsarConfiguracion(const QString& archivo);
 
 // The system's window-text colour, in the 32-bit colour notation (high byte 0xFF: a system colour).
 inline constexpr int clWindowText = int(0xFF000008u);

@@ -1,5 +1,6 @@
 #include "framework/plxClasses.h"
 
+#include "core/qvMensaje.h"
 #include "framework/plxFunciones.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ const QString kErrorAcceso = QStringLiteral(
     "administrador.");
 
 [[noreturn]] void FallaFormato() {
-  throw EplxError(plxMensajeFormato());
+  throw EplxFormato(plxMensajeFormato());
 }
 
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
@@ -71,11 +72,13 @@ class TPuntoRecordado {
 
 }  // namespace
 
-EplxError::EplxError(QString mensaje, int codigo, QString origen)
-    : mensaje_(std::move(mensaje)),
-      codigo_(codigo),
-      origen_(std::move(origen)),
-      utf8_(mensaje_.toStdString()) {}
+void plxMostrarFormato(const EplxFormato& falla) {
+  const QString titulo = QStringLiteral("Error");
+  if (!falla.Detalle.isEmpty())
+    qv::qvCuadroMensaje(falla.Detalle, titulo, qv::MB_OK | qv::MB_ICONERROR);
+  qv::qvCuadroMensaje(falla.Message(), titulo, qv::MB_OK | qv::MB_ICONERROR);
+  throw qv::EAbort();
+}
 
 QString plxMensajeFormato() {
   return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");

@@ -1,36 +1,42 @@
 // plxClasses.h — a definition file in memory (TArchivoPLX), its sheet and point descriptors
 // (TFicha, TPunto) and the framework's exception (EplxError).
 #pragma once
+#include "core/qvExcepciones.h"
 #include "framework/plxItems.h"
 
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace plx {
 
-class EplxError : public std::exception {
+class EplxError : public qv::Exception {
  public:
-  explicit EplxError(QString mensaje, int codigo = 0, QString origen = {});
-  const char* what() const noexcept override { return utf8_.c_str(); }
-  const QString& Mensaje() const { return mensaje_; }
+  explicit EplxError(QString mensaje, int codigo = 0, QString origen = {})
+      : qv::Exception(std::move(mensaje)), codigo_(codigo), origen_(std::move(origen)) {}
   int Codigo() const { return codigo_; }
   const QString& Origen() const { return origen_; }
 
-  // For a failure inside an item line: the message naming the line, which is shown before this
-  // one, and the line (0-based; -1 when no line is at fault).
-  QString Detalle;
-  int Linea = -1;
-
  private:
-  QString mensaje_;
   int codigo_;
   QString origen_;
-  std::string utf8_;
 };
+
+// A definition file that breaks the format. The program shows Detalle (when there is one) and
+// then the message, each in an error box, and ends the operation silently.
+class EplxFormato : public EplxError {
+ public:
+  using EplxError::EplxError;
+  // For a failure inside an item line: the message naming the line, and the line (0-based; -1
+  // when no line is at fault).
+  QString Detalle;
+  int Linea = -1;
+};
+
+// Shows the failure's messages in error boxes ("Error"), the line's first, then ends the
+// operation with the silent abort.
+[[noreturn]] void plxMostrarFormato(const EplxFormato& falla);
 
 // "Error de formato PLX. El archivo no es válido o está corrupto."
 QString plxMensajeFormato();

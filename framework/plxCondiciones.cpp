@@ -1,5 +1,7 @@
 #include "framework/plxCondiciones.h"
 
+#include "framework/plxDBFunciones.h"
+
 namespace plx {
 
 namespace {
@@ -28,6 +30,18 @@ QList<std::optional<TCondicion>> plxLeerCondiciones(const QString& texto) {
                                   linea.mid(igual + 1).trimmed().toString()});
   }
   return condiciones;
+}
+
+TValorCampo plxValorEnModulos(const QList<QObject*>& modulos) {
+  return [modulos](const QString& fuente, const QString& campo) -> std::optional<QString> {
+    const TDataSource* origen = plxBuscarFuente(modulos, fuente);
+    TDataSet* dataSet = origen ? origen->DataSet() : nullptr;
+    if (!dataSet) return std::nullopt;
+    if (!dataSet->Active()) dataSet->Open();
+    const TField* field = dataSet->FindField(campo);
+    if (!field) return std::nullopt;
+    return field->AsString();
+  };
 }
 
 void EvaluarCondicion(const TPunto& punto, bool& mostrar, const TValorCampo& valor) {

@@ -4,6 +4,7 @@
 #include "framework/plxClasses.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,6 +24,10 @@ QList<std::optional<TCondicion>> plxLeerCondiciones(const QString& texto);
 // The current value of a field as text; nothing when the source or its field does not exist.
 using TValorCampo =
     std::function<std::optional<QString>(const QString& fuente, const QString& campo)>;
+
+// Field values from the data sources of a module list (plxBuscarComponente); a closed data set is
+// opened first.
+TValorCampo plxValorEnModulos(const QList<QObject*>& modulos);
 
 // Applies the point's conditions to mostrar. A text without "=" leaves it unchanged; a line whose
 // value is not found is skipped. Without OperadorOR (and for line 0) every line must hold; with it,

@@ -93,7 +93,7 @@ const QString kErrorArchivo = QStringLiteral(
 
 [[noreturn]] void FallaEnLinea(const QString& mensaje, int linea) {
   plxLineaError = linea;
-  EplxError error(mensaje + QStringLiteral("\r\n\r\nEn línea: ") + QString::number(linea + 1));
+  EplxFormato error(mensaje + QStringLiteral("\r\n\r\nEn línea: ") + QString::number(linea + 1));
   error.Linea = linea;
   throw error;
 }
@@ -196,7 +196,7 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
   const TAtributos atributos(lineas.at(k));
   const auto tipo = atributos.Entero(u"Tipo");
   if (!tipo) {
-    EplxError error{QString()};
+    EplxFormato error{QString()};
     error.Linea = k;
     throw error;
   }
@@ -230,10 +230,10 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
       }
     }
     modelo.Agregar(grupo);
-  } catch (const EplxError& causa) {
+  } catch (const EplxFormato& causa) {
     cambios.TerminarSinAviso();
-    EplxError error(kErrorArchivo.arg(plxNombreSinCarpeta(archivo.NombreArchivo())));
-    error.Detalle = causa.Mensaje();
+    EplxFormato error(kErrorArchivo.arg(plxNombreSinCarpeta(archivo.NombreArchivo())));
+    error.Detalle = causa.Message();
     error.Linea = causa.Linea;
     throw error;
   }

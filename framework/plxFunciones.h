@@ -27,11 +27,11 @@ void plxAsegurarDeclaracion(QStringList& lineas);
 int plxTipoComponente(const TItemPuntoComponente& item);
 
 // Sets the general properties, and the leaf properties when the item carries them, from a line.
-// EplxError naming the line when an integer cannot be read.
+// EplxFormato naming the line when an integer cannot be read.
 void plxLeerPropiedadesGenerales(const TAtributos& atributos, TItemPuntoComponente& item,
                                  int linea);
 
-// Creates the item of line k, reads it and adds it to the parent; returns k + 1. EplxError naming
+// Creates the item of line k, reads it and adds it to the parent; returns k + 1. EplxFormato naming
 // the line for an unknown kind or an attribute that cannot be read.
 int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& lineas, int k);
 

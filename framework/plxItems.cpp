@@ -181,8 +181,6 @@ QString plxNombreTipo(int tipo) {
 TItemPuntoComponente::TItemPuntoComponente(int tipo) : tipo_(tipo) {
   static_assert(CantidadDeTipo(T::Entero) == std::tuple_size_v<decltype(enteros_)>);
   static_assert(CantidadDeTipo(T::Logico) == std::tuple_size_v<decltype(logicos_)>);
-  static_assert(CantidadDeTipo(T::Texto) == std::tuple_size_v<decltype(textos_)>);
-  static_assert(CantidadDeTipo(T::Lista) == std::tuple_size_v<decltype(listas_)>);
   Guardar(P::Alineacion, 1);
   Guardar(P::Alto, 21);
   Guardar(P::Ancho, 200);
@@ -200,11 +198,24 @@ void TItemPuntoComponente::Escribir(Propiedad propiedad, const QVariant& valor) 
   Guardar(propiedad, valor);
 }
 
+template <typename V, int N>
+void TItemPuntoComponente::TEscasos<V, N>::Poner(unsigned char i, V valor) {
+  for (qsizetype k = 0; k < valores_.size(); ++k) {
+    if (valores_[k].first != i) continue;
+    if (valor.isEmpty())
+      valores_.remove(k);
+    else
+      valores_[k].second = std::move(valor);
+    return;
+  }
+  if (!valor.isEmpty()) valores_.append({i, std::move(valor)});
+}
+
 void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
   const size_t i = kIndices[size_t(p)];
   switch (plxDefinicion(p).tipo) {
     case T::Texto:
-      textos_[i] = valor.toString();
+      textos_.Poner(i, valor.toString());
       break;
     case T::Entero:
       enteros_[i] = EsOcteto(p) ? valor.toInt() & 0xFF : valor.toInt();
@@ -213,7 +224,7 @@ void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
       logicos_[i] = valor.toBool();
       break;
     case T::Lista:
-      listas_[i] = valor.toStringList();
+      listas_.Poner(i, valor.toStringList());
       break;
   }
 }
@@ -222,13 +233,13 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
   const size_t i = kIndices[size_t(p)];
   switch (plxDefinicion(p).tipo) {
     case T::Texto:
-      return textos_[i];
+      return textos_.Valor(i);
     case T::Entero:
       return enteros_[i];
     case T::Logico:
       return logicos_[i];
     case T::Lista:
-      return listas_[i];
+      return listas_.Valor(i);
   }
   return {};
 }

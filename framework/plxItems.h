@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -178,8 +179,22 @@ class TItemPuntoComponente : public TModeloMVP,
   // Values by type, each property at its index among those of its type.
   std::array<int, 18> enteros_{};
   std::array<bool, 25> logicos_{};
-  std::array<QString, 15> textos_;
-  std::array<QStringList, 16> listas_;
+  // Texts and lists are mostly empty: only the others are kept, by index.
+  template <typename V, int N>
+  class TEscasos {
+   public:
+    V Valor(unsigned char i) const {
+      for (const auto& [indice, valor] : valores_)
+        if (indice == i) return valor;
+      return V();
+    }
+    void Poner(unsigned char i, V valor);
+
+   private:
+    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
+  };
+  TEscasos<QString, 4> textos_;
+  TEscasos<QStringList, 2> listas_;
 };
 
 // Every leaf. Writing `Tabla` also fills an empty `Descripcion`.

@@ -1,6 +1,7 @@
 #include "framework/plxTexto.h"
 
-#include <QDate>
+#include "core/qvFunciones.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
@@ -34,11 +35,6 @@ quint32 Clave(QStringView nombre) {
   if (nombre.isEmpty()) return 0;
   return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
          nombre.back().unicode();
-}
-
-std::function<int()>& FuenteAnio() {
-  static std::function<int()> fuente;
-  return fuente;
 }
 
 }  // namespace
@@ -233,14 +229,6 @@ void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& 
   linea.append(u' ').append(nombre).append(u"=\"").append(plxListaATexto(lista)).append(u'"');
 }
 
-void plxEstablecerAnioBase(std::function<int()> fuente) {
-  FuenteAnio() = std::move(fuente);
-}
-
-int plxAnioBase() {
-  return FuenteAnio() ? FuenteAnio()() : QDate::currentDate().year();
-}
-
 QString plxExpandirAnio(const QString& texto, int anioBase) {
   if (!texto.contains(kMacroAnio)) return texto;
   QString resultado;
@@ -271,7 +259,7 @@ QString plxExpandirAnio(const QString& texto, int anioBase) {
 }
 
 QString plxExpandirAnio(const QString& texto) {
-  return plxExpandirAnio(texto, plxAnioBase());
+  return plxExpandirAnio(texto, qv::qvAnioPresentacion());
 }
 
 int plxPlegarNumero(int numero) {

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
-#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -77,16 +76,13 @@ void plxEscribirAtributo(QString& linea, QStringView nombre, int valor);
 void plxEscribirAtributo(QString& linea, QStringView nombre, bool valor);
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QStringList& lista);
 
-// The base year of the macro: the open presentation's year, else the current year. The core
-// installs its own source; until then the current year is used.
-void plxEstablecerAnioBase(std::function<int()> fuente);
-int plxAnioBase();
-
 // Expands every "$A", "$A-n" and "$A+n" of the text to the base year, less or plus n.
 QString plxExpandirAnio(const QString& texto, int anioBase);
+// The same with the open presentation's year, else the current year.
 QString plxExpandirAnio(const QString& texto);
 
-// A number above 255 less 255 as often as needed to reach 255 or less.
+// A number above 255 less 255 as often as needed to reach 255 or less: how an item's EventoID and
+// the numbers of event and module lists are folded into 0 to 255.
 int plxPlegarNumero(int numero);
 
 // The numbers 0 to 255 of a text of blank-separated numbers (larger ones folded).

@@ -715,7 +715,7 @@ void TDataSet::RecalculateCurrent() {
 // ---- controls
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (disableCount_ > 0) return;
+  if (disableCount_ > 0 || sources_.empty()) return;
   for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->Notify(event, field);
 }
 

@@ -41,6 +41,7 @@ QMetaType::Type tipoDe(Oid oid) {
     case kInt8:
       return QMetaType::LongLong;
     case kInt2:
+      return QMetaType::Short;
     case kInt4:
     case kOid:
       return QMetaType::Int;
@@ -69,6 +70,8 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
       return QByteArray::fromHex(bytes.mid(2));
     case QMetaType::LongLong:
       return bytes.toLongLong();
+    case QMetaType::Short:
+      return bytes.toShort();
     case QMetaType::Int:
       return bytes.toInt();
     case QMetaType::Double:

@@ -1,15 +1,18 @@
 // nxEmpaquetado.cpp — packing and unpacking databases through the transfer table.
 #include "platform/nx/nxEmpaquetado.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <QTemporaryDir>
 
-#include "platform/nx/nxArchivoZip.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSesion.h"
+#include "platform/zip/Empaque.h"
 
 namespace {
 
@@ -31,6 +34,69 @@ struct Tabla {
 [[noreturn]] void rechazar(const QString& motivo) {
   throw EnxDatabaseError(nxCodigo::ErrorCliente,
                          QStringLiteral("El archivo comprimido no es válido: %1").arg(motivo));
+}
+
+QByteArray leerArchivo(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
+  return f.readAll();
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& datos) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size())
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
+}
+
+QString carpetaTemporal(QTemporaryDir& dir) {
+  if (!dir.isValid())
+    throw EnxDatabaseError(
+        nxCodigo::ErrorCliente,
+        QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+  return dir.path();
+}
+
+// The entries of an archive by name. Entries that leave the archive's root, entries larger than the
+// limit and damaged archives are refused by the unpacker.
+QMap<QString, QByteArray> leerEntradas(const QByteArray& archivo, qint64 limiteEntrada) {
+  QTemporaryDir dir;
+  const QString base = carpetaTemporal(dir);
+  escribirArchivo(base + "/archivo.zip", archivo);
+  const QString contenido = base + "/contenido";
+  empaque::Limites limites;
+  limites.entrada = limiteEntrada;
+  try {
+    empaque::Descomprimir(base + "/archivo.zip", contenido, {}, limites);
+  } catch (const empaque::EZipError& e) {
+    rechazar(e.Message());
+  }
+  QMap<QString, QByteArray> entradas;
+  for (const QFileInfo& info :
+       QDir(contenido).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (!info.isFile())
+      rechazar(
+          QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(info.fileName()));
+    entradas.insert(info.fileName(), leerArchivo(info.filePath()));
+  }
+  return entradas;
+}
+
+QByteArray escribirArchivoZip(const QMap<QString, QByteArray>& entradas) {
+  QTemporaryDir dir;
+  const QString base = carpetaTemporal(dir);
+  const QString contenido = base + "/contenido";
+  QDir().mkpath(contenido);
+  for (auto it = entradas.begin(); it != entradas.end(); ++it)
+    escribirArchivo(contenido + '/' + it.key(), it.value());
+  try {
+    empaque::Comprimir(contenido, base + "/archivo.zip");
+  } catch (const empaque::EZipError& e) {
+    throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
+  }
+  return leerArchivo(base + "/archivo.zip");
 }
 
 void exigirUsuario(TnxSession& s, const QString& usuario) {
@@ -158,8 +224,7 @@ QList<Tabla> tablasDelArchivo(const QJsonObject& m, const QVariant& modelo,
 void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   TnxConexion& c = s.Conexion();
   const QString esquema = s.EsquemaServidor(alias);
-  QMap<QString, QByteArray> entradas;
-  for (auto& e : nxLeerZip(archivo, s.TamanioMaximoEntrada)) entradas.insert(e.Nombre, e.Datos);
+  QMap<QString, QByteArray> entradas = leerEntradas(archivo, s.TamanioMaximoEntrada);
   if (!entradas.contains(kManifiesto)) rechazar(QStringLiteral("falta %1.").arg(kManifiesto));
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(entradas.take(kManifiesto), &error);
@@ -192,24 +257,23 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
   TnxConexion& c = s.Conexion();
   const QString esquema = s.EsquemaServidor(alias);
   const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
-  QList<TnxEntrada> entradas;
+  QMap<QString, QByteArray> entradas;
   c.Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   try {
     const QList<Tabla> tablas = leerTablas(c, esquema);
-    entradas << TnxEntrada{kManifiesto, QJsonDocument(manifiesto(modelo, tablas)).toJson()};
+    entradas.insert(kManifiesto, QJsonDocument(manifiesto(modelo, tablas)).toJson());
     for (const auto& t : tablas) {
-      TnxEntrada e{t.nombre + ".csv", {}};
+      QByteArray& datos = entradas[t.nombre + ".csv"];
       c.CopiarDesde("COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
                         ") TO STDOUT (FORMAT csv, HEADER)",
-                    [&](const char* datos, int n) { e.Datos.append(datos, n); });
-      entradas << e;
+                    [&](const char* trozo, int n) { datos.append(trozo, n); });
     }
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
     if (c.Valida()) c.Comando("ROLLBACK");
     throw;
   }
-  const QByteArray archivo = nxEscribirZip(entradas);
+  const QByteArray archivo = escribirArchivoZip(entradas);
   c.Comando("BEGIN");
   try {
     c.Ejecutar(

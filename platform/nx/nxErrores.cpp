@@ -22,9 +22,6 @@ constexpr Equivalencia kEquivalencias[] = {
 
 }  // namespace
 
-EnxBaseException::EnxBaseException(int codigo, const QString& mensaje)
-    : std::runtime_error(mensaje.toStdString()), codigo_(codigo) {}
-
 int nxCodigoDe(const PGconn* conn, const PGresult* resultado) {
   const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
   if (estado)

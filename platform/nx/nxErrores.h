@@ -3,14 +3,14 @@
 #include <libpq-fe.h>
 
 #include <QString>
-#include <stdexcept>
+
+#include "platform/db/DBErrors.h"
 
 // Codes of the server's errors, as the error texts and the central handler know them.
 namespace nxCodigo {
 constexpr int SesionesAgotadas = 9486;       // too many sessions on the server
 constexpr int ClaveDuplicada = 9729;         // duplicate value of a unique key
 constexpr int SesionFinalizada = 9990;       // the server ended the session
-constexpr int ArchivoCorrupto = 9992;        // an archive that cannot be read
 constexpr int NombreExistente = 10009;       // the alias already exists
 constexpr int AliasInexistente = 10014;      // the alias does not exist
 constexpr int AccesoDenegado = 10036;        // wrong user name or password
@@ -26,19 +26,20 @@ constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server
 }  // namespace nxCodigo
 
-// A server error with its code; the message is the server's own text.
-class EnxBaseException : public std::runtime_error {
+// A failure of the link to the server, with its code: on its own outside a database request (no
+// server found), and as the base of every database request's error.
+class EnxBaseException : public EDatabaseError {
  public:
-  EnxBaseException(int codigo, const QString& mensaje);
+  EnxBaseException(int codigo, const QString& mensaje) : EDatabaseError(mensaje), codigo_(codigo) {}
   int ErrorCode() const { return codigo_; }
-  QString Message() const { return QString::fromUtf8(what()); }
 
  private:
   int codigo_;
 };
 
-// An error of a database request (sign-in, SQL, aliases, locks, the link while in use). Codes
-// 9990, 11276 and 11277 mean that the link is gone and a new sign-in is needed.
+// An error of a database request (sign-in, SQL, aliases, locks, the link while in use), with its
+// code; the message is the server's own text. Codes 9990, 11276 and 11277 mean that the link is
+// gone and a new sign-in is needed. Being a data-set error, it is caught wherever those are.
 class EnxDatabaseError : public EnxBaseException {
  public:
   using EnxBaseException::EnxBaseException;

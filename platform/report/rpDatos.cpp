@@ -3,23 +3,28 @@
 namespace rp {
 
 QVariant TfrxDBDataset::Valor(const QString& campo) const {
-  if (Datos == nullptr) return {};
-  if (!Datos->HasField(campo))
+  const TDataSet* datos = Datos();
+  if (datos == nullptr) return {};
+  const TField* campoDatos = datos->FindField(campo);
+  if (campoDatos == nullptr)
     throw EfrxError(QStringLiteral("El campo \"%1\" no existe en el conjunto de datos \"%2\".")
                         .arg(campo, UserName));
   if (SinRegistro()) return {};
-  return Datos->FieldValue(campo);
+  return campoDatos->AsVariant();
 }
 
-TfrxGuardaCursor::TfrxGuardaCursor(IDatosInforme* datos) : datos_(datos) {
-  if (datos_ != nullptr && !datos_->IsEmpty() && !datos_->Eof()) {
-    marca_ = datos_->GetBookmark();
-    restaurar_ = true;
-  }
+bool TfrxDBDataset::SinRegistro() const {
+  const TDataSet* datos = Datos();
+  return datos == nullptr || !datos->Active() || datos->IsEmpty();
+}
+
+TfrxGuardaCursor::TfrxGuardaCursor(TDataSet* datos) : datos_(datos) {
+  if (datos_ != nullptr && datos_->Active() && !datos_->IsEmpty()) marca_ = datos_->Bookmark();
 }
 
 TfrxGuardaCursor::~TfrxGuardaCursor() {
-  if (restaurar_) datos_->GotoBookmark(marca_);
+  if (marca_ != nullptr && datos_->Bookmark() != marca_ && datos_->BookmarkValid(marca_))
+    datos_->GotoBookmark(marca_);
 }
 
 }  // namespace rp

@@ -188,25 +188,23 @@ class Motor {
   }
 
   // Walks a data set's range, calling porRegistro on each record and alFinal on the last one
-  // walked; the data set is back on its record afterwards.
+  // walked; the data set is back on its record afterwards. At its end a data set stays on its
+  // last record.
   template <class PorRegistro, class AlFinal>
   void Recorrer(TfrxDBDataset* ds, PorRegistro porRegistro, AlFinal alFinal) {
-    IDatosInforme* datos = ds->Datos;
-    if (datos == nullptr || datos->IsEmpty()) return;
+    TDataSet* datos = ds->Datos();
+    if (datos == nullptr || !datos->Active() || datos->IsEmpty()) return;
     TfrxGuardaCursor guarda(datos);
-    const QVariant actual = datos->Eof() ? QVariant() : datos->GetBookmark();
-    if (ds->RangeBegin == rbFirst || datos->Eof()) datos->First();
-    QVariant ultimo;
-    while (!datos->Eof()) {
+    const TBookmark actual = datos->Bookmark();
+    if (ds->RangeBegin == rbFirst) datos->First();
+    for (;;) {
       porRegistro();
-      ultimo = datos->GetBookmark();
+      const TBookmark ultimo = datos->Bookmark();
       if (ds->RangeEnd == reCurrent && ultimo == actual) break;
       datos->Next();
+      if (datos->Eof()) break;
     }
-    if (ultimo.isValid()) {
-      datos->GotoBookmark(ultimo);
-      alFinal();
-    }
+    alFinal();
   }
 
   void ImprimirDatos(const NodoDatos& nodo) {
@@ -215,9 +213,9 @@ class Motor {
       for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
       return;
     }
-    IDatosInforme* datos = banda->DataSet->Datos;
+    TDataSet* datos = banda->DataSet->Datos();
     std::vector<QVariant> previos;
-    QVariant marcaPrevia;
+    TBookmark marcaPrevia = nullptr;
     const auto valores = [&] {
       std::vector<QVariant> v;
       for (const TfrxGroupHeader* g : nodo.grupos) v.push_back(banda->DataSet->Valor(g->Condition));
@@ -231,7 +229,7 @@ class Motor {
           if (!previos.empty()) {
             while (desde < ahora.size() && ahora[desde] == previos[desde]) ++desde;
             if (desde < ahora.size()) {
-              const QVariant marca = datos->GetBookmark();
+              const TBookmark marca = datos->Bookmark();
               datos->GotoBookmark(marcaPrevia);
               CerrarGrupos(nodo, desde);
               datos->GotoBookmark(marca);
@@ -243,7 +241,7 @@ class Motor {
           }
           ImprimirRegistro(nodo);
           previos = ahora;
-          marcaPrevia = datos->GetBookmark();
+          marcaPrevia = datos->Bookmark();
         },
         [&] { CerrarGrupos(nodo, 0); });
   }
@@ -303,7 +301,6 @@ class Motor {
         if (!arriba.objetos.empty()) {
           Emitir(arriba, y_);
           NuevaPagina();
-          hayContenido_ = true;
           pieza = std::move(resto);
           continue;
         }

@@ -6,7 +6,8 @@ namespace rp {
 TfrxMemoView::TfrxMemoView() : Font(QStringLiteral("Times New Roman"), 10) {}
 
 double TfrxMemoView::CalcHeight() const {
-  const double ancho = WordWrap ? Width - 2 * GapX : 0;
+  const bool alAncho = (Align == baWidth || Align == baClient) && Parent() && Parent()->Page();
+  const double ancho = !WordWrap ? 0 : (alAncho ? Parent()->Page()->AnchoUtil() : Width) - 2 * GapX;
   return frxMedirTexto(Text, Font, ancho, WordBreak).Alto() + 2 * GapY;
 }
 

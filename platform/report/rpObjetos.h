@@ -79,7 +79,8 @@ class TfrxMemoView : public TfrxView {
   TfrxMapaValores Mapa;
   bool Variables = false;  // expands [Date], [Time] and [Page#] in Text; data is never expanded
 
-  // Height and width of Text as laid out in the memo's width (gaps included).
+  // Height and width of Text as laid out in the memo's width, the page's usable width when the
+  // memo is aligned to the band's width (gaps included).
   double CalcHeight() const;
   double CalcWidth() const;
 };

@@ -147,24 +147,28 @@ void frxDibujarPagina(QPainter& pintor, const TfrxPaginaPreparada& pagina) {
   pintor.restore();
 }
 
+QPageLayout frxDisposicion(const TfrxPaginaPreparada& pagina) {
+  const QSizeF mm = pagina.Tamano / kUnidadesPorMm;
+  const bool apaisada = mm.width() > mm.height();
+  const QPageSize tamano(apaisada ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+  return QPageLayout(tamano, apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF());
+}
+
 void frxExportarPdf(const TfrxPaginasPreparadas& paginas, const QString& archivo,
                     const QString& titulo) {
-  const auto tamano = [](const TfrxPaginaPreparada& p) {
-    return QPageSize(p.Tamano / kUnidadesPorMm, QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
-  };
   QPdfWriter pdf(archivo);
   pdf.setResolution(96);
   pdf.setTitle(titulo);
   pdf.setCreator(QStringLiteral("Formalia"));
-  pdf.setPageMargins(QMarginsF());
-  if (!paginas.Paginas.empty()) pdf.setPageSize(tamano(paginas.Paginas.front()));
+  if (!paginas.Paginas.empty()) pdf.setPageLayout(frxDisposicion(paginas.Paginas.front()));
   QPainter pintor;
   if (!pintor.begin(&pdf))
     throw EfrxError(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(archivo));
   for (size_t i = 0; i < paginas.Paginas.size(); ++i) {
     if (i > 0) {
-      pdf.setPageSize(tamano(paginas.Paginas[i]));
+      pdf.setPageLayout(frxDisposicion(paginas.Paginas[i]));
       pdf.newPage();
     }
     frxDibujarPagina(pintor, paginas.Paginas[i]);
@@ -181,11 +185,15 @@ void frxImprimir(const TfrxPaginasPreparadas& paginas, QPrinter& impresora) {
     hasta = std::min(hasta, impresora.toPage());
   }
   impresora.setFullPage(true);
+  impresora.setPageLayout(frxDisposicion(paginas.Paginas[desde - 1]));
   QPainter pintor;
   if (!pintor.begin(&impresora))
     throw EfrxError(QStringLiteral("No se pudo iniciar la impresión."));
   for (int n = desde; n <= hasta; ++n) {
-    if (n > desde) impresora.newPage();
+    if (n > desde) {
+      impresora.setPageLayout(frxDisposicion(paginas.Paginas[n - 1]));
+      impresora.newPage();
+    }
     frxDibujarPagina(pintor, paginas.Paginas[n - 1]);
   }
   pintor.end();

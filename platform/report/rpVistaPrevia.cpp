@@ -160,8 +160,7 @@ void TfrxPreviewForm::Imprimir() {
   if (Paginas() == 0) return;
   QPrinter impresora(QPrinter::HighResolution);
   impresora.setDocName(windowTitle());
-  const QSizeF hoja = informe_.PreparedPages.Paginas[pagina_].Tamano / kUnidadesPorMm;
-  impresora.setPageSize(QPageSize(hoja, QPageSize::Millimeter));
+  impresora.setPageLayout(frxDisposicion(informe_.PreparedPages.Paginas[pagina_]));
   impresora.setFromTo(1, Paginas());
   if (!frxDialogos().ElegirImpresora(impresora, this)) return;
   try {

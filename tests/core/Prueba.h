@@ -18,13 +18,14 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace prueba {
 
-// The one application object of a test program (offscreen).
+// The one application object of a test program (offscreen). It is never destroyed: Qt's own
+// globals may already be gone when static objects are.
 inline QApplication& aplicacion() {
   static int argc = 1;
   static char nombre[] = "prueba";
   static char* argv[] = {nombre, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct Mensaje {

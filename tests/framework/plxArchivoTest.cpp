@@ -91,7 +91,7 @@ TEST(Archivo, UnArchivoQueFaltaEsEplxError) {
     archivo.Abrir();
     FAIL();
   } catch (const EplxError& e) {
-    EXPECT_EQ(e.Mensaje(),
+    EXPECT_EQ(e.Message(),
               "No se pudo acceder al archivo de sistema Punto77.plx. Si el problema persiste, "
               "contáctese con el administrador.");
     EXPECT_EQ(e.Codigo(), 0);
@@ -150,8 +150,8 @@ TEST(Archivo, ArchivosMalFormadosSeRechazanConSuMensajeYSuLinea) {
       archivo->Analizar();
       archivo->SeleccionarPunto(0, -1);
       ADD_FAILURE() << "accepted";
-    } catch (const EplxError& e) {
-      EXPECT_EQ(e.Mensaje(), c.mensaje);
+    } catch (const EplxFormato& e) {
+      EXPECT_EQ(e.Message(), c.mensaje);
       EXPECT_EQ(e.Detalle, c.detalle);
       EXPECT_EQ(e.Linea, c.linea);
       EXPECT_EQ(e.Codigo(), 0);
@@ -172,8 +172,8 @@ TEST(Archivo, LaDeclaracionSeExigeHastaQuePasaUnaVez) {
   EXPECT_NO_THROW(archivo->Analizar());
 
   const auto otro = DeLineas({"basura", kCabecera, "</Ficha>"});
-  EXPECT_THROW(otro->Analizar(), EplxError);
-  EXPECT_THROW(otro->Analizar(), EplxError);
+  EXPECT_THROW(otro->Analizar(), EplxFormato);
+  EXPECT_THROW(otro->Analizar(), EplxFormato);
   EXPECT_TRUE(otro->ReportarError());
 }
 
@@ -232,6 +232,10 @@ TEST(Archivo, LineasQueNoSonItemsSeIgnoranYLosGruposNoTienenHijos) {
   EXPECT_EQ(grupo.GetItem(1)->Tipo(), tiCompuesto);
   EXPECT_EQ(static_cast<TItemPuntoCompuesto&>(*grupo.GetItem(1)).Cantidad(), 0);
   EXPECT_EQ(grupo.GetItem(2)->Texto(P::Nombre), "Suelto");
+  EXPECT_EQ(plxItemAnterior(*grupo.GetItem(2)), grupo.GetItem(1));
+  EXPECT_EQ(plxItemAnterior(*grupo.GetItem(0)), nullptr);
+  EXPECT_EQ(plxBuscarItemPorID(grupo, 8), grupo.GetItem(2));
+  EXPECT_EQ(plxBuscarItemPorID(grupo, 9), nullptr);
 }
 
 TEST(Archivo, LosAtributosFaltantesTomanElValorDelFormato) {

@@ -19,7 +19,7 @@ bool SeReleeIgual(const QStringList& lineas) {
   try {
     for (int k = 0; k < lineas.size(); ++k)
       if (lineas[k].startsWith(u"<Item")) plxLeerPropiedadesAvanzadas(releido, lineas, k);
-  } catch (const EplxError&) {
+  } catch (const EplxFormato&) {
     return false;
   }
   QStringList otra;

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-// Every seed of the reader's fuzz target reads, or is refused with EplxError, and whatever the
+// Every seed of the reader's fuzz target reads, or is refused with EplxFormato, and whatever the
 // writer makes of it reads back the same.
-TEST(SemillasDelLector, SeLeenOSeRechazanConEplxError) {
+TEST(SemillasDelLector, SeLeenOSeRechazanConErrorDeFormato) {
   const QDir carpeta(FORMALIA_FIXTURES "/plx/semillas");
   const QStringList semillas = carpeta.entryList(QDir::Files);
   ASSERT_FALSE(semillas.isEmpty());
@@ -18,7 +18,7 @@ TEST(SemillasDelLector, SeLeenOSeRechazanConEplxError) {
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     try {
       EXPECT_TRUE(plx::plxLeerTodo(archivo.readAll()));
-    } catch (const plx::EplxError&) {
+    } catch (const plx::EplxFormato&) {
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "framework/plxTexto.h"
 
+#include "core/qvFunciones.h"
+
 #include <gtest/gtest.h>
 
 using namespace plx;
@@ -135,10 +137,10 @@ TEST(MacroAnio, ExpandeCadaAparicionConSuSignoYSusDigitos) {
   for (const auto& c : casos) EXPECT_EQ(plxExpandirAnio(c.texto, 2008), c.esperado) << c.texto;
 }
 
-TEST(MacroAnio, UsaLaFuenteDeAnioInstalada) {
-  plxEstablecerAnioBase([] { return 1999; });
+TEST(MacroAnio, UsaElAnioDeLaPresentacionAbierta) {
+  qv::qvFijarFuenteAnioPresentacion([] { return std::optional<int>(1999); });
   EXPECT_EQ(plxExpandirAnio("$A-1"), "1998");
-  plxEstablecerAnioBase({});
+  qv::qvFijarFuenteAnioPresentacion({});
 }
 
 TEST(Numeros, SePlieganPorEncimaDe255) {

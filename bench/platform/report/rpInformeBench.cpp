@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   CargarFuentes();
   const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
   TablaPrueba tabla({"Plan", "Actividad", "Catedra", "Docente", "Titulo", "Monto"}, Filas());
-  TfrxDBDataset datos("rdbFilas", &tabla);
+  TfrxDBDataset datos("rdbFilas", &tabla.Fuente);
   TfrxReport informe;
   informe.DataSets = {&datos};
   frxDisenarListado(informe, kListado);

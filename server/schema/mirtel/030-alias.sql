@@ -162,13 +162,15 @@ END
 $$;
 
 -- Ends an unpack inside its transaction: the alias must be waiting for one, and every identity of
--- its tables continues past the largest key loaded.
+-- its tables continues past the largest key loaded (or from its start when the table is empty).
 CREATE OR REPLACE FUNCTION veld.terminar_desempaque(p_alias text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v sis_mirtel.Esquemas := veld.alias_en_espera(p_alias);
   v_tabla text;
   v_columna text;
+  v_secuencia regclass;
+  v_maximo bigint;
 BEGIN
   FOR v_tabla, v_columna IN
     SELECT c.relname, a.attname
@@ -178,9 +180,10 @@ BEGIN
     WHERE n.nspname = v.EsquemaServidor AND c.relkind IN ('r', 'p')
       AND a.attidentity <> '' AND NOT a.attisdropped
   LOOP
-    EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce(max(%I), 0) + 1, false) FROM %I.%I',
-                   format('%I.%I', v.EsquemaServidor, v_tabla), v_columna, v_columna,
-                   v.EsquemaServidor, v_tabla);
+    v_secuencia := pg_get_serial_sequence(format('%I.%I', v.EsquemaServidor, v_tabla), v_columna)::regclass;
+    EXECUTE format('SELECT max(%I) FROM %I.%I', v_columna, v.EsquemaServidor, v_tabla) INTO v_maximo;
+    PERFORM setval(v_secuencia, greatest(coalesce(v_maximo + 1, s.seqstart), s.seqmin), false)
+    FROM pg_sequence s WHERE s.seqrelid = v_secuencia;
   END LOOP;
   UPDATE sis_mirtel.Esquemas SET Ruta = 'a' WHERE idEsquemas = v.idEsquemas;
 END

@@ -105,6 +105,23 @@ TEST_F(Controles, SinAutoEditNoSeAceptaLoTecleado) {
   EXPECT_EQ(edit.text(), "Anax") << "once editing, the control takes input";
 }
 
+TEST_F(Controles, SalirDelControlPasaElTextoAlCampoSinGuardar) {
+  TDBEdit nombre, alta;
+  Enlazar(nombre, "Nombre");
+  Enlazar(alta, "Alta");
+  QTest::keyClicks(&nombre, "ita");
+  QFocusEvent salida(QEvent::FocusOut);
+  QApplication::sendEvent(&nombre, &salida);
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Anaita");
+  EXPECT_EQ(ds.State(), dsEdit) << "leaving a control does not post";
+
+  QTest::keyClicks(&alta, "pronto");
+  QApplication::sendEvent(&alta, &salida);
+  EXPECT_EQ(errores.size(), 1) << "the conversion error reaches the handler";
+  EXPECT_EQ(alta.text(), "pronto") << "the text the user typed stays to be corrected";
+  EXPECT_TRUE(Campo("Alta")->IsNull());
+}
+
 TEST_F(Controles, EscapeDescartaElTextoPendiente) {
   TDBEdit edit;
   Enlazar(edit, "Nombre");
@@ -274,6 +291,22 @@ TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
   EXPECT_EQ(modelo->rowCount(), 2);
   ds.Last();
   EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid follows the data set";
+}
+
+TEST_F(Controles, LaGrillaNoDejaUnaFilaQueNoSePuedeGuardar) {
+  ds.BeforePost = [](TDataSet* d) {
+    if (d->FieldByName("Nombre")->AsString().isEmpty()) Abort();
+  };
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  TDataSetModel* modelo = grilla.Model();
+  const int nombre = 1;
+  EXPECT_TRUE(modelo->setData(modelo->index(0, nombre), ""));
+  grilla.View()->setCurrentIndex(modelo->index(1, nombre));
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 0) << "the grid stays on the refused row";
+  EXPECT_TRUE(errores.isEmpty()) << "a silent abort is not reported again";
 }
 
 TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {

@@ -3,7 +3,13 @@
 
 #include <QDateTime>
 
-#include "platform/nx/nxArchivoZip.h"
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/zip/Empaque.h"
 #include "platform/nx/nxErrores.h"
 #include "tests/platform/nx/ClientePrueba.h"
 
@@ -95,14 +101,20 @@ class NxEmpaquetado : public ::testing::Test {
                     .empty());
     EXPECT_EQ(nxValor(gestion->Ejecutar("SELECT count(*) FROM Transferencias")).toInt(), 0);
   }
+  // Databases of the questionnaire model, laid out from its files.
+  void usarModelo() {
+    origen = QStringLiteral("USR_32_") + origen;
+    destino = QStringLiteral("USR_32_") + destino;
+  }
   static inline std::string usuario, otro;
-  const QString origen = QStringLiteral("USR_32_Origen 'ñ' ") + QString(70, 'x');
-  const QString destino = QStringLiteral("USR_32_Destino \"ü\" ") + QString(70, 'y');
+  QString origen = QStringLiteral("Origen 'ñ' ") + QString(70, 'x');
+  QString destino = QStringLiteral("Destino \"ü\" ") + QString(70, 'y');
   std::unique_ptr<ClientePrueba> cliente;
   std::unique_ptr<TnxDatabase> gestion;
 };
 
 TEST_F(NxEmpaquetado, RoundTripKeepsEveryValueAndKeysContinue) {
+  usarModelo();
   prepararOrigen();
   desempaquetar(empaquetar());
   auto a = cliente->abrir(origen);
@@ -164,18 +176,56 @@ TEST_F(NxEmpaquetado, AnUnpackIntoAnExistingAliasIsRefused) {
 struct Danio {
   const char* nombre;
   std::function<QByteArray(const QByteArray&)> aplicar;
-  int codigo;
+  int codigo = nxCodigo::ErrorCliente;
+  const char* ddlDestino = "";  // more tables of the destination
 };
 
-QByteArray cambiar(const QByteArray& archivo, const std::function<void(QList<TnxEntrada>&)>& fn) {
-  auto entradas = nxLeerZip(archivo, qint64(1) << 30);
-  fn(entradas);
-  return nxEscribirZip(entradas);
+// The archive after a change to its unpacked files, packed again.
+QByteArray cambiar(const QByteArray& archivo,
+                   const std::function<void(const QString& carpeta)>& fn) {
+  QTemporaryDir dir;
+  QFile zipOriginal(dir.filePath("a.zip"));
+  zipOriginal.open(QIODevice::WriteOnly);
+  zipOriginal.write(archivo);
+  zipOriginal.close();
+  empaque::Descomprimir(dir.filePath("a.zip"), dir.filePath("c"));
+  fn(dir.filePath("c"));
+  empaque::Comprimir(dir.filePath("c"), dir.filePath("b.zip"));
+  QFile nuevo(dir.filePath("b.zip"));
+  nuevo.open(QIODevice::ReadOnly);
+  return nuevo.readAll();
 }
 
-void cambiarManifiesto(QList<TnxEntrada>& entradas, const QString& de, const QString& a) {
-  for (auto& e : entradas)
-    if (e.Nombre == "manifiesto.json") e.Datos = QString::fromUtf8(e.Datos).replace(de, a).toUtf8();
+void reemplazar(const QString& archivo, const QByteArray& de, const QByteArray& a) {
+  QFile f(archivo);
+  f.open(QIODevice::ReadOnly);
+  QByteArray datos = f.readAll().replace(de, a);
+  f.close();
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(datos);
+}
+
+void agregar(const QString& archivo, const QByteArray& datos) {
+  QFile f(archivo);
+  f.open(QIODevice::WriteOnly | QIODevice::Append);
+  f.write(datos);
+}
+
+// The archive with one more entry named as given, whatever the name.
+QByteArray conEntrada(const QByteArray& archivo, const char* nombre) {
+  QTemporaryDir dir;
+  const QByteArray ruta = dir.filePath("a.zip").toUtf8();
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly);
+  f.write(archivo);
+  f.close();
+  int error = 0;
+  zip_t* z = zip_open(ruta.constData(), 0, &error);
+  static const char kDatos[] = "x";
+  zip_file_add(z, nombre, zip_source_buffer(z, kDatos, 1, 0), ZIP_FL_ENC_UTF_8);
+  zip_close(z);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
 }
 
 TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
@@ -184,49 +234,39 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
   const Danio danios[] = {
       {"wrong model",
        [](const QByteArray& a) {
-         return cambiar(a,
-                        [](auto& e) { cambiarManifiesto(e, "\"modelo\": 32", "\"modelo\": 0"); });
-       },
-       nxCodigo::ErrorCliente},
-      {"missing table",
-       [](const QByteArray& a) {
-         return cambiar(a, [](auto& e) {
-           e.removeIf([](const TnxEntrada& x) { return x.Nombre == "hijas.csv"; });
-           cambiarManifiesto(e, "\"nombre\": \"hijas\"", "\"nombre\": \"hijas2\"");
+         return cambiar(a, [](const QString& c) {
+           reemplazar(c + "/manifiesto.json", "\"modelo\": null", "\"modelo\": 0");
          });
-       },
-       nxCodigo::ErrorCliente},
+       }},
+      {"missing table", [](const QByteArray& a) { return a; }, nxCodigo::ErrorCliente,
+       "CREATE TABLE Primas (idPrimas integer)"},
       {"extra table",
        [](const QByteArray& a) {
-         return cambiar(a, [](auto& e) {
-           auto copia = e;
-           for (auto& x : copia)
-             if (x.Nombre == "hijas.csv") e << TnxEntrada{"nietas.csv", x.Datos};
-         });
-       },
-       nxCodigo::ErrorCliente},
+         return cambiar(a,
+                        [](const QString& c) { QFile::copy(c + "/hijas.csv", c + "/nietas.csv"); });
+       }},
       {"bad column",
        [](const QByteArray& a) {
-         return cambiar(a, [](auto& e) { cambiarManifiesto(e, "\"smallint\"", "\"integer\""); });
-       },
-       nxCodigo::ErrorCliente},
-      {"path outside",
+         return cambiar(a, [](const QString& c) {
+           reemplazar(c + "/manifiesto.json", "\"smallint\"", "\"integer\"");
+         });
+       }},
+      {"entry in a folder",
        [](const QByteArray& a) {
-         return cambiar(a, [](auto& e) { e << TnxEntrada{"../../etc/veld.csv", "x"}; });
-       },
-       nxCodigo::ErrorCliente},
+         return cambiar(a, [](const QString& c) {
+           QDir(c).mkdir("sub");
+           QFile::copy(c + "/hijas.csv", c + "/sub/hijas.csv");
+         });
+       }},
+      {"path outside", [](const QByteArray& a) { return conEntrada(a, "../../etc/veld.csv"); }},
+      {"absolute path", [](const QByteArray& a) { return conEntrada(a, "/tmp/veld.csv"); }},
       {"bad rows",
        [](const QByteArray& a) {
-         return cambiar(a, [](auto& e) {
-           for (auto& x : e)
-             if (x.Nombre == "hijas.csv") x.Datos += "3,99999\n";
-         });
+         return cambiar(a, [](const QString& c) { agregar(c + "/hijas.csv", "3,99999\n"); });
        },
        nxCodigo::ErrorServidor},
-      {"truncated", [](const QByteArray& a) { return a.left(a.size() / 2); },
-       nxCodigo::ArchivoCorrupto},
-      {"not an archive", [](const QByteArray&) { return QByteArray("PK\3\4 nada"); },
-       nxCodigo::ArchivoCorrupto},
+      {"truncated", [](const QByteArray& a) { return a.left(a.size() / 2); }},
+      {"not an archive", [](const QByteArray&) { return QByteArray("PK\3\4 nada"); }},
   };
   for (const auto& d : danios) {
     SCOPED_TRACE(d.nombre);
@@ -237,7 +277,7 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
           {{"u", sesionUsuario()}, {"b", d.aplicar(bueno)}});
       cliente->sesion.AddAlias(destino, "s");
       esquema = cliente->sesion.EsquemaServidor(destino);
-      enEsquema(destino, kTabla);
+      enEsquema(destino, std::string(kTabla) + ";" + d.ddlDestino);
       cliente->sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesionUsuario());
     });
     EXPECT_EQ(codigo, d.codigo);

@@ -12,7 +12,7 @@ struct Catedras {
                      {2010, "Anatomía", "Cátedra B", "GÓMEZ Ana", 20.0},
                      {2010, "Fisiología", "Catedra única", "RUIZ Luis", QVariant()},
                      {2015, "Anatomía", "Catedra única", "SOSA Eva", 3.0}}};
-  TfrxDBDataset datos{"rdbReporte6", &tabla};
+  TfrxDBDataset datos{"rdbReporte6", &tabla.Fuente};
 };
 
 TfrxListadoDef Definicion() {
@@ -79,7 +79,7 @@ TEST(Listado, LasCeldasSeRepartenElAnchoYLaCabeceraSeRepite) {
     filas.push_back({2010, "Anatomía", QStringLiteral("Cátedra %1").arg(i), "X", 1.0});
   Catedras datos;
   TablaPrueba muchas({"PlanEstudio", "ActividadCurricular", "cCatedra", "Docente", "Monto"}, filas);
-  datos.datos.Datos = &muchas;
+  datos.datos.DataSource = &muchas.Fuente;
   TfrxReport informe;
   informe.DataSets = {&datos.datos};
   TfrxReportPage* pagina = frxDisenarListado(informe, Definicion());

@@ -66,7 +66,7 @@ TEST(Motor, LasFuentesDeLosReportesSonLasCompatibles) {
 
 TEST(Motor, LasBandasSalenEnSuOrdenYElPieAlFinalDeLaHoja) {
   TablaPrueba tabla({"Grupo", "Nombre"}, {{"A", "uno"}, {"A", "dos"}, {"B", "tres"}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   informe.Reloj = Momento;
   TfrxReportPage* pagina = informe.CrearPagina();
@@ -175,6 +175,8 @@ TEST(Motor, AnchoAutomaticoCortePorPalabrasYAlineacionAlAncho) {
   EXPECT_NEAR(Objeto(hoja, "ancho").Rect.left(), kIzquierda, 0.01);
   EXPECT_NEAR(Objeto(hoja, "ancho").Rect.width(), util, 0.01);
   EXPECT_NEAR(Objeto(hoja, "derecha").Rect.right(), kIzquierda + util, 0.01);
+  ancho->Text = QString(60, 'x').replace("xxxxx", "xxxx ");  // one line across the page
+  EXPECT_NEAR(ancho->CalcHeight(), frxMedirTexto("x", ancho->Font, 0, false).AltoLinea + 2, 0.01);
 }
 
 // The lines of a text that runs over several pages, and where the page's room ends.
@@ -183,37 +185,49 @@ struct Recorrido {
   std::vector<double> fondos;
 };
 
-TEST(Motor, UnaBandaDivisibleSigueEnLaHojaSiguiente) {
-  TfrxReport informe;
-  TfrxReportPage* pagina = informe.CrearPagina();
-  Texto(pagina->Crear<TfrxPageFooter>(), "pie");
-  auto* banda = pagina->Crear<TfrxMasterData>();
-  banda->RowCount = 1;
-  banda->Stretched = true;
-  banda->AllowSplit = true;
-  QStringList lineas;
-  for (int i = 1; i <= 150; ++i) lineas << QStringLiteral("línea %1").arg(i);
-  TfrxMemoView* largo = Texto(banda, lineas.join('\n'), QRectF(0, 0, 300, 20));
-  largo->Name = "largo";
-  largo->StretchMode = smActualHeight;
-  TfrxMemoView* despues = Texto(banda, "después", QRectF(0, 20, 300, 20));
+// A text longer than a page: a band that may split starts right after what is on the page; one
+// that may not starts on a new page and, being taller than a page, is split all the same.
+TEST(Motor, UnaBandaMasAltaQueLaHojaSigueEnLasHojasSiguientes) {
+  for (bool divisible : {true, false}) {
+    TfrxReport informe;
+    TfrxReportPage* pagina = informe.CrearPagina();
+    Texto(pagina->Crear<TfrxPageFooter>(), "pie");
+    auto* antes = pagina->Crear<TfrxMasterData>();
+    antes->RowCount = 1;
+    Texto(antes, "antes");
+    auto* banda = pagina->Crear<TfrxMasterData>();
+    banda->RowCount = 1;
+    banda->Stretched = true;
+    banda->AllowSplit = divisible;
+    QStringList lineas;
+    for (int i = 1; i <= 150; ++i) lineas << QStringLiteral("línea %1").arg(i);
+    TfrxMemoView* largo = Texto(banda, lineas.join('\n'), QRectF(0, 0, 300, 20));
+    largo->Name = "largo";
+    largo->StretchMode = smActualHeight;
+    TfrxMemoView* despues = Texto(banda, "después", QRectF(0, 20, 300, 20));
 
-  informe.PrepareReport();
+    informe.PrepareReport();
 
-  ASSERT_GE(informe.PreparedPages.Count(), 3);
-  QStringList leidas;
-  const double limite = (297 - 10) * kUnidadesPorMm - 20;
-  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas) {
-    leidas << Objeto(hoja, "largo").Lineas;
-    for (const TfrxObjetoPreparado& o : hoja.Objetos) {
-      if (o.Nombre == "pie") continue;
-      EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hoja.Numero;
+    const auto& hojas = informe.PreparedPages.Paginas;
+    ASSERT_GE(hojas.size(), 3u);
+    if (divisible)
+      EXPECT_TRUE(hojas[0].Textos()[1].startsWith("línea 1\n"));
+    else
+      EXPECT_EQ(hojas[0].Textos(), QStringList({"antes", "pie"}));
+    QStringList leidas;
+    const double limite = (297 - 10) * kUnidadesPorMm - 20;
+    for (size_t i = divisible ? 0 : 1; i < hojas.size(); ++i) {
+      leidas << Objeto(hojas[i], "largo").Lineas;
+      for (const TfrxObjetoPreparado& o : hojas[i].Objetos) {
+        if (o.Nombre == "pie") continue;
+        EXPECT_LE(o.Rect.bottom(), limite + 0.01) << hojas[i].Numero;
+      }
     }
+    EXPECT_EQ(leidas, lineas);
+    const TfrxPaginaPreparada& ultima = hojas.back();
+    EXPECT_NEAR(Objeto(ultima, despues->Name).Rect.top(), Objeto(ultima, "largo").Rect.bottom(),
+                0.01);
   }
-  EXPECT_EQ(leidas, lineas);
-  const TfrxPaginaPreparada& ultima = informe.PreparedPages.Paginas.back();
-  EXPECT_NEAR(Objeto(ultima, despues->Name).Rect.top(), Objeto(ultima, "largo").Rect.bottom(),
-              0.01);
 }
 
 TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
@@ -238,7 +252,7 @@ TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
   std::vector<std::vector<QVariant>> filas;
   for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
   TablaPrueba tabla({"Plan", "Numero"}, filas);
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   for (bool repetir : {true, false}) {
     TfrxReport informe;
     TfrxReportPage* pagina = informe.CrearPagina();
@@ -273,7 +287,7 @@ TEST(Motor, TresNivelesDeGrupoAbrenYCierranEnOrden) {
                                                  {"a", "x", "q", "3"},
                                                  {"a", "y", "q", "4"},
                                                  {"b", "y", "q", "5"}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   TfrxReportPage* pagina = informe.CrearPagina();
   for (const char* nivel : {"N1", "N2", "N3"}) {
@@ -303,9 +317,9 @@ struct Centros {
                         {{10, 1, "Guardia"}, {11, 1, "Consultorio"}, {12, 3, "Laboratorio"}}};
   TablaPrueba actividades{{"idServicio", "Actividad"},
                           {{10, "Anatomía"}, {10, "Fisiología"}, {11, "Clínica"}}};
-  TfrxDBDataset dsCentros{"rdbCentros", &centros};
-  TfrxDBDataset dsServicios{"rdbServicios", &servicios};
-  TfrxDBDataset dsActividades{"rdbActividades", &actividades};
+  TfrxDBDataset dsCentros{"rdbCentros", &centros.Fuente};
+  TfrxDBDataset dsServicios{"rdbServicios", &servicios.Fuente};
+  TfrxDBDataset dsActividades{"rdbActividades", &actividades.Fuente};
 
   Centros() {
     servicios.SeguirA(&centros, "idCentro", "idCentro");
@@ -356,7 +370,7 @@ TEST(Motor, ElReporteSeRepitePorCadaRegistroDeSuConjunto) {
   for (const Caso& c : casos) {
     TablaPrueba fichas({"Nombre"}, {{"Ficha 1"}, {"Ficha 2"}, {"Ficha 3"}});
     fichas.IrA(1);
-    TfrxDBDataset datos("rdbFichas", &fichas);
+    TfrxDBDataset datos("rdbFichas", &fichas.Fuente);
     datos.RangeBegin = c.desde;
     datos.RangeEnd = c.hasta;
     TfrxReport informe;
@@ -392,7 +406,7 @@ TEST(Motor, UnaBandaDeRegistroActualImprimeSoloEseRegistro) {
 
 TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
   TablaPrueba tabla({"Activo", "Nivel"}, {{true, 1}, {false, 2}, {QVariant(), 3}});
-  TfrxDBDataset datos("ds", &tabla);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
   TfrxReport informe;
   auto* banda = Datos<TfrxMasterData>(informe.CrearPagina(), &datos, "Nivel");
   static_cast<TfrxMemoView*>(banda->Objects[0].get())->Mapa = {{{"1", "Grado"}, {"2", "Posgrado"}}};
@@ -416,7 +430,7 @@ TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
 
 TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
   TablaPrueba tabla({"Nombre"}, {{"uno"}});
-  TfrxDBDataset datos("rdbPersonas", &tabla);
+  TfrxDBDataset datos("rdbPersonas", &tabla.Fuente);
   struct Caso {
     std::function<void(TfrxReportPage*)> disenar;
     const char* mensaje;

@@ -36,7 +36,7 @@ QString TextoPdf(const QString& archivo) {
 // A listing of convenios over as many rows as asked, with a needle on the rows asked.
 struct Convenios {
   TablaPrueba tabla;
-  TfrxDBDataset datos{"rdbReporte5", &tabla};
+  TfrxDBDataset datos{"rdbReporte5", &tabla.Fuente};
   TfrxReport informe;
 
   explicit Convenios(int filas, std::vector<int> agujas = {})
@@ -79,6 +79,22 @@ TEST(Salida, ElPdfExportadoSeLeeConSusTextosEnOrden) {
       texto, {"Reporte 5: Convenios", "Convenio", "Inicio", "Convenio número 1", "02/01/2020",
               "Convenio número 2", "Página 1", "Convenio", "Inicio", "Convenio número 80",
               QStringLiteral("Página %1").arg(convenios.informe.PreparedPages.Count())}));
+}
+
+TEST(Salida, CadaHojaDelPdfTieneElPapelYLaOrientacionDeSuPagina) {
+  for (auto [apaisada, papel] :
+       {std::pair{false, "595 x 842 pts (A4)"}, std::pair{true, "842 x 595 pts (A4)"}}) {
+    Convenios convenios(1);
+    convenios.informe.Pages.front()->Orientation = apaisada ? poLandscape : poPortrait;
+    convenios.informe.PrepareReport();
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("hoja.pdf");
+    frxExportarPdf(convenios.informe.PreparedPages, archivo);
+    QProcess info;
+    info.start("pdfinfo", {archivo});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(papel)) << papel;
+  }
 }
 
 TEST(Salida, UnPdfQueNoPuedeEscribirseEsUnError) {
@@ -140,8 +156,13 @@ TEST_F(VistaPrevia, NavegacionYZoom) {
     vista.IrAPagina(pedida);
     EXPECT_EQ(vista.PaginaActual(), esperada) << pedida;
   }
-  vista.SetZoom(1.5);
-  EXPECT_DOUBLE_EQ(vista.Zoom(), 1.5);
+  for (double zoom : {0.5, 1.5}) {
+    vista.SetZoom(zoom);
+    EXPECT_DOUBLE_EQ(vista.Zoom(), zoom);
+    EXPECT_FALSE(vista.grab().isNull());  // the page is drawn at that zoom
+  }
+  vista.AjustarAlAncho();
+  EXPECT_GT(vista.Zoom(), 0.1);
 }
 
 TEST_F(VistaPrevia, ExportaAlArchivoElegidoYNadaAlCancelar) {

@@ -1,0 +1,146 @@
+// plxPresentador.h — the presenter: joins a point's item model, a form view (or none) and a
+// definition file; gathers and opens the tables the file binds to and shows points.
+#pragma once
+#include "framework/plxClasses.h"
+#include "framework/plxDBFunciones.h"
+#include "framework/plxItems.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace plx {
+
+enum TplxAbrirOperacion {
+  fcoInicializar,
+  fcoLimpiarSistema,
+  fcoLeerPropiedades,
+  fcoCrearCompuesto,
+  fcoGenerarVista,
+  fcoFinalizar,
+  fcoCargarTabla
+};
+
+struct TplxPuntoInformacion {
+  int Punto = -1;
+  int SubPunto = -1;
+  bool operator==(const TplxPuntoInformacion&) const = default;
+};
+
+using TplxEstadoCargaEvento = std::function<void(TplxPuntoInformacion, TplxAbrirOperacion)>;
+using TplxRequeridoEvento =
+    std::function<void(int punto, int subPunto, int id, const QString& mensaje)>;
+using TplxProgresoEvento = std::function<void(int posicion)>;
+
+class TComponentePresentadorMVP;
+
+// The form view as its presenter uses it; the view rebuilds itself when the model notifies.
+class IVistaFormulario : public IObservadorModelo {
+ public:
+  using IObservadorModelo::Actualizar;
+  virtual void SetPresentador(TComponentePresentadorMVP* presentador) = 0;
+  // The view's selection event: an item was selected (true) or deselected (false).
+  virtual void SetAlSeleccionar(
+      std::function<void(const TItem& item, bool seleccionado)> evento) = 0;
+  virtual void Habilitar(bool habilitar) = 0;
+  virtual void EnlazarEventos(bool enlazar) = 0;
+  // Whether the scroll host is busy building controls.
+  virtual bool Ocupada() const = 0;
+  // Applies the template in the given mode to the controls of the model.
+  virtual void Actualizar(TObservable* modelo, int modo) = 0;
+  // Frees every control of the composite panel and empties the containers list.
+  virtual void LiberarControles() = 0;
+  // The top of the container of the item with that ID, when the view has one.
+  virtual std::optional<int> PosicionContenedor(int id) const = 0;
+  // Sets the composite panel's vertical scroll position.
+  virtual void Desplazar(int posicion) = 0;
+};
+
+// The view, when there is one, must outlive its presenter or be taken off with SetVista(nullptr).
+class TComponentePresentadorMVP {
+ public:
+  TComponentePresentadorMVP(std::shared_ptr<TItemPuntoCompuesto> modelo, IVistaFormulario* vista);
+  ~TComponentePresentadorMVP();
+  TComponentePresentadorMVP(const TComponentePresentadorMVP&) = delete;
+  TComponentePresentadorMVP& operator=(const TComponentePresentadorMVP&) = delete;
+
+  const std::shared_ptr<TItemPuntoCompuesto>& GetModelo() const { return modelo_; }
+  IVistaFormulario* GetVista() const { return vista_; }
+  void SetModelo(std::shared_ptr<TItemPuntoCompuesto> modelo);
+  void SetVista(IVistaFormulario* vista);
+
+  // Loads the definition file (EplxError when it is missing).
+  void Abrir(const QString& archivo);
+  // Parses the loaded file and builds the table list. A file that breaks the format shows its
+  // messages in error boxes and ends in a silent abort.
+  void Analizar();
+  // Opens every table of the list after its master chain, reporting progress from 0 to 49.
+  void CargarTablas();
+  // The table list: every source that the visible points, and the points they refer to, bind to;
+  // lookup sources first, then selection sources, then plain sources.
+  void ArmarListaTablas();
+  void CerrarTablas();
+  // Shows a point (-1: every visible point) and sub-point (-1: the point itself).
+  void SeleccionarPunto(int punto, int subPunto);
+  // Empties the model and the selection.
+  void Cerrar();
+  void Habilitar();
+  void Deshabilitar();
+  // Modes 1 and 3 restyle the controls; any other rebuilds the view.
+  void AplicarPlantilla(int modo);
+  // Raises the load-stage event for stage 0, 1, 2 or 3 (fcoInicializar, fcoLimpiarSistema,
+  // fcoGenerarVista, fcoFinalizar) with the current point.
+  void NotificarEtapa(int etapa);
+  void DesconectarVista();
+  bool VistaOcupada() const;
+  // Scrolls the view to the first item of a point or sub-point; -1 scrolls to the top.
+  void IrAPunto(int punto, int subPunto);
+  // The item of that ID among the shown items; none when nothing is shown.
+  TItem BuscarItem(int id) const;
+  // The point or sub-point whose lines hold the item; none while an item dialog is open.
+  TPunto* PuntoDeItem(const TItemPuntoComponente& item) const;
+
+  TArchivoPLX& GetArchivo() { return *archivo_; }
+  TFicha& GetFicha() { return archivo_->Ficha(); }
+  TPunto* GetPunto(int i) const { return archivo_->GetPunto(i); }
+  int PuntoActual() const { return archivo_->PuntoActual(); }
+  int SubPuntoActual() const { return archivo_->SubPuntoActual(); }
+  int CantidadPuntos() const { return archivo_->CantidadPuntos(); }
+  QList<TDataSource*>& GetTablas() { return tablas_; }
+  // The decimal number of the point through which each table was found.
+  const QStringList& GetPuntosTablas() const { return puntosTablas_; }
+  TListaModulos& GetModulos() { return modulos_; }
+
+  bool FormularioDetalle() const { return formularioDetalle_; }
+  void SetFormularioDetalle(bool detalle) { formularioDetalle_ = detalle; }
+  bool SinTablas() const { return sinTablas_; }
+  void SetSinTablas(bool sinTablas) { sinTablas_ = sinTablas; }
+  TComponentePresentadorMVP* GetPresentadorRaiz() const { return raiz_; }
+  void SetPresentadorRaiz(TComponentePresentadorMVP* raiz) { raiz_ = raiz; }
+  TComponentePresentadorMVP* GetPresentadorDetalle() const { return detalle_; }
+  void SetPresentadorDetalle(TComponentePresentadorMVP* detalle) { detalle_ = detalle; }
+
+  TplxEstadoCargaEvento AlEstadoCarga;
+  std::function<void(TComponentePresentadorMVP*)> AlPuntoMostrado;
+  TplxRequeridoEvento AlRequerido;
+  TplxProgresoEvento AlProgreso;
+
+ private:
+  void Etapa(TplxPuntoInformacion punto, TplxAbrirOperacion operacion) const;
+  void Seleccionar(const TItem& item, bool seleccionado);
+
+  std::shared_ptr<TItemPuntoCompuesto> modelo_;
+  IVistaFormulario* vista_ = nullptr;
+  std::unique_ptr<TArchivoPLX> archivo_;
+  bool formularioDetalle_ = false;
+  QList<TDataSource*> tablas_;
+  QStringList puntosTablas_;
+  TListaModulos modulos_;
+  bool sinTablas_ = false;
+  TComponentePresentadorMVP* raiz_ = nullptr;
+  TComponentePresentadorMVP* detalle_ = nullptr;
+};
+
+}  // namespace plx

@@ -1,0 +1,188 @@
+// The session module's operations on the server's databases: temporary databases, rename,
+// delete, optimise, pack and unpack through the transfer table, management transactions.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/FFuncionesCliente.h"
+#include "core/qvCarpetas.h"
+#include "core/qvExcepciones.h"
+#include "core/qvFunciones.h"
+#include "core/qvLog.h"
+#include "platform/nx/nxErrores.h"
+#include "session/FdmCliente.h"
+
+namespace {
+
+void registrar(const QString& texto) {
+  qv::qvRegistrarLog(texto);
+}
+
+TnxDatabase& esquemaActual() {
+  TnxDatabase* base =
+      TdmClienteGanchos::EsquemaActual ? TdmClienteGanchos::EsquemaActual() : nullptr;
+  if (!base)
+    throw qv::Exception(QStringLiteral("No hay una presentación abierta sobre la cual operar."));
+  return *base;
+}
+
+constexpr int kTransferenciaDescomprimir = 1;
+constexpr int kTransferenciaComprimido = 2;
+
+}  // namespace
+
+QString TdmCliente::ArchivoEsquema(const QString& esquema) {
+  return qv::qvCarpetaTemporales() + esquema.trimmed() + QStringLiteral(".EsquemaVeld");
+}
+
+QString TdmCliente::CrearEsquemaTemporal() {
+  const QString nombre = qv::qvNombreEsquemaTemporal();
+  nxsSesion.AddAlias(nombre, QStringLiteral("a"));
+  nxsSesion.GetAliasPath(nombre);
+  return nombre;
+}
+
+QString TdmCliente::CrearEsquemaTemporalFD() {
+  const QString nombre = qv::qvNombreEsquemaTemporalFD();
+  nxsSesion.AddAlias(nombre, QStringLiteral("a"));
+  nxsSesion.GetAliasPath(nombre);
+  return nombre;
+}
+
+void TdmCliente::RenombrarEsquema(const QString& nuevoNombre) {
+  TnxDatabase& base = esquemaActual();
+  base.Close();
+  nxsSesion.ModifyAlias(base.AliasName, nuevoNombre, QString());
+  base.AliasName = nuevoNombre;
+  base.Open();
+  registrar(QStringLiteral("TdmCliente.RenombrarEsquema: Se ha cambiado el nombre del esquema "
+                           "actual a ") +
+            nuevoNombre);
+}
+
+void TdmCliente::EliminarEsquema(const QString& nombre) {
+  const QString esquema = nombre.isEmpty() ? esquemaActual().AliasName : nombre;
+  nxsSesion.DeleteAlias(esquema);
+  registrar(QStringLiteral("TdmCliente.EliminarEsquema: Se ha eliminado el esquema ") + esquema +
+            '.');
+  qv::RegistrarAccionUsuario(
+      ObtenerUsuarioActual(),
+      QStringLiteral("El usuario ha eliminado el esquema \"") + esquema + '"');
+}
+
+void TdmCliente::OptimizarEsquema(const QString& esquema, const TProgresoEsquema& progreso) {
+  const auto avisar = [&](const QString& texto, int porcentaje) {
+    if (progreso) progreso(texto, porcentaje);
+  };
+  avisar(QStringLiteral("Optimizando información..."), 0);
+  QStringList tablas;
+  for (const QString& tabla : nxsSesion.GetTableNames(esquema))
+    if (!tabla.startsWith('_')) tablas << tabla;
+  const int n = int(tablas.size());
+  for (int i = 0; i < n; ++i) {
+    avisar(QStringLiteral("Optimizando información... (Segmento %1 de %2)").arg(i + 1).arg(n),
+           i * 100 / n);
+    if (tablas[i].toLower().contains(QLatin1String("checksum"))) continue;
+    const auto tarea = nxsSesion.PackTable(esquema, tablas[i]);
+    while (!tarea->Completada()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  avisar(QStringLiteral("Operación finalizada."), 100);
+}
+
+// The archive taken is the transfer row this request produced (a key above every row the user
+// had before it); a stale archive file of an earlier pack is removed first, so it can never be
+// taken for this one's.
+bool TdmCliente::CompactarEsquema(const QString& esquema) {
+  nxqTransferencias->Close();
+  const QString nombre = esquema.trimmed();
+  const QString usuario = ObtenerUsuarioActual();
+  const QString archivo = ArchivoEsquema(nombre);
+  if (QFile::exists(archivo) && !QFile::remove(archivo))
+    throw qv::EInOutError(QStringLiteral("No se pudo reemplazar el archivo ") + archivo + '.');
+  const QVariant anterior = nxValor(ndbGestion.Ejecutar(
+      QStringLiteral("SELECT COALESCE(MAX(idTransferencias), 0) FROM qTransferencias")));
+
+  nxsSesion.ModifyAlias(nombre, nxMsjCompactarEsquema, usuario);
+  nxsSesion.ModifyAlias(nxMsjCompactarEsquema, nombre, QString());
+
+  const TnxResultado fila = ndbGestion.Ejecutar(
+      QStringLiteral("SELECT idTransferencias, Binario FROM qTransferencias\n"
+                     "WHERE lower(Usuario) = lower(:Usuario) AND idTiposTransferencias = :Tipo\n"
+                     "  AND idTransferencias > :Anterior\n"
+                     "ORDER BY idTransferencias DESC LIMIT 1"),
+      {{QStringLiteral("Usuario"), usuario},
+       {QStringLiteral("Tipo"), kTransferenciaComprimido},
+       {QStringLiteral("Anterior"), anterior}});
+  if (fila.Filas.isEmpty())
+    throw EnxDatabaseError(nxCodigo::ErrorServidor,
+                           QStringLiteral("El servidor no generó el archivo comprimido del "
+                                          "esquema ") +
+                               nombre + '.');
+  struct Borrar {
+    TnxDatabase& base;
+    QVariant id;
+    ~Borrar() {
+      try {
+        base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
+                      {{QStringLiteral("id"), id}});
+      } catch (...) {
+        // The server keeps one packed archive per user and replaces it on the next pack.
+      }
+    }
+  } borrar{ndbGestion, fila.Filas[0][0]};
+  QFile salida(archivo);
+  const QByteArray datos = fila.Filas[0][1].toByteArray();
+  if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size())
+    throw qv::EInOutError(QStringLiteral("No se pudo escribir el archivo ") + archivo + '.');
+  registrar(QStringLiteral("Se ha recuperado del servidor el archivo comprimido ") +
+            qv::qvNombreVisibleEsquema(nombre) + QStringLiteral(".EsquemaVeld"));
+  return true;
+}
+
+bool TdmCliente::DescompactarEsquema(const QString& archivo, const QString& esquema) {
+  const QString destino =
+      esquema.trimmed().isEmpty()
+          ? QStringLiteral("SIS_") + QFileInfo(archivo).fileName().section('.', 0, 0).trimmed()
+          : esquema.trimmed();
+  QFile entrada(archivo);
+  if (!entrada.open(QIODevice::ReadOnly))
+    throw qv::EInOutError(QStringLiteral("No se pudo leer el archivo ") + archivo + '.');
+  const QByteArray datos = entrada.readAll();
+  const QString usuario = ObtenerUsuarioActual();
+  nxqTransferencias->Close();
+  ndbGestion.Ejecutar(
+      QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
+                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)"),
+      {{QStringLiteral("idTiposTransferencias"), kTransferenciaDescomprimir},
+       {QStringLiteral("FechaHora"), QDateTime::currentDateTime()},
+       {QStringLiteral("Usuario"), usuario},
+       {QStringLiteral("Binario"), datos}});
+  nxsSesion.AddAlias(destino, QStringLiteral("s"));
+  nxsSesion.ModifyAlias(destino, nxMsjDescompactarEsquema, usuario);
+  nxsSesion.ModifyAlias(nxMsjDescompactarEsquema, destino, QString());
+  registrar(QStringLiteral("Se ha enviado al servidor un esquema a descomprimir. Archivo: ") +
+            archivo + '.');
+  return true;
+}
+
+void TdmCliente::IniciarTransaccion() {
+  if (!ndbGestion.InTransaction()) ndbGestion.StartTransaction();
+  registrar(
+      QStringLiteral("TdmCliente.IniciarTransaccion: Se ha iniciado una transacción de "
+                     "gestión. Operación: StartTransaction"));
+}
+
+void TdmCliente::AceptarTransaccion() {
+  if (ndbGestion.InTransaction()) ndbGestion.Commit();
+  registrar(
+      QStringLiteral("TdmCliente.AceptarTransaccion: Se ha finalizado una transacción de "
+                     "gestión. Operación: Commit"));
+}
+
+void TdmCliente::CancelarTransaccion() {
+  if (ndbGestion.InTransaction()) ndbGestion.Rollback();
+  registrar(
+      QStringLiteral("TdmCliente.CancelarTransaccion: Se ha finalizado una transacción de "
+                     "gestión. Operación: Rollback"));
+}

@@ -1,0 +1,102 @@
+// qmtMemTable.h — TnxMemQuery, the data set of every data module: filled from one SELECT sent to
+// the server, edited in memory, and writing every insert, update and delete back to the server
+// through its own statements, each in its own (nested) transaction.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/DB.h"
+#include "platform/nx/nxConexion.h"
+
+class TnxDatabase;
+class TnxSession;
+
+class TnxMemQuery : public TDataSet {
+ public:
+  explicit TnxMemQuery(QObject* owner = nullptr);
+  ~TnxMemQuery() override;
+
+  // The SELECT that fills the data set, one line per entry. "SIS_MODELO" stands for the model
+  // database; with a master, the last two lines are "WHERE" and the master's condition.
+  QStringList SQL;
+  // The statements that write one record back: ":name" takes the field's value, ":OLD_name" the
+  // field's value at its last successful write or read.
+  QStringList SQLInsert;
+  QStringList SQLUpdate;
+  QStringList SQLDelete;
+  // The auto-increment key: when set, a written record is read back from the server by it.
+  QString IdentityField;
+  // The master data source by name ("module.source" or "source"); setting the master source
+  // rewrites it.
+  QString Maestro;
+  TnxDatabase* Database = nullptr;
+
+  // Whether the master restricts the rows; a change reopens an open data set.
+  bool ActivarMaestro() const { return activarMaestro_; }
+  void SetActivarMaestro(bool activar);
+  // The session of the statements: the database's unless one was set.
+  TnxSession* Session() const;
+  void SetSession(TnxSession* session) { session_ = session; }
+  // True while deleting a record empties its detail data sets on the server.
+  bool EliminandoDetalles() const { return eliminandoDetalles_; }
+
+  // Closes and opens again, reading the rows anew.
+  void Reabrir();
+  // Deletes every row, on the server too. With desvincular, the rows are those of every master:
+  // the data set is reopened without its master for the deletion. Ends open or closed as it was.
+  void Vaciar(bool desvincular = false);
+  // Reads the current record again from the server by IdentityField (nothing without one).
+  void RefrescarRegistro();
+  // Notes a set-up fault of this data set in "ErroresBD.txt"; nothing is raised or shown.
+  void RegistrarError(const QString& texto);
+
+  // Time-out of every query's statements in milliseconds; 60000 until the session sets it.
+  static int TimeoutConsulta();
+  static void FijarTimeoutConsulta(int milisegundos);
+
+ protected:
+  void InternalOpen() override;
+  void ApplyPost(bool inserting) override;
+  void ApplyDelete() override;
+  void MasterChanged() override;
+  void DoBeforeInsert() override;
+  void DoAfterInsert() override;
+  void DoOnNewRecord() override;
+  void DoAfterPost() override;
+
+ private:
+  enum TipoEscritura { kModificar, kAgregar, kEliminar };
+  class Ocupado;
+
+  bool Ocupada() const { return ocupado_ > 0; }
+  TnxDatabase& BaseDatos() const;
+  TnxResultado Ejecutar(const QString& texto, const TnxValores& valores) const;
+  // The text of the inner query, its parameters as the master gives them, and its rows.
+  QString TextoConsulta() const;
+  TnxValores ParametrosConsulta(const QString& texto);
+  TnxResultado Consultar();
+  // Values of a statement's parameters taken from the current record.
+  TnxValores ParametrosRegistro(const QString& texto) const;
+  void AjustarDefiniciones(const TnxResultado& resultado);
+  void Cargar(const TnxResultado& resultado);
+  // Reads the rows of the master's current record again.
+  void Recargar();
+  // The master's current key; 0 without a master or a key.
+  qint64 ClaveMaestro() const;
+  QString NombreMaestro() const;
+  void Escribir(TipoEscritura tipo);
+  void EscribirInsercion(const QString& texto, const TnxValores& valores);
+  // The open data sets of the same owner whose master is this one.
+  std::vector<TnxMemQuery*> Detalles() const;
+  // Deletes, on the server too, the rows that belong to the master's current record.
+  void EliminarFilasDe(const TDataSet& maestro);
+  void EliminarTodas();
+
+  bool activarMaestro_ = true;
+  TnxSession* session_ = nullptr;
+  int ocupado_ = 0;
+  bool eliminandoDetalles_ = false;
+  qint64 ultimaClaveMaestro_ = 0;
+  qint64 ultimaClaveGenerada_ = 0;
+  TDataSource* maestroConocido_ = nullptr;
+};

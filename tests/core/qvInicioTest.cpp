@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/FfrmDebug.h"
+#include "core/qvConfiguracion.h"
+#include "core/qvFunciones.h"
+#include "core/qvInicio.h"
+#include "tests/core/Arranque.h"
+
+namespace {
+
+namespace aj = qv::ajustes;
+using prueba::kMB;
+
+// Runs the start-up with hooks that note what was shown; the login answers `aceptar`.
+struct Recorrido {
+  explicit Recorrido(bool aceptarSesion = true, int modo = qv::meNormal)
+      : aceptar(aceptarSesion), modoTrasSesion(modo) {}
+
+  QStringList vistos;
+  bool aceptar;
+  int modoTrasSesion;
+  bool debugAlIniciarSesion = false;
+  bool debugEnPrincipal = false;
+
+  int ejecutar(const QStringList& argumentos = {"formalia"}) {
+    qv::TqvInicio inicio;
+    inicio.MostrarPrimerUso = [this] { vistos << "primer uso"; };
+    inicio.MostrarSplash = [this] { vistos << "splash"; };
+    inicio.EstadoSplash = [this](const QString& estado) { vistos << estado; };
+    inicio.MostrarNovedades = [this] { vistos << "novedades"; };
+    inicio.IniciarSesion = [this] {
+      vistos << "sesión";
+      debugAlIniciarSesion = qv::TfrmDebug::Instancia() != nullptr;
+      qv::qvFijarModoEjecucion(modoTrasSesion);
+      return aceptar;
+    };
+    inicio.CrearVentanaPrincipal = [this] {
+      vistos << "principal";
+      debugEnPrincipal = qv::TfrmDebug::Instancia() != nullptr;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      return std::make_unique<QWidget>();
+    };
+    return inicio.Ejecutar(argumentos, QSize(1024, 768));
+  }
+};
+
+TEST(Inicio, PrimerUsoYNovedadesHastaLlegarALaVentanaPrincipal) {
+  prueba::Arranque arranque;
+  Recorrido cancelado(false);
+  EXPECT_EQ(cancelado.ejecutar(), 0);
+  EXPECT_EQ(cancelado.vistos,
+            QStringList({"primer uso", "splash", "novedades", "Iniciando sesión", "sesión"}));
+  EXPECT_TRUE(qv::qvConfiguracion().Leer(aj::PrimerUso)) << "a cancelled login writes nothing";
+
+  Recorrido completo;
+  EXPECT_EQ(completo.ejecutar(), 0);
+  EXPECT_EQ(completo.vistos, QStringList({"primer uso", "splash", "novedades", "Iniciando sesión",
+                                          "sesión", "Iniciando el entorno", "principal"}));
+  EXPECT_FALSE(qv::qvConfiguracion().Leer(aj::PrimerUso));
+  EXPECT_FALSE(qv::qvConfiguracion().Leer(aj::PrimerUsoRevision()));
+  EXPECT_EQ(qv::qvConfiguracion().LeerTexto("General", "Novedades1", ""), "0");
+
+  Recorrido siguiente;
+  siguiente.ejecutar();
+  EXPECT_EQ(siguiente.vistos.mid(0, 2), QStringList({"splash", "Iniciando sesión"}));
+}
+
+TEST(Inicio, CarpetasDeTrabajoSeBorranAlTerminarAunTrasUnInicioFallido) {
+  struct Caso {
+    const char* nombre;
+    qint64 libres;
+    bool aceptar;
+    int codigo;
+  };
+  const Caso casos[] = {{"sin espacio", 60 * kMB, true, 1},
+                        {"sesión cancelada", 1024 * kMB, false, 0},
+                        {"completo", 1024 * kMB, true, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Arranque arranque;
+    arranque.libres(c.libres);
+    prueba::escribir(qv::qvCarpetaTemporales() + "previo.tmp", "x");
+    prueba::escribir(qv::qvCarpetaPLX() + "viejo.plx", "x");
+    Recorrido recorrido(c.aceptar);
+    EXPECT_EQ(recorrido.ejecutar(), c.codigo);
+    EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaTemporales()));
+    EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaPLX()));
+    EXPECT_TRUE(QFileInfo(qv::qvCarpetaRegistro()).isDir()) << "the audit log stays";
+  }
+}
+
+TEST(Inicio, SinDefinicionesNiEspacioMuestraAmbosErroresYTermina) {
+  prueba::Arranque arranque;
+  QFile::remove(arranque.definiciones());
+  arranque.libres(10 * kMB);
+  Recorrido recorrido;
+  EXPECT_EQ(recorrido.ejecutar(), 1);
+  ASSERT_EQ(arranque.mensajes.vistos.size(), 2);
+  EXPECT_TRUE(arranque.mensajes.vistos[0].texto.contains("32.plx.base"));
+  EXPECT_TRUE(arranque.mensajes.vistos[1].texto.contains("100 MB"));
+  EXPECT_TRUE(recorrido.vistos.isEmpty());
+}
+
+TEST(Inicio, ArgumentoDebugSoloComoPrimero) {
+  struct Caso {
+    QStringList argumentos;
+    bool ventana;
+  };
+  const Caso casos[] = {
+      {{"formalia", "-debug"}, true},         {{"formalia", "-DEBUG"}, true},
+      {{"formalia", "-DeBuG", "otro"}, true}, {{"formalia", "otro", "-debug"}, false},
+      {{"formalia", "debug"}, false},         {{"formalia"}, false}};
+  for (const auto& c : casos) {
+    prueba::Arranque arranque;
+    Recorrido recorrido(false);
+    recorrido.ejecutar(c.argumentos);
+    EXPECT_EQ(recorrido.debugAlIniciarSesion, c.ventana) << c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(qv::TfrmDebug::Instancia(), nullptr) << "freed at the end";
+  }
+}
+
+TEST(Inicio, ModoComprobadorAbreLaVentanaTrasLaSesion) {
+  prueba::Arranque arranque;
+  Recorrido recorrido(true, qv::meComprobador);
+  recorrido.ejecutar();
+  EXPECT_FALSE(recorrido.debugAlIniciarSesion);
+  EXPECT_TRUE(recorrido.debugEnPrincipal);
+  qv::qvFijarModoEjecucion(qv::meNormal);
+}
+
+// ---- one instance per user session, with two real processes
+
+class DosInstancias : public ::testing::Test {
+ protected:
+  prueba::Arranque arranque;
+
+  QProcess* iniciar() {
+    auto* p = new QProcess;
+    procesos.emplace_back(p);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("XDG_RUNTIME_DIR", arranque.runtime.path());
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    p->setProcessEnvironment(entorno);
+    p->start(INSTANCIA_PRUEBA, {arranque.trabajo.ruta(), arranque.sistema.path()});
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+  }
+
+  static bool esperarLinea(QProcess* p, const QByteArray& linea) {
+    QByteArray salida;
+    while (!salida.contains(linea))
+      if (!p->waitForReadyRead(20000))
+        return false;
+      else
+        salida += p->readAllStandardOutput();
+    return true;
+  }
+
+  std::vector<std::unique_ptr<QProcess>> procesos;
+};
+
+TEST_F(DosInstancias, LaSegundaAvisaYTerminaSinTocarLaPrimera) {
+  QProcess* primera = iniciar();
+  ASSERT_TRUE(esperarLinea(primera, "SESION"));
+  const QString marca = qv::qvCarpetaTemporales() + "de-la-primera.tmp";
+  prueba::escribir(marca, "x");
+  ASSERT_TRUE(QFileInfo::exists(qv::qvCarpetaPLX() + "Punto1.plx"));
+
+  QProcess* segunda = iniciar();
+  ASSERT_TRUE(segunda->waitForFinished(20000));
+  EXPECT_EQ(segunda->exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(segunda->readAllStandardOutput()),
+            "MENSAJE: Formalia - Galenia ya está ejecutándose. No puede iniciarse más de una vez "
+            "en un mismo equipo.\n");
+  EXPECT_EQ(primera->state(), QProcess::Running);
+  EXPECT_TRUE(QFileInfo::exists(marca));
+  EXPECT_TRUE(QFileInfo::exists(qv::qvCarpetaPLX() + "Punto1.plx"));
+
+  prueba::escribir(arranque.trabajo.ruta() + "fin", "");
+  ASSERT_TRUE(primera->waitForFinished(20000));
+  EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaTemporales()));
+
+  QProcess* tercera = iniciar();
+  EXPECT_TRUE(esperarLinea(tercera, "SESION")) << "the lock went with the first instance";
+  prueba::escribir(arranque.trabajo.ruta() + "fin", "");
+  EXPECT_TRUE(tercera->waitForFinished(20000));
+}
+
+TEST_F(DosInstancias, UnCerrojoAntiguoDeUnaInstanciaVivaSigueValiendo) {
+  QProcess* primera = iniciar();
+  ASSERT_TRUE(esperarLinea(primera, "SESION"));
+  QFile cerrojo(arranque.runtime.filePath("FmlGradoGal"));
+  ASSERT_TRUE(cerrojo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(cerrojo.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                  QFileDevice::FileModificationTime));
+  cerrojo.close();
+
+  QProcess* segunda = iniciar();
+  ASSERT_TRUE(segunda->waitForFinished(20000));
+  EXPECT_TRUE(segunda->readAllStandardOutput().contains("ya está ejecutándose"));
+  EXPECT_EQ(primera->state(), QProcess::Running);
+  prueba::escribir(arranque.trabajo.ruta() + "fin", "");
+  EXPECT_TRUE(primera->waitForFinished(20000));
+}
+
+TEST_F(DosInstancias, CerrojoDeUnaInstanciaMuertaNoImpideIniciar) {
+  QProcess* primera = iniciar();
+  ASSERT_TRUE(esperarLinea(primera, "SESION"));
+  primera->kill();
+  primera->waitForFinished();
+  QProcess* segunda = iniciar();
+  EXPECT_TRUE(esperarLinea(segunda, "SESION"));
+  prueba::escribir(arranque.trabajo.ruta() + "fin", "");
+  EXPECT_TRUE(segunda->waitForFinished(20000));
+}
+
+}  // namespace
