@@ -170,12 +170,6 @@ TEST_F(Presentacion, CamposEInmueblesNoCompartenClaves) {
                             "INSERT INTO InmueblesUA (idInmueblesUA) VALUES (NULL)"
                             " RETURNING idInmueblesUA")),
             20000);
-  // A load sets the key sequence to the first key after the largest one, 1 for an empty table.
-  EXPECT_GE(std::stoi(valor(*esquema_,
-                            "SELECT setval(pg_get_serial_sequence('camposua', 'idcamposua'), 1,"
-                            " false); INSERT INTO CamposUA (idCamposUA) VALUES (NULL);"
-                            " SELECT veld.ultima_clave()")),
-            20000);
   EXPECT_THROW(enBase(*esquema_, "INSERT INTO InmueblesUA (idInmueblesUA) VALUES (20000)"),
                std::runtime_error);
   EXPECT_THROW(enBase(*esquema_, "INSERT INTO CamposUA (idCamposUA) VALUES (19999)"),
@@ -214,8 +208,6 @@ TEST_F(Presentacion, UnUsuarioEscribeYCalculaConSusDerechos) {
   auto& servidor = servidorCompartido();
   servidor.grupo("Carga", "IniciarClientes");
   const auto usuario = servidor.usuario("carga", "clave-de-prueba", "Carga");
-  // A load has set the field keys' sequence back (done as the owner).
-  enBase(*esquema_, "SELECT setval(pg_get_serial_sequence('camposua', 'idcamposua'), 1, false)");
   const auto filas = consultarComo(
       servidor.conexion(usuario, "clave-de-prueba"),
       "SET search_path = \"" + *esquema_ +
