@@ -432,6 +432,12 @@ void TnxMemQuery::EliminarTodas() {
   while (!IsEmpty()) Delete();
 }
 
+plx::IplxBaseDatos* TnxMemQuery::Transacciones() const {
+  if (!Database) return nullptr;
+  transacciones_ = std::make_unique<plx::TplxBaseDatosNexus>(*Database);
+  return transacciones_.get();
+}
+
 void TnxMemQuery::Vaciar(bool desvincular) {
   const bool abierto = Active();
   TDataSource* fuente = MasterSource();

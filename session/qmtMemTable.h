@@ -4,14 +4,17 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+#include "framework/plxDBFunciones.h"
 #include "platform/db/DB.h"
 #include "platform/nx/nxConexion.h"
 
 class TnxDatabase;
 class TnxSession;
 
-class TnxMemQuery : public TDataSet {
+// A server query data set, so the framework runs its record edits in the database's transactions.
+class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
  public:
   explicit TnxMemQuery(QObject* owner = nullptr);
   ~TnxMemQuery() override;
@@ -44,7 +47,9 @@ class TnxMemQuery : public TDataSet {
   void Reabrir();
   // Deletes every row, on the server too. With desvincular, the rows are those of every master:
   // the data set is reopened without its master for the deletion. Ends open or closed as it was.
-  void Vaciar(bool desvincular = false);
+  void Vaciar(bool desvincular = false) override;
+  // The transactions of Database (none without one); valid until the next call.
+  plx::IplxBaseDatos* Transacciones() const override;
   // Reads the current record again from the server by IdentityField (nothing without one).
   void RefrescarRegistro();
   // Notes a set-up fault of this data set in "ErroresBD.txt"; nothing is raised or shown.
@@ -100,4 +105,5 @@ class TnxMemQuery : public TDataSet {
   qint64 ultimaClaveMaestro_ = 0;
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;
+  mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "core/qvCarpetas.h"
+#include "framework/plxDBFunciones.h"
 #include "platform/nx/nxErrores.h"
 #include "session/qmtMemTable.h"
 #include "session/qvMigraciones.h"
@@ -294,6 +295,33 @@ TEST_F(MemQuery, UnRechazoDelServidorDejaElRegistroSinGuardarConLosValoresDelUsu
   EXPECT_EQ(servidor("SELECT Nombre, Horas FROM Carreras WHERE Horas = 5 ORDER BY idCarreras"),
             QStringList({"Nutrición|5", "Kinesiología|5"}));
   EXPECT_EQ(carreras.RecordCount(), 3);
+}
+
+TEST_F(MemQuery, LasTransaccionesDelMarcoAbarcanElServidorYLaMemoria) {
+  Modulo m(db.get(), false);
+  m.abrir();
+  TnxMemQuery& carreras = *m.nxqCarreras;
+  const plx::TListaModulos modulos{&m.dm};
+  const QStringList fuentes{"ndsCarreras"};
+
+  plx::plxIniciarTransaccion(modulos, fuentes);
+  EXPECT_TRUE(db->InTransaction());
+  carreras.Append();
+  carreras.FieldByName("Nombre")->SetAsString("Enfermería");
+  carreras.Post();
+  plx::plxDeshacerTransaccion(modulos, fuentes);
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(servidor("SELECT count(*) FROM Carreras WHERE Nombre = 'Enfermería'"),
+            QStringList{"0"});
+  EXPECT_EQ(columna(carreras, "Nombre"), QStringList({"Medicina", "Derecho"}));
+
+  plx::plxIniciarTransaccion(modulos, fuentes);
+  carreras.Append();
+  carreras.FieldByName("Nombre")->SetAsString("Farmacia");
+  carreras.Post();
+  plx::plxConfirmarTransaccion(modulos, fuentes);
+  EXPECT_EQ(servidor("SELECT count(*) FROM Carreras WHERE Nombre = 'Farmacia'"),
+            QStringList{"1"});
 }
 
 TEST_F(MemQuery, UnBorradoSinSentenciaSoloCambiaLaMemoria) {
