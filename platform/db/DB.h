@@ -168,6 +168,8 @@ class TField {
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+// The type in which a field of a type keeps its values; text for an unknown type.
+QMetaType::Type FieldValueType(TFieldType type);
 
 // The text AsString gives for a value: Booleans "True"/"False", dates dd/MM/yyyy, null "".
 QString FieldValueText(const QVariant& value);

@@ -19,32 +19,6 @@ QString DateTimeText(const QDateTime& value) {
                                      : value.toString(kDateTimeFormat);
 }
 
-// The type a field of each type keeps its values in; small integers are checked for range.
-int StoredType(TFieldType type) {
-  switch (type) {
-    case ftString:
-    case ftMemo:
-      return QMetaType::QString;
-    case ftInteger:
-      return QMetaType::Int;
-    case ftLargeint:
-      return QMetaType::LongLong;
-    case ftFloat:
-    case ftCurrency:
-      return QMetaType::Double;
-    case ftBoolean:
-      return QMetaType::Bool;
-    case ftDate:
-      return QMetaType::QDate;
-    case ftDateTime:
-      return QMetaType::QDateTime;
-    case ftBlob:
-      return QMetaType::QByteArray;
-    default:
-      return QMetaType::UnknownType;
-  }
-}
-
 bool IsTextValue(const QVariant& value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
@@ -168,6 +142,29 @@ bool IsTextType(TFieldType type) {
   return type == ftString || type == ftMemo;
 }
 
+QMetaType::Type FieldValueType(TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+      return QMetaType::Int;
+    case ftLargeint:
+      return QMetaType::LongLong;
+    case ftFloat:
+    case ftCurrency:
+      return QMetaType::Double;
+    case ftBoolean:
+      return QMetaType::Bool;
+    case ftDate:
+      return QMetaType::QDate;
+    case ftDateTime:
+      return QMetaType::QDateTime;
+    case ftBlob:
+      return QMetaType::QByteArray;
+    default:
+      return QMetaType::QString;
+  }
+}
+
 bool IsNumericType(TFieldType type) {
   return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftFloat ||
          type == ftCurrency;
@@ -175,7 +172,9 @@ bool IsNumericType(TFieldType type) {
 
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
-  if (value.typeId() == StoredType(type)) return value;
+  // Small integers are always converted, so that their range is checked.
+  if (type != ftSmallint && type != ftUnknown && value.typeId() == FieldValueType(type))
+    return value;
   if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
       value.toString().trimmed().isEmpty())
     return QVariant();

@@ -26,34 +26,11 @@ void TParams::Rebuild(const QStringList& names) {
 
 namespace {
 
-QMetaType::Type tipoValor(TFieldType t) {
-  switch (t) {
-    case ftSmallint:
-    case ftInteger:
-      return QMetaType::Int;
-    case ftLargeint:
-      return QMetaType::LongLong;
-    case ftFloat:
-    case ftCurrency:
-      return QMetaType::Double;
-    case ftBoolean:
-      return QMetaType::Bool;
-    case ftDate:
-      return QMetaType::QDate;
-    case ftDateTime:
-      return QMetaType::QDateTime;
-    case ftBlob:
-      return QMetaType::QByteArray;
-    default:
-      return QMetaType::QString;
-  }
-}
-
 // A value converted to a field type; a null keeps the type, so it is sent as a typed NULL.
 QVariant conTipo(const QVariant& valor, TFieldType tipo) {
   if (tipo == ftUnknown) return valor;
   const QVariant v = ConvertFieldValue(valor, tipo);
-  return v.isNull() ? QVariant(QMetaType(tipoValor(tipo))) : v;
+  return v.isNull() ? QVariant(QMetaType(FieldValueType(tipo))) : v;
 }
 
 }  // namespace
