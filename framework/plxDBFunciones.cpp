@@ -21,7 +21,7 @@ TDataSet* DataSetDe(TDataSource* fuente) {
 
 IplxBaseDatos* BaseDatosDe(TDataSet* dataSet) {
   const auto* consulta = dynamic_cast<IplxConsultaServidor*>(dataSet);
-  return consulta ? consulta->BaseDatos() : nullptr;
+  return consulta ? consulta->Transacciones() : nullptr;
 }
 
 struct TTransaccion {

@@ -3,6 +3,7 @@
 // record edits run inside transactions of the server and of the data sets in memory.
 #pragma once
 #include "platform/db/DB.h"
+#include "platform/nx/nxDatabase.h"
 
 #include <QList>
 #include <QObject>
@@ -26,11 +27,26 @@ class IplxBaseDatos {
   virtual void Rollback() = 0;
 };
 
-// Implemented by the query data set that writes its changes to the server.
+// The transactions of a database of the client layer.
+class TplxBaseDatosNexus : public IplxBaseDatos {
+ public:
+  explicit TplxBaseDatosNexus(TnxDatabase& baseDatos) : baseDatos_(baseDatos) {}
+  bool InTransaction() const override { return baseDatos_.InTransaction(); }
+  void StartTransaction() override { baseDatos_.StartTransaction(); }
+  void Commit() override { baseDatos_.Commit(); }
+  void Rollback() override { baseDatos_.Rollback(); }
+
+ private:
+  TnxDatabase& baseDatos_;
+};
+
+// Implemented by the query data set that writes its changes to the server (the session layer's
+// TnxMemQuery, which can hand out a TplxBaseDatosNexus over its database).
 class IplxConsultaServidor {
  public:
   virtual ~IplxConsultaServidor() = default;
-  virtual IplxBaseDatos* BaseDatos() const = 0;
+  // The transactions of the data set's database; none without a database.
+  virtual IplxBaseDatos* Transacciones() const = 0;
   // Deletes every record, writing each deletion back; with desligarMaestro, every record of the
   // table, without the master's restriction.
   virtual void Vaciar(bool desligarMaestro) = 0;

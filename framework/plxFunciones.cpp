@@ -1,5 +1,7 @@
 #include "framework/plxFunciones.h"
 
+#include "framework/plxCursor.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -214,6 +216,7 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
 
 void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunto* punto) {
   plxLineaError = -1;
+  TCursorEspera espera;
   TCambios cambios(modelo.Sujeto());
   try {
     auto grupo = std::make_shared<TItemPuntoCompuesto>();

@@ -193,7 +193,7 @@ class TItemPuntoComponente : public TModeloMVP,
    private:
     QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
   };
-  TEscasos<QString, 4> textos_;
+  TEscasos<QString, 6> textos_;
   TEscasos<QStringList, 2> listas_;
 };
 

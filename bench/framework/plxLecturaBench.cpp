@@ -5,7 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -38,13 +38,13 @@ QByteArray Repetido(const QByteArray& original) {
   return resultado + "</Ficha>\r\n";
 }
 
+// The best of five runs in processor time, so that other work on the machine counts less.
 double MejorTiempo(const std::function<void()>& trabajo) {
   double mejor = 1e9;
   for (int vuelta = 0; vuelta < 5; ++vuelta) {
-    const auto inicio = std::chrono::steady_clock::now();
+    const std::clock_t inicio = std::clock();
     trabajo();
-    const std::chrono::duration<double> duracion = std::chrono::steady_clock::now() - inicio;
-    mejor = std::min(mejor, duracion.count());
+    mejor = std::min(mejor, double(std::clock() - inicio) / CLOCKS_PER_SEC);
   }
   return mejor;
 }

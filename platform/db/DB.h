@@ -106,6 +106,9 @@ class TField {
   bool Lookup() const { return kind_ == fkLookup; }
   // Position in the data set's fields.
   int Index() const { return index_; }
+  // Position among the data fields (the order of a loaded row); -1 for calculated and lookup
+  // fields.
+  int DataIndex() const { return kind_ == fkData ? slot_ : -1; }
   TDataSet* DataSet() const { return dataSet_; }
 
   // Plain settings.
@@ -321,7 +324,8 @@ class TDataSet : public QObject {
   virtual void DoOnCalcFields();
 
   // Bulk loading without events: empties the rows (and forgets the transaction changes made so
-  // far), appends one record of values in data-field order (converted to the fields' types).
+  // far), appends one record of values in data-field order (TField::DataIndex; converted to the
+  // fields' types).
   // After loading, ResyncAfterLoad() shows the first record to bound controls.
   void ClearRows();
   void LoadRow(std::vector<QVariant> values);

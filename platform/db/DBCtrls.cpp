@@ -1,6 +1,7 @@
 // Data-aware controls: field links and the edit, memo, list, check, option and date controls.
 #include "platform/db/DBCtrls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -95,9 +96,53 @@ void TFieldDataLink::UpdateData() {
 
 // ---- TDBControl
 
-TDBControl::TDBControl() {
+// Watches the control's widget for focus changes, ahead of the widget's own handlers.
+class TDBControl::FocusWatcher : public QObject {
+ public:
+  explicit FocusWatcher(TDBControl* control) : control_(control) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) control_->Entered();
+    if (event->type() == QEvent::FocusOut) control_->Left();
+    return false;
+  }
+
+ private:
+  TDBControl* control_;
+};
+
+TDBControl::TDBControl(QWidget* widget) : widget_(widget), watcher_(new FocusWatcher(this)) {
   link_.OnDataChange = [this] { ShowField(); };
   link_.OnUpdateData = [this] { WriteField(); };
+  widget_->installEventFilter(watcher_);
+}
+
+TDBControl::~TDBControl() {
+  widget_->removeEventFilter(watcher_);
+  delete watcher_;
+}
+
+void TDBControl::WatchFocus(QWidget* child) {
+  child->installEventFilter(watcher_);
+}
+
+void TDBControl::Entered() {
+  if (inside_) return;
+  inside_ = true;
+  if (!link_.Modified()) ShowField();
+  if (OnEnter) OnEnter(this);
+}
+
+void TDBControl::Left() {
+  const QWidget* now = QApplication::focusWidget();
+  if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
+  inside_ = false;
+  if (!GuardControlAction([&] { link_.UpdateRecord(); })) {
+    QMetaObject::invokeMethod(
+        widget_, [w = widget_] { w->setFocus(); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!link_.Modified()) ShowField();
+  if (OnExit) OnExit(this);
 }
 
 void TDBControl::SetReadOnly(bool readOnly) {
@@ -120,13 +165,9 @@ void TDBControl::WriteNow(const QVariant& value) {
   if (!BeginChange() || !GuardControlAction([&] { Field()->SetAsVariant(value); })) ShowField();
 }
 
-bool TDBControl::LeaveControl() {
-  return GuardControlAction([&] { link_.UpdateRecord(); });
-}
-
 // ---- TDBEdit
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TDBControl(this) {
   connect(this, &QLineEdit::textEdited, this, [this] {
     const QString typed = text();
     const int cursor = cursorPosition();
@@ -159,21 +200,6 @@ void TDBEdit::ShowField() {
 
 void TDBEdit::WriteField() {
   Field()->SetAsString(text());
-}
-
-void TDBEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  if (!link_.Modified()) ShowField();
-}
-
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (!LeaveControl()) {
-    selectAll();
-    setFocus();
-    return;
-  }
-  if (!link_.Modified()) ShowField();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event) {
@@ -212,7 +238,7 @@ QString TDBCurrencyEdit::DisplayText() const {
 
 // ---- TDBMemo
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), TDBControl(this) {
   connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::TextChanged);
 }
 
@@ -252,14 +278,9 @@ void TDBMemo::WriteField() {
   Field()->SetAsString(toPlainText());
 }
 
-void TDBMemo::focusOutEvent(QFocusEvent* event) {
-  QPlainTextEdit::focusOutEvent(event);
-  if (!LeaveControl()) setFocus();
-}
-
 // ---- TDBComboBox
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent) {
+TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent), TDBControl(this) {
   connect(this, &QComboBox::activated, this, [this](int index) {
     WriteNow(values_.isEmpty() ? itemText(index) : values_.value(index));
   });
@@ -303,7 +324,7 @@ class TDBLookupComboBox::ListLink : public TDataLink {
 };
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
-    : QComboBox(parent), listLink_(std::make_unique<ListLink>(this)) {
+    : QComboBox(parent), TDBControl(this), listLink_(std::make_unique<ListLink>(this)) {
   connect(this, &QComboBox::activated, this, [this](int index) { WriteNow(itemData(index)); });
 }
 
@@ -358,7 +379,7 @@ void TDBLookupComboBox::ShowField() {
 
 // ---- TDBCheckBox
 
-TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent) {
+TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), TDBControl(this) {
   connect(this, &QCheckBox::clicked, this, [this](bool checked) { WriteNow(Checked(checked)); });
 }
 
@@ -387,7 +408,7 @@ void TDBCheckBox::ShowField() {
 // ---- TDBRadioGroup
 
 TDBRadioGroup::TDBRadioGroup(QWidget* parent)
-    : QGroupBox(parent), buttons_(new QButtonGroup(this)) {
+    : QGroupBox(parent), TDBControl(this), buttons_(new QButtonGroup(this)) {
   new QGridLayout(this);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) { SetItemIndex(index); });
 }
@@ -414,6 +435,7 @@ void TDBRadioGroup::Arrange() {
   for (int i = 0; i < items_.size(); ++i) {
     auto* button = new QRadioButton(items_[i], this);
     buttons_->addButton(button, i);
+    WatchFocus(button);
     grid->addWidget(button, i % std::max(1, rows), i / std::max(1, rows));
   }
   ShowField();
@@ -439,7 +461,7 @@ void TDBRadioGroup::ShowField() {
 
 // ---- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget* parent) : QDateEdit(parent) {
+TDBDateEdit::TDBDateEdit(QWidget* parent) : QDateEdit(parent), TDBControl(this) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   setMinimumDate(kEmptyDate);

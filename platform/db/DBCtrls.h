@@ -56,10 +56,14 @@ class TFieldDataLink : public TDataLink {
   bool modified_ = false;
 };
 
-// What every data-aware control offers: its source, its field and whether it is read-only.
+// What every data-aware control offers: its source, its field, whether it is read-only, and its
+// entry and exit. On leaving, the pending text reaches the field first; when the field refuses it
+// the control takes the focus back and OnExit does not run.
 class TDBControl {
  public:
-  virtual ~TDBControl() = default;
+  virtual ~TDBControl();
+  TDBControl(const TDBControl&) = delete;
+  TDBControl& operator=(const TDBControl&) = delete;
   TDataSource* DataSource() const { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   QString DataField() const { return link_.FieldName(); }
@@ -68,9 +72,13 @@ class TDBControl {
   TFieldDataLink& DataLink() { return link_; }
   bool ReadOnly() const { return link_.ReadOnly; }
   void SetReadOnly(bool readOnly);
+  QWidget* Widget() const { return widget_; }
+
+  std::function<void(TDBControl*)> OnEnter;  // the control took the focus
+  std::function<void(TDBControl*)> OnExit;   // the control was left, its text in the field
 
  protected:
-  TDBControl();
+  explicit TDBControl(QWidget* widget);
   // Shows the field's value (or nothing without a field).
   virtual void ShowField() = 0;
   // Writes the control's pending value into the field.
@@ -82,10 +90,18 @@ class TDBControl {
   void WriteNow(const QVariant& value);
   // Whether the field can take the user's input at all (data field, nothing read-only).
   bool FieldEditable() const;
-  // Sends the pending text to the field when the control loses the focus; false when refused.
-  bool LeaveControl();
+  // Counts focus changes of a child widget as the control's own (the buttons of a group).
+  void WatchFocus(QWidget* child);
   TFieldDataLink link_;
   bool showing_ = false;  // set while ShowField runs, so the widget's own signals are ignored
+
+ private:
+  class FocusWatcher;
+  void Entered();
+  void Left();
+  QWidget* widget_;
+  FocusWatcher* watcher_;
+  bool inside_ = false;  // the focus is on the control or one of its children
 };
 
 class TDBEdit : public QLineEdit, public TDBControl {
@@ -97,8 +113,6 @@ class TDBEdit : public QLineEdit, public TDBControl {
  protected:
   void ShowField() override;
   void WriteField() override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // The text shown for the field's value when the control does not have the focus.
   virtual QString DisplayText() const;
@@ -140,7 +154,6 @@ class TDBMemo : public QPlainTextEdit, public TDBControl {
  protected:
   void ShowField() override;
   void WriteField() override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void TextChanged();

@@ -13,16 +13,22 @@ using qv::EAbort;
 // Raises the silent abort.
 [[noreturn]] void Abort();
 
-// A data set refused an operation (wrong state, unknown field, bad filter, empty data set).
-class EDatabaseError : public qv::Exception {
+// Base of the data-set layer's errors and of those of the layers built on it.
+class EDBException : public qv::Exception {
  public:
   using qv::Exception::Exception;
 };
 
-// A value does not fit the type of the field that should take it.
-class EConvertError : public qv::Exception {
+// A data set refused an operation (wrong state, unknown field, bad filter, empty data set).
+class EDatabaseError : public EDBException {
  public:
-  using qv::Exception::Exception;
+  using EDBException::EDBException;
+};
+
+// A value does not fit the type of the field that should take it.
+class EConvertError : public EDBException {
+ public:
+  using EDBException::EDBException;
 };
 
 // Qt lets no exception leave an event handler, so the data-aware controls send what a user's

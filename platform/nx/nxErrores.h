@@ -26,10 +26,11 @@ constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server
 }  // namespace nxCodigo
 
-// A failure of the link to the server outside a database request (no server found), with its code.
-class EnxBaseException : public EDBException {
+// A failure of the link to the server, with its code: on its own outside a database request (no
+// server found), and as the base of every database request's error.
+class EnxBaseException : public EDatabaseError {
  public:
-  EnxBaseException(int codigo, const QString& mensaje) : EDBException(mensaje), codigo_(codigo) {}
+  EnxBaseException(int codigo, const QString& mensaje) : EDatabaseError(mensaje), codigo_(codigo) {}
   int ErrorCode() const { return codigo_; }
 
  private:
@@ -39,13 +40,9 @@ class EnxBaseException : public EDBException {
 // An error of a database request (sign-in, SQL, aliases, locks, the link while in use), with its
 // code; the message is the server's own text. Codes 9990, 11276 and 11277 mean that the link is
 // gone and a new sign-in is needed. Being a data-set error, it is caught wherever those are.
-class EnxDatabaseError : public EDatabaseError {
+class EnxDatabaseError : public EnxBaseException {
  public:
-  EnxDatabaseError(int codigo, const QString& mensaje) : EDatabaseError(mensaje), codigo_(codigo) {}
-  int ErrorCode() const { return codigo_; }
-
- private:
-  int codigo_;
+  using EnxBaseException::EnxBaseException;
 };
 
 // The code a failed request means: from the server's SQLSTATE, or the link's state.

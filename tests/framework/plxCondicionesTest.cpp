@@ -67,7 +67,7 @@ TEST(Condiciones, YyOConElValorDeInicio) {
   }
 }
 
-TEST(Condiciones, CadaEvaluacionPartedelVisibleDelArchivo) {
+TEST(Condiciones, CadaEvaluacionParteDelVisibleDelArchivo) {
   TArchivoPLX archivo;
   archivo.Lineas() = {QString::fromUtf16(u"<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
                       R"(<Ficha Nombre="F">)",

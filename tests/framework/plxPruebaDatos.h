@@ -32,7 +32,7 @@ class TConsultaDePrueba : public TDataSet, public IplxConsultaServidor {
       : TDataSet(modulo), base_(base), diario_(diario) {
     SetName(nombre);
   }
-  IplxBaseDatos* BaseDatos() const override { return base_; }
+  IplxBaseDatos* Transacciones() const override { return base_; }
   void Vaciar(bool desligarMaestro) override {
     diario_ << QStringLiteral("vaciar %1 %2").arg(Name()).arg(desligarMaestro);
   }

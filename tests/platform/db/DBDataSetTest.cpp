@@ -178,6 +178,14 @@ TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
   EXPECT_EQ(ds.FieldCount(), 2);
   EXPECT_EQ(ds.FieldByName("IDPERSONAS"), declarado);
   EXPECT_EQ(ds.FieldDefs().Count(), 1) << "definitions follow the declared data fields";
+  EXPECT_EQ(ds.FieldByName("Total")->DataIndex(), -1);
+
+  TDataSet mezclado;
+  mezclado.AddField("Total", ftFloat, 0, fkCalculated);
+  mezclado.AddField("Horas", ftInteger);
+  mezclado.Open();
+  EXPECT_EQ(mezclado.FieldByName("Horas")->Index(), 1);
+  EXPECT_EQ(mezclado.FieldByName("Horas")->DataIndex(), 0) << "a loaded row holds data fields only";
 }
 
 // A data set that loads its rows when it opens and writes every change somewhere else first.

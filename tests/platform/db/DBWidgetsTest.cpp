@@ -122,6 +122,38 @@ TEST_F(Controles, SalirDelControlPasaElTextoAlCampoSinGuardar) {
   EXPECT_TRUE(Campo("Alta")->IsNull());
 }
 
+TEST_F(Controles, EntradaYSalidaVenElCampoYaActualizado) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  QStringList vistos;
+  edit.OnEnter = [&](TDBControl* c) { vistos << "entrada " + c->Field()->AsString(); };
+  edit.OnExit = [&](TDBControl* c) { vistos << "salida " + c->Field()->AsString(); };
+  QObject::connect(&edit, &QLineEdit::editingFinished,
+                   [&] { vistos << "fin " + edit.Field()->AsString(); });
+  QFocusEvent entrada(QEvent::FocusIn), salida(QEvent::FocusOut);
+  QApplication::sendEvent(&edit, &entrada);
+  QTest::keyClicks(&edit, "X");
+  QApplication::sendEvent(&edit, &salida);
+  EXPECT_EQ(vistos, QStringList({"entrada Ana", "salida AnaX", "fin AnaX"}));
+
+  TDBEdit alta;
+  Enlazar(alta, "Alta");
+  alta.OnExit = [&](TDBControl*) { vistos << "salida de alta"; };
+  QApplication::sendEvent(&alta, &entrada);
+  QTest::keyClicks(&alta, "ayer");
+  QApplication::sendEvent(&alta, &salida);
+  EXPECT_FALSE(vistos.contains("salida de alta")) << "a refused text keeps the user in the control";
+
+  TDBRadioGroup grupo;
+  Enlazar(grupo, "Sede");
+  grupo.SetItems({"Norte", "Sur"});
+  int entradas = 0;
+  grupo.OnEnter = [&](TDBControl*) { ++entradas; };
+  QApplication::sendEvent(grupo.Buttons()->button(0), &entrada);
+  QApplication::sendEvent(grupo.Buttons()->button(1), &entrada);
+  EXPECT_EQ(entradas, 1) << "moving between the buttons of a group stays inside it";
+}
+
 TEST_F(Controles, EscapeDescartaElTextoPendiente) {
   TDBEdit edit;
   Enlazar(edit, "Nombre");
