@@ -73,7 +73,9 @@ void qvCopiar(const QString& origen, const QString& destino, const ProgresoCopia
   if (mismoArchivo(origen, destino))
     fallaCopia(origen, destino, QStringLiteral("El origen y el destino son el mismo archivo."));
   QFile entrada(origen);
-  if (QFileInfo(origen).isDir() || !entrada.open(QIODevice::ReadOnly))
+  if (QFileInfo(origen).isDir())
+    fallaCopia(origen, destino, QStringLiteral("El origen es una carpeta."));
+  if (!entrada.open(QIODevice::ReadOnly))
     fallaCopia(origen, destino,
                QStringLiteral("No se pudo abrir el origen: ") + entrada.errorString());
   QSaveFile salida(destino);

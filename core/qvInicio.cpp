@@ -1,6 +1,7 @@
 #include "core/qvInicio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 #include "core/FFuncionesCliente.h"
@@ -27,7 +28,8 @@ void llamar(const F& gancho, A&&... argumentos) {
 
 }  // namespace
 
-TqvUnidades::TqvUnidades(const QSize& pantalla) {
+TqvUnidades::TqvUnidades(const QSize& pantalla) : carpetaAnterior_(QDir::currentPath()) {
+  QDir::setCurrent(qvCarpetaTrabajo());
   // qvFunciones
   qvFijarModoEjecucion(meNormal);
   qvFijarCodigoOculto(false);
@@ -45,11 +47,11 @@ TqvUnidades::TqvUnidades(const QSize& pantalla) {
   qvRegistrarResolucion(pantalla);
   // qvSistema
   instancia_ = std::make_unique<TqvInstanciaUnica>();
-  if (instancia_->Unica()) QApplication::setApplicationDisplayName(qvTituloSistema());
 }
 
 TqvUnidades::~TqvUnidades() {
   TfrmDebug::Liberar();
+  QDir::setCurrent(carpetaAnterior_);
   if (!InstanciaUnica()) return;
   // qvControlador
   qvEliminar(qvCarpetaPLX(), true);

@@ -13,8 +13,10 @@ namespace qv {
 
 class TqvInstanciaUnica;
 
-// The core's process-wide set-up, undone in reverse order when it ends. A second instance
-// leaves the work folders alone at the end: they belong to the running one.
+// The core's process-wide set-up, undone in reverse order when it ends. The current folder is
+// the user's work folder meanwhile, so relative names ("PLX\Punto1.plx", "ErroresBD.txt") land
+// there. A second instance leaves the work folders alone at the end: they belong to the running
+// one.
 class TqvUnidades {
  public:
   // pantalla: the size of the primary screen.
@@ -27,6 +29,7 @@ class TqvUnidades {
   bool InstanciaUnica() const;
 
  private:
+  QString carpetaAnterior_;
   std::unique_ptr<TqvInstanciaUnica> instancia_;
 };
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <utility>
 
+#include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxSentencias.h"
 #include "session/qmtRegistroErrores.h"
@@ -33,54 +34,10 @@ class Reloj {
   bool activo_;
 };
 
-QMetaType::Type tipoValor(TFieldType tipo) {
-  switch (tipo) {
-    case ftSmallint:
-    case ftInteger:
-      return QMetaType::Int;
-    case ftLargeint:
-      return QMetaType::LongLong;
-    case ftFloat:
-    case ftCurrency:
-      return QMetaType::Double;
-    case ftBoolean:
-      return QMetaType::Bool;
-    case ftDate:
-      return QMetaType::QDate;
-    case ftDateTime:
-      return QMetaType::QDateTime;
-    case ftBlob:
-      return QMetaType::QByteArray;
-    default:
-      return QMetaType::QString;
-  }
-}
-
 // The field type of a result column; big integers become integers, as the data modules expect.
-TFieldType tipoCampo(QMetaType::Type tipo) {
-  switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-      return ftInteger;
-    case QMetaType::Double:
-      return ftFloat;
-    case QMetaType::Bool:
-      return ftBoolean;
-    case QMetaType::QDate:
-      return ftDate;
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-      return ftDateTime;
-    case QMetaType::QByteArray:
-      return ftBlob;
-    default:
-      return ftString;
-  }
-}
-
-// A field's value as a parameter: a null keeps the field's type.
-QVariant valorParametro(const TField& campo, const QVariant& valor) {
-  return valor.isNull() ? QVariant(QMetaType(tipoValor(campo.DataType()))) : valor;
+TFieldType tipoCampo(const TnxCampo& columna) {
+  const TFieldType tipo = nxTipoCampo(columna);
+  return tipo == ftLargeint ? ftInteger : tipo;
 }
 
 // The named parameters of every statement of a text, each once, in order of appearance.
@@ -156,7 +113,15 @@ TnxDatabase& TnxMemQuery::BaseDatos() const {
 }
 
 TnxResultado TnxMemQuery::Ejecutar(const QString& texto, const TnxValores& valores) const {
-  return BaseDatos().EjecutarTexto(texto, valores, timeoutConsulta);
+  if (!escribiendo_) return BaseDatos().EjecutarTexto(texto, valores, timeoutConsulta);
+  // Inside its own write transaction a refused statement rolls the whole write back, so the
+  // statements need no savepoint of their own.
+  TnxConexion& conexion = BaseDatos().Conexion();
+  conexion.FijarTimeout(timeoutConsulta);
+  TnxResultado resultado;
+  for (const QString& sentencia : nxDividirSentencias(texto))
+    resultado = conexion.EjecutarNombrado(sentencia, valores);
+  return resultado;
 }
 
 QString TnxMemQuery::TextoConsulta() const {
@@ -184,24 +149,25 @@ TnxValores TnxMemQuery::ParametrosConsulta(const QString& texto) {
 
 TnxResultado TnxMemQuery::Consultar() {
   const QString texto = TextoConsulta();
+  if (texto.trimmed().isEmpty()) return {};  // a table of the declared fields, kept in memory
   return Ejecutar(texto, ParametrosConsulta(texto));
 }
 
 TnxValores TnxMemQuery::ParametrosRegistro(const QString& texto) const {
   static const QString kAnterior = QStringLiteral("OLD_");
-  TnxValores valores;
-  for (const QString& nombre : nombresParametros(texto)) {
-    QVariant valor;
-    const TField* anterior = nombre.startsWith(kAnterior, Qt::CaseInsensitive)
-                                 ? FindField(nombre.mid(kAnterior.size()))
+  TParams parametros;
+  parametros.Rebuild(nombresParametros(texto));
+  for (int i = 0; i < parametros.Count(); ++i) {
+    TParam& parametro = parametros[i];
+    const TField* anterior = parametro.Name.startsWith(kAnterior, Qt::CaseInsensitive)
+                                 ? FindField(parametro.Name.mid(kAnterior.size()))
                                  : nullptr;
-    if (anterior)
-      valor = valorParametro(*anterior, anterior->OldValue());
-    else if (const TField* campo = FindField(nombre))
-      valor = valorParametro(*campo, campo->AsVariant());
-    valores.append({nombre, valor});
+    const TField* campo = anterior ? anterior : FindField(parametro.Name);
+    if (!campo) continue;
+    parametro.DataType = campo->DataType();
+    parametro.Value = anterior ? anterior->OldValue() : campo->AsVariant();
   }
-  return valores;
+  return parametros.Values();
 }
 
 void TnxMemQuery::AjustarDefiniciones(const TnxResultado& resultado) {
@@ -209,7 +175,7 @@ void TnxMemQuery::AjustarDefiniciones(const TnxResultado& resultado) {
     if (Fields(i)->FieldKind() == fkData) return;
   if (FieldDefs().Count() > 0) return;
   for (const TnxCampo& columna : resultado.Campos) {
-    TFieldDef& def = FieldDefs().Add(columna.Nombre, tipoCampo(columna.Tipo), columna.Tamanio);
+    TFieldDef& def = FieldDefs().Add(columna.Nombre, tipoCampo(columna), columna.Tamanio);
     if (def.DataType == ftFloat) def.Precision = 2;
   }
 }
@@ -358,6 +324,7 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
   TnxDatabase& db = BaseDatos();
   const int nivel = db.TransactionLevel();
   db.StartTransaction();
+  escribiendo_ = true;
   try {
     const TnxValores valores = ParametrosRegistro(texto);
     if (tipo == kAgregar)
@@ -365,8 +332,10 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
     else
       Ejecutar(texto, valores);
     if (tipo != kEliminar) RefrescarRegistro();
+    escribiendo_ = false;
     db.Commit();
   } catch (...) {
+    escribiendo_ = false;
     deshacer(db, nivel);
     ultimaClaveGenerada_ = 0;
     if (tipo != kEliminar) RefreshRecord(valoresUsuario);

@@ -96,6 +96,7 @@ class TnxMemQuery : public TDataSet {
   TnxSession* session_ = nullptr;
   int ocupado_ = 0;
   bool eliminandoDetalles_ = false;
+  bool escribiendo_ = false;  // inside its own write transaction
   qint64 ultimaClaveMaestro_ = 0;
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;

@@ -68,28 +68,25 @@ struct Tiempos {
   }
 };
 
-Tiempos conCapa(TnxDatabase& db) {
-  Tiempos t;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
-    TnxMemQuery q;
-    q.SetName("nxqAncha");
-    q.Database = &db;
-    q.SQL = kConsulta.split('\n');
-    q.SQLUpdate = {"UPDATE Ancha SET", asignaciones([](int k) { return ':' + columna(k); }),
-                   "WHERE idAncha = :OLD_idAncha"};
-    q.IdentityField = "idAncha";
-    const double carga = medir([&] { q.Open(); });
-    const double ediciones = medir([&] {
-      for (int i = 0; i < kEdiciones; ++i) {
-        q.Edit();
-        q.FieldByName("C1")->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
-        q.Post();
-        q.Next();
-      }
-    });
-    t.tomar(carga, ediciones);
-  }
-  return t;
+// One round through the data set: the load, then the edits of the first rows.
+void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
+  TnxMemQuery q;
+  q.SetName("nxqAncha");
+  q.Database = &db;
+  q.SQL = kConsulta.split('\n');
+  q.SQLUpdate = {"UPDATE Ancha SET", asignaciones([](int k) { return ':' + columna(k); }),
+                 "WHERE idAncha = :OLD_idAncha"};
+  q.IdentityField = "idAncha";
+  const double carga = medir([&] { q.Open(); });
+  const double ediciones = medir([&] {
+    for (int i = 0; i < kEdiciones; ++i) {
+      q.Edit();
+      q.FieldByName("C1")->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
+      q.Post();
+      q.Next();
+    }
+  });
+  t.tomar(carga, ediciones);
 }
 
 // A result that must have succeeded; the program ends with the server's text otherwise.
@@ -107,9 +104,8 @@ struct Resultado {
   Resultado& operator=(const Resultado&) = delete;
 };
 
-Tiempos conLibpq(const std::string& conexion, const QString& esquema) {
-  PGconn* c = PQconnectdb(conexion.c_str());
-  Resultado(PQexec(c, ("SET search_path = \"" + esquema.toStdString() + "\"").c_str()));
+// One round of the same statements sent straight through libpq.
+void conLibpq(PGconn* c, int ronda, Tiempos& t) {
   const std::string consulta = kConsulta.toStdString();
   int n = 0;
   const std::string update =
@@ -117,34 +113,29 @@ Tiempos conLibpq(const std::string& conexion, const QString& esquema) {
        QString(" WHERE idAncha = $%1").arg(kColumnas + 1))
           .toStdString();
   const std::string relectura = "SELECT A.*\nFROM Ancha A WHERE (idAncha = $1)";
-  Tiempos t;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
-    std::vector<std::vector<std::string>> filas;
-    const double carga = medir([&] {
-      Resultado r(PQexec(c, consulta.c_str()));
-      filas.resize(PQntuples(r.r));
-      for (int i = 0; i < PQntuples(r.r); ++i)
-        for (int j = 0; j < PQnfields(r.r); ++j)
-          filas[i].emplace_back(PQgetvalue(r.r, i, j), PQgetlength(r.r, i, j));
-    });
-    const double ediciones = medir([&] {
-      for (int i = 0; i < kEdiciones; ++i) {
-        filas[i][1] = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
-        std::vector<const char*> valores;
-        for (int k = 1; k <= kColumnas; ++k) valores.push_back(filas[i][k].c_str());
-        valores.push_back(filas[i][0].c_str());
-        const char* clave = filas[i][0].c_str();
-        Resultado(PQexec(c, "BEGIN"));
-        Resultado(PQexecParams(c, update.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
-                               nullptr, 0));
-        Resultado(PQexecParams(c, relectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
-        Resultado(PQexec(c, "COMMIT"));
-      }
-    });
-    t.tomar(carga, ediciones);
-  }
-  PQfinish(c);
-  return t;
+  std::vector<std::vector<std::string>> filas;
+  const double carga = medir([&] {
+    Resultado r(PQexec(c, consulta.c_str()));
+    filas.resize(PQntuples(r.r));
+    for (int i = 0; i < PQntuples(r.r); ++i)
+      for (int j = 0; j < PQnfields(r.r); ++j)
+        filas[i].emplace_back(PQgetvalue(r.r, i, j), PQgetlength(r.r, i, j));
+  });
+  const double ediciones = medir([&] {
+    for (int i = 0; i < kEdiciones; ++i) {
+      filas[i][1] = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
+      std::vector<const char*> valores;
+      for (int k = 1; k <= kColumnas; ++k) valores.push_back(filas[i][k].c_str());
+      valores.push_back(filas[i][0].c_str());
+      const char* clave = filas[i][0].c_str();
+      Resultado(PQexec(c, "BEGIN"));
+      Resultado(PQexecParams(c, update.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
+                             nullptr, 0));
+      Resultado(PQexecParams(c, relectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
+      Resultado(PQexec(c, "COMMIT"));
+    }
+  });
+  t.tomar(carga, ediciones);
 }
 
 }  // namespace
@@ -160,8 +151,15 @@ int main() {
   comoPropietario(esquema, tabla());
   auto db = cliente.abrir("Medicion");
 
-  const Tiempos capa = conCapa(*db);
-  const Tiempos libpq = conLibpq(s.conexion(usuario, "clave-medidor"), esquema);
+  PGconn* c = PQconnectdb(s.conexion(usuario, "clave-medidor").c_str());
+  Resultado(PQexec(c, ("SET search_path = \"" + esquema.toStdString() + "\"").c_str()));
+  // Rounds alternate, so that both sides meet the same load of the machine.
+  Tiempos capa, libpq;
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    conCapa(*db, ronda, capa);
+    conLibpq(c, ronda, libpq);
+  }
+  PQfinish(c);
   std::printf("%d filas de %d campos, %d ediciones (mejor de %d rondas)\n", kFilas, kColumnas + 1,
               kEdiciones, kRondas);
   std::printf("carga:      TnxMemQuery %8.1f ms   libpq %8.1f ms   razón %.2f (meta <= 1.5)\n",

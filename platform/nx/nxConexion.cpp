@@ -80,8 +80,12 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
       return QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
     case QMetaType::QTime:
       return QTime::fromString(QString::fromLatin1(bytes), Qt::ISODateWithMs);
-    case QMetaType::QDateTime:
-      return QDateTime::fromString(QString::fromLatin1(bytes), Qt::ISODateWithMs);
+    case QMetaType::QDateTime: {
+      QString texto = QString::fromLatin1(bytes);
+      if (texto.size() > 3 && (texto[texto.size() - 3] == '+' || texto[texto.size() - 3] == '-'))
+        texto += QStringLiteral(":00");  // the server writes a whole-hour offset as "+HH"
+      return QDateTime::fromString(texto, Qt::ISODateWithMs);
+    }
     default:
       return QString::fromUtf8(bytes);
   }

@@ -26,8 +26,8 @@ constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server
 }  // namespace nxCodigo
 
-// A failure of the link to the server, with its code: on its own outside a database request (no
-// server found), and as the base of every database request's error.
+// A server error with its code. Like the platform's, the server's errors are data-set errors too,
+// so code that catches those catches them.
 class EnxBaseException : public EDatabaseError {
  public:
   EnxBaseException(int codigo, const QString& mensaje) : EDatabaseError(mensaje), codigo_(codigo) {}
@@ -37,9 +37,10 @@ class EnxBaseException : public EDatabaseError {
   int codigo_;
 };
 
-// An error of a database request (sign-in, SQL, aliases, locks, the link while in use), with its
-// code; the message is the server's own text. Codes 9990, 11276 and 11277 mean that the link is
-// gone and a new sign-in is needed. Being a data-set error, it is caught wherever those are.
+// An error of a database request (sign-in, SQL, aliases, locks, the link while in use); the
+// message is the server's own text. Codes 9990, 11276 and 11277 mean that the link is gone and a
+// new sign-in is needed. A failure of the link outside a request (no server answered a broadcast
+// search) is an EnxBaseException only.
 class EnxDatabaseError : public EnxBaseException {
  public:
   using EnxBaseException::EnxBaseException;

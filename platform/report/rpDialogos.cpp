@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QHBoxLayout>
 
@@ -77,6 +78,8 @@ TfrxDialogos Reales() {
   TfrxDialogos d;
   d.ElegirImpresora = [](QPrinter& impresora, QWidget* padre) {
     QPrintDialog dialogo(&impresora, padre);
+    dialogo.setMinMax(1, std::max(1, impresora.toPage()));  // the preview sets 1 to the last page
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange);
     return dialogo.exec() == QDialog::Accepted;
   };
   d.ElegirArchivoPdf = [](QWidget* padre, const QString& sugerido) {

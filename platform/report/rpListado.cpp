@@ -42,7 +42,7 @@ class Disenador {
     return datos;
   }
 
-  // A memo at least one line tall that stretches to its text.
+  // A memo at least one line tall that stretches to its text, breaking words wider than itself.
   TfrxMemoView* Memo(TfrxBand* banda, double izquierda, double arriba, double ancho,
                      const QFont& fuente, const QString& texto) const {
     auto* memo = banda->Crear<TfrxMemoView>();
@@ -51,6 +51,7 @@ class Disenador {
     memo->Left = izquierda;
     memo->Top = arriba;
     memo->Width = ancho;
+    memo->WordBreak = true;
     memo->Height = std::max(memo->CalcHeight(),
                             frxMedirTexto({}, fuente, 0, false).AltoLinea + 2 * memo->GapY);
     memo->StretchMode = smActualHeight;

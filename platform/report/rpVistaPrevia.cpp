@@ -1,9 +1,13 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "platform/report/rpSalida.h"
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -57,6 +61,8 @@ struct OpcionZoom {
   double zoom;  // 0: page width, -1: whole page
 };
 
+constexpr int kAnchoMiniatura = 110;  // pixels
+
 const OpcionZoom kZooms[] = {{"50%", 0.5},           {"75%", 0.75}, {"100%", 1},
                              {"150%", 1.5},          {"200%", 2},   {"Ancho de página", 0},
                              {"Página completa", -1}};
@@ -68,7 +74,8 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   setWindowTitle(informe.Titulo.isEmpty() ? QStringLiteral("Vista previa") : informe.Titulo);
   resize(900, 700);
   auto* barra = new QToolBar(this);
-  barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir);
+  barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir)
+      ->setShortcut(QKeySequence::Print);
   barra->addAction(QStringLiteral("Exportar a PDF"), this, &TfrxPreviewForm::ExportarPdf);
   barra->addAction(QStringLiteral("Configurar página"), this, &TfrxPreviewForm::ConfigurarPagina);
   barra->addSeparator();
@@ -78,31 +85,52 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   connect(zooms_, &QComboBox::activated, this, &TfrxPreviewForm::ElegirZoom);
   barra->addWidget(zooms_);
   barra->addSeparator();
-  barra->addAction(QStringLiteral("Primera"), this, [this] { IrAPagina(0); });
-  barra->addAction(QStringLiteral("Anterior"), this, [this] { IrAPagina(pagina_ - 1); });
+  barra->addAction(QStringLiteral("Primera"), this, [this] { IrAPagina(0); })
+      ->setShortcut(QKeySequence::MoveToStartOfDocument);
+  barra->addAction(QStringLiteral("Anterior"), this, [this] { IrAPagina(pagina_ - 1); })
+      ->setShortcut(QKeySequence::MoveToPreviousPage);
   numero_ = new QSpinBox(barra);
   connect(numero_, &QSpinBox::editingFinished, this, [this] { IrAPagina(numero_->value() - 1); });
   barra->addWidget(numero_);
   total_ = new QLabel(barra);
   barra->addWidget(total_);
-  barra->addAction(QStringLiteral("Siguiente"), this, [this] { IrAPagina(pagina_ + 1); });
-  barra->addAction(QStringLiteral("Última"), this, [this] { IrAPagina(Paginas() - 1); });
+  barra->addAction(QStringLiteral("Siguiente"), this, [this] { IrAPagina(pagina_ + 1); })
+      ->setShortcut(QKeySequence::MoveToNextPage);
+  barra->addAction(QStringLiteral("Última"), this, [this] { IrAPagina(Paginas() - 1); })
+      ->setShortcut(QKeySequence::MoveToEndOfDocument);
   barra->addSeparator();
   busqueda_ = new QLineEdit(barra);
   busqueda_->setPlaceholderText(QStringLiteral("Buscar"));
   connect(busqueda_, &QLineEdit::returnPressed, this, [this] { Buscar(busqueda_->text()); });
   barra->addWidget(busqueda_);
-  barra->addAction(QStringLiteral("Buscar siguiente"), this, [this] { Buscar(busqueda_->text()); });
+  barra->addAction(QStringLiteral("Buscar siguiente"), this, [this] { Buscar(busqueda_->text()); })
+      ->setShortcut(QKeySequence::FindNext);
+  auto* buscar = new QAction(this);
+  buscar->setShortcut(QKeySequence::Find);
+  connect(buscar, &QAction::triggered, busqueda_, [this] { busqueda_->setFocus(); });
+  addAction(buscar);
 
-  desplazable_ = new QScrollArea(this);
+  auto* division = new QSplitter(this);
+  miniaturas_ = new QListWidget(division);
+  miniaturas_->setViewMode(QListView::IconMode);
+  miniaturas_->setFlow(QListView::TopToBottom);
+  miniaturas_->setMovement(QListView::Static);
+  miniaturas_->setMaximumWidth(kAnchoMiniatura + 40);
+  miniaturas_->setIconSize(QSize(kAnchoMiniatura, kAnchoMiniatura * 3 / 2));
+  connect(miniaturas_, &QListWidget::currentRowChanged, this, [this](int fila) {
+    if (fila >= 0) IrAPagina(fila);
+  });
+  desplazable_ = new QScrollArea(division);
   desplazable_->setAlignment(Qt::AlignHCenter);
   desplazable_->setBackgroundRole(QPalette::Dark);
   hoja_ = new TfrxHojaPrevia(desplazable_);
   desplazable_->setWidget(hoja_);
+  division->setStretchFactor(1, 1);
   auto* disposicion = new QVBoxLayout(this);
   disposicion->setContentsMargins(0, 0, 0, 0);
   disposicion->addWidget(barra);
-  disposicion->addWidget(desplazable_);
+  disposicion->addWidget(division);
+  LlenarMiniaturas();
   Refrescar();
 }
 
@@ -141,10 +169,10 @@ void TfrxPreviewForm::ElegirZoom(int indice) {
 }
 
 bool TfrxPreviewForm::Buscar(const QString& texto) {
-  const int desdePagina = hallazgo_ ? hallazgo_->Pagina : pagina_;
-  const int desdeObjeto = hallazgo_ ? hallazgo_->Objeto : -1;
-  hallazgo_ = informe_.PreparedPages.Buscar(texto, desdePagina, desdeObjeto);
+  const bool seguir = hallazgo_ && hallazgo_->Pagina == pagina_;
+  hallazgo_ = informe_.PreparedPages.Buscar(texto, pagina_, seguir ? hallazgo_->Objeto : -1);
   if (!hallazgo_) {
+    Refrescar();
     frxDialogos().Avisar(this, QStringLiteral("No se encontró el texto \"%1\".").arg(texto));
     return false;
   }
@@ -206,7 +234,26 @@ void TfrxPreviewForm::ConfigurarPagina() {
     frxDialogos().Avisar(this, e.Mensaje());
   }
   hallazgo_.reset();
+  LlenarMiniaturas();
   IrAPagina(pagina_);
+}
+
+void TfrxPreviewForm::LlenarMiniaturas() {
+  const QSignalBlocker bloqueo(miniaturas_);
+  miniaturas_->clear();
+  for (const TfrxPaginaPreparada& pagina : informe_.PreparedPages.Paginas) {
+    const double escala = kAnchoMiniatura / pagina.Tamano.width();
+    QImage imagen((pagina.Tamano * escala).toSize(), QImage::Format_RGB32);
+    imagen.setDotsPerMeterX(3780);
+    imagen.setDotsPerMeterY(3780);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.scale(escala, escala);
+    frxDibujarPagina(pintor, pagina);
+    pintor.end();
+    miniaturas_->addItem(
+        new QListWidgetItem(QIcon(QPixmap::fromImage(imagen)), QString::number(pagina.Numero)));
+  }
 }
 
 void TfrxPreviewForm::Refrescar() {
@@ -220,6 +267,8 @@ void TfrxPreviewForm::Refrescar() {
   if (pagina && hallazgo_ && hallazgo_->Pagina == pagina_)
     marca = pagina->Objetos[hallazgo_->Objeto].Rect;
   hoja_->Mostrar(pagina, zoom_, marca);
+  const QSignalBlocker bloqueo(miniaturas_);
+  miniaturas_->setCurrentRow(total == 0 ? -1 : pagina_);
 }
 
 }  // namespace rp

@@ -1,5 +1,5 @@
-// rpVistaPrevia.h — the preview window over a prepared report: zoom, page navigation, page set-up
-// (which lays the report out again), print, export to PDF and find text.
+// rpVistaPrevia.h — the preview window over a prepared report: page thumbnails, zoom, page
+// navigation, page set-up (which lays the report out again), print, export to PDF and find text.
 #pragma once
 #include "platform/report/rpObjetos.h"
 #include <QDialog>
@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QScrollArea;
 class QSpinBox;
 
@@ -28,8 +29,9 @@ class TfrxPreviewForm : public QDialog {
   void AjustarAlAncho();
   void AjustarPaginaCompleta();
 
-  // Finds the next text holding texto (ignoring case) after the last one found and shows its
-  // page; tells the user and returns false when there is none.
+  // Finds the next text holding texto (ignoring case), after the last one found when its page is
+  // shown, else from the top of the page shown, and shows its page; tells the user and returns
+  // false when there is none.
   bool Buscar(const QString& texto);
   std::optional<TfrxHallazgo> Hallazgo() const { return hallazgo_; }
 
@@ -37,8 +39,12 @@ class TfrxPreviewForm : public QDialog {
   void ExportarPdf();
   void ConfigurarPagina();
 
+  // The thumbnail strip: one thumbnail a page; choosing one shows its page.
+  QListWidget* Miniaturas() const { return miniaturas_; }
+
  private:
   void Refrescar();
+  void LlenarMiniaturas();
   void ElegirZoom(int indice);
 
   TfrxReport& informe_;
@@ -48,6 +54,7 @@ class TfrxPreviewForm : public QDialog {
   QLabel* total_;
   QComboBox* zooms_;
   QLineEdit* busqueda_;
+  QListWidget* miniaturas_;
   int pagina_ = 0;
   double zoom_ = 1;
   std::optional<TfrxHallazgo> hallazgo_;

@@ -27,6 +27,7 @@ struct Recorrido {
   int modoTrasSesion;
   bool debugAlIniciarSesion = false;
   bool debugEnPrincipal = false;
+  QString carpetaActual;
 
   int ejecutar(const QStringList& argumentos = {"formalia"}) {
     qv::TqvInicio inicio;
@@ -36,6 +37,7 @@ struct Recorrido {
     inicio.MostrarNovedades = [this] { vistos << "novedades"; };
     inicio.IniciarSesion = [this] {
       vistos << "sesión";
+      carpetaActual = QDir::currentPath() + '/';
       debugAlIniciarSesion = qv::TfrmDebug::Instancia() != nullptr;
       qv::qvFijarModoEjecucion(modoTrasSesion);
       return aceptar;
@@ -93,6 +95,15 @@ TEST(Inicio, CarpetasDeTrabajoSeBorranAlTerminarAunTrasUnInicioFallido) {
     EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaPLX()));
     EXPECT_TRUE(QFileInfo(qv::qvCarpetaRegistro()).isDir()) << "the audit log stays";
   }
+}
+
+TEST(Inicio, LaCarpetaActualEsLaDeTrabajoMientrasCorre) {
+  prueba::Arranque arranque;
+  const QString antes = QDir::currentPath();
+  Recorrido recorrido(false);
+  recorrido.ejecutar();
+  EXPECT_EQ(recorrido.carpetaActual, qv::qvCarpetaTrabajo());
+  EXPECT_EQ(QDir::currentPath(), antes);
 }
 
 TEST(Inicio, SinDefinicionesNiEspacioMuestraAmbosErroresYTermina) {

@@ -59,13 +59,11 @@ PGconn* conexion() {
   return c.get();
 }
 
-}  // namespace
-
-Filas consultar(const std::string& sql) {
-  std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conexion(), sql.c_str()), &PQclear);
+Filas filasDe(PGconn* c, const std::string& sql) {
+  std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c, sql.c_str()), &PQclear);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK)
-    throw std::runtime_error(PQerrorMessage(conexion()));
+    throw std::runtime_error(PQerrorMessage(c));
   Filas filas(PQntuples(r.get()));
   for (int i = 0; i < PQntuples(r.get()); ++i)
     for (int j = 0; j < PQnfields(r.get()); ++j)
@@ -73,6 +71,18 @@ Filas consultar(const std::string& sql) {
                              ? std::nullopt
                              : std::optional<std::string>(PQgetvalue(r.get(), i, j)));
   return filas;
+}
+
+}  // namespace
+
+Filas consultar(const std::string& sql) {
+  return filasDe(conexion(), sql);
+}
+
+Filas consultarComo(const std::string& info, const std::string& sql) {
+  Conexion c(PQconnectdb(info.c_str()), &PQfinish);
+  if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c.get()));
+  return filasDe(c.get(), sql);
 }
 
 std::string crearBase(const std::string& alias) {

@@ -15,6 +15,9 @@ std::string crearBase(const std::string& alias);
 // rows of the last statement and throws std::runtime_error with the server's message on failure.
 Filas consultar(const std::string& sql);
 
+// Runs SQL on a connection of its own made with the libpq connection string (a user's sign-in).
+Filas consultarComo(const std::string& conexion, const std::string& sql);
+
 // Runs SQL with the schema as search path, so its tables are named unqualified; returns the rows
 // of the last statement.
 Filas enBase(const std::string& esquema, const std::string& sql);

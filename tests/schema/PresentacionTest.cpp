@@ -204,6 +204,23 @@ TEST_F(Presentacion, LosPermisosNumeranSusColumnasPorHoja) {
   EXPECT_EQ(valor(*esquema_, "SELECT Punto24 FROM PermisosUA WHERE idUsuarios = 7"), "E");
 }
 
+TEST_F(Presentacion, UnUsuarioEscribeYCalculaConSusDerechos) {
+  auto& servidor = servidorCompartido();
+  servidor.grupo("Carga", "IniciarClientes");
+  const auto usuario = servidor.usuario("carga", "clave-de-prueba", "Carga");
+  const auto filas = consultarComo(
+      servidor.conexion(usuario, "clave-de-prueba"),
+      "SET search_path = \"" + *esquema_ +
+          "\"; INSERT INTO Carreras (idCarreras, Carrera) VALUES (NULL, 'Medicina');"
+          " INSERT INTO CamposUA (idCamposUA) VALUES (NULL);"
+          " SELECT veld.ultima_clave() >= 20000, zObtenerRangoDedicacionDocente(25),"
+          " (SELECT TipoPublicacion FROM SIS_32.TiposPublicacion WHERE idTiposPublicacion = 3)");
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0][0], "t");
+  EXPECT_EQ(filas[0][1], "3");
+  EXPECT_EQ(filas[0][2], "Libros");
+}
+
 TEST(FichaDocente, LaBaseTemporalTieneLasTablasDelDocente) {
   const auto esquema = crearBase("TMP_0_0A1B2C3D");
   EXPECT_EQ(valor(esquema,

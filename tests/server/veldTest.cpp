@@ -173,6 +173,11 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&op, "SELECT veld.agregar_alias('msjCompactarEsquema', 'a')", "42602"},
       {&op, "SELECT veld.agregar_alias('   ', 'a')", "42602"},
       {&op, "SELECT veld.eliminar_alias('USR_32_Ninguno')", "3F000"},
+      {&op, "INSERT INTO sis_32.PermisosEsquemas VALUES (1, 1, 'E')", "42501"},
+      {&op, "UPDATE sis_mirtel.Modelos SET Revision = 9", "42501"},
+      {&op,
+       "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias) VALUES (1)",
+       ""},
       {&op,
        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Texto) "
        "VALUES (1, current_user, 'mio')",

@@ -166,6 +166,14 @@ TEST_F(MemQuery, CargaLasFilasYAjustaLosCamposQueNoSeDeclararon) {
   modelo.Database = db.get();
   modelo.SQL = {"SELECT L.* FROM SIS_MODELO.Competencias L"};
   EXPECT_NO_THROW(modelo.Open());
+
+  TnxMemQuery enMemoria;  // without a SELECT: its declared fields and no server at all
+  enMemoria.AddField("Nota", ftString, 10);
+  enMemoria.Open();
+  enMemoria.Append();
+  enMemoria.FieldByName("Nota")->SetAsString("local");
+  enMemoria.Post();
+  EXPECT_EQ(columna(enMemoria, "Nota"), QStringList{"local"});
 }
 
 TEST_F(MemQuery, UnaConsultaQuePasaElTiempoMaximoSeCorta) {

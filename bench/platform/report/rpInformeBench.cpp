@@ -4,6 +4,7 @@
 #include "platform/report/rpListado.h"
 #include "platform/report/rpSalida.h"
 #include "TablaPrueba.h"
+#include "core/qvFuentes.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,7 +73,7 @@ double Piso(const TfrxPaginasPreparadas& paginas, const QString& archivo) {
 
 int main(int argc, char** argv) {
   QApplication aplicacion(argc, argv);
-  CargarFuentes();
+  qv::qvRegistrarFuentes();
   const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
   TablaPrueba tabla({"Plan", "Actividad", "Catedra", "Docente", "Titulo", "Monto"}, Filas());
   TfrxDBDataset datos("rdbFilas", &tabla.Fuente);

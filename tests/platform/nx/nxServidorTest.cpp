@@ -217,7 +217,8 @@ TEST_F(NxServidor, QueriesReturnTypedFieldsAndBindTypedParameters) {
       "SELECT CAST(:entero AS integer) AS Entero, CAST('abc' AS varchar(30)) AS Texto, :real AS "
       "Real, "
       ":si AS Si, :fecha AS Fecha, :nulo::integer AS Nulo, :bytes AS Bytes, :momento AS Momento, "
-      "CAST(NULL AS varchar(5)) AS Vacio",
+      "CAST(NULL AS varchar(5)) AS Vacio, CAST('2024-02-29 23:59:58.125+00' AS timestamptz) AS "
+      "Zona",
       {{"ENTERO", 42},
        {"real", 2.5},
        {"si", true},
@@ -241,6 +242,8 @@ TEST_F(NxServidor, QueriesReturnTypedFieldsAndBindTypedParameters) {
       {"bytes", QMetaType::QByteArray, 0, QByteArray("\0\1\xff", 3)},
       {"momento", QMetaType::QDateTime, 0, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125))},
       {"vacio", QMetaType::QString, 5, QVariant()},
+      {"zona", QMetaType::QDateTime, 0,
+       QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125), Qt::UTC)},
   };
   for (const auto& c : campos) {
     const int i = r.IndiceCampo(QString::fromLatin1(c.nombre).toUpper());

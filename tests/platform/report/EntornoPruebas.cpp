@@ -1,6 +1,7 @@
 // The report tests measure and draw text and open widgets: they run inside one application, with
 // the reports' fonts loaded.
 #include "TablaPrueba.h"
+#include "core/qvFuentes.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,7 +15,7 @@ class EntornoAplicacion : public ::testing::Environment {
     static char nombre[] = "pruebas";
     static char* argv[] = {nombre, nullptr};
     aplicacion_ = std::make_unique<QApplication>(argc, argv);
-    CargarFuentes();
+    qv::qvRegistrarFuentes();
   }
   void TearDown() override { aplicacion_.reset(); }
 

@@ -1,5 +1,4 @@
 #include "TablaPrueba.h"
-#include <QFontDatabase>
 
 namespace {
 
@@ -44,14 +43,4 @@ void TablaPrueba::SeguirA(TablaPrueba* maestro, const QString& campoMaestro, con
   SetMasterSource(&maestro->Fuente);
   SetMasterFields(campoMaestro);
   SetDetailFields(campo);
-}
-
-void CargarFuentes() {
-  static const bool cargadas = [] {
-    for (const char* archivo :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-      QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
-    return true;
-  }();
-  (void)cargadas;
 }

@@ -1,5 +1,5 @@
 // TablaPrueba.h — support for the report tests: a data set loaded with rows of values (field
-// types taken from the values), with its own data source, and the fonts the reports use.
+// types taken from the values), with its own data source.
 #pragma once
 #include "platform/db/DB.h"
 #include <QStringList>
@@ -26,9 +26,6 @@ class TablaPrueba : public TDataSet {
   QStringList campos_;
   std::vector<std::vector<QVariant>> filas_;
 };
-
-// Makes "Tahoma" and "Times New Roman" resolve to the metric-compatible fonts.
-void CargarFuentes();
 
 // Shows texts readably in test failures.
 inline void PrintTo(const QString& texto, std::ostream* salida) {

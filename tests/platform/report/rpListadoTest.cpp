@@ -1,4 +1,5 @@
 #include "platform/report/rpListado.h"
+#include "platform/report/rpTexto.h"
 #include "TablaPrueba.h"
 #include <gtest/gtest.h>
 
@@ -73,10 +74,13 @@ TEST(Listado, UnaDefinicionDaTituloCabeceraGruposFilasYPie) {
                          "Página 1"}));
 }
 
+// Cells share the width by their weights and keep their text inside it, breaking a word wider
+// than the cell; the captions head every page.
 TEST(Listado, LasCeldasSeRepartenElAnchoYLaCabeceraSeRepite) {
   std::vector<std::vector<QVariant>> filas;
   for (int i = 0; i < 90; ++i)
     filas.push_back({2010, "Anatomía", QStringLiteral("Cátedra %1").arg(i), "X", 1.0});
+  filas.push_back({2010, "Anatomía", QString(300, 'W'), "X", 1.0});
   Catedras datos;
   TablaPrueba muchas({"PlanEstudio", "ActividadCurricular", "cCatedra", "Docente", "Monto"}, filas);
   datos.datos.DataSource = &muchas.Fuente;
@@ -94,6 +98,11 @@ TEST(Listado, LasCeldasSeRepartenElAnchoYLaCabeceraSeRepite) {
     if (o.Texto() == "Responsable") responsable = &o;
   ASSERT_NE(responsable, nullptr);
   EXPECT_NEAR(responsable->Rect.width(), pagina->AnchoUtil() / 2, 0.01);
+  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas)
+    for (const TfrxObjetoPreparado& o : hoja.Objetos)
+      for (const QString& linea : o.Lineas)
+        EXPECT_LE(frxMedirTexto(linea, o.Fuente, 0, false).Ancho, o.Rect.width() - 2 * o.GapX)
+            << linea.left(20).toStdString();
 }
 
 TEST(Listado, DefinicionesInvalidas) {

@@ -428,8 +428,10 @@ TEST(Motor, ValoresMapeadosYCasillasLigadasAUnCampo) {
   EXPECT_EQ(marcadas, std::vector<bool>({true, false, false}));
 }
 
+// Errors leave the data sets on their records.
 TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
-  TablaPrueba tabla({"Nombre"}, {{"uno"}});
+  TablaPrueba tabla({"Nombre"}, {{"uno"}, {"dos"}});
+  tabla.IrA(1);
   TfrxDBDataset datos("rdbPersonas", &tabla.Fuente);
   struct Caso {
     std::function<void(TfrxReportPage*)> disenar;
@@ -445,6 +447,13 @@ TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
          p->Crear<TfrxGroupFooter>()->Name = "Pie";
        },
        "El pie de grupo \"Pie\" no tiene encabezado."},
+      {[&](TfrxReportPage* p) { p->Crear<TfrxGroupHeader>()->Name = "Grupo"; },
+       "El encabezado de grupo \"Grupo\" no tiene banda de datos."},
+      {[&](TfrxReportPage* p) {
+         p->Crear<TfrxGroupHeader>()->Condition = "Plan";
+         Datos<TfrxMasterData>(p, &datos, "Nombre");
+       },
+       "El campo \"Plan\" no existe en el conjunto de datos \"rdbPersonas\"."},
   };
   for (const Caso& c : casos) {
     TfrxReport informe;
@@ -455,6 +464,7 @@ TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
     } catch (const EfrxError& e) {
       EXPECT_EQ(e.Mensaje(), QString::fromUtf8(c.mensaje));
     }
+    EXPECT_EQ(tabla.Posicion(), 1) << c.mensaje;
   }
 }
 

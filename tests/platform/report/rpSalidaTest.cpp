@@ -3,6 +3,7 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "TablaPrueba.h"
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -126,18 +127,21 @@ TEST_F(VistaPrevia, BuscarLlevaALaHojaDeCadaHallazgoYVuelveAlPrincipio) {
   ASSERT_GT(hojaDeLaSegunda, 0);
 
   struct Paso {
+    int hojaMostrada;  // -1: the one the last search left
     const char* buscado;
     bool hallado;
     int hoja;
     const char* texto;
   };
   const Paso pasos[] = {
-      {"aguja", true, 0, "Convenio Aguja 3"},
-      {"aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
-      {"aguja", true, 0, "Convenio Aguja 3"},
-      {"ausente", false, 0, nullptr},
+      {-1, "aguja", true, 0, "Convenio Aguja 3"},
+      {-1, "aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
+      {-1, "aguja", true, 0, "Convenio Aguja 3"},
+      {1, "aguja", true, hojaDeLaSegunda, "Convenio Aguja 120"},
+      {-1, "ausente", false, hojaDeLaSegunda, nullptr},
   };
   for (const Paso& p : pasos) {
+    if (p.hojaMostrada >= 0) vista.IrAPagina(p.hojaMostrada);
     EXPECT_EQ(vista.Buscar(p.buscado), p.hallado) << p.buscado;
     EXPECT_EQ(vista.PaginaActual(), p.hoja) << p.buscado;
     if (!p.texto) continue;
@@ -156,6 +160,12 @@ TEST_F(VistaPrevia, NavegacionYZoom) {
     vista.IrAPagina(pedida);
     EXPECT_EQ(vista.PaginaActual(), esperada) << pedida;
   }
+  ASSERT_EQ(vista.Miniaturas()->count(), vista.Paginas());
+  EXPECT_EQ(vista.Miniaturas()->currentRow(), 0);
+  vista.Miniaturas()->setCurrentRow(ultima);
+  EXPECT_EQ(vista.PaginaActual(), ultima);
+  vista.IrAPagina(0);
+  EXPECT_EQ(vista.Miniaturas()->currentRow(), 0);
   for (double zoom : {0.5, 1.5}) {
     vista.SetZoom(zoom);
     EXPECT_DOUBLE_EQ(vista.Zoom(), zoom);
@@ -219,6 +229,7 @@ TEST_F(VistaPrevia, ConfigurarLaPaginaVuelveAArmarElReporte) {
   vista.ConfigurarPagina();
 
   EXPECT_GT(vista.Paginas(), vertical);
+  EXPECT_EQ(vista.Miniaturas()->count(), vista.Paginas());
   EXPECT_EQ(vista.PaginaActual(), vertical - 1);
   const TfrxPaginaPreparada& hoja = convenios.informe.PreparedPages.Paginas[0];
   EXPECT_NEAR(hoja.Tamano.width(), 297 * kUnidadesPorMm, 0.01);
