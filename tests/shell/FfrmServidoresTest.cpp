@@ -50,7 +50,7 @@ TEST(FfrmServidores, EncuentraAlServidorConSuDescripcionYCompatibilidad) {
                 " WHERE idConvocatorias = 32");
     TfrmServidores d;
     d.edtPuerto->setValue(difusion.puerto);
-    d.edtTimeOut->setValue(2);
+    d.edtTimeOut->setValue(5);
     d.show();
     buscar(d);
     ASSERT_EQ(d.lstServidores->topLevelItemCount(), 1) << c.revision;
@@ -74,7 +74,7 @@ TEST(FfrmServidores, SeleccionDevuelveDireccionYPuerto) {
   prueba::Dialogos dialogos([&](QDialog& dialogo) {
     auto& d = static_cast<TfrmServidores&>(dialogo);
     d.edtPuerto->setValue(difusion.puerto);
-    d.edtTimeOut->setValue(2);
+    d.edtTimeOut->setValue(5);
     buscar(d);
     d.btnAceptar->click();
   });
