@@ -119,7 +119,6 @@ TdmCliente::TdmCliente(QObject* owner) : QObject(owner) {
   nxsServidorRemoto.Transport = &nwsTransporteWinsock;
   nxsSesion.ServerEngine = &nxsServidorRemoto;
   nxsSesion.UserName = qv::qvConfiguracion().Leer(kUsuarioInicial);
-  nwsTransporteWinsock.BroadcastAddress = qv::qvConfiguracion().Leer(kDifusion);
   ndbGestion.Session = &nxsSesion;
   ndbModelo.Session = &nxsSesion;
   ndbModeloFD.Session = &nxsSesion;
@@ -185,6 +184,12 @@ TDataSource* TdmCliente::Fuente(const QString& nombre) const {
   return nullptr;
 }
 
+QList<TnxServidorEncontrado> TdmCliente::BuscarServidores(int puerto, int esperaMs) {
+  nwsTransporteWinsock.Port = puerto;
+  nwsTransporteWinsock.BroadcastAddress = qv::qvConfiguracion().Leer(kDifusion);
+  return nwsTransporteWinsock.GetServerNames(esperaMs);
+}
+
 void TdmCliente::ConectarServidor() {
   registrar(
       QStringLiteral("TdmCliente.ConectarServidor: Iniciando la conexión al servidor remoto"));
@@ -222,6 +227,7 @@ void TdmCliente::Conectar(const QString& usuario, const QString& contrasenia, in
   else
     nwsTransporteWinsock.ServerName.clear();
   nwsTransporteWinsock.Port = puerto;
+  nwsTransporteWinsock.BroadcastAddress = qv::qvConfiguracion().Leer(kDifusion);
   const bool difusion = nwsTransporteWinsock.ServerName.isEmpty();
 
   ConectarServidor();

@@ -80,6 +80,8 @@ class TdmCliente : public QObject {
                 const QString& servidor);
   void Desconectar();
   void ConectarServidor();
+  // The servers that answer a search broadcast to the port within the wait (ms).
+  QList<TnxServidorEncontrado> BuscarServidores(int puerto, int esperaMs);
 
   QString ObtenerUsuarioActual() const;
   int ObtenerAnioActual();

@@ -40,8 +40,6 @@ bool abortoSilencioso(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const qv::EAbort&) {
     return true;
-  } catch (const EAbort&) {
-    return true;
   } catch (...) {
     return false;
   }
@@ -84,7 +82,7 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
   llamar(TdmClienteGanchos::CerrarEstadoReportes);
 
   // The server's code worded, with the original message added where the code says too little.
-  const auto textoServidor = [&](const EnxBaseException& e) {
+  const auto textoServidor = [&](const auto& e) {
     codigo = e.ErrorCode();
     texto = qv::qvNexusErrorDescripcion(codigo);
     if (codigo == 0) texto += kCRLF2 + QStringLiteral("Error original: ") + mensaje + conDireccion;

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-
 TfrmErrorGeneral::TfrmErrorGeneral() : TfrmErrorBase({439, 129}, 176) {
   setWindowTitle(QStringLiteral("Error general"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -83,18 +83,26 @@ inline int puertoLibre() {
 // "veld serve" answering searches on loopback at a port of its own; broadcasts go to loopback.
 class Difusion {
  public:
-  Difusion() : puerto(puertoLibre()) {
+  Difusion() {
     qv::qvConfiguracion().EscribirTexto(QStringLiteral("Red"), QStringLiteral("Difusion"),
                                         QStringLiteral("127.0.0.1"));
     auto& s = servidorCompartido();
     proceso_.setProcessChannelMode(QProcess::MergedChannels);
-    proceso_.start(
-        QStringLiteral(VELD_PROGRAMA),
-        {QStringLiteral("--base"), q(s.base()), QStringLiteral("--puerto"),
-         QString::number(s.puerto()), QStringLiteral("serve"), QStringLiteral("--difusion"),
-         QString::number(puerto), QStringLiteral("--direccion"), QStringLiteral("127.0.0.1")});
-    proceso_.waitForStarted();
-    proceso_.waitForReadyRead(5000);  // "escuchando búsquedas..."
+    for (int intento = 0; intento < 5; ++intento) {  // a port another program holds: try another
+      puerto = puertoLibre();
+      proceso_.start(QStringLiteral(VELD_PROGRAMA),
+                     {QStringLiteral("--base"), q(s.base()), QStringLiteral("--puerto"),
+                      QString::number(s.puerto()), QStringLiteral("serve"),
+                      QStringLiteral("--difusion"), QString::number(puerto),
+                      QStringLiteral("--direccion"), QStringLiteral("127.0.0.1")});
+      proceso_.waitForStarted();
+      QByteArray salida;
+      while (!salida.contains("escuchando") && proceso_.waitForReadyRead(5000))
+        salida += proceso_.readAll();
+      if (salida.contains("escuchando") && Responde()) return;
+      proceso_.kill();
+      proceso_.waitForFinished();
+    }
   }
   ~Difusion() {
     proceso_.kill();
@@ -102,9 +110,26 @@ class Difusion {
     qv::qvConfiguracion().EscribirTexto(QStringLiteral("Red"), QStringLiteral("Difusion"),
                                         QStringLiteral("255.255.255.255"));
   }
-  const int puerto;
+  int puerto = 0;
 
  private:
+  // Waits for the first answer, which opens the server's connection to its database.
+  bool Responde() const {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(puerto));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool respondio = false;
+    for (int intento = 0; intento < 30 && !respondio; ++intento) {
+      sendto(s, "VELD?", 5, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      pollfd p{s, POLLIN, 0};
+      respondio = poll(&p, 1, 1000) > 0;
+    }
+    close(s);
+    return respondio;
+  }
+
   QProcess proceso_;
 };
 

@@ -78,7 +78,6 @@ TEST_F(FdmClienteServidor, DestinoConYSinArroba) {
 
 TEST_F(FdmClienteServidor, DestinoVacioBuscaPorDifusionYNombraAlServidor) {
   prueba::Difusion difusion;
-  cliente.nwsTransporteWinsock.BroadcastAddress = QStringLiteral("127.0.0.1");
   prueba::Mensajes mensajes;
   ASSERT_NO_THROW(cliente.Conectar(q(u->cliente), QStringLiteral("clave"), difusion.puerto, {}));
   EXPECT_EQ(cliente.nwsTransporteWinsock.ServerName, QStringLiteral("VELD@127.0.0.1"));

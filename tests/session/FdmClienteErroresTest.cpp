@@ -1,0 +1,268 @@
+// The central handler: each error class to its dialog and text, the run modes, and the
+// reconnection after a session ended by the server or a link cut under it.
+#include <gtest/gtest.h>
+
+#include "core/qvExcepciones.h"
+#include "core/qvMensaje.h"
+#include "core/qvNexusErrorDescripcion.h"
+#include "framework/plxClasses.h"
+#include "platform/db/DBErrors.h"
+#include "platform/nx/nxErrores.h"
+#include "session/FdmCliente.h"
+#include "tests/session/ClienteServidor.h"
+
+namespace {
+
+using prueba::q;
+
+// What the handler showed: the dialogs through their hooks, the boxes through the message seam.
+struct Vistos {
+  QString dialogo, clase, detalles;
+  Vistos() {
+    TdmClienteGanchos::MostrarExcepcion = [this](const QString& c, const QString& d) {
+      dialogo = QStringLiteral("excepción");
+      clase = c;
+      detalles = d;
+      return true;
+    };
+    TdmClienteGanchos::MostrarErrorGeneral = [this](const QString& m, const QString& t) {
+      dialogo = QStringLiteral("general");
+      clase = t;
+      detalles = m;
+      return true;
+    };
+  }
+  ~Vistos() {
+    TdmClienteGanchos::MostrarExcepcion = nullptr;
+    TdmClienteGanchos::MostrarErrorGeneral = nullptr;
+  }
+};
+
+class ManejarError : public ::testing::Test {
+ protected:
+  void SetUp() override { qv::qvFijarModoEjecucion(qv::meNormal); }
+  void TearDown() override { qv::qvFijarModoEjecucion(qv::meNormal); }
+  const bool listo_ = (prueba::prepararCliente(), true);
+  TdmCliente cliente;
+};
+
+const QString kDireccion = QStringLiteral(" (Dirección: ");
+const QString kReintentar = QStringLiteral(
+    "Presione Reintentar para tratar de reconectarse o Cancelar para finalizar la aplicación.");
+
+TEST_F(ManejarError, CadaClaseASuDialogo) {
+  struct Caso {
+    const char* nombre;
+    std::exception_ptr error;
+    const char* dialogo;  // "excepción", "general", "mensaje" or "" (nothing shown)
+    QString comienzo;     // of the text shown
+    QString clase;        // of the dialog
+  };
+  const Caso casos[] = {
+      {"servidor con código",
+       std::make_exception_ptr(EnxDatabaseError(10036, "x")),
+       "mensaje",
+       qv::qvNexusErrorDescripcion(10036),
+       {}},
+      {"servidor sin código", std::make_exception_ptr(EnxDatabaseError(0, "Falla de NexusDB")),
+       "general",
+       qv::qvNexusErrorDescripcion(0) + QStringLiteral("\r\n\r\nError original: Falla de VELD"),
+       QStringLiteral("Error desconocido: EnxDatabaseError")},
+      {"servidor 15521",
+       std::make_exception_ptr(EnxDatabaseError(15521, "NexusDB: fallo")),
+       "mensaje",
+       QStringLiteral("El servidor ha generado una excepción desconocida en la operación actual: "
+                      " (15521)\r\n\r\nVELD: fallo"),
+       {}},
+      {"otro error del servidor",
+       std::make_exception_ptr(EnxBaseException(15521, "fallo")),
+       "mensaje",
+       qv::qvNexusErrorDescripcion(15521),
+       {}},
+      {"conjunto de datos", std::make_exception_ptr(EDatabaseError(QStringLiteral("Campo"))),
+       "general",
+       QStringLiteral("Si está ingresando información, verifique que corresponda el tipo de "
+                      "información ingresada.\r\n\r\nError original: Campo (Dirección: "),
+       QStringLiteral("Error desconocido: EDatabaseError")},
+      {"acceso a memoria", std::make_exception_ptr(std::out_of_range("índice")), "general",
+       QStringLiteral("Ha ocurrido un error de acceso a memoria protegida. Se recomienda "
+                      "reiniciar la aplicación"),
+       QStringLiteral("Error desconocido: out_of_range")},
+      {"formularios", std::make_exception_ptr(plx::EplxError(QStringLiteral("Sin hoja"), 7)),
+       "excepción", QStringLiteral("Sin hoja (Dirección: "), QStringLiteral("EplxError")},
+      {"archivo",
+       std::make_exception_ptr(qv::EInOutError(QStringLiteral("disco"))),
+       "mensaje",
+       QStringLiteral("No se pudo leer o escribir en el archivo. Verifique que el disco sea "
+                      "válido y vuelva a intentar la operación. (21)"),
+       {}},
+      {"desconocida", std::make_exception_ptr(std::runtime_error("rara")), "excepción",
+       QStringLiteral("rara (Dirección: "), QStringLiteral("runtime_error")},
+      {"correo",
+       std::make_exception_ptr(qv::EMapiError(QStringLiteral("sin cliente"))),
+       "",
+       {},
+       {}},
+      {"aborto", std::make_exception_ptr(qv::EAbort()), "", {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Vistos vistos;
+    prueba::Mensajes mensajes;
+    cliente.ManejarError(c.error);
+    const QString dialogo = QString::fromUtf8(c.dialogo);
+    if (dialogo == QLatin1String("mensaje")) {
+      ASSERT_EQ(mensajes.vistos.size(), 1);
+      EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(c.comienzo))
+          << mensajes.vistos[0].texto.toStdString();
+      EXPECT_FALSE(mensajes.vistos[0].texto.contains(QLatin1String("NexusDB")));
+      EXPECT_TRUE(vistos.dialogo.isEmpty());
+    } else {
+      EXPECT_TRUE(mensajes.vistos.isEmpty());
+      EXPECT_EQ(vistos.dialogo, dialogo);
+      EXPECT_TRUE(vistos.detalles.startsWith(c.comienzo)) << vistos.detalles.toStdString();
+      EXPECT_EQ(vistos.clase, c.clase);
+      if (!dialogo.isEmpty()) {
+        EXPECT_TRUE(vistos.detalles.contains(kDireccion));
+      }
+    }
+  }
+}
+
+TEST_F(ManejarError, ComprobadorMuestraPrimeroLaExcepcionOriginal) {
+  qv::qvFijarModoEjecucion(qv::meComprobador);
+  Vistos vistos;
+  prueba::Mensajes mensajes;
+  cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(10009, "existe")));
+  ASSERT_EQ(mensajes.vistos.size(), 2);
+  EXPECT_EQ(mensajes.vistos[0].texto,
+            QStringLiteral("dmCliente.ManejarError: El sistema se ha iniciado desde el "
+                           "comprobador de errores. Se registra la excepción original: existe"));
+  EXPECT_EQ(mensajes.vistos[1].texto, qv::qvNexusErrorDescripcion(10009));
+}
+
+TEST_F(ManejarError, SilenciosoIgnoraTodoSalvoElEnlacePerdido) {
+  qv::qvFijarModoEjecucion(qv::meSilencioso);
+  Vistos vistos;
+  {
+    prueba::Mensajes mensajes;
+    cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(10036, "x")));
+    cliente.ManejarError(std::make_exception_ptr(std::runtime_error("x")));
+    EXPECT_TRUE(mensajes.vistos.isEmpty());
+    EXPECT_TRUE(vistos.dialogo.isEmpty());
+  }
+  prueba::Mensajes mensajes(qv::IDCANCEL);
+  cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(11277, "caído")));
+  EXPECT_EQ(mensajes.vistos.size(), 1) << "a lost link still asks";
+}
+
+TEST_F(ManejarError, EnlacePerdidoOfreceReconectarOCancelarTermina) {
+  struct Caso {
+    int codigo;
+    QString pregunta;
+  };
+  const QString perdida =
+      QStringLiteral("Se ha finalizado inesperadamente la conexión al servidor remoto.");
+  const Caso casos[] = {
+      {9990, QStringLiteral("Su sesión ha sido finalizada en forma remota por el administrador "
+                            "del sistema.")},
+      {11276, perdida},
+      {11277, perdida},
+  };
+  int cerrada = 0;
+  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+  TdmClienteGanchos::CerrarVentanaPrincipal = [&] { ++cerrada; };
+  for (const auto& c : casos) {
+    Vistos vistos;
+    prueba::Mensajes mensajes(qv::IDCANCEL);
+    cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(c.codigo, "caído")));
+    ASSERT_EQ(mensajes.vistos.size(), 1) << c.codigo;
+    EXPECT_EQ(mensajes.vistos[0].texto, c.pregunta + QStringLiteral("\r\n\r\n") + kReintentar);
+    EXPECT_EQ(mensajes.vistos[0].banderas, 21);
+    EXPECT_TRUE(vistos.dialogo.isEmpty());
+  }
+  EXPECT_EQ(cerrada, 3) << "Cancel ends the program";
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarVentanaPrincipal = nullptr;
+}
+
+// Signed in, with every request of the session able to fail as the server or the network
+// decides.
+class Reconexion : public ManejarError {
+ protected:
+  void SetUp() override {
+    ManejarError::SetUp();
+    u = &prueba::usuarios();
+    cliente.nwsTransporteWinsock.Base = q(prueba::servidorCompartido().base());
+  }
+  // A management request that meets the broken link and goes to the handler, as an unhandled
+  // exception would.
+  void pedirAlServidor() {
+    try {
+      cliente.nxqSesiones->Refresh();
+      FAIL() << "the request should have failed";
+    } catch (...) {
+      cliente.ManejarError(std::current_exception());
+    }
+  }
+  const prueba::Usuarios* u = nullptr;
+};
+
+TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
+  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), prueba::servidorCompartido().puerto(),
+                   prueba::destinoServidor());
+  prueba::servidorCompartido().consultar(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
+      u->cliente + "')");
+  std::vector<QString> pasos;
+  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+  TdmClienteGanchos::CerrarVentanasHijas = [&] { pasos.push_back(QStringLiteral("hijas")); };
+  TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos.push_back(t); };
+  TdmClienteGanchos::LiberarListaModulos = [&] { pasos.push_back(QStringLiteral("lista")); };
+  prueba::Mensajes mensajes(qv::IDRETRY);
+  pedirAlServidor();
+  ASSERT_EQ(mensajes.vistos.size(), 1);
+  EXPECT_TRUE(mensajes.vistos[0].texto.endsWith(kReintentar))
+      << mensajes.vistos[0].texto.toStdString();
+  EXPECT_EQ(pasos, (std::vector<QString>{
+                       QStringLiteral("hijas"), QStringLiteral("Invalidando conexión..."),
+                       QStringLiteral("lista"), QStringLiteral("Intentando reconectar...")}));
+  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+  EXPECT_EQ(cliente.ObtenerUsuarioActual(), q(u->cliente));
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarVentanasHijas = nullptr;
+  TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
+  TdmClienteGanchos::LiberarListaModulos = nullptr;
+}
+
+TEST_F(Reconexion, EnlaceCortadoReconectaAlMismoDestino) {
+  prueba::Proxy proxy(prueba::servidorCompartido().puerto());
+  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), proxy.puerto, prueba::destinoServidor());
+  proxy.Cortar();
+  prueba::Mensajes mensajes(qv::IDRETRY);
+  pedirAlServidor();
+  ASSERT_EQ(mensajes.vistos.size(), 1);
+  EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(
+      QStringLiteral("Se ha finalizado inesperadamente la conexión al servidor remoto.")));
+  EXPECT_EQ(cliente.nwsTransporteWinsock.Port, proxy.puerto);
+  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+  EXPECT_TRUE(cliente.ndbGestion.Active());
+}
+
+TEST_F(Reconexion, ReconexionFallidaVuelveAlManejador) {
+  auto proxy = std::make_unique<prueba::Proxy>(prueba::servidorCompartido().puerto());
+  const int puerto = proxy->puerto;
+  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), puerto, prueba::destinoServidor());
+  proxy.reset();  // the link and the way to the server are gone
+  prueba::Mensajes mensajes(qv::IDRETRY);
+  int intentos = 0;
+  qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int) {
+    mensajes.vistos.append({texto, {}, 0});
+    return ++intentos == 1 ? qv::IDRETRY : qv::IDOK;
+  });
+  pedirAlServidor();
+  ASSERT_EQ(mensajes.vistos.size(), 2);
+  EXPECT_EQ(mensajes.vistos[1].texto, qv::qvNexusErrorDescripcion(11278));
+}
+
+}  // namespace

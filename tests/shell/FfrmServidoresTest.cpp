@@ -1,0 +1,90 @@
+// The server browser: a running "veld serve" found on loopback with its description and
+// compatibility, without signing in, and the status texts.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "shell/FfrmServidores.h"
+#include "tests/session/ClienteServidor.h"
+#include "tests/shell/Dialogos.h"
+
+namespace {
+
+// Searches until a server answers (at most three times: a search now and then hears nothing).
+void buscar(TfrmServidores& d) {
+  for (int vez = 0; vez < 3 && d.lstServidores->topLevelItemCount() == 0; ++vez)
+    d.btnActualizar->click();
+}
+
+TEST(FfrmServidores, SinSeleccionLoDice) {
+  prueba::prepararCliente();
+  TfrmServidores d;
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Seleccionar servidor"));
+  EXPECT_FALSE(d.btnAceptar->isEnabled());
+  d.MostrarEstado();
+  EXPECT_EQ(d.lblEstado->text(), QStringLiteral("No hay un servidor seleccionado."));
+}
+
+TEST(FfrmServidores, EncuentraAlServidorConSuDescripcionYCompatibilidad) {
+  prueba::prepararCliente();
+  auto& s = prueba::servidorCompartido();
+  prueba::Difusion difusion;
+  struct Caso {
+    int revision;
+    const char* compatibilidad;
+    int icono;
+    const char* estado;
+  };
+  const Caso casos[] = {
+      {1, "Sí", TfrmServidores::icCompatible,
+       "El servidor es válido y compatible. Su estado parece correcto para conectarse al mismo."},
+      {2, "Sí (mayor revisión)", TfrmServidores::icCompatible, nullptr},
+      {0, "No (modelo no instalado)", TfrmServidores::icActualizar,
+       "No hay un servidor seleccionado."},
+  };
+  for (const auto& c : casos) {
+    s.consultar("UPDATE sis_mirtel.Modelos SET Revision = " + std::to_string(c.revision) +
+                " WHERE idConvocatorias = 32");
+    TfrmServidores d;
+    d.edtPuerto->setValue(difusion.puerto);
+    d.edtTimeOut->setValue(5);
+    d.show();
+    buscar(d);
+    ASSERT_EQ(d.lstServidores->topLevelItemCount(), 1) << c.revision;
+    const QTreeWidgetItem* fila = d.lstServidores->topLevelItem(0);
+    EXPECT_EQ(fila->text(0), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(fila->text(1), QStringLiteral("Formalia - Galenia"));
+    EXPECT_EQ(fila->text(2), QString::fromUtf8(c.compatibilidad));
+    EXPECT_EQ(d.IconoFila(0), c.icono);
+    EXPECT_TRUE(d.btnAceptar->isEnabled());
+    if (c.estado) {
+      EXPECT_EQ(d.lblEstado->text(), QString::fromUtf8(c.estado));
+    }
+  }
+  s.consultar("UPDATE sis_mirtel.Modelos SET Revision = 1 WHERE idConvocatorias = 32");
+}
+
+TEST(FfrmServidores, SeleccionDevuelveDireccionYPuerto) {
+  prueba::prepararCliente();
+  prueba::servidorCompartido();
+  prueba::Difusion difusion;
+  prueba::Dialogos dialogos([&](QDialog& dialogo) {
+    auto& d = static_cast<TfrmServidores&>(dialogo);
+    d.edtPuerto->setValue(difusion.puerto);
+    d.edtTimeOut->setValue(5);
+    buscar(d);
+    d.btnAceptar->click();
+  });
+  QString servidor;
+  int puerto = 0;
+  prueba::Mensajes mensajes;
+  EXPECT_TRUE(TfrmServidores::Seleccionar(servidor, puerto));
+  EXPECT_TRUE(mensajes.vistos.isEmpty()) << mensajes.vistos.value(0).texto.toStdString();
+  EXPECT_EQ(servidor, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(puerto, difusion.puerto);
+}
+
+}  // namespace
