@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kRolIcono = Qt::UserRole;
 
-QSpinBox* numero(QWidget* padre, int valor) {
+QSpinBox* numero(QWidget* padre, int valor, int maximo) {
   auto* e = new QSpinBox(padre);
-  e->setRange(1, 32767);
+  e->setRange(1, maximo);
   e->setValue(valor);
   return e;
 }
@@ -55,8 +55,8 @@ TfrmServidores::TfrmServidores() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFi
   lblTitulo->SetTitulo(QStringLiteral("Herramienta de búsqueda y comprobación de servidores"));
   lblTitulo->SetMostrarIcono(false);
 
-  edtPuerto = numero(this, 16000);
-  edtTimeOut = numero(this, 3);
+  edtPuerto = numero(this, 16000, 65535);  // any UDP port
+  edtTimeOut = numero(this, 3, 32767);
   btnActualizar = new QPushButton(QStringLiteral("&Buscar servidores"), this);
   btnActualizar->setAutoDefault(false);
   auto* parametros = new QHBoxLayout;

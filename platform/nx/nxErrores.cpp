@@ -27,7 +27,13 @@ int nxCodigoDe(const PGconn* conn, const PGresult* resultado) {
   if (estado)
     for (const auto& e : kEquivalencias)
       if (std::strcmp(e.sqlstate, estado) == 0) return e.codigo;
-  if (PQstatus(conn) == CONNECTION_BAD) return nxCodigo::ConexionPerdida;
+  if (PQstatus(conn) == CONNECTION_BAD) {
+    // A session the server ended leaves no SQLSTATE on the failed request, only the server's
+    // last words in the connection's message (the cluster speaks English: lc_messages is C).
+    if (std::strstr(PQerrorMessage(conn), "terminating connection due to administrator command"))
+      return nxCodigo::SesionFinalizada;
+    return nxCodigo::ConexionPerdida;
+  }
   return estado ? nxCodigo::ErrorServidor : nxCodigo::ErrorCliente;
 }
 

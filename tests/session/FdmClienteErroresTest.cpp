@@ -222,6 +222,9 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
   prueba::Mensajes mensajes(qv::IDRETRY);
   pedirAlServidor();
   ASSERT_EQ(mensajes.vistos.size(), 1);
+  EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(QStringLiteral(
+      "Su sesión ha sido finalizada en forma remota por el administrador del sistema.")))
+      << mensajes.vistos[0].texto.toStdString();
   EXPECT_TRUE(mensajes.vistos[0].texto.endsWith(kReintentar))
       << mensajes.vistos[0].texto.toStdString();
   EXPECT_EQ(pasos, (std::vector<QString>{

@@ -24,6 +24,8 @@ TEST(FfrmServidores, SinSeleccionLoDice) {
   TfrmServidores d;
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Seleccionar servidor"));
   EXPECT_FALSE(d.btnAceptar->isEnabled());
+  d.edtPuerto->setValue(65535);  // every port a server may listen on
+  EXPECT_EQ(d.edtPuerto->value(), 65535);
   d.MostrarEstado();
   EXPECT_EQ(d.lblEstado->text(), QStringLiteral("No hay un servidor seleccionado."));
 }

@@ -206,8 +206,7 @@ TEST_F(NxServidor, ASessionEndedByTheServerAsksForReconnection) {
   servidorCompartido().consultar("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
   int codigo = 0;
   for (int i = 0; i < 50 && codigo == 0; ++i) codigo = codigoDe([&] { db->Ejecutar("SELECT 1"); });
-  EXPECT_TRUE(codigo == nxCodigo::SesionFinalizada || codigo == nxCodigo::ConexionPerdida)
-      << codigo;
+  EXPECT_EQ(codigo, nxCodigo::SesionFinalizada);
   EXPECT_EQ(codigoDe([&] { db->Ejecutar("SELECT 1"); }), nxCodigo::ConexionCaida);
 }
 
