@@ -1,33 +1,7 @@
 #include "session/FdmClienteConsulta.h"
 
+#include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
-
-namespace {
-
-TFieldType tipoCampo(QMetaType::Type tipo) {
-  switch (tipo) {
-    case QMetaType::Bool:
-      return ftBoolean;
-    case QMetaType::Short:
-      return ftSmallint;
-    case QMetaType::Int:
-      return ftInteger;
-    case QMetaType::LongLong:
-      return ftLargeint;
-    case QMetaType::Double:
-      return ftFloat;
-    case QMetaType::QDate:
-      return ftDate;
-    case QMetaType::QDateTime:
-      return ftDateTime;
-    case QMetaType::QByteArray:
-      return ftBlob;
-    default:
-      return ftString;
-  }
-}
-
-}  // namespace
 
 void TdmClienteConsulta::Refresh() {
   Close();
@@ -40,7 +14,7 @@ void TdmClienteConsulta::InternalOpen() {
   if (FieldDefs().Count() == 0) {
     FieldDefs().Clear();
     for (const auto& campo : resultado.Campos) {
-      const TFieldType tipo = tipoCampo(campo.Tipo);
+      const TFieldType tipo = nxTipoCampo(campo);
       FieldDefs().Add(campo.Nombre, tipo, tipo == ftString ? campo.Tamanio : 0);
     }
   }
