@@ -10,10 +10,6 @@
 TwdComboHistorial::TwdComboHistorial(QWidget* padre) : QComboBox(padre) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  // A right click on the text reaches the text box, not the combo box: it gets the same menu.
-  lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lineEdit(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& lugar) { MostrarMenu(lineEdit()->mapToGlobal(lugar)); });
 }
 
 void TwdComboHistorial::Adjuntar(const QString& seccion, const QString& prefijo, int maximo) {
@@ -63,13 +59,9 @@ void TwdComboHistorial::QuitarDeLaLista() {
 }
 
 void TwdComboHistorial::contextMenuEvent(QContextMenuEvent* evento) {
-  MostrarMenu(evento->globalPos());
-}
-
-void TwdComboHistorial::MostrarMenu(const QPoint& lugar) {
   std::unique_ptr<QMenu> menu(lineEdit() ? lineEdit()->createStandardContextMenu() : new QMenu);
   menu->addSeparator();
   menu->addAction(QStringLiteral("&Quitar de la lista"), this,
                   [this] { qv::qvProteger([this] { QuitarDeLaLista(); }); });
-  menu->exec(lugar);
+  menu->exec(evento->globalPos());
 }

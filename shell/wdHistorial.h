@@ -21,8 +21,6 @@ class TwdComboHistorial : public QComboBox {
   void contextMenuEvent(QContextMenuEvent* evento) override;
 
  private:
-  // The box's menu, also on its text: the text's own commands and "&Quitar de la lista".
-  void MostrarMenu(const QPoint& lugar);
   // "&Quitar de la lista": drops the current entry from the box and from the stored history.
   void QuitarDeLaLista();
   void Escribir(const QStringList& historial);
