@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <sys/stat.h>
+
+#include <vector>
 
 #include "core/qvCarpetas.h"
 #include "core/qvExcepciones.h"
@@ -38,6 +42,88 @@ bool mismoArchivo(const QString& a, const QString& b) {
   throw EInOutError(QStringLiteral("No se pudo copiar el archivo ") + origen +
                     QStringLiteral(" a la ubicación ") + destino + QStringLiteral(". ") + motivo);
 }
+
+[[noreturn]] void fallaDescompresion(const QString& motivo) {
+  qvRegistrarLog(QStringLiteral("qvFunciones.qvDescomprimir: Error general en la descompresión: ") +
+                 motivo);
+  throw Exception(kFallaDescompresion + QStringLiteral("\r\n\r\n") + motivo);
+}
+
+// Moves what was unpacked (origen) into the destination, replacing files of the same name. The
+// files it replaces wait in `anteriores` until every file is in place: after a failure the
+// destination is put back as it was.
+class Colocacion {
+ public:
+  Colocacion(const QString& origen, const QString& destino, const QString& anteriores)
+      : origen_(origen), destino_(destino), anteriores_(anteriores) {}
+
+  void Ejecutar() {
+    try {
+      CrearCarpeta(destino_);
+      QStringList entradas;
+      QDirIterator it(origen_,
+                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) entradas << QDir(origen_).relativeFilePath(it.next());
+      entradas.sort();  // a folder before what it holds
+      for (const QString& relativa : entradas) Colocar(relativa);
+    } catch (...) {
+      Deshacer();
+      throw;
+    }
+  }
+
+ private:
+  struct Reemplazo {
+    QString destino, anterior;  // anterior: where the replaced file waits; empty for a new file
+  };
+
+  void CrearCarpeta(const QString& carpeta) {
+    const QFileInfo info(carpeta);
+    if (info.isDir() && !info.isSymLink()) return;
+    if (info.exists() || info.isSymLink())
+      fallaDescompresion(QStringLiteral("No se puede reemplazar el archivo ") + carpeta +
+                         QStringLiteral(" por una carpeta."));
+    CrearCarpeta(info.absolutePath());
+    if (!QDir().mkdir(carpeta))
+      fallaDescompresion(QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+    creadas_ << carpeta;
+  }
+
+  void Colocar(const QString& relativa) {
+    const QFileInfo nuevo(origen_ + QLatin1Char('/') + relativa);
+    const QString destino = destino_ + QLatin1Char('/') + relativa;
+    if (nuevo.isDir() && !nuevo.isSymLink()) return CrearCarpeta(destino);
+    const QFileInfo actual(destino);
+    if (actual.isDir() && !actual.isSymLink())
+      fallaDescompresion(QStringLiteral("No se puede reemplazar la carpeta ") + destino +
+                         QStringLiteral(" por un archivo."));
+    Reemplazo r{destino, {}};
+    if (actual.exists() || actual.isSymLink()) {
+      r.anterior = anteriores_ + QLatin1Char('/') + relativa;
+      QDir().mkpath(QFileInfo(r.anterior).absolutePath());
+      if (!QFile::rename(destino, r.anterior))
+        fallaDescompresion(QStringLiteral("No se pudo reemplazar el archivo ") + destino);
+    }
+    if (!QFile::rename(nuevo.filePath(), destino)) {
+      if (!r.anterior.isEmpty()) QFile::rename(r.anterior, destino);
+      fallaDescompresion(QStringLiteral("No se pudo escribir el archivo ") + destino);
+    }
+    colocados_.push_back(r);
+  }
+
+  void Deshacer() {
+    for (auto r = colocados_.rbegin(); r != colocados_.rend(); ++r) {
+      QFile::remove(r->destino);
+      if (!r->anterior.isEmpty()) QFile::rename(r->anterior, r->destino);
+    }
+    for (auto c = creadas_.rbegin(); c != creadas_.rend(); ++c) QDir().rmdir(*c);
+  }
+
+  QString origen_, destino_, anteriores_;
+  std::vector<Reemplazo> colocados_;
+  QStringList creadas_;
+};
 
 QString sinMascara(const QString& origen) {
   for (const auto& mascara : {QStringLiteral("\\*.*"), QStringLiteral("/*.*")})
@@ -123,14 +209,22 @@ int qvDescomprimir(const QString& archivo, const QString& destino, const Progres
   qvCrearTemporal();
   qvRegistrarLog(QStringLiteral("qvFunciones.qvDescomprimir: Se descomprimirá el archivo ") +
                  archivo + QStringLiteral(" en el destino ") + destino);
+  // Unpacked first inside "Temporales", which every start empties, then moved into place.
+  QTemporaryDir preparacion(qvCarpetaTemporales() + QStringLiteral("Descompresion-XXXXXX"));
+  if (!preparacion.isValid())
+    fallaDescompresion(QStringLiteral("No se pudo crear una carpeta de trabajo en ") +
+                       qvCarpetaTemporales());
+  const QString contenido = preparacion.filePath(QStringLiteral("contenido"));
+  int archivos = 0;
   try {
-    return empaque::Descomprimir(archivo, destino, progreso);
+    archivos = empaque::Descomprimir(archivo, contenido, progreso);
   } catch (const empaque::EZipError& e) {
-    qvRegistrarLog(
-        QStringLiteral("qvFunciones.qvDescomprimir: Error general en la descompresión: ") +
-        e.Message());
-    throw Exception(kFallaDescompresion + QStringLiteral("\r\n\r\n") + e.Message());
+    fallaDescompresion(e.Message());
   }
+  Colocacion(contenido, QDir::cleanPath(QFileInfo(destino).absoluteFilePath()),
+             preparacion.filePath(QStringLiteral("anteriores")))
+      .Ejecutar();
+  return archivos;
 }
 
 }  // namespace qv

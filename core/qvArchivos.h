@@ -26,7 +26,8 @@ void qvCopiar(const QString& origen, const QString& destino, const ProgresoCopia
 void qvComprimir(const QString& origen, const QString& archivo, const ProgresoZip& progreso = {});
 
 // Unpacks the archive into the folder and returns the number of files. An unsafe or damaged
-// archive is refused, nothing of it is left behind, and qv::Exception is raised with the reason.
+// archive is refused and qv::Exception is raised with the reason. It is unpacked inside
+// "Temporales" first, then moved into the folder; after a failure the folder is as it was.
 int qvDescomprimir(const QString& archivo, const QString& destino,
                    const ProgresoZip& progreso = {});
 

@@ -47,6 +47,9 @@ TqvUnidades::TqvUnidades(const QSize& pantalla) : carpetaAnterior_(QDir::current
   qvRegistrarResolucion(pantalla);
   // qvSistema
   instancia_ = std::make_unique<TqvInstanciaUnica>();
+  if (!InstanciaUnica()) return;
+  qvEliminar(qvCarpetaTemporales(), false);
+  qvEliminar(qvCarpetaPLX(), false);
 }
 
 TqvUnidades::~TqvUnidades() {
@@ -64,10 +67,14 @@ bool TqvUnidades::InstanciaUnica() const {
   return instancia_->Unica();
 }
 
+bool TqvUnidades::CerrojoFallido() const {
+  return instancia_->Fallida();
+}
+
 int TqvInicio::Ejecutar(const QStringList& argumentos, const QSize& pantalla) {
   TqvUnidades unidades(pantalla);
   QCoreApplication::processEvents();
-  if (!unidades.InstanciaUnica()) return 0;
+  if (!unidades.InstanciaUnica()) return unidades.CerrojoFallido() ? 1 : 0;
 
   if (argumentos.size() > 1 && argumentos[1].toLower() == QLatin1String("-debug"))
     TfrmDebug::Mostrar();

@@ -15,8 +15,8 @@ class TqvInstanciaUnica;
 
 // The core's process-wide set-up, undone in reverse order when it ends. The current folder is
 // the user's work folder meanwhile, so relative names ("PLX\Punto1.plx", "ErroresBD.txt") land
-// there. A second instance leaves the work folders alone at the end: they belong to the running
-// one.
+// there. Holding the single-instance lock, it empties "Temporales" and "PLX" of what a killed
+// instance left. A second instance leaves the work folders alone: they belong to the running one.
 class TqvUnidades {
  public:
   // pantalla: the size of the primary screen.
@@ -25,8 +25,10 @@ class TqvUnidades {
   TqvUnidades(const TqvUnidades&) = delete;
   TqvUnidades& operator=(const TqvUnidades&) = delete;
 
-  // False when another instance is running; the program must end.
+  // False when another instance is running or the lock could not be taken; the program must end.
   bool InstanciaUnica() const;
+  // The lock could not be taken for a cause other than a running instance.
+  bool CerrojoFallido() const;
 
  private:
   QString carpetaAnterior_;
@@ -49,7 +51,7 @@ class TqvInicio {
   std::function<std::unique_ptr<QWidget>()> CrearVentanaPrincipal;
 
   // Runs the whole program with its command line and screen size; returns the exit code
-  // (0 also after a cancelled login or for a second instance, 1 after a failed check).
+  // (0 also after a cancelled login or for a second instance, 1 after a failed check or lock).
   int Ejecutar(const QStringList& argumentos, const QSize& pantalla);
 };
 

@@ -1,5 +1,10 @@
 #include "core/qvSistema.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -27,6 +32,40 @@ double mbLibres() {
 const QString kFin = QStringLiteral(
     "El programa finalizará su ejecución. Ante cualquier duda consulte con el administrador.");
 
+// Why a lock file cannot be created: what stands at its place, or the system's answer to creating
+// a file beside it.
+QString motivoCerrojo(const QString& archivo) {
+  const QFileInfo info(archivo);
+  if (info.exists() && !info.isFile())
+    return QStringLiteral("en su lugar hay una carpeta u otro objeto que no es un archivo.");
+  const QString carpeta = QDir::toNativeSeparators(info.absolutePath());
+  const QByteArray prueba = QFile::encodeName(archivo + QStringLiteral(".prueba"));
+  const int descriptor = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int error = errno;
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    ::unlink(prueba.constData());
+    return QStringLiteral("el archivo no pudo escribirse en la carpeta %1.").arg(carpeta);
+  }
+  switch (error) {
+    case ENOENT:
+      return QStringLiteral("la carpeta %1 no existe.").arg(carpeta);
+    case ENOTDIR:
+      return QStringLiteral("la ruta %1 no es una carpeta.").arg(carpeta);
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("el usuario no tiene permiso para crear archivos en la carpeta %1.")
+          .arg(carpeta);
+    case EROFS:
+      return QStringLiteral("la carpeta %1 es de solo lectura.").arg(carpeta);
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("no queda espacio libre en el disco de la carpeta %1.").arg(carpeta);
+    default:
+      return QStringLiteral("error %1 del sistema en la carpeta %2.").arg(error).arg(carpeta);
+  }
+}
+
 }  // namespace
 
 QString qvArchivoDefiniciones() {
@@ -36,17 +75,37 @@ QString qvArchivoAyuda() {
   return qvVersionModelo() + QStringLiteral(".html");
 }
 
-TqvInstanciaUnica::TqvInstanciaUnica() {
+QString qvArchivoCerrojo() {
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (carpeta.isEmpty()) carpeta = QDir::tempPath();
-  cerrojo_ = std::make_unique<QLockFile>(carpeta + QStringLiteral("/FmlGradoGal"));
+  return carpeta + QStringLiteral("/FmlGradoGal");
+}
+
+TqvInstanciaUnica::TqvInstanciaUnica(const QString& archivo)
+    : cerrojo_(std::make_unique<QLockFile>(archivo)) {
   // A running instance keeps its lock however long it runs; only a dead one's lock is stale.
   cerrojo_->setStaleLockTime(0);
   unica_ = cerrojo_->tryLock(0);
-  if (!unica_)
+  if (unica_) return;
+  // A lock that another process holds names that process; anything else is a failure.
+  qint64 pid = 0;
+  QString equipo, programa;
+  if (cerrojo_->error() == QLockFile::LockFailedError &&
+      cerrojo_->getLockInfo(&pid, &equipo, &programa)) {
     qvMensaje(qvTituloSistema() + QStringLiteral(" ya está ejecutándose. No puede iniciarse más de "
                                                  "una vez en un mismo equipo."),
               mtInformacion);
+    return;
+  }
+  fallida_ = true;
+  qvRegistrarLog(QStringLiteral("qvVerificarInstanciaUnica: No se pudo crear el archivo de "
+                                "bloqueo ") +
+                 archivo);
+  qvMensaje(QStringLiteral("No se pudo crear el archivo de bloqueo %1, que impide que el programa "
+                           "se ejecute más de una vez en un mismo equipo: %2\r\n\r\n")
+                    .arg(QDir::toNativeSeparators(archivo), motivoCerrojo(archivo)) +
+                kFin,
+            mtError);
 }
 
 TqvInstanciaUnica::~TqvInstanciaUnica() = default;

@@ -14,17 +14,25 @@ QString qvArchivoDefiniciones();
 // The help file: "32.html" (optional).
 QString qvArchivoAyuda();
 
-// Holds the lock "FmlGradoGal" in the user's runtime folder for as long as it lives.
+// The lock file that keeps the program to one instance: "FmlGradoGal" in the user's runtime
+// folder.
+QString qvArchivoCerrojo();
+
+// Holds the lock file for as long as it lives.
 class TqvInstanciaUnica {
  public:
-  TqvInstanciaUnica();
+  explicit TqvInstanciaUnica(const QString& archivo = qvArchivoCerrojo());
   ~TqvInstanciaUnica();
-  // False when another instance holds the lock; the message has then been shown.
+  // False when another instance holds the lock or the lock could not be taken; the message,
+  // with the cause, has then been shown.
   bool Unica() const { return unica_; }
+  // The lock could not be taken for a cause other than a running instance.
+  bool Fallida() const { return fallida_; }
 
  private:
   std::unique_ptr<QLockFile> cerrojo_;
   bool unica_ = false;
+  bool fallida_ = false;
 };
 
 // Screens narrower than 800 pixels: the information message (true when it was shown)...

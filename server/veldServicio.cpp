@@ -22,7 +22,7 @@ std::string respuesta(const Destino& d, std::unique_ptr<Conexion>& c) {
   char equipo[256] = {};
   gethostname(equipo, sizeof equipo - 1);
   return std::string(kRespuesta) + "\nNombre=" + equipo + "\nPuerto=" + std::to_string(d.puerto) +
-         "\nSistema=" + f.at(0).at(0).value_or("") + "\nRevision=" + f.at(0).at(1).value_or("0") +
+         "\nSistema=" + f.at(0).at(0).value_or("") + "\nRevision=" + f.at(0).at(1).value_or("") +
          "\nBase=" + d.base + "\n";
 }
 

@@ -318,8 +318,10 @@ void TdmCliente::VerificarModelos() {
 }
 
 void TdmCliente::VerificarPrivilegios(const QString& usuario) {
-  // A refused check signs the session out: nothing stays open for a user who may not work.
+  // A refused check signs the session out: no connection stays open for a user who may not work.
   const auto rechazo = [this](const char* texto) {
+    ndbModeloFD.Close();
+    ndbModelo.Close();
     Desconectar();
     rechazarPrivilegio(QString::fromUtf8(texto));
   };

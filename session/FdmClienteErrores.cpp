@@ -11,6 +11,7 @@
 #include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "core/qvNexusErrorDescripcion.h"
+#include "core/qvRelojArena.h"
 #include "framework/plxClasses.h"
 #include "platform/db/DBErrors.h"
 #include "platform/nx/nxErrores.h"
@@ -44,12 +45,6 @@ bool abortoSilencioso(std::exception_ptr error) {
     return false;
   }
 }
-
-// The hourglass while the link is rebuilt, restored on every way out.
-struct RelojArena {
-  RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~RelojArena() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -185,7 +180,7 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
 // server found by broadcast is addressed directly). A failure comes back to the handler.
 void TdmCliente::Reconectar() {
   try {
-    RelojArena reloj;
+    qv::TqvRelojArena reloj;
     const bool principal = ventanaPrincipal();
     if (principal) {
       llamar(TdmClienteGanchos::CerrarVentanasHijas);

@@ -1,9 +1,8 @@
 #include "session/qmtMemTable.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <utility>
 
+#include "core/qvRelojArena.h"
 #include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxSentencias.h"
@@ -17,22 +16,6 @@ int timeoutConsulta = 60000;
 
 const QString kSinDataSetMaestro =
     QStringLiteral("La fuente de datos Maestra no tiene asignado un objeto DataSet.");
-
-// The hourglass while it lives, when there is a screen to show it on.
-class Reloj {
- public:
-  Reloj() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (activo_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~Reloj() {
-    if (activo_) QGuiApplication::restoreOverrideCursor();
-  }
-  Reloj(const Reloj&) = delete;
-  Reloj& operator=(const Reloj&) = delete;
-
- private:
-  bool activo_;
-};
 
 // The field type of a result column; big integers become integers, as the data modules expect.
 TFieldType tipoCampo(const TnxCampo& columna) {
@@ -236,7 +219,7 @@ void TnxMemQuery::Reabrir() {
 void TnxMemQuery::RefrescarRegistro() {
   if (IdentityField.isEmpty() || !Active()) return;
   Ocupado ocupado(*this);
-  Reloj reloj;
+  qv::TqvRelojArena reloj;
   const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
   TnxValores valores = ParametrosRegistro(texto);
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);

@@ -17,6 +17,7 @@
 #include "core/qvExcepciones.h"
 #include "core/qvFunciones.h"
 #include "core/qvMensaje.h"
+#include "core/qvRelojArena.h"
 #include "session/FdmCliente.h"
 #include "shell/FfrmServidores.h"
 #include "shell/wdEstandarVista.h"
@@ -44,12 +45,6 @@ const CodigoOcultoDef kCodigos[] = {
 QColor colorDe(int bgr) {
   return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
-
-// The hourglass while the connection runs, restored on every way out.
-struct RelojArena {
-  RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~RelojArena() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel* negrita(const QString& texto, QWidget* padre) {
   auto* l = new QLabel(texto, padre);
@@ -122,7 +117,7 @@ TfrmIniciarSesion::TfrmIniciarSesion()
   btnBuscarVeld->setAutoDefault(false);
   btnBuscarVeld->setFixedWidth(32);
   edtPuerto = new QSpinBox(pnlAvanzadas);
-  edtPuerto->setRange(1, 32767);
+  edtPuerto->setRange(1, 65535);  // every TCP port, as in the server browser
   edtPuerto->setValue(kPuertoPorDefecto);
   auto* destino = new QHBoxLayout;
   destino->addWidget(cmbUbicacionVeld, 1);
@@ -255,7 +250,7 @@ void TfrmIniciarSesion::OcultarAvanzadas() {
 
 void TfrmIniciarSesion::BuscarServidor() {
   cmbUbicacionVeld->setFocus();
-  QString servidor;
+  QString servidor = cmbUbicacionVeld->currentText();  // kept when no server was chosen
   int puerto = Puerto();
   if (!TfrmServidores::Seleccionar(servidor, puerto)) return;
   cmbUbicacionVeld->setCurrentText(servidor);
@@ -324,7 +319,7 @@ void TfrmIniciarSesion::Habilitar(bool habilitar) {
 void TfrmIniciarSesion::Conectar() {
   Habilitar(false);
   try {
-    RelojArena reloj;
+    qv::TqvRelojArena reloj;
     TdmCliente& cliente = CrearModuloCliente();
     QCoreApplication::processEvents();
     const QString destino = cmbUbicacionVeld->currentText();

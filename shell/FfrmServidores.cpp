@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
+#include "core/qvRelojArena.h"
 #include "session/FdmCliente.h"
 #include "shell/wdEstandarVista.h"
 
@@ -31,21 +32,26 @@ QIcon icono(const QWidget* w, int indice) {
   return w->style()->standardIcon(kIconos[indice]);
 }
 
-// The compatibility text of a server from the questionnaire model revision it announces
-// (0: the model is not installed).
-QString compatibilidad(int revision, TfrmServidores::Icono& icono) {
-  if (revision <= 0) {
-    icono = TfrmServidores::icActualizar;
-    return QStringLiteral("No (modelo no instalado)");
-  }
-  icono = TfrmServidores::icCompatible;
-  return revision == 1 ? QStringLiteral("Sí") : QStringLiteral("Sí (mayor revisión)");
-}
-
-struct RelojArena {
-  RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~RelojArena() { QApplication::restoreOverrideCursor(); }
+// The row of an answer: description, compatibility and icon, as the server described itself.
+struct Fila {
+  QString descripcion, compatibilidad;
+  TfrmServidores::Icono icono;
 };
+
+Fila fila(const TnxServidorEncontrado& s) {
+  const QString ilegible = QStringLiteral("(Error al acceder)");
+  if (!s.EsVeld())
+    return {QStringLiteral("Desconocido"), QStringLiteral("No (no es unificado)"),
+            TfrmServidores::icDesconocido};
+  const QString descripcion = s.SistemaLeido ? s.Sistema : ilegible;
+  if (!s.ModelosLeidos) return {descripcion, ilegible, TfrmServidores::icDesconocido};
+  if (!s.ModeloInstalado)
+    return {descripcion, QStringLiteral("No (modelo no instalado)"), TfrmServidores::icActualizar};
+  const QString compatibilidad = s.Revision == 1  ? QStringLiteral("Sí")
+                                 : s.Revision > 1 ? QStringLiteral("Sí (mayor revisión)")
+                                                  : QStringLiteral("Sí (otra revisión)");
+  return {descripcion, compatibilidad, TfrmServidores::icCompatible};
+}
 
 }  // namespace
 
@@ -145,7 +151,7 @@ void TfrmServidores::Buscar() {
   QCoreApplication::processEvents();
   struct Fin {
     TfrmServidores* d;
-    RelojArena reloj;
+    qv::TqvRelojArena reloj;
     ~Fin() {
       d->btnAceptar->setEnabled(true);
       d->btnActualizar->setEnabled(true);
@@ -162,9 +168,9 @@ void TfrmServidores::Buscar() {
 
   for (const auto& servidor :
        CrearModuloCliente().BuscarServidores(edtPuerto->value(), edtTimeOut->value() * 1000)) {
-    Icono indice = icDesconocido;
-    const QString texto = compatibilidad(servidor.Revision, indice);
-    AgregarFila(servidor.Direccion, servidor.Sistema, texto, indice, indice == icCompatible);
+    const Fila f = fila(servidor);
+    AgregarFila(servidor.Direccion, f.descripcion, f.compatibilidad, f.icono,
+                f.icono == icCompatible);
   }
 }
 

@@ -1,8 +1,12 @@
 // nxConexion.cpp — one libpq connection of the client.
 #include "platform/nx/nxConexion.h"
 
+#include <poll.h>
+
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTime>
 
 #include "platform/nx/nxErrores.h"
@@ -175,6 +179,67 @@ TnxResultado convertir(PGresult* r) {
   return out;
 }
 
+// Libpq's texts follow the machine's language, so a failed sign-in is known by the stage it
+// stopped at and by the server's SQLSTATE, never by the wording of the message.
+bool servidorAlcanzado(ConnStatusType estado) {
+  switch (estado) {
+    case CONNECTION_MADE:
+    case CONNECTION_AWAITING_RESPONSE:
+    case CONNECTION_AUTH_OK:
+    case CONNECTION_SETENV:
+    case CONNECTION_SSL_STARTUP:
+    case CONNECTION_CHECK_WRITABLE:
+    case CONNECTION_CONSUME:
+    case CONNECTION_GSS_STARTUP:
+    case CONNECTION_CHECK_TARGET:
+    case CONNECTION_CHECK_STANDBY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The SQLSTATE in a message written with PQERRORS_VERBOSE ("FATAL:  28P01: ..."), or empty.
+QByteArray estadoDelMensaje(const char* mensaje) {
+  static const QRegularExpression kEstado(QStringLiteral(":  ([0-9A-Z]{5}): "));
+  return kEstado.match(QString::fromUtf8(mensaje)).captured(1).toLatin1();
+}
+
+// The code of a server that refused the sign-in: its SQLSTATE's, or a refused sign-in when the
+// SQLSTATE has none of its own or the client itself gave up during authentication.
+int codigoDelRechazo(const PGconn* conn) {
+  const QByteArray estado = estadoDelMensaje(PQerrorMessage(conn));
+  if (!estado.isEmpty()) {
+    const int codigo = nxCodigoDeEstado(estado.constData());
+    return codigo == nxCodigo::ErrorServidor ? nxCodigo::AccesoDenegado : codigo;
+  }
+  return PQconnectionUsedPassword(conn) ? nxCodigo::AccesoDenegado : nxCodigo::ServidorNoEncontrado;
+}
+
+// Runs the sign-in started on conn within the time-out; 0 once connected, else the code of the
+// failure.
+int iniciarConexion(PGconn* conn, int timeoutMs) {
+  if (!conn) return nxCodigo::ErrorCliente;
+  PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+  QElapsedTimer reloj;
+  reloj.start();
+  bool alcanzado = false;
+  PostgresPollingStatusType paso = PGRES_POLLING_WRITING;
+  while (PQstatus(conn) != CONNECTION_BAD && paso != PGRES_POLLING_OK) {
+    alcanzado = alcanzado || servidorAlcanzado(PQstatus(conn));
+    const qint64 resto = timeoutMs - reloj.elapsed();
+    if (resto <= 0) return nxCodigo::ServidorNoEncontrado;
+    pollfd p{PQsocket(conn), short(paso == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    if (p.fd >= 0 && poll(&p, 1, int(resto)) == 0) continue;
+    paso = PQconnectPoll(conn);
+  }
+  if (PQstatus(conn) == CONNECTION_OK) {
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    return 0;
+  }
+  return alcanzado ? codigoDelRechazo(conn) : nxCodigo::ServidorNoEncontrado;
+}
+
 }  // namespace
 
 int TnxResultado::IndiceCampo(const QString& nombre) const {
@@ -191,14 +256,12 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
   const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
                    base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
                    clave = d.Contrasenia.toUtf8(),
-                   espera = QByteArray::number(qMax(2, (d.TimeoutMs + 999) / 1000)),
                    latido = QByteArray::number(qMax(1, d.LatidoMs / 1000));
   const char* claves[] = {"host",
                           "port",
                           "dbname",
                           "user",
                           "password",
-                          "connect_timeout",
                           "keepalives",
                           "keepalives_idle",
                           "keepalives_interval",
@@ -211,7 +274,6 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                            base.constData(),
                            usuario.constData(),
                            clave.constData(),
-                           espera.constData(),
                            "1",
                            latido.constData(),
                            latido.constData(),
@@ -219,12 +281,15 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                            "Formalia",
                            "UTF8",
                            nullptr};
-  conn_ = PQconnectdbParams(claves, valores, 0);
-  if (PQstatus(conn_) != CONNECTION_OK) {
-    const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+  conn_ = PQconnectStartParams(claves, valores, 0);
+  const int codigo = iniciarConexion(conn_, d.TimeoutMs);
+  if (codigo != 0) {
+    QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    if (mensaje.isEmpty())  // libpq says nothing when the time ran out
+      mensaje = QStringLiteral("Se agotó el tiempo de espera de la conexión con el servidor.");
     PQfinish(conn_);
     conn_ = nullptr;
-    throw EnxDatabaseError(nxCodigoDeConexion(mensaje), mensaje);
+    throw EnxDatabaseError(codigo, mensaje);
   }
   PQsetNoticeProcessor(
       conn_, [](void*, const char*) {}, nullptr);

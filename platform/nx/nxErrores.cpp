@@ -22,11 +22,18 @@ constexpr Equivalencia kEquivalencias[] = {
 
 }  // namespace
 
+int nxCodigoDeEstado(const char* sqlstate) {
+  for (const auto& e : kEquivalencias)
+    if (std::strcmp(e.sqlstate, sqlstate) == 0) return e.codigo;
+  return nxCodigo::ErrorServidor;
+}
+
 int nxCodigoDe(const PGconn* conn, const PGresult* resultado) {
   const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
-  if (estado)
-    for (const auto& e : kEquivalencias)
-      if (std::strcmp(e.sqlstate, estado) == 0) return e.codigo;
+  if (estado) {
+    const int codigo = nxCodigoDeEstado(estado);
+    if (codigo != nxCodigo::ErrorServidor) return codigo;
+  }
   if (PQstatus(conn) == CONNECTION_BAD) {
     // A session the server ended leaves no SQLSTATE on the failed request, only the server's
     // last words in the connection's message (the cluster speaks English: lc_messages is C).
@@ -35,21 +42,6 @@ int nxCodigoDe(const PGconn* conn, const PGresult* resultado) {
     return nxCodigo::ConexionPerdida;
   }
   return estado ? nxCodigo::ErrorServidor : nxCodigo::ErrorCliente;
-}
-
-int nxCodigoDeConexion(const QString& mensaje) {
-  if (mensaje.contains("password authentication failed") ||
-      mensaje.contains("permission denied for database") ||
-      mensaje.contains("no password supplied") || mensaje.contains("no pg_hba.conf entry"))
-    return nxCodigo::AccesoDenegado;
-  if (mensaje.contains("too many clients") || mensaje.contains("too many connections") ||
-      mensaje.contains("remaining connection slots"))
-    return nxCodigo::SesionesAgotadas;
-  if (mensaje.contains("could not connect") || mensaje.contains("Connection refused") ||
-      mensaje.contains("timeout expired") || mensaje.contains("could not translate host name") ||
-      mensaje.contains("No route to host") || mensaje.contains("Network is unreachable"))
-    return nxCodigo::ServidorNoEncontrado;
-  return nxCodigo::ErrorCliente;
 }
 
 void nxLanzarError(const PGconn* conn, const PGresult* resultado) {

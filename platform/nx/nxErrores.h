@@ -48,8 +48,8 @@ class EnxDatabaseError : public EnxBaseException {
 
 // The code a failed request means: from the server's SQLSTATE, or the link's state.
 int nxCodigoDe(const PGconn* conn, const PGresult* resultado);
-// The code a refused connection attempt means, from libpq's message.
-int nxCodigoDeConexion(const QString& mensaje);
+// The code a server's SQLSTATE means; ErrorServidor for one without a code of its own.
+int nxCodigoDeEstado(const char* sqlstate);
 
 // Raises the failure of a request (resultado may be null) as an EnxDatabaseError.
 [[noreturn]] void nxLanzarError(const PGconn* conn, const PGresult* resultado);

@@ -1,6 +1,8 @@
 // nxSesion.cpp — the signed-in session.
 #include "platform/nx/nxSesion.h"
 
+#include <poll.h>
+
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 
@@ -13,9 +15,14 @@ bool esClave(const QString& nombre) {
 
 }  // namespace
 
-bool TnxTarea::Completada() {
+bool TnxTarea::Completada(int esperaMs) {
   if (completada_) return true;
   if (!PQconsumeInput(conn_)) nxLanzarError(conn_, nullptr);
+  if (PQisBusy(conn_) && esperaMs > 0) {
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    poll(&p, 1, esperaMs);
+    if (!PQconsumeInput(conn_)) nxLanzarError(conn_, nullptr);
+  }
   if (PQisBusy(conn_)) return false;
   completada_ = true;
   std::unique_ptr<PGresult, decltype(&PQclear)> fallo(nullptr, &PQclear);

@@ -15,8 +15,10 @@ inline const QString nxMsjDescompactarEsquema = QStringLiteral("msjDescompactarE
 class TnxTarea {
  public:
   explicit TnxTarea(PGconn* conn) : conn_(conn) {}
-  // True once the server finished; raises the task's error when it failed.
-  bool Completada();
+  // True once the server finished; raises the task's error when it failed. While the server
+  // works it waits up to esperaMs for the answer on the connection's socket, so a loop that
+  // polls the task between other work sleeps instead of spinning.
+  bool Completada(int esperaMs = 50);
 
  private:
   PGconn* conn_;

@@ -17,24 +17,31 @@ namespace {
 constexpr char kPregunta[] = "VELD?";
 constexpr char kRespuesta[] = "VELD";
 
-// Parses an answer of "veld serve": a first line "VELD", then "Name=value" lines.
+// Parses an answer: a first line with the kind of server, then "Name=value" lines. Ours sends
+// "Revision=" without a value when the questionnaire model is not installed.
 bool leerRespuesta(const QByteArray& datos, TnxServidorEncontrado& s) {
   const QStringList lineas = QString::fromUtf8(datos).split('\n', Qt::SkipEmptyParts);
-  if (lineas.isEmpty() || lineas[0] != kRespuesta) return false;
+  if (lineas.isEmpty() || lineas[0].trimmed().isEmpty()) return false;
+  s.Tipo = lineas[0].trimmed();
   for (const auto& l : lineas.mid(1)) {
     const QString clave = l.section('=', 0, 0), valor = l.section('=', 1);
-    if (clave == "Nombre")
+    if (clave == "Nombre") {
       s.Nombre = valor;
-    else if (clave == "Puerto")
+    } else if (clave == "Puerto") {
       s.Puerto = valor.toInt();
-    else if (clave == "Sistema")
+    } else if (clave == "Sistema") {
+      s.SistemaLeido = true;
       s.Sistema = valor;
-    else if (clave == "Revision")
-      s.Revision = valor.toInt();
-    else if (clave == "Base")
+    } else if (clave == "Revision") {
+      bool numero = false;
+      s.Revision = valor.toInt(&numero);
+      s.ModeloInstalado = numero;
+      s.ModelosLeidos = numero || valor.isEmpty();
+    } else if (clave == "Base") {
       s.Base = valor;
+    }
   }
-  return s.Puerto > 0;
+  return true;
 }
 
 }  // namespace
@@ -42,6 +49,10 @@ bool leerRespuesta(const QByteArray& datos, TnxServidorEncontrado& s) {
 TnxWinsockTransport::TnxWinsockTransport() {
   const QByteArray base = qgetenv("VELD_BASE");
   Base = base.isEmpty() ? QStringLiteral("veld") : QString::fromUtf8(base);
+}
+
+bool TnxServidorEncontrado::EsVeld() const {
+  return Tipo.compare(QLatin1String(kRespuesta), Qt::CaseInsensitive) == 0;
 }
 
 QString TnxWinsockTransport::Host() const {
@@ -85,7 +96,8 @@ QList<TnxServidorEncontrado> TnxWinsockTransport::GetServerNames(int esperaMs) c
     inet_ntop(AF_INET, &origen.sin_addr, texto, sizeof texto);
     e.Direccion = QString::fromLatin1(texto);
     const bool repetido = std::any_of(encontrados.begin(), encontrados.end(), [&](const auto& o) {
-      return o.Direccion == e.Direccion && o.Puerto == e.Puerto && o.Base == e.Base;
+      return o.Tipo == e.Tipo && o.Direccion == e.Direccion && o.Puerto == e.Puerto &&
+             o.Base == e.Base;
     });
     if (!repetido) encontrados << e;
   }
@@ -95,7 +107,8 @@ QList<TnxServidorEncontrado> TnxWinsockTransport::GetServerNames(int esperaMs) c
 
 void TnxWinsockTransport::Resolver() {
   if (!ServerName.isEmpty()) return;
-  const auto encontrados = GetServerNames(qMin(Timeout, 3000));
+  auto encontrados = GetServerNames(qMin(Timeout, 3000));
+  encontrados.removeIf([](const TnxServidorEncontrado& s) { return !s.EsVeld() || s.Puerto <= 0; });
   if (encontrados.isEmpty())
     throw EnxBaseException(nxCodigo::ServidorNoEncontrado,
                            QStringLiteral("Ningún servidor respondió a la búsqueda en %1:%2.")

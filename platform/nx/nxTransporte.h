@@ -5,12 +5,17 @@
 
 // A server that answered a broadcast search.
 struct TnxServidorEncontrado {
+  QString Tipo;       // the kind of server: "VELD" for ours, any other name for another kind
   QString Nombre;     // the server computer's name
   QString Direccion;  // the address the answer came from
   int Puerto = 0;     // the server's port for sign-in
-  QString Sistema;    // Informacion.Sistema
-  int Revision = 0;   // revision of the questionnaire model installed
-  QString Base;       // the server's database
+  bool SistemaLeido = false;     // the answer brought Informacion.Sistema...
+  QString Sistema;               // ...which is this
+  bool ModelosLeidos = false;    // the answer brought the questionnaire model...
+  bool ModeloInstalado = false;  // ...which may be missing...
+  int Revision = 0;              // ...or installed in this revision
+  QString Base;                  // the server's database
+  bool EsVeld() const;
 };
 
 class TnxWinsockTransport {
@@ -29,9 +34,11 @@ class TnxWinsockTransport {
 
   // The host part of ServerName (after "@", or the whole name without one).
   QString Host() const;
-  // Broadcasts a search and collects the answers that arrive within the wait.
+  // Broadcasts a search and collects the answers that arrive within the wait, of every kind of
+  // server.
   QList<TnxServidorEncontrado> GetServerNames(int esperaMs = 1500) const;
-  // With an empty ServerName, names the first server found (and takes its port and database);
+  // With an empty ServerName, names the first server of ours found (and takes its port and
+  // database);
   // raises EnxBaseException 11278 when none answers.
   void Resolver();
 

@@ -189,6 +189,53 @@ TEST_F(Archivos, ComprimirYDescomprimirUnaCarpetaConMascara) {
   EXPECT_TRUE(QFileInfo(qv::qvCarpetaTemporales()).isDir());
 }
 
+// Unpacking works inside "Temporales", which every start empties: nothing of it lands beside the
+// destination, and nothing stays behind.
+TEST_F(Archivos, DescomprimirPreparaDentroDeTemporales) {
+  escribir(ruta("plx/Punto1.plx"), "uno\r\n");
+  escribir(ruta("plx/Punto2.plx"), "dos\r\n");
+  qv::qvComprimir(ruta("plx"), ruta("definiciones.base"));
+  QDir(ruta("destino")).mkpath(".");
+  const auto contenido = [](const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  QStringList juntoAlDestino, enTemporales;
+  qv::qvDescomprimir(ruta("definiciones.base"), ruta("destino/salida"), [&](int) {
+    juntoAlDestino = contenido(ruta("destino"));
+    enTemporales = contenido(qv::qvCarpetaTemporales());
+  });
+  EXPECT_EQ(juntoAlDestino, QStringList()) << "the destination's folder holds nothing meanwhile";
+  ASSERT_EQ(enTemporales.size(), 1);
+  EXPECT_TRUE(enTemporales[0].startsWith("Descompresion-"));
+  EXPECT_EQ(contenido(qv::qvCarpetaTemporales()), QStringList());
+  EXPECT_EQ(contenido(ruta("destino/salida")), (QStringList{"Punto1.plx", "Punto2.plx"}));
+}
+
+// A file that cannot take its place leaves the destination as it was: files replaced before it
+// come back, new files and folders go.
+TEST_F(Archivos, DescompresionFallidaDejaElDestinoComoEstaba) {
+  escribir(ruta("zip/a.txt"), "nuevo");
+  escribir(ruta("zip/b/nuevo.txt"), "nuevo");
+  escribir(ruta("zip/c"), "un archivo donde el destino tiene una carpeta");
+  escribir(ruta("zip/d.txt"), "nuevo");
+  qv::qvComprimir(ruta("zip"), ruta("a.zip"));
+  escribir(ruta("destino/a.txt"), "anterior");
+  escribir(ruta("destino/c/queda.txt"), "anterior");
+  escribir(ruta("destino/d.txt"), "anterior");
+  try {
+    qv::qvDescomprimir(ruta("a.zip"), ruta("destino"));
+    ADD_FAILURE();
+  } catch (const qv::Exception& e) {
+    EXPECT_TRUE(e.Message().contains(ruta("destino/c"))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(leer(ruta("destino/a.txt")), "anterior");
+  EXPECT_FALSE(QFileInfo::exists(ruta("destino/b")));
+  EXPECT_EQ(leer(ruta("destino/c/queda.txt")), "anterior");
+  EXPECT_EQ(leer(ruta("destino/d.txt")), "anterior");
+  EXPECT_EQ(QDir(qv::qvCarpetaTemporales()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
+}
+
 TEST_F(Archivos, FallasDeEmpaqueLlevanElTextoDelSistemaYElMotivo) {
   escribir(ruta("roto.base"), "esto no es un zip");
   try {

@@ -28,6 +28,7 @@ struct Recorrido {
   bool debugAlIniciarSesion = false;
   bool debugEnPrincipal = false;
   QString carpetaActual;
+  QStringList temporales, plx;  // what the work folders held at the login
 
   int ejecutar(const QStringList& argumentos = {"formalia"}) {
     qv::TqvInicio inicio;
@@ -38,6 +39,9 @@ struct Recorrido {
     inicio.IniciarSesion = [this] {
       vistos << "sesión";
       carpetaActual = QDir::currentPath() + '/';
+      temporales =
+          QDir(qv::qvCarpetaTemporales()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+      plx = QDir(qv::qvCarpetaPLX()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
       debugAlIniciarSesion = qv::TfrmDebug::Instancia() != nullptr;
       qv::qvFijarModoEjecucion(modoTrasSesion);
       return aceptar;
@@ -95,6 +99,32 @@ TEST(Inicio, CarpetasDeTrabajoSeBorranAlTerminarAunTrasUnInicioFallido) {
     EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaPLX()));
     EXPECT_TRUE(QFileInfo(qv::qvCarpetaRegistro()).isDir()) << "the audit log stays";
   }
+}
+
+// A killed instance leaves its work behind; the next start clears it before using the folders.
+TEST(Inicio, ElInicioVaciaLoQueDejoUnaInstanciaTerminadaAlaFuerza) {
+  prueba::Arranque arranque;
+  prueba::escribir(qv::qvCarpetaTemporales() + "previo.tmp", "x");
+  prueba::escribir(qv::qvCarpetaTemporales() + "TemporaryStorage0000ABCD/a.txt", "x");
+  prueba::escribir(qv::qvCarpetaPLX() + "viejo.plx", "x");
+  Recorrido recorrido(false);
+  EXPECT_EQ(recorrido.ejecutar(), 0);
+  EXPECT_EQ(recorrido.temporales, QStringList());
+  EXPECT_EQ(recorrido.plx, QStringList{"Punto1.plx"});
+}
+
+TEST(Inicio, UnCerrojoImposibleDiceSuCausaYTermina) {
+  prueba::Arranque arranque;
+  ASSERT_TRUE(QDir(arranque.runtime.path()).mkdir("FmlGradoGal"));
+  Recorrido recorrido;
+  EXPECT_EQ(recorrido.ejecutar(), 1);
+  EXPECT_TRUE(recorrido.vistos.isEmpty());
+  ASSERT_EQ(arranque.mensajes.vistos.size(), 1);
+  EXPECT_EQ(arranque.mensajes.vistos[0].texto,
+            "No se pudo crear el archivo de bloqueo " + arranque.runtime.filePath("FmlGradoGal") +
+                ", que impide que el programa se ejecute más de una vez en un mismo equipo: en su "
+                "lugar hay una carpeta u otro objeto que no es un archivo.\r\n\r\nEl programa "
+                "finalizará su ejecución. Ante cualquier duda consulte con el administrador.");
 }
 
 TEST(Inicio, LaCarpetaActualEsLaDeTrabajoMientrasCorre) {

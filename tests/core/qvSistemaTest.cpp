@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "core/qvLog.h"
 #include "core/qvSistema.h"
@@ -30,6 +31,39 @@ QStringList textos(const prueba::Mensajes& m) {
   QStringList t;
   for (const auto& v : m.vistos) t.append(v.titulo + ": " + v.texto);
   return t;
+}
+
+// The lock is refused by a running instance, or cannot be made; each case says which.
+TEST(Sistema, CerrojoTomadoOImposibleConSuCausa) {
+  prueba::Arranque arranque;
+  const QDir dir(arranque.runtime.path());
+  prueba::escribir(dir.filePath("archivo"), "x");
+  dir.mkpath("carpeta/FmlGradoGal");
+  QLockFile otra(dir.filePath("tomado"));
+  ASSERT_TRUE(otra.tryLock(0));
+  struct Caso {
+    const char* archivo;
+    bool fallida;
+    QString causa;
+  };
+  const Caso casos[] = {
+      {"tomado", false, "ya está ejecutándose"},
+      {"carpeta/FmlGradoGal", true,
+       "en su lugar hay una carpeta u otro objeto que no es un archivo."},
+      {"archivo/FmlGradoGal", true, "la ruta " + dir.filePath("archivo") + " no es una carpeta."},
+      {"falta/FmlGradoGal", true, "la carpeta " + dir.filePath("falta") + " no existe."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    prueba::Mensajes mensajes;
+    qv::TqvInstanciaUnica instancia(dir.filePath(c.archivo));
+    EXPECT_FALSE(instancia.Unica());
+    EXPECT_EQ(instancia.Fallida(), c.fallida);
+    ASSERT_EQ(mensajes.vistos.size(), 1);
+    EXPECT_TRUE(mensajes.vistos[0].texto.contains(c.causa))
+        << mensajes.vistos[0].texto.toStdString();
+    EXPECT_EQ(mensajes.vistos[0].texto.contains("ya está ejecutándose"), !c.fallida);
+  }
 }
 
 TEST(Sistema, PantallaAngosta) {

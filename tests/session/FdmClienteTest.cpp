@@ -3,7 +3,14 @@
 // listings and the users' permission letters.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+#include <time.h>
+
 #include <QDate>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/qvExcepciones.h"
 #include "core/qvMensaje.h"
@@ -170,6 +177,17 @@ TEST_F(FdmClienteServidor, RevisionesAceptadasDelModelo) {
   }
 }
 
+// True once the server holds no connection of the user (a closed one goes within a moment).
+bool sinConexiones(const std::string& usuario) {
+  for (int vez = 0; vez < 100; ++vez) {
+    const auto filas = prueba::servidorCompartido().consultar(
+        "SELECT count(*) FROM pg_stat_activity WHERE usename = lower('" + usuario + "')");
+    if (filas.at(0).at(0).value_or("") == "0") return true;
+    usleep(50000);
+  }
+  return false;
+}
+
 TEST_F(FdmClienteServidor, PrivilegiosRechazadosCierranLaSesion) {
   struct Caso {
     std::string usuario;
@@ -196,8 +214,10 @@ TEST_F(FdmClienteServidor, PrivilegiosRechazadosCierranLaSesion) {
     ASSERT_EQ(mensajes.vistos.size(), 1);
     EXPECT_EQ(mensajes.vistos[0].texto, c.mensaje);
     EXPECT_EQ(mensajes.vistos[0].titulo, QStringLiteral("Error"));
+    for (const TnxDatabase* base : {&cliente.ndbGestion, &cliente.ndbModelo, &cliente.ndbModeloFD})
+      EXPECT_FALSE(base->Active()) << base->AliasName.toStdString();
     EXPECT_FALSE(cliente.nxsSesion.Active());
-    EXPECT_FALSE(cliente.ndbGestion.Active());
+    EXPECT_TRUE(sinConexiones(c.usuario)) << "the server still serves the refused user";
   }
 }
 
@@ -246,6 +266,40 @@ TEST_F(FdmClienteServidor, ModoDeEjecucionSegunGrupoOCodigoOculto) {
   ASSERT_TRUE(conectar(u->depurador));
   ASSERT_EQ(mensajes.vistos.size(), 1);
   EXPECT_EQ(mensajes.vistos[0].texto, depurador);
+}
+
+// While the server cannot analyse a table (another session holds it), the optimisation waits for
+// the server's answer without keeping the processor busy.
+TEST_F(FdmClienteServidor, OptimizarEsperaAlServidorSinOcuparElProcesador) {
+  ASSERT_TRUE(conectar(u->administrador));
+  const QString alias = QStringLiteral("USR_32_Espera");
+  cliente.nxsSesion.AddAlias(alias, QStringLiteral("a"));
+  const std::string tabla =
+      cliente.nxsSesion.IdentificadorEsquema(alias).toStdString() + ".Carreras";
+  std::atomic<bool> tomada{false};
+  std::thread bloqueo([&] {
+    PGconn* conn = PQconnectdb(servidor().conexion(u->administrador, "clave").c_str());
+    PQclear(PQexec(conn, ("BEGIN; LOCK TABLE " + tabla + " IN ACCESS EXCLUSIVE MODE").c_str()));
+    tomada = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    PQclear(PQexec(conn, "ROLLBACK"));
+    PQfinish(conn);
+  });
+  while (!tomada) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto procesador = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double cpuAntes = procesador();
+  QElapsedTimer reloj;
+  reloj.start();
+  EXPECT_NO_THROW(cliente.OptimizarEsquema(alias));
+  const double espera = double(reloj.elapsed()) / 1000, cpu = procesador() - cpuAntes;
+  bloqueo.join();
+  cliente.nxsSesion.DeleteAlias(alias);
+  EXPECT_GT(espera, 1.0) << "the table was held";
+  EXPECT_LT(cpu, espera / 4) << "processor seconds while waiting " << espera << " s";
 }
 
 TEST_F(FdmClienteServidor, ReconectarNoRepiteLaRestriccionDeTitulos) {

@@ -2,18 +2,24 @@
 // the destination history, the pulsing band, and signing in against the real server.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "core/qvConfiguracion.h"
 #include "core/qvFunciones.h"
 #include "session/FdmCliente.h"
 #include "shell/FfrmIniciarSesion.h"
+#include "shell/FfrmServidores.h"
 #include "shell/wdEstandarVista.h"
 #include "shell/wdHistorial.h"
 #include "tests/session/ClienteServidor.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/Respondedor.h"
 
 namespace {
 
@@ -170,6 +176,80 @@ TEST_F(IniciarSesion, OpcionesAvanzadasMuestranYOcultanElPanel) {
   d.btnOcultarAvanzadas->click();
   EXPECT_FALSE(d.pnlAvanzadas->isVisible());
   EXPECT_EQ(d.geometry(), antes);
+}
+
+TEST_F(IniciarSesion, QuitarDeLaListaConElClicDerechoSobreElTexto) {
+  auto& c = qv::qvConfiguracion();
+  c.EscribirTexto(qv::ajustes::SeccionEquipos, QStringLiteral("Equipo0"), QStringLiteral("uno"));
+  c.EscribirTexto(qv::ajustes::SeccionEquipos, QStringLiteral("Equipo1"), QStringLiteral("dos"));
+  TfrmIniciarSesion d;
+  d.CargarDestinos();
+  d.show();
+  d.cmbUbicacionVeld->setCurrentIndex(d.cmbUbicacionVeld->findText(QStringLiteral("uno")));
+
+  QStringList acciones;
+  QTimer espera;
+  espera.setInterval(10);
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    espera.stop();
+    for (QAction* accion : menu->actions()) acciones << accion->text();
+    for (QAction* accion : menu->actions())
+      if (accion->text() == QStringLiteral("&Quitar de la lista")) accion->trigger();
+    menu->close();
+  });
+  espera.start();
+  QLineEdit* texto = d.cmbUbicacionVeld->lineEdit();
+  QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), texto->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(texto, &clic);
+
+  EXPECT_TRUE(acciones.contains(QStringLiteral("&Quitar de la lista")))
+      << acciones.join(',').toStdString();
+  EXPECT_EQ(d.cmbUbicacionVeld->Historial(), QStringList{QStringLiteral("dos")});
+  EXPECT_EQ(d.cmbUbicacionVeld->findText(QStringLiteral("uno")), -1);
+}
+
+// The port box takes every TCP port, also the one of a server chosen in the browser.
+TEST_F(IniciarSesion, PuertoDeUnoA65535TambienDesdeElBuscador) {
+  TfrmIniciarSesion d;
+  for (int puerto : {1, 32767, 32768, 65535}) {
+    d.edtPuerto->setValue(puerto);
+    EXPECT_EQ(d.Puerto(), puerto);
+  }
+  prueba::Respondedor servidor("VELD\nNombre=otro\nPuerto=16000\nSistema=S\nRevision=1\n");
+  ASSERT_GT(servidor.puerto, 32767);
+  prueba::Dialogos dialogos([&](QDialog& dialogo) {
+    auto& b = static_cast<TfrmServidores&>(dialogo);
+    b.edtPuerto->setValue(servidor.puerto);
+    b.edtTimeOut->setValue(1);
+    for (int vez = 0; vez < 3 && b.lstServidores->topLevelItemCount() == 0; ++vez)
+      b.btnActualizar->click();
+    b.btnAceptar->click();
+  });
+  d.btnBuscarVeld->click();
+  EXPECT_EQ(d.cmbUbicacionVeld->currentText(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(d.Puerto(), servidor.puerto);
+}
+
+TEST_F(IniciarSesion, AceptarElBuscadorSinElegirServidorDejaElDestino) {
+  TfrmIniciarSesion d;
+  d.CargarDestinos();
+  d.cmbUbicacionVeld->setCurrentText(QStringLiteral("servidor-previo"));
+  d.edtPuerto->setValue(17000);
+  prueba::Respondedor nadie("");  // searches go to loopback, where nothing answers them
+  prueba::Dialogos dialogos([&](QDialog& dialogo) {
+    auto& b = static_cast<TfrmServidores&>(dialogo);
+    b.edtPuerto->setValue(nadie.puerto);
+    b.edtTimeOut->setValue(1);
+    b.btnActualizar->click();
+    b.lstServidores->setCurrentItem(nullptr);
+    b.btnAceptar->click();
+  });
+  d.btnBuscarVeld->click();
+  EXPECT_EQ(dialogos.ejecutados, 1);
+  EXPECT_EQ(d.cmbUbicacionVeld->currentText(), QStringLiteral("servidor-previo"));
+  EXPECT_EQ(d.Puerto(), 17000);
 }
 
 TEST_F(IniciarSesion, BandaLatentePulsaEntreLosLimitesDelRojo) {

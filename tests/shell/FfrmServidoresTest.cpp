@@ -10,6 +10,7 @@
 #include "shell/FfrmServidores.h"
 #include "tests/session/ClienteServidor.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/Respondedor.h"
 
 namespace {
 
@@ -44,12 +45,15 @@ TEST(FfrmServidores, EncuentraAlServidorConSuDescripcionYCompatibilidad) {
       {1, "Sí", TfrmServidores::icCompatible,
        "El servidor es válido y compatible. Su estado parece correcto para conectarse al mismo."},
       {2, "Sí (mayor revisión)", TfrmServidores::icCompatible, nullptr},
-      {0, "No (modelo no instalado)", TfrmServidores::icActualizar,
+      {0, "Sí (otra revisión)", TfrmServidores::icCompatible, nullptr},
+      {-1, "No (modelo no instalado)", TfrmServidores::icActualizar,
        "No hay un servidor seleccionado."},
   };
   for (const auto& c : casos) {
-    s.consultar("UPDATE sis_mirtel.Modelos SET Revision = " + std::to_string(c.revision) +
-                " WHERE idConvocatorias = 32");
+    s.consultar(c.revision < 0 ? std::string("UPDATE sis_mirtel.Modelos SET idConvocatorias = 99 "
+                                             "WHERE idModelos = 1")
+                               : "UPDATE sis_mirtel.Modelos SET Revision = " +
+                                     std::to_string(c.revision) + " WHERE idConvocatorias = 32");
     TfrmServidores d;
     d.edtPuerto->setValue(difusion.puerto);
     d.edtTimeOut->setValue(5);
@@ -66,7 +70,49 @@ TEST(FfrmServidores, EncuentraAlServidorConSuDescripcionYCompatibilidad) {
       EXPECT_EQ(d.lblEstado->text(), QString::fromUtf8(c.estado));
     }
   }
-  s.consultar("UPDATE sis_mirtel.Modelos SET Revision = 1 WHERE idConvocatorias = 32");
+  s.consultar(
+      "UPDATE sis_mirtel.Modelos SET Revision = 1, idConvocatorias = 32 WHERE idModelos = 1");
+}
+
+// Every answer is listed, whatever kind of server sent it and whatever it could tell.
+TEST(FfrmServidores, CadaRespuestaConSusTextos) {
+  prueba::prepararCliente();
+  struct Caso {
+    const char* respuesta;
+    const char *descripcion, *compatibilidad;
+    int icono;
+    bool seleccionada;
+  };
+  const Caso casos[] = {
+      {"OTRO\nNombre=x\nPuerto=16000\n", "Desconocido", "No (no es unificado)",
+       TfrmServidores::icDesconocido, false},
+      {"VELD\nNombre=x\nPuerto=16000\nRevision=1\n", "(Error al acceder)", "Sí",
+       TfrmServidores::icCompatible, true},
+      {"VELD\nNombre=x\nPuerto=16000\nSistema=Formalia\n", "Formalia", "(Error al acceder)",
+       TfrmServidores::icDesconocido, false},
+      {"VELD\nNombre=x\nPuerto=16000\nSistema=Formalia\nRevision=0\n", "Formalia",
+       "Sí (otra revisión)", TfrmServidores::icCompatible, true},
+      {"VELD\nNombre=x\nPuerto=16000\nSistema=Formalia\nRevision=\n", "Formalia",
+       "No (modelo no instalado)", TfrmServidores::icActualizar, false},
+      {"veld\nNombre=x\nPuerto=16000\nSistema=Formalia\nRevision=3\n", "Formalia",
+       "Sí (mayor revisión)", TfrmServidores::icCompatible, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    prueba::Respondedor servidor(c.respuesta);
+    TfrmServidores d;
+    d.edtPuerto->setValue(servidor.puerto);
+    d.edtTimeOut->setValue(1);
+    d.show();
+    buscar(d);
+    ASSERT_EQ(d.lstServidores->topLevelItemCount(), 1);
+    const QTreeWidgetItem* fila = d.lstServidores->topLevelItem(0);
+    EXPECT_EQ(fila->text(0), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(fila->text(1), QString::fromUtf8(c.descripcion));
+    EXPECT_EQ(fila->text(2), QString::fromUtf8(c.compatibilidad));
+    EXPECT_EQ(d.IconoFila(0), c.icono);
+    EXPECT_EQ(d.lstServidores->currentItem() == fila, c.seleccionada);
+  }
 }
 
 TEST(FfrmServidores, SeleccionDevuelveDireccionYPuerto) {

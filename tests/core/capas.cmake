@@ -1,0 +1,13 @@
+# Fails when a source under CARPETA includes a header of a layer above the core.
+file(GLOB fuentes "${CARPETA}/*.h" "${CARPETA}/*.cpp")
+set(faltas "")
+foreach(fuente IN LISTS fuentes)
+  file(STRINGS "${fuente}" lineas REGEX "^#include \"(session|shell|framework|datamodel|app)/")
+  foreach(linea IN LISTS lineas)
+    list(APPEND faltas "${fuente}: ${linea}")
+  endforeach()
+endforeach()
+if(faltas)
+  list(JOIN faltas "\n" texto)
+  message(FATAL_ERROR "The core includes layers above it:\n${texto}")
+endif()
