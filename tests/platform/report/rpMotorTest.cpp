@@ -230,6 +230,121 @@ TEST(Motor, UnaBandaMasAltaQueLaHojaSigueEnLasHojasSiguientes) {
   }
 }
 
+// A row of cells under a block that leaves the room asked on the first page: a framed cell with
+// a long text, a framed one with a short text, an empty framed one, a tall filled one, a plain
+// one, a check box below the cells' tops and a rule on the bottom of the row beside the long text.
+struct FilaPartida {
+  static constexpr double kAltoFondo = 300;
+  TfrxReport informe;
+  QStringList lineas;
+
+  explicit FilaPartida(double espacio) {
+    TfrxReportPage* pagina = informe.CrearPagina();
+    auto* bloque = pagina->Crear<TfrxMasterData>();
+    bloque->RowCount = 1;
+    Texto(bloque, "bloque", QRectF(0, 0, 100, (297 - 20) * kUnidadesPorMm - espacio));
+    auto* fila = pagina->Crear<TfrxMasterData>();
+    fila->RowCount = 1;
+    fila->Stretched = true;
+    fila->AllowSplit = true;
+    for (int i = 1; i <= 40; ++i) lineas << QStringLiteral("línea %1").arg(i);
+    const auto celda = [&](const char* nombre, const QString& texto, double izquierda) {
+      TfrxMemoView* memo = Texto(fila, texto, QRectF(izquierda, 0, 100, 30));
+      memo->Name = nombre;
+      memo->Frame.Typ = ftAll;
+      memo->StretchMode = smMaxHeight;
+      return memo;
+    };
+    celda("largo", lineas.join('\n'), 0);
+    celda("marco", "corto", 100);
+    celda("vacío", {}, 200);
+    TfrxMemoView* fondo = celda("fondo", "corto", 300);
+    fondo->Frame.Typ = 0;
+    fondo->Color = Qt::lightGray;
+    fondo->StretchMode = smDontStretch;
+    fondo->Height = kAltoFondo;
+    celda("llano", "corto", 400)->Frame.Typ = 0;
+    auto* casilla = fila->Crear<TfrxCheckBoxView>();
+    casilla->Name = "casilla";
+    casilla->Left = 500;
+    casilla->Top = 90;
+    casilla->Width = casilla->Height = 20;
+    casilla->ShiftMode = smDontShift;
+    auto* regla = fila->Crear<TfrxLineView>();
+    regla->Name = "regla";
+    regla->Align = baBottom;
+    regla->Left = 100;
+    regla->Width = 500;
+    regla->Frame.Typ = ftTop;
+    informe.PrepareReport();
+  }
+
+  const std::vector<TfrxPaginaPreparada>& Hojas() const { return informe.PreparedPages.Paginas; }
+};
+
+const TfrxObjetoPreparado* Buscar(const TfrxPaginaPreparada& pagina, const QString& nombre) {
+  for (const TfrxObjetoPreparado& o : pagina.Objetos)
+    if (o.Nombre == nombre) return &o;
+  return nullptr;
+}
+
+// The cells beside a long text that splits continue as empty boxes while they show: framed or
+// filled; those stretched to the row take the continued row's height, and the rule on the
+// bottom goes with the last piece. The check box crossing the page end moves on whole.
+TEST(Motor, UnaFilaPartidaSigueConTodasSusCeldasEnLaHojaSiguiente) {
+  constexpr double kEspacio = 100;
+  FilaPartida fila(kEspacio);
+  const double limite = (297 - 10) * kUnidadesPorMm;
+  const double altoFondo = FilaPartida::kAltoFondo - kEspacio;
+  constexpr double kFila = -1, kNada = -2;
+  struct Caso {
+    const char* nombre;
+    bool cortadoEnLaPrimera;
+    QStringList lineasEnLaSegunda;
+    double altoEnLaSegunda;  // kFila: the continued row's height; kNada: not there
+  };
+  const Caso casos[] = {
+      {"marco", true, {}, kFila}, {"vacío", true, {}, kFila}, {"fondo", true, {}, altoFondo},
+      {"llano", true, {}, kNada}, {"casilla", false, {}, 20}, {"regla", false, {}, 0},
+  };
+
+  ASSERT_EQ(fila.Hojas().size(), 2u);
+  const TfrxPaginaPreparada& primera = fila.Hojas()[0];
+  const TfrxPaginaPreparada& segunda = fila.Hojas()[1];
+  const TfrxObjetoPreparado& largo = Objeto(segunda, "largo");
+  const qsizetype arriba = Objeto(primera, "largo").Lineas.size();
+  ASSERT_GT(arriba, 0);
+  EXPECT_EQ(Objeto(primera, "largo").Lineas + largo.Lineas, fila.lineas);
+  EXPECT_NEAR(largo.Rect.top(), kArriba, 0.01);
+  for (const Caso& c : casos) {
+    const TfrxObjetoPreparado* antes = Buscar(primera, c.nombre);
+    EXPECT_EQ(antes != nullptr, c.cortadoEnLaPrimera) << c.nombre;
+    if (antes) EXPECT_NEAR(antes->Rect.bottom(), limite, 0.01) << c.nombre;
+    const TfrxObjetoPreparado* despues = Buscar(segunda, c.nombre);
+    EXPECT_EQ(despues != nullptr, c.altoEnLaSegunda != kNada) << c.nombre;
+    if (!despues) continue;
+    EXPECT_EQ(despues->Lineas, c.lineasEnLaSegunda) << c.nombre;
+    const double alto = c.altoEnLaSegunda == kFila ? largo.Rect.height() : c.altoEnLaSegunda;
+    if (c.nombre == QStringLiteral("regla")) {
+      EXPECT_NEAR(despues->Rect.top(), largo.Rect.bottom(), 0.01);
+    } else {
+      EXPECT_NEAR(despues->Rect.top(), kArriba, 0.01) << c.nombre;
+      EXPECT_NEAR(despues->Rect.height(), alto, 0.01) << c.nombre;
+    }
+  }
+  EXPECT_EQ(Objeto(segunda, "marco").Frame.Typ, ftAll);
+  EXPECT_TRUE(Objeto(segunda, "fondo").Fondo.isValid());
+}
+
+// With less room than a line, nothing of the row stays behind, not even its empty boxes.
+TEST(Motor, UnaFilaSinLugarParaUnaLineaPasaEnteraALaHojaSiguiente) {
+  FilaPartida fila(5);
+  ASSERT_EQ(fila.Hojas().size(), 2u);
+  EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
+  EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
+  EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+}
+
 TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
   TfrxReport informe;
   TfrxReportPage* pagina = informe.CrearPagina();
