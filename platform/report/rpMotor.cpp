@@ -15,9 +15,11 @@ namespace {
 
 constexpr double kHolgura = 0.01;
 
-// A data band with the group headers and footers around it and the detail bands under it.
+// A data band with its header, the group headers and footers around it and the detail bands
+// under it.
 struct NodoDatos {
   TfrxDataBand* banda = nullptr;
+  TfrxHeader* cabecera = nullptr;
   std::vector<TfrxGroupHeader*> grupos;
   std::vector<TfrxGroupFooter*> pies;  // by group level, null when the level has none
   std::deque<NodoDatos> detalles;
@@ -33,15 +35,21 @@ struct Estructura {
 Estructura Analizar(const TfrxReportPage& pagina) {
   Estructura e;
   std::vector<TfrxGroupHeader*> pendientes;
+  TfrxHeader* cabecera = nullptr;
   NodoDatos* maestro = nullptr;
   NodoDatos* detalle = nullptr;
   NodoDatos* ultimo = nullptr;
   const auto nuevoNodo = [&](std::deque<NodoDatos>& lista, TfrxBand* banda) {
-    lista.push_back({static_cast<TfrxDataBand*>(banda), pendientes, {}, {}});
+    lista.push_back({static_cast<TfrxDataBand*>(banda), cabecera, pendientes, {}, {}});
     lista.back().pies.assign(pendientes.size(), nullptr);
     pendientes.clear();
+    cabecera = nullptr;
     ultimo = &lista.back();
     return ultimo;
+  };
+  const auto sinDatos = [](const TfrxHeader* banda) {
+    return EfrxError(
+        QStringLiteral("El encabezado \"%1\" no tiene banda de datos.").arg(banda->Name));
   };
   const auto sinSuperior = [](const TfrxBand* banda) {
     return EfrxError(
@@ -57,6 +65,10 @@ Estructura Analizar(const TfrxReportPage& pagina) {
         break;
       case TipoBanda::PageFooter:
         e.pie = static_cast<TfrxPageFooter*>(b.get());
+        break;
+      case TipoBanda::Header:
+        if (cabecera != nullptr) throw sinDatos(cabecera);
+        cabecera = static_cast<TfrxHeader*>(b.get());
         break;
       case TipoBanda::GroupHeader:
         pendientes.push_back(static_cast<TfrxGroupHeader*>(b.get()));
@@ -84,6 +96,7 @@ Estructura Analizar(const TfrxReportPage& pagina) {
       }
     }
   }
+  if (cabecera != nullptr) throw sinDatos(cabecera);
   if (!pendientes.empty())
     throw EfrxError(QStringLiteral("El encabezado de grupo \"%1\" no tiene banda de datos.")
                         .arg(pendientes.front()->Name));
@@ -244,12 +257,16 @@ class Motor {
   void ImprimirDatos(const NodoDatos& nodo) {
     TfrxDataBand* banda = nodo.banda;
     if (banda->DataSet == nullptr) {
+      if (banda->RowCount <= 0) return;
+      AbrirCabecera(nodo);
       for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
+      if (nodo.cabecera) Cerrar();
       return;
     }
     TDataSet* datos = banda->DataSet->Datos();
     std::vector<QVariant> previos;
     TBookmark marcaPrevia = nullptr;
+    bool primero = true;
     const auto valores = [&] {
       std::vector<QVariant> v;
       for (const TfrxGroupHeader* g : nodo.grupos) v.push_back(banda->DataSet->Valor(g->Condition));
@@ -258,6 +275,8 @@ class Motor {
     Recorrer(
         banda->DataSet,
         [&] {
+          if (primero) AbrirCabecera(nodo);
+          primero = false;
           const std::vector<QVariant> ahora = valores();
           size_t desde = 0;
           if (!previos.empty()) {
@@ -269,15 +288,39 @@ class Motor {
               datos->GotoBookmark(marca);
             }
           }
-          for (size_t i = desde; i < ahora.size(); ++i) {
-            Colocar(*nodo.grupos[i]);
-            activos_.push_back(nodo.grupos[i]);
-          }
+          for (size_t i = desde; i < ahora.size(); ++i)
+            Abrir(*nodo.grupos[i], nodo.grupos[i]->ReprintOnNewPage);
           ImprimirRegistro(nodo);
           previos = ahora;
           marcaPrevia = datos->Bookmark();
         },
-        [&] { CerrarGrupos(nodo, 0); });
+        [&] {
+          CerrarGrupos(nodo, 0);
+          if (nodo.cabecera) Cerrar();
+        });
+  }
+
+  void AbrirCabecera(const NodoDatos& nodo) {
+    if (nodo.cabecera) Abrir(*nodo.cabecera, nodo.cabecera->ReprintOnNewPage);
+  }
+
+  // Opens a header: laid out now, it waits for the band that follows it to be printed.
+  void Abrir(const TfrxBand& banda, bool repetir) {
+    activos_.push_back({&banda, repetir, false, Maquetar(banda)});
+  }
+
+  // Closes the innermost header, printing what still waits.
+  void Cerrar() {
+    ImprimirPendientes();
+    activos_.pop_back();
+  }
+
+  void ImprimirPendientes() {
+    for (Abierto& a : activos_) {
+      if (a.impreso) continue;
+      Ubicar(a.pieza, false);
+      a.impreso = true;
+    }
   }
 
   void ImprimirRegistro(const NodoDatos& nodo) {
@@ -299,7 +342,7 @@ class Motor {
   void CerrarGrupos(const NodoDatos& nodo, size_t desde) {
     for (size_t i = nodo.grupos.size(); i-- > desde;) {
       if (nodo.pies[i] != nullptr) Colocar(*nodo.pies[i]);
-      activos_.pop_back();
+      Cerrar();
     }
   }
 
@@ -312,10 +355,10 @@ class Motor {
     limite_ = (pagina_->AltoPapel() - pagina_->BottomMargin) * kUnidadesPorMm -
               (estructura_.pie ? estructura_.pie->Height : 0);
     hayContenido_ = false;
-    if (primera && estructura_.titulo) Colocar(*estructura_.titulo);
-    if (estructura_.cabecera) Colocar(*estructura_.cabecera, false);
-    for (TfrxGroupHeader* g : activos_)
-      if (g->ReprintOnNewPage) Colocar(*g, false);
+    if (primera && estructura_.titulo) Ubicar(Maquetar(*estructura_.titulo), true);
+    if (estructura_.cabecera) Ubicar(Maquetar(*estructura_.cabecera), false);
+    for (const Abierto& a : activos_)
+      if (a.repetir && a.impreso) Ubicar(Maquetar(*a.banda), false);
   }
 
   void CerrarPagina() {
@@ -327,8 +370,31 @@ class Motor {
     AbrirPagina(false);
   }
 
-  void Colocar(const TfrxBand& banda, bool esContenido = true) {
+  // Prints a band of content under the headers waiting for it; they move on to the next page
+  // with it when it does not start on this one below them.
+  void Colocar(const TfrxBand& banda) {
     Pieza pieza = Maquetar(banda);
+    double espera = 0;
+    bool esperan = false;
+    for (const Abierto& a : activos_) {
+      if (a.impreso) continue;
+      espera += a.pieza.alto;
+      esperan = true;
+    }
+    if (esperan && hayContenido_ && !Empieza(pieza, Espacio() - espera)) NuevaPagina();
+    ImprimirPendientes();
+    Ubicar(std::move(pieza), true);
+  }
+
+  // Whether a piece, or its first part when it may split, fits in the room given.
+  static bool Empieza(const Pieza& pieza, double espacio) {
+    if (espacio < 0) return false;
+    return pieza.alto <= espacio + kHolgura ||
+           (pieza.divisible && Dividir(pieza, espacio).conContenido);
+  }
+
+  // Prints a piece where the page has got to; what does not fit goes on the next pages.
+  void Ubicar(Pieza pieza, bool esContenido) {
     while (pieza.alto > Espacio() + kHolgura) {
       if (pieza.divisible || !hayContenido_) {
         Division division = Dividir(pieza, Espacio());
@@ -492,8 +558,16 @@ class Motor {
   TfrxPaginasPreparadas& salida_;
   TfrxReportPage* pagina_ = nullptr;
   Estructura estructura_;
+  // A header whose band's records or group's records are being printed.
+  struct Abierto {
+    const TfrxBand* banda;
+    bool repetir;
+    bool impreso;  // else it waits for the band that follows it
+    Pieza pieza;
+  };
+
   QDateTime fecha_;
-  std::vector<TfrxGroupHeader*> activos_;
+  std::vector<Abierto> activos_;  // outermost first
   double y_ = 0, limite_ = 0;
   bool hayContenido_ = false;
 };

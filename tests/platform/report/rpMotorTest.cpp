@@ -396,6 +396,106 @@ TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
   }
 }
 
+// A header of each kind before a record that does not fit below it: the header moves on with the
+// record, printed once; when the record may split and its first line fits, both stay.
+TEST(Motor, UnEncabezadoNoTerminaLaHojaSePasaConSuPrimerRegistro) {
+  TablaPrueba tabla({"Grupo", "Texto"}, {{"A", "uno\ndos\ntres"}, {"A", "cuatro"}});
+  TfrxDBDataset datos("ds", &tabla.Fuente);
+  enum Tipo { kGrupo, kDatos };
+  struct Caso {
+    Tipo tipo;
+    bool repetir;
+    bool divisible;
+    QStringList primera, segunda;
+  };
+  const QStringList entera{"Cabecera", "uno\ndos\ntres", "cuatro"};
+  const Caso casos[] = {
+      {kGrupo, false, false, {"bloque"}, entera},
+      {kGrupo, true, false, {"bloque"}, entera},
+      {kDatos, false, false, {"bloque"}, entera},
+      {kDatos, true, false, {"bloque"}, entera},
+      {kGrupo, false, true, {"bloque", "Cabecera", "uno"}, {"dos\ntres", "cuatro"}},
+      {kGrupo, true, true, {"bloque", "Cabecera", "uno"}, {"Cabecera", "dos\ntres", "cuatro"}},
+      {kDatos, false, true, {"bloque", "Cabecera", "uno"}, {"dos\ntres", "cuatro"}},
+      {kDatos, true, true, {"bloque", "Cabecera", "uno"}, {"Cabecera", "dos\ntres", "cuatro"}},
+  };
+  for (const Caso& c : casos) {
+    TfrxReport informe;
+    TfrxReportPage* pagina = informe.CrearPagina();
+    auto* bloque = pagina->Crear<TfrxMasterData>();
+    bloque->RowCount = 1;
+    Texto(bloque, "bloque", QRectF(0, 0, 100, (297 - 20) * kUnidadesPorMm - 45));
+    if (c.tipo == kGrupo) {
+      auto* grupo = pagina->Crear<TfrxGroupHeader>();
+      grupo->Condition = "Grupo";
+      grupo->ReprintOnNewPage = c.repetir;
+      Texto(grupo, "Cabecera");
+    } else {
+      auto* cabecera = pagina->Crear<TfrxHeader>();
+      cabecera->ReprintOnNewPage = c.repetir;
+      Texto(cabecera, "Cabecera");
+    }
+    auto* registros = Datos<TfrxMasterData>(pagina, &datos, "Texto");
+    registros->Stretched = true;
+    registros->AllowSplit = c.divisible;
+    static_cast<TfrxMemoView*>(registros->Objects[0].get())->StretchMode = smActualHeight;
+
+    informe.PrepareReport();
+
+    const std::string caso = (c.tipo == kGrupo ? "grupo" : "datos") +
+                             std::string(c.repetir ? " repetido" : "") +
+                             (c.divisible ? " divisible" : "");
+    ASSERT_EQ(informe.PreparedPages.Count(), 2) << caso;
+    EXPECT_EQ(informe.PreparedPages.Paginas[0].Textos(), c.primera) << caso;
+    EXPECT_EQ(informe.PreparedPages.Paginas[1].Textos(), c.segunda) << caso;
+  }
+}
+
+// A data band's header and its group's header, repeated or not on the pages its records continue
+// on, outermost first; neither comes back once its records are done.
+TEST(Motor, LosEncabezadosSeRepitenMientrasSiguenSusRegistros) {
+  std::vector<std::vector<QVariant>> filas;
+  for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
+  TablaPrueba tabla({"Plan", "Numero"}, filas);
+  TfrxDBDataset datos("ds", &tabla.Fuente);
+  for (bool repetirCabecera : {true, false}) {
+    for (bool repetirGrupo : {true, false}) {
+      TfrxReport informe;
+      TfrxReportPage* pagina = informe.CrearPagina();
+      Texto(pagina->Crear<TfrxPageHeader>(), "Encabezado");
+      auto* cabecera = pagina->Crear<TfrxHeader>();
+      cabecera->ReprintOnNewPage = repetirCabecera;
+      Texto(cabecera, "Columnas");
+      auto* grupo = pagina->Crear<TfrxGroupHeader>();
+      grupo->Condition = "Plan";
+      grupo->ReprintOnNewPage = repetirGrupo;
+      Campo(grupo, &datos, "Plan");
+      Datos<TfrxMasterData>(pagina, &datos, "Numero");
+      auto* despues = pagina->Crear<TfrxMasterData>();
+      despues->RowCount = 80;
+      Texto(despues, "después");
+
+      informe.PrepareReport();
+
+      ASSERT_GE(informe.PreparedPages.Count(), 4);
+      bool siguen = true;
+      for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas) {
+        const QStringList textos = hoja.Textos();
+        const bool primera = hoja.Numero == 1;
+        QStringList esperados{"Encabezado"};
+        if (siguen && (primera || repetirCabecera)) esperados << "Columnas";
+        if (siguen && (primera || repetirGrupo)) esperados << "Plan 2010";
+        esperados << (siguen ? textos.value(esperados.size()) : "después");
+        EXPECT_EQ(textos.mid(0, esperados.size()), esperados)
+            << hoja.Numero << (repetirCabecera ? " cabecera" : "")
+            << (repetirGrupo ? " grupo" : "");
+        siguen = !textos.contains("después");
+      }
+      EXPECT_FALSE(siguen);
+    }
+  }
+}
+
 TEST(Motor, TresNivelesDeGrupoAbrenYCierranEnOrden) {
   TablaPrueba tabla({"N1", "N2", "N3", "Fila"}, {{"a", "x", "p", "1"},
                                                  {"a", "x", "p", "2"},
@@ -469,6 +569,20 @@ TEST(Motor, MaestroDetalleYSubdetalleConDetallesVacios) {
     EXPECT_EQ(Textos(informe).join(' '), c.esperado);
     EXPECT_EQ(datos.centros.Posicion(), 1);
   }
+}
+
+// A data band without records prints no header.
+TEST(Motor, UnaBandaSinRegistrosNoImprimeSuEncabezado) {
+  Centros datos;
+  TfrxReport informe;
+  TfrxReportPage* pagina = informe.CrearPagina();
+  Datos<TfrxMasterData>(pagina, &datos.dsCentros, "Centro")->PrintIfDetailEmpty = true;
+  Texto(pagina->Crear<TfrxHeader>(), "Servicios:");
+  Datos<TfrxDetailData>(pagina, &datos.dsServicios, "Servicio");
+  informe.PrepareReport();
+  EXPECT_EQ(Textos(informe).join(' '),
+            "Centro Uno Servicios: Guardia Consultorio Centro Dos Centro Tres Servicios: "
+            "Laboratorio");
 }
 
 TEST(Motor, ElReporteSeRepitePorCadaRegistroDeSuConjunto) {
@@ -564,6 +678,17 @@ TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
        "El pie de grupo \"Pie\" no tiene encabezado."},
       {[&](TfrxReportPage* p) { p->Crear<TfrxGroupHeader>()->Name = "Grupo"; },
        "El encabezado de grupo \"Grupo\" no tiene banda de datos."},
+      {[&](TfrxReportPage* p) {
+         p->Crear<TfrxHeader>()->Name = "Primero";
+         p->Crear<TfrxHeader>()->Name = "Segundo";
+         Datos<TfrxMasterData>(p, &datos, "Nombre");
+       },
+       "El encabezado \"Primero\" no tiene banda de datos."},
+      {[&](TfrxReportPage* p) {
+         Datos<TfrxMasterData>(p, &datos, "Nombre");
+         p->Crear<TfrxHeader>()->Name = "Columnas";
+       },
+       "El encabezado \"Columnas\" no tiene banda de datos."},
       {[&](TfrxReportPage* p) {
          p->Crear<TfrxGroupHeader>()->Condition = "Plan";
          Datos<TfrxMasterData>(p, &datos, "Nombre");
