@@ -363,11 +363,21 @@ TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
   EXPECT_NEAR(Objeto(informe.PreparedPages.Paginas[1], "bloque").Rect.top(), kArriba, 0.01);
 }
 
+// 120 numbered rows of one plan.
+struct Planes {
+  TablaPrueba tabla{{"Plan", "Numero"}, Filas()};
+  TfrxDBDataset datos{"ds", &tabla.Fuente};
+
+  static std::vector<std::vector<QVariant>> Filas() {
+    std::vector<std::vector<QVariant>> filas;
+    for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
+    return filas;
+  }
+};
+
 TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
-  std::vector<std::vector<QVariant>> filas;
-  for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
-  TablaPrueba tabla({"Plan", "Numero"}, filas);
-  TfrxDBDataset datos("ds", &tabla.Fuente);
+  Planes planes;
+  TfrxDBDataset& datos = planes.datos;
   for (bool repetir : {true, false}) {
     TfrxReport informe;
     TfrxReportPage* pagina = informe.CrearPagina();
@@ -454,10 +464,8 @@ TEST(Motor, UnEncabezadoNoTerminaLaHojaSePasaConSuPrimerRegistro) {
 // A data band's header and its group's header, repeated or not on the pages its records continue
 // on, outermost first; neither comes back once its records are done.
 TEST(Motor, LosEncabezadosSeRepitenMientrasSiguenSusRegistros) {
-  std::vector<std::vector<QVariant>> filas;
-  for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
-  TablaPrueba tabla({"Plan", "Numero"}, filas);
-  TfrxDBDataset datos("ds", &tabla.Fuente);
+  Planes planes;
+  TfrxDBDataset& datos = planes.datos;
   for (bool repetirCabecera : {true, false}) {
     for (bool repetirGrupo : {true, false}) {
       TfrxReport informe;
