@@ -398,7 +398,10 @@ class Motor {
     while (pieza.alto > Espacio() + kHolgura) {
       if (pieza.divisible || !hayContenido_) {
         Division division = Dividir(pieza, Espacio());
-        if (division.conContenido) {
+        // on an empty page, empty boxes alone are split too, as long as what is left shrinks
+        const bool soloCajas = !hayContenido_ && !division.arriba.partes.empty() &&
+                               division.abajo.alto < pieza.alto - kHolgura;
+        if (division.conContenido || soloCajas) {
           Emitir(division.arriba, y_);
           NuevaPagina();
           pieza = std::move(division.abajo);

@@ -345,6 +345,50 @@ TEST(Motor, UnaFilaSinLugarParaUnaLineaPasaEnteraALaHojaSiguiente) {
   EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
 }
 
+// An empty framed box taller than a page, as in a blank form, continues on the next page.
+TEST(Motor, UnaCajaVaciaMasAltaQueLaHojaSigueEnLaSiguiente) {
+  TfrxReport informe;
+  auto* banda = informe.CrearPagina()->Crear<TfrxMasterData>();
+  banda->RowCount = 1;
+  banda->AllowSplit = true;
+  const double util = (297 - 20) * kUnidadesPorMm;
+  Texto(banda, {}, QRectF(0, 0, 100, util + 200))->Frame.Typ = ftAll;
+
+  informe.PrepareReport();
+
+  ASSERT_EQ(informe.PreparedPages.Count(), 2);
+  std::vector<QRectF> cajas;
+  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas)
+    for (const TfrxObjetoPreparado& o : hoja.Objetos) cajas.push_back(o.Rect);
+  ASSERT_EQ(cajas.size(), 2u);
+  EXPECT_NEAR(cajas[0].height(), util, 0.01);
+  EXPECT_NEAR(cajas[1].top(), kArriba, 0.01);
+  EXPECT_NEAR(cajas[1].height(), 200, 0.01);
+}
+
+// A line taller than a page cannot split: beside a framed box stretched to it, the row is
+// printed as it is on one page.
+TEST(Motor, UnaLineaMasAltaQueLaHojaSeImprimeComoEs) {
+  TfrxReport informe;
+  auto* banda = informe.CrearPagina()->Crear<TfrxMasterData>();
+  banda->RowCount = 1;
+  banda->AllowSplit = true;
+  banda->Stretched = true;
+  TfrxMemoView* enorme = Texto(banda, "A", QRectF(0, 0, 900, 20));
+  enorme->Font.setPointSize(900);
+  enorme->StretchMode = smActualHeight;
+  TfrxMemoView* caja = Texto(banda, {}, QRectF(900, 0, 50, 20));
+  caja->Frame.Typ = ftAll;
+  caja->StretchMode = smMaxHeight;
+
+  informe.PrepareReport();
+
+  ASSERT_EQ(informe.PreparedPages.Count(), 1);
+  const TfrxPaginaPreparada& hoja = informe.PreparedPages.Paginas[0];
+  EXPECT_GT(Objeto(hoja, "A").Rect.height(), (297 - 20) * kUnidadesPorMm);
+  EXPECT_EQ(Objeto(hoja, {}).Rect.height(), Objeto(hoja, "A").Rect.height());
+}
+
 TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
   TfrxReport informe;
   TfrxReportPage* pagina = informe.CrearPagina();
