@@ -260,7 +260,7 @@ class Motor {
       if (banda->RowCount <= 0) return;
       AbrirCabecera(nodo);
       for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
-      if (nodo.cabecera) Cerrar();
+      CerrarCabecera(nodo);
       return;
     }
     TDataSet* datos = banda->DataSet->Datos();
@@ -296,12 +296,16 @@ class Motor {
         },
         [&] {
           CerrarGrupos(nodo, 0);
-          if (nodo.cabecera) Cerrar();
+          CerrarCabecera(nodo);
         });
   }
 
   void AbrirCabecera(const NodoDatos& nodo) {
     if (nodo.cabecera) Abrir(*nodo.cabecera, nodo.cabecera->ReprintOnNewPage);
+  }
+
+  void CerrarCabecera(const NodoDatos& nodo) {
+    if (nodo.cabecera) Cerrar();
   }
 
   // Opens a header: laid out now, it waits for the band that follows it to be printed.
