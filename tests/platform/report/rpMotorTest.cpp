@@ -319,7 +319,9 @@ TEST(Motor, UnaFilaPartidaSigueConTodasSusCeldasEnLaHojaSiguiente) {
   for (const Caso& c : casos) {
     const TfrxObjetoPreparado* antes = Buscar(primera, c.nombre);
     EXPECT_EQ(antes != nullptr, c.cortadoEnLaPrimera) << c.nombre;
-    if (antes) EXPECT_NEAR(antes->Rect.bottom(), limite, 0.01) << c.nombre;
+    if (antes) {
+      EXPECT_NEAR(antes->Rect.bottom(), limite, 0.01) << c.nombre;
+    }
     const TfrxObjetoPreparado* despues = Buscar(segunda, c.nombre);
     EXPECT_EQ(despues != nullptr, c.altoEnLaSegunda != kNada) << c.nombre;
     if (!despues) continue;
