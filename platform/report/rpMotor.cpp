@@ -15,9 +15,11 @@ namespace {
 
 constexpr double kHolgura = 0.01;
 
-// A data band with the group headers and footers around it and the detail bands under it.
+// A data band with its header, the group headers and footers around it and the detail bands
+// under it.
 struct NodoDatos {
   TfrxDataBand* banda = nullptr;
+  TfrxHeader* cabecera = nullptr;
   std::vector<TfrxGroupHeader*> grupos;
   std::vector<TfrxGroupFooter*> pies;  // by group level, null when the level has none
   std::deque<NodoDatos> detalles;
@@ -33,15 +35,21 @@ struct Estructura {
 Estructura Analizar(const TfrxReportPage& pagina) {
   Estructura e;
   std::vector<TfrxGroupHeader*> pendientes;
+  TfrxHeader* cabecera = nullptr;
   NodoDatos* maestro = nullptr;
   NodoDatos* detalle = nullptr;
   NodoDatos* ultimo = nullptr;
   const auto nuevoNodo = [&](std::deque<NodoDatos>& lista, TfrxBand* banda) {
-    lista.push_back({static_cast<TfrxDataBand*>(banda), pendientes, {}, {}});
+    lista.push_back({static_cast<TfrxDataBand*>(banda), cabecera, pendientes, {}, {}});
     lista.back().pies.assign(pendientes.size(), nullptr);
     pendientes.clear();
+    cabecera = nullptr;
     ultimo = &lista.back();
     return ultimo;
+  };
+  const auto sinDatos = [](const TfrxHeader* banda) {
+    return EfrxError(
+        QStringLiteral("El encabezado \"%1\" no tiene banda de datos.").arg(banda->Name));
   };
   const auto sinSuperior = [](const TfrxBand* banda) {
     return EfrxError(
@@ -57,6 +65,10 @@ Estructura Analizar(const TfrxReportPage& pagina) {
         break;
       case TipoBanda::PageFooter:
         e.pie = static_cast<TfrxPageFooter*>(b.get());
+        break;
+      case TipoBanda::Header:
+        if (cabecera != nullptr) throw sinDatos(cabecera);
+        cabecera = static_cast<TfrxHeader*>(b.get());
         break;
       case TipoBanda::GroupHeader:
         pendientes.push_back(static_cast<TfrxGroupHeader*>(b.get()));
@@ -84,27 +96,52 @@ Estructura Analizar(const TfrxReportPage& pagina) {
       }
     }
   }
+  if (cabecera != nullptr) throw sinDatos(cabecera);
   if (!pendientes.empty())
     throw EfrxError(QStringLiteral("El encabezado de grupo \"%1\" no tiene banda de datos.")
                         .arg(pendientes.front()->Name));
   return e;
 }
 
+// An object of a laid-out band and how it keeps to the band's bottom when the band splits.
+struct Parte {
+  TfrxObjetoPreparado objeto;
+  bool alFondo = false;       // sits on the bottom: goes with the last piece
+  bool hastaElFondo = false;  // reaches down to the bottom of every piece it is on
+};
+
 // A band laid out with the current data: its objects relative to its top left corner.
 struct Pieza {
   double alto = 0;
   bool divisible = false;
-  std::vector<TfrxObjetoPreparado> objetos;
+  std::vector<Parte> partes;
+};
+
+struct Division {
+  Pieza arriba, abajo;
+  bool conContenido = false;  // more than empty boxes stays above
 };
 
 bool SeSolapan(const QRectF& a, const QRectF& b) {
   return a.left() < b.right() - kHolgura && b.left() < a.right() - kHolgura;
 }
 
-// Splits a piece at height h: what fits above stays, text crossing h continues below with its
-// remaining lines, and what lay below moves up, pushed down by the continued texts it sat under.
-std::pair<Pieza, Pieza> Dividir(const Pieza& pieza, double h) {
-  Pieza arriba, abajo;
+// Whether a cut object shows below the cut without any text: boxes with a frame or a background,
+// and rules drawn down their height.
+bool SeVeSinTexto(const TfrxObjetoPreparado& o) {
+  if (o.Tipo == TipoObjeto::Linea) return o.Diagonal || o.Rect.height() > o.Rect.width();
+  return o.Frame.Typ != 0 || o.Fondo.isValid();
+}
+
+// Splits a piece at height h: what fits above stays; a text crossing h continues below with its
+// remaining lines, or whole when not one line fits, and so does a check box; any other object
+// crossing h continues below as its empty remainder when it shows without text. What lay below
+// moves up, pushed down by the continued texts it sat under; objects on the bottom go with the
+// lower piece, and those reaching down to it stretch to its height.
+Division Dividir(const Pieza& pieza, double h) {
+  Division d;
+  Pieza& arriba = d.arriba;
+  Pieza& abajo = d.abajo;
   arriba.alto = h;
   arriba.divisible = abajo.divisible = pieza.divisible;
   struct Continuacion {
@@ -112,53 +149,63 @@ std::pair<Pieza, Pieza> Dividir(const Pieza& pieza, double h) {
     double crecimiento;
   };
   std::vector<Continuacion> continuaciones;
-  std::vector<const TfrxObjetoPreparado*> debajo;
-  for (const TfrxObjetoPreparado& o : pieza.objetos) {
+  std::vector<const Parte*> debajo, alFondo;
+  for (const Parte& p : pieza.partes) {
+    const TfrxObjetoPreparado& o = p.objeto;
+    if (p.alFondo) {
+      alFondo.push_back(&p);
+      continue;
+    }
     if (o.Rect.bottom() <= h + kHolgura) {
-      arriba.objetos.push_back(o);
+      arriba.partes.push_back(p);
+      d.conContenido = true;
       continue;
     }
     if (o.Rect.top() >= h - kHolgura) {
-      debajo.push_back(&o);
+      debajo.push_back(&p);
       continue;
     }
-    TfrxObjetoPreparado resto = o;
     const int caben =
         o.Tipo == TipoObjeto::Texto && o.AltoLinea > 0
             ? static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea + kHolgura))
             : 0;
-    if (caben >= o.Lineas.size()) {
-      TfrxObjetoPreparado recortado = o;
-      recortado.Rect.setBottom(h);
-      arriba.objetos.push_back(recortado);
-      continue;
-    }
-    if (caben >= 1) {
-      TfrxObjetoPreparado parte = o;
-      parte.Lineas = o.Lineas.mid(0, caben);
-      parte.Rect.setBottom(h);
-      arriba.objetos.push_back(parte);
-      resto.Lineas = o.Lineas.mid(caben);
-      const double altoResto = resto.Lineas.size() * o.AltoLinea + 2 * o.GapY;
-      resto.Rect =
-          QRectF(o.Rect.left(), 0, o.Rect.width(), std::max(altoResto, o.Rect.bottom() - h));
+    Parte resto = p;
+    QRectF& r = resto.objeto.Rect;
+    if (o.Tipo == TipoObjeto::Casilla || (caben == 0 && !o.Lineas.isEmpty())) {
+      r.moveTop(0);
     } else {
-      resto.Rect.moveTop(0);
+      Parte parte = p;
+      parte.objeto.Rect.setBottom(h);
+      parte.objeto.Lineas = o.Lineas.mid(0, caben);
+      d.conContenido = d.conContenido || !parte.objeto.Lineas.isEmpty();
+      arriba.partes.push_back(std::move(parte));
+      resto.objeto.Lineas = o.Lineas.mid(caben);
+      if (resto.objeto.Lineas.isEmpty() && !SeVeSinTexto(o)) continue;
+      const double altoResto =
+          resto.objeto.Lineas.isEmpty() ? 0 : resto.objeto.Lineas.size() * o.AltoLinea + 2 * o.GapY;
+      r = QRectF(o.Rect.left(), 0, o.Rect.width(), std::max(altoResto, o.Rect.bottom() - h));
     }
-    continuaciones.push_back({resto.Rect, resto.Rect.bottom() - (o.Rect.bottom() - h)});
-    abajo.objetos.push_back(resto);
+    continuaciones.push_back({r, r.bottom() - (o.Rect.bottom() - h)});
+    abajo.partes.push_back(std::move(resto));
   }
-  for (const TfrxObjetoPreparado* o : debajo) {
+  for (const Parte* p : debajo) {
     double empuje = 0;
     for (const Continuacion& c : continuaciones)
-      if (SeSolapan(c.rect, o->Rect)) empuje = std::max(empuje, c.crecimiento);
-    TfrxObjetoPreparado movido = *o;
-    movido.Rect.translate(0, empuje - h);
-    abajo.objetos.push_back(movido);
+      if (SeSolapan(c.rect, p->objeto.Rect)) empuje = std::max(empuje, c.crecimiento);
+    Parte movido = *p;
+    movido.objeto.Rect.translate(0, empuje - h);
+    abajo.partes.push_back(std::move(movido));
   }
-  for (const TfrxObjetoPreparado& o : abajo.objetos)
-    abajo.alto = std::max(abajo.alto, o.Rect.bottom());
-  return {std::move(arriba), std::move(abajo)};
+  for (const Parte& p : abajo.partes) abajo.alto = std::max(abajo.alto, p.objeto.Rect.bottom());
+  for (const Parte* p : alFondo) abajo.alto = std::max(abajo.alto, p->objeto.Rect.height());
+  for (Parte& p : abajo.partes)
+    if (p.hastaElFondo) p.objeto.Rect.setBottom(std::max(p.objeto.Rect.bottom(), abajo.alto));
+  for (const Parte* p : alFondo) {
+    Parte bajado = *p;
+    bajado.objeto.Rect.moveTop(abajo.alto - bajado.objeto.Rect.height());
+    abajo.partes.push_back(std::move(bajado));
+  }
+  return d;
 }
 
 class Motor {
@@ -210,12 +257,16 @@ class Motor {
   void ImprimirDatos(const NodoDatos& nodo) {
     TfrxDataBand* banda = nodo.banda;
     if (banda->DataSet == nullptr) {
+      if (banda->RowCount <= 0) return;
+      AbrirCabecera(nodo);
       for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
+      CerrarCabecera(nodo);
       return;
     }
     TDataSet* datos = banda->DataSet->Datos();
     std::vector<QVariant> previos;
     TBookmark marcaPrevia = nullptr;
+    bool primero = true;
     const auto valores = [&] {
       std::vector<QVariant> v;
       for (const TfrxGroupHeader* g : nodo.grupos) v.push_back(banda->DataSet->Valor(g->Condition));
@@ -224,6 +275,8 @@ class Motor {
     Recorrer(
         banda->DataSet,
         [&] {
+          if (primero) AbrirCabecera(nodo);
+          primero = false;
           const std::vector<QVariant> ahora = valores();
           size_t desde = 0;
           if (!previos.empty()) {
@@ -235,15 +288,43 @@ class Motor {
               datos->GotoBookmark(marca);
             }
           }
-          for (size_t i = desde; i < ahora.size(); ++i) {
-            Colocar(*nodo.grupos[i]);
-            activos_.push_back(nodo.grupos[i]);
-          }
+          for (size_t i = desde; i < ahora.size(); ++i)
+            Abrir(*nodo.grupos[i], nodo.grupos[i]->ReprintOnNewPage);
           ImprimirRegistro(nodo);
           previos = ahora;
           marcaPrevia = datos->Bookmark();
         },
-        [&] { CerrarGrupos(nodo, 0); });
+        [&] {
+          CerrarGrupos(nodo, 0);
+          CerrarCabecera(nodo);
+        });
+  }
+
+  void AbrirCabecera(const NodoDatos& nodo) {
+    if (nodo.cabecera) Abrir(*nodo.cabecera, nodo.cabecera->ReprintOnNewPage);
+  }
+
+  void CerrarCabecera(const NodoDatos& nodo) {
+    if (nodo.cabecera) Cerrar();
+  }
+
+  // Opens a header: laid out now, it waits for the band that follows it to be printed.
+  void Abrir(const TfrxBand& banda, bool repetir) {
+    activos_.push_back({&banda, repetir, false, Maquetar(banda)});
+  }
+
+  // Closes the innermost header, printing what still waits.
+  void Cerrar() {
+    ImprimirPendientes();
+    activos_.pop_back();
+  }
+
+  void ImprimirPendientes() {
+    for (Abierto& a : activos_) {
+      if (a.impreso) continue;
+      Ubicar(a.pieza, false);
+      a.impreso = true;
+    }
   }
 
   void ImprimirRegistro(const NodoDatos& nodo) {
@@ -265,7 +346,7 @@ class Motor {
   void CerrarGrupos(const NodoDatos& nodo, size_t desde) {
     for (size_t i = nodo.grupos.size(); i-- > desde;) {
       if (nodo.pies[i] != nullptr) Colocar(*nodo.pies[i]);
-      activos_.pop_back();
+      Cerrar();
     }
   }
 
@@ -278,10 +359,10 @@ class Motor {
     limite_ = (pagina_->AltoPapel() - pagina_->BottomMargin) * kUnidadesPorMm -
               (estructura_.pie ? estructura_.pie->Height : 0);
     hayContenido_ = false;
-    if (primera && estructura_.titulo) Colocar(*estructura_.titulo);
-    if (estructura_.cabecera) Colocar(*estructura_.cabecera, false);
-    for (TfrxGroupHeader* g : activos_)
-      if (g->ReprintOnNewPage) Colocar(*g, false);
+    if (primera && estructura_.titulo) Ubicar(Maquetar(*estructura_.titulo), true);
+    if (estructura_.cabecera) Ubicar(Maquetar(*estructura_.cabecera), false);
+    for (const Abierto& a : activos_)
+      if (a.repetir && a.impreso) Ubicar(Maquetar(*a.banda), false);
   }
 
   void CerrarPagina() {
@@ -293,15 +374,41 @@ class Motor {
     AbrirPagina(false);
   }
 
-  void Colocar(const TfrxBand& banda, bool esContenido = true) {
+  // Prints a band of content under the headers waiting for it; they move on to the next page
+  // with it when it does not start on this one below them.
+  void Colocar(const TfrxBand& banda) {
     Pieza pieza = Maquetar(banda);
-    while (pieza.alto > limite_ - y_ + kHolgura) {
+    double espera = 0;
+    bool esperan = false;
+    for (const Abierto& a : activos_) {
+      if (a.impreso) continue;
+      espera += a.pieza.alto;
+      esperan = true;
+    }
+    if (esperan && hayContenido_ && !Empieza(pieza, Espacio() - espera)) NuevaPagina();
+    ImprimirPendientes();
+    Ubicar(std::move(pieza), true);
+  }
+
+  // Whether a piece, or its first part when it may split, fits in the room given.
+  static bool Empieza(const Pieza& pieza, double espacio) {
+    if (espacio < 0) return false;
+    return pieza.alto <= espacio + kHolgura ||
+           (pieza.divisible && Dividir(pieza, espacio).conContenido);
+  }
+
+  // Prints a piece where the page has got to; what does not fit goes on the next pages.
+  void Ubicar(Pieza pieza, bool esContenido) {
+    while (pieza.alto > Espacio() + kHolgura) {
       if (pieza.divisible || !hayContenido_) {
-        auto [arriba, resto] = Dividir(pieza, std::max(0.0, limite_ - y_));
-        if (!arriba.objetos.empty()) {
-          Emitir(arriba, y_);
+        Division division = Dividir(pieza, Espacio());
+        // on an empty page, empty boxes alone are split too, as long as what is left shrinks
+        const bool soloCajas = !hayContenido_ && !division.arriba.partes.empty() &&
+                               division.abajo.alto < pieza.alto - kHolgura;
+        if (division.conContenido || soloCajas) {
+          Emitir(division.arriba, y_);
           NuevaPagina();
-          pieza = std::move(resto);
+          pieza = std::move(division.abajo);
           continue;
         }
       }
@@ -313,12 +420,14 @@ class Motor {
     hayContenido_ = hayContenido_ || esContenido;
   }
 
+  double Espacio() const { return std::max(0.0, limite_ - y_); }
+
   void Emitir(const Pieza& pieza, double y) {
     const double izquierda = pagina_->LeftMargin * kUnidadesPorMm;
     auto& objetos = salida_.Paginas.back().Objetos;
-    for (TfrxObjetoPreparado o : pieza.objetos) {
-      o.Rect.translate(izquierda, y);
-      objetos.push_back(std::move(o));
+    for (const Parte& p : pieza.partes) {
+      objetos.push_back(p.objeto);
+      objetos.back().Rect.translate(izquierda, y);
     }
   }
 
@@ -413,18 +522,19 @@ class Motor {
       for (const Elemento& e : elementos)
         if (e.vista->Align != baBottom && e.vista->Align != baClient)
           alto = std::max(alto, e.objeto.Rect.bottom());
-    for (Elemento& e : elementos) {
-      QRectF& r = e.objeto.Rect;
-      const auto* memo = dynamic_cast<const TfrxMemoView*>(e.vista);
-      if (banda.Stretched && memo && memo->StretchMode == smMaxHeight && r.bottom() < alto)
-        r.setBottom(alto);
-      if (e.vista->Align == baBottom) r.moveTop(alto - r.height());
-      if (e.vista->Align == baClient) r = QRectF(0, 0, anchoUtil, alto);
-    }
     Pieza pieza;
     pieza.alto = alto;
     pieza.divisible = banda.AllowSplit;
-    for (Elemento& e : elementos) pieza.objetos.push_back(std::move(e.objeto));
+    for (Elemento& e : elementos) {
+      QRectF& r = e.objeto.Rect;
+      const auto* memo = dynamic_cast<const TfrxMemoView*>(e.vista);
+      const bool estirado = banda.Stretched && memo && memo->StretchMode == smMaxHeight;
+      if (estirado && r.bottom() < alto) r.setBottom(alto);
+      if (e.vista->Align == baBottom) r.moveTop(alto - r.height());
+      if (e.vista->Align == baClient) r = QRectF(0, 0, anchoUtil, alto);
+      pieza.partes.push_back({std::move(e.objeto), e.vista->Align == baBottom,
+                              estirado || e.vista->Align == baClient});
+    }
     return pieza;
   }
 
@@ -455,8 +565,16 @@ class Motor {
   TfrxPaginasPreparadas& salida_;
   TfrxReportPage* pagina_ = nullptr;
   Estructura estructura_;
+  // A header whose band's records or group's records are being printed.
+  struct Abierto {
+    const TfrxBand* banda;
+    bool repetir;
+    bool impreso;  // else it waits for the band that follows it
+    Pieza pieza;
+  };
+
   QDateTime fecha_;
-  std::vector<TfrxGroupHeader*> activos_;
+  std::vector<Abierto> activos_;  // outermost first
   double y_ = 0, limite_ = 0;
   bool hayContenido_ = false;
 };

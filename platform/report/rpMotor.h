@@ -1,5 +1,7 @@
 // rpMotor.h — lays a report's design out into pages: bands in order over their data, stretched,
-// shifted, split across page ends, with page headers, group headers and page footers repeated.
+// shifted, split across page ends (every object cut continues), with page headers and footers
+// on every page, and data band and group headers kept with what follows them and repeated when
+// asked.
 #pragma once
 #include "platform/report/rpObjetos.h"
 

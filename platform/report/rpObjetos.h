@@ -101,6 +101,7 @@ class TfrxCheckBoxView : public TfrxView {
 enum class TipoBanda {
   ReportTitle,
   PageHeader,
+  Header,
   GroupHeader,
   MasterData,
   DetailData,
@@ -176,13 +177,21 @@ class TfrxSubdetailData : public TfrxDataBand {
   TfrxSubdetailData() : TfrxDataBand(TipoBanda::SubdetailData) {}
 };
 
+// The header of the data band after it, printed above its first record (not at all when it has
+// none). Like group headers it never ends a page: it moves on with the record that follows it.
+class TfrxHeader : public TfrxBand {
+ public:
+  TfrxHeader() : TfrxBand(TipoBanda::Header) {}
+  bool ReprintOnNewPage = false;  // printed again on each page its band's records continue on
+};
+
 // Group headers placed before a data band group its records by a field of its data set, the
 // first one outermost; group footers after the data band close them, innermost first.
 class TfrxGroupHeader : public TfrxBand {
  public:
   TfrxGroupHeader() : TfrxBand(TipoBanda::GroupHeader) {}
-  QString Condition;  // field name
-  bool ReprintOnNewPage = false;
+  QString Condition;              // field name
+  bool ReprintOnNewPage = false;  // printed again on each page its group's records continue on
 };
 
 class TfrxGroupFooter : public TfrxBand {

@@ -114,6 +114,8 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   miniaturas_ = new QListWidget(division);
   miniaturas_->setViewMode(QListView::IconMode);
   miniaturas_->setFlow(QListView::TopToBottom);
+  miniaturas_->setWrapping(false);
+  miniaturas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   miniaturas_->setMovement(QListView::Static);
   miniaturas_->setMaximumWidth(kAnchoMiniatura + 40);
   miniaturas_->setIconSize(QSize(kAnchoMiniatura, kAnchoMiniatura * 3 / 2));

@@ -39,7 +39,7 @@ class TfrxPreviewForm : public QDialog {
   void ExportarPdf();
   void ConfigurarPagina();
 
-  // The thumbnail strip: one thumbnail a page; choosing one shows its page.
+  // The thumbnail strip: one thumbnail a page in one column; choosing one shows its page.
   QListWidget* Miniaturas() const { return miniaturas_; }
 
  private:

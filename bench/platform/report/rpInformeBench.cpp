@@ -1,6 +1,8 @@
 // Lays out and writes to PDF a listing of 10,000 rows in three group levels, and beside it the
-// floor: QPdfWriter drawing the same texts, one a line, without any layout.
-// Usage: bench_report [output folder]
+// floor: QPdfWriter drawing the same texts, one a line, without any layout. The two alternate
+// over the rounds asked (7 at least); each prints its median and spread, and the ratio of the
+// medians. It also counts the pages that end on a group header.
+// Usage: bench_report [output folder] [rounds]
 #include "platform/report/rpListado.h"
 #include "platform/report/rpSalida.h"
 #include "TablaPrueba.h"
@@ -10,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace rp;
 
@@ -49,9 +54,7 @@ const TfrxListadoDef kListado{
 };
 
 // The floor: the same texts drawn by QPdfWriter where the report placed them, page by page.
-double Piso(const TfrxPaginasPreparadas& paginas, const QString& archivo) {
-  QElapsedTimer reloj;
-  reloj.start();
+void Piso(const TfrxPaginasPreparadas& paginas, const QString& archivo) {
   QPdfWriter pdf(archivo);
   pdf.setResolution(96);
   QPainter pintor(&pdf);
@@ -66,7 +69,43 @@ double Piso(const TfrxPaginasPreparadas& paginas, const QString& archivo) {
         pintor.drawText(QPointF(40 + o.Rect.left() / 4, y += 0.5), linea);
   }
   pintor.end();
+}
+
+// Pages whose last texts above the footer's two are a group header's caption and value.
+int TerminanEnEncabezado(const TfrxPaginasPreparadas& paginas) {
+  int cuantas = 0;
+  for (const TfrxPaginaPreparada& pagina : paginas.Paginas) {
+    const QStringList textos = pagina.Textos();
+    if (textos.size() < 4) continue;
+    const QString& rotulo = textos[textos.size() - 4];
+    cuantas += std::any_of(kListado.Grupos.begin(), kListado.Grupos.end(),
+                           [&](const TfrxGrupoDef& g) { return g.Rotulo == rotulo; });
+  }
+  return cuantas;
+}
+
+double Segundos(const std::function<void()>& trabajo) {
+  QElapsedTimer reloj;
+  reloj.start();
+  trabajo();
   return reloj.nsecsElapsed() / 1e9;
+}
+
+struct Resumen {
+  double mediana, minimo, maximo;
+};
+
+Resumen Resumir(std::vector<double> tiempos) {
+  std::sort(tiempos.begin(), tiempos.end());
+  const size_t n = tiempos.size();
+  const double mediana = n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
+  return {mediana, tiempos.front(), tiempos.back()};
+}
+
+void Imprimir(const char* nombre, const Resumen& r, int paginas) {
+  std::printf("%-38s mediana %.3f s (%.1f paginas/s), dispersion %.3f-%.3f s (%.1f%%)\n", nombre,
+              r.mediana, paginas / r.mediana, r.minimo, r.maximo,
+              100 * (r.maximo - r.minimo) / r.mediana);
 }
 
 }  // namespace
@@ -75,27 +114,31 @@ int main(int argc, char** argv) {
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
   const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+  const int rondas = std::max(7, argc > 2 ? std::atoi(argv[2]) : 7);
   TablaPrueba tabla({"Plan", "Actividad", "Catedra", "Docente", "Titulo", "Monto"}, Filas());
   TfrxDBDataset datos("rdbFilas", &tabla.Fuente);
   TfrxReport informe;
   informe.DataSets = {&datos};
   frxDisenarListado(informe, kListado);
 
-  QElapsedTimer reloj;
-  reloj.start();
-  informe.PrepareReport();
-  const double armado = reloj.nsecsElapsed() / 1e9;
-  reloj.restart();
-  frxExportarPdf(informe.PreparedPages, carpeta + "/bench_reporte.pdf");
-  const double escrito = reloj.nsecsElapsed() / 1e9;
-  const double piso = Piso(informe.PreparedPages, carpeta + "/bench_piso.pdf");
+  std::vector<double> nuestros, armados, pisos;
+  for (int i = 0; i < rondas; ++i) {
+    double armado = 0;
+    nuestros.push_back(Segundos([&] {
+      armado = Segundos([&] { informe.PrepareReport(); });
+      frxExportarPdf(informe.PreparedPages, carpeta + "/bench_reporte.pdf");
+    }));
+    armados.push_back(armado);
+    pisos.push_back(Segundos([&] { Piso(informe.PreparedPages, carpeta + "/bench_piso.pdf"); }));
+  }
 
   const int paginas = informe.PreparedPages.Count();
-  const double total = armado + escrito;
-  std::printf("filas: %zu, paginas: %d\n", Filas().size(), paginas);
-  std::printf("armado: %.3f s, PDF: %.3f s, total: %.3f s, %.1f paginas/s\n", armado, escrito,
-              total, paginas / total);
-  std::printf("piso (QPdfWriter, mismos textos sin armado): %.3f s, %.1f paginas/s\n", piso,
-              paginas / piso);
+  std::printf("filas: %d, paginas: %d, terminan en un encabezado de grupo: %d, rondas: %d\n",
+              tabla.RecordCount(), paginas, TerminanEnEncabezado(informe.PreparedPages), rondas);
+  const Resumen nuestro = Resumir(nuestros), piso = Resumir(pisos);
+  Imprimir("armado y PDF:", nuestro, paginas);
+  Imprimir("  de ello, armado:", Resumir(armados), paginas);
+  Imprimir("piso (QPdfWriter, mismos textos):", piso, paginas);
+  std::printf("razon (armado y PDF / piso): %.2f\n", nuestro.mediana / piso.mediana);
   return 0;
 }

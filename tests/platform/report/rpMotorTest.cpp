@@ -230,6 +230,167 @@ TEST(Motor, UnaBandaMasAltaQueLaHojaSigueEnLasHojasSiguientes) {
   }
 }
 
+// A row of cells under a block that leaves the room asked on the first page: a framed cell with
+// a long text, a framed one with a short text, an empty framed one, a tall filled one, a plain
+// one, a check box below the cells' tops and a rule on the bottom of the row beside the long text.
+struct FilaPartida {
+  static constexpr double kAltoFondo = 300;
+  TfrxReport informe;
+  QStringList lineas;
+
+  explicit FilaPartida(double espacio) {
+    TfrxReportPage* pagina = informe.CrearPagina();
+    auto* bloque = pagina->Crear<TfrxMasterData>();
+    bloque->RowCount = 1;
+    Texto(bloque, "bloque", QRectF(0, 0, 100, (297 - 20) * kUnidadesPorMm - espacio));
+    auto* fila = pagina->Crear<TfrxMasterData>();
+    fila->RowCount = 1;
+    fila->Stretched = true;
+    fila->AllowSplit = true;
+    for (int i = 1; i <= 40; ++i) lineas << QStringLiteral("línea %1").arg(i);
+    const auto celda = [&](const char* nombre, const QString& texto, double izquierda) {
+      TfrxMemoView* memo = Texto(fila, texto, QRectF(izquierda, 0, 100, 30));
+      memo->Name = nombre;
+      memo->Frame.Typ = ftAll;
+      memo->StretchMode = smMaxHeight;
+      return memo;
+    };
+    celda("largo", lineas.join('\n'), 0);
+    celda("marco", "corto", 100);
+    celda("vacío", {}, 200);
+    TfrxMemoView* fondo = celda("fondo", "corto", 300);
+    fondo->Frame.Typ = 0;
+    fondo->Color = Qt::lightGray;
+    fondo->StretchMode = smDontStretch;
+    fondo->Height = kAltoFondo;
+    celda("llano", "corto", 400)->Frame.Typ = 0;
+    auto* casilla = fila->Crear<TfrxCheckBoxView>();
+    casilla->Name = "casilla";
+    casilla->Left = 500;
+    casilla->Top = 90;
+    casilla->Width = casilla->Height = 20;
+    casilla->ShiftMode = smDontShift;
+    auto* regla = fila->Crear<TfrxLineView>();
+    regla->Name = "regla";
+    regla->Align = baBottom;
+    regla->Left = 100;
+    regla->Width = 500;
+    regla->Frame.Typ = ftTop;
+    informe.PrepareReport();
+  }
+
+  const std::vector<TfrxPaginaPreparada>& Hojas() const { return informe.PreparedPages.Paginas; }
+};
+
+const TfrxObjetoPreparado* Buscar(const TfrxPaginaPreparada& pagina, const QString& nombre) {
+  for (const TfrxObjetoPreparado& o : pagina.Objetos)
+    if (o.Nombre == nombre) return &o;
+  return nullptr;
+}
+
+// The cells beside a long text that splits continue as empty boxes while they show: framed or
+// filled; those stretched to the row take the continued row's height, and the rule on the
+// bottom goes with the last piece. The check box crossing the page end moves on whole.
+TEST(Motor, UnaFilaPartidaSigueConTodasSusCeldasEnLaHojaSiguiente) {
+  constexpr double kEspacio = 100;
+  FilaPartida fila(kEspacio);
+  const double limite = (297 - 10) * kUnidadesPorMm;
+  const double altoFondo = FilaPartida::kAltoFondo - kEspacio;
+  constexpr double kFila = -1, kNada = -2;
+  struct Caso {
+    const char* nombre;
+    bool cortadoEnLaPrimera;
+    QStringList lineasEnLaSegunda;
+    double altoEnLaSegunda;  // kFila: the continued row's height; kNada: not there
+  };
+  const Caso casos[] = {
+      {"marco", true, {}, kFila}, {"vacío", true, {}, kFila}, {"fondo", true, {}, altoFondo},
+      {"llano", true, {}, kNada}, {"casilla", false, {}, 20}, {"regla", false, {}, 0},
+  };
+
+  ASSERT_EQ(fila.Hojas().size(), 2u);
+  const TfrxPaginaPreparada& primera = fila.Hojas()[0];
+  const TfrxPaginaPreparada& segunda = fila.Hojas()[1];
+  const TfrxObjetoPreparado& largo = Objeto(segunda, "largo");
+  const qsizetype arriba = Objeto(primera, "largo").Lineas.size();
+  ASSERT_GT(arriba, 0);
+  EXPECT_EQ(Objeto(primera, "largo").Lineas + largo.Lineas, fila.lineas);
+  EXPECT_NEAR(largo.Rect.top(), kArriba, 0.01);
+  for (const Caso& c : casos) {
+    const TfrxObjetoPreparado* antes = Buscar(primera, c.nombre);
+    EXPECT_EQ(antes != nullptr, c.cortadoEnLaPrimera) << c.nombre;
+    if (antes) {
+      EXPECT_NEAR(antes->Rect.bottom(), limite, 0.01) << c.nombre;
+    }
+    const TfrxObjetoPreparado* despues = Buscar(segunda, c.nombre);
+    EXPECT_EQ(despues != nullptr, c.altoEnLaSegunda != kNada) << c.nombre;
+    if (!despues) continue;
+    EXPECT_EQ(despues->Lineas, c.lineasEnLaSegunda) << c.nombre;
+    const double alto = c.altoEnLaSegunda == kFila ? largo.Rect.height() : c.altoEnLaSegunda;
+    if (c.nombre == QStringLiteral("regla")) {
+      EXPECT_NEAR(despues->Rect.top(), largo.Rect.bottom(), 0.01);
+    } else {
+      EXPECT_NEAR(despues->Rect.top(), kArriba, 0.01) << c.nombre;
+      EXPECT_NEAR(despues->Rect.height(), alto, 0.01) << c.nombre;
+    }
+  }
+  EXPECT_EQ(Objeto(segunda, "marco").Frame.Typ, ftAll);
+  EXPECT_TRUE(Objeto(segunda, "fondo").Fondo.isValid());
+}
+
+// With less room than a line, nothing of the row stays behind, not even its empty boxes.
+TEST(Motor, UnaFilaSinLugarParaUnaLineaPasaEnteraALaHojaSiguiente) {
+  FilaPartida fila(5);
+  ASSERT_EQ(fila.Hojas().size(), 2u);
+  EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
+  EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
+  EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+}
+
+// An empty framed box taller than a page, as in a blank form, continues on the next page.
+TEST(Motor, UnaCajaVaciaMasAltaQueLaHojaSigueEnLaSiguiente) {
+  TfrxReport informe;
+  auto* banda = informe.CrearPagina()->Crear<TfrxMasterData>();
+  banda->RowCount = 1;
+  banda->AllowSplit = true;
+  const double util = (297 - 20) * kUnidadesPorMm;
+  Texto(banda, {}, QRectF(0, 0, 100, util + 200))->Frame.Typ = ftAll;
+
+  informe.PrepareReport();
+
+  ASSERT_EQ(informe.PreparedPages.Count(), 2);
+  std::vector<QRectF> cajas;
+  for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas)
+    for (const TfrxObjetoPreparado& o : hoja.Objetos) cajas.push_back(o.Rect);
+  ASSERT_EQ(cajas.size(), 2u);
+  EXPECT_NEAR(cajas[0].height(), util, 0.01);
+  EXPECT_NEAR(cajas[1].top(), kArriba, 0.01);
+  EXPECT_NEAR(cajas[1].height(), 200, 0.01);
+}
+
+// A line taller than a page cannot split: beside a framed box stretched to it, the row is
+// printed as it is on one page.
+TEST(Motor, UnaLineaMasAltaQueLaHojaSeImprimeComoEs) {
+  TfrxReport informe;
+  auto* banda = informe.CrearPagina()->Crear<TfrxMasterData>();
+  banda->RowCount = 1;
+  banda->AllowSplit = true;
+  banda->Stretched = true;
+  TfrxMemoView* enorme = Texto(banda, "A", QRectF(0, 0, 900, 20));
+  enorme->Font.setPointSize(900);
+  enorme->StretchMode = smActualHeight;
+  TfrxMemoView* caja = Texto(banda, {}, QRectF(900, 0, 50, 20));
+  caja->Frame.Typ = ftAll;
+  caja->StretchMode = smMaxHeight;
+
+  informe.PrepareReport();
+
+  ASSERT_EQ(informe.PreparedPages.Count(), 1);
+  const TfrxPaginaPreparada& hoja = informe.PreparedPages.Paginas[0];
+  EXPECT_GT(Objeto(hoja, "A").Rect.height(), (297 - 20) * kUnidadesPorMm);
+  EXPECT_EQ(Objeto(hoja, {}).Rect.height(), Objeto(hoja, "A").Rect.height());
+}
+
 TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
   TfrxReport informe;
   TfrxReportPage* pagina = informe.CrearPagina();
@@ -248,11 +409,21 @@ TEST(Motor, UnaBandaIndivisibleQueNoCabePasaEnteraALaHojaSiguiente) {
   EXPECT_NEAR(Objeto(informe.PreparedPages.Paginas[1], "bloque").Rect.top(), kArriba, 0.01);
 }
 
+// 120 numbered rows of one plan.
+struct Planes {
+  TablaPrueba tabla{{"Plan", "Numero"}, Filas()};
+  TfrxDBDataset datos{"ds", &tabla.Fuente};
+
+  static std::vector<std::vector<QVariant>> Filas() {
+    std::vector<std::vector<QVariant>> filas;
+    for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
+    return filas;
+  }
+};
+
 TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
-  std::vector<std::vector<QVariant>> filas;
-  for (int i = 1; i <= 120; ++i) filas.push_back({"Plan 2010", i});
-  TablaPrueba tabla({"Plan", "Numero"}, filas);
-  TfrxDBDataset datos("ds", &tabla.Fuente);
+  Planes planes;
+  TfrxDBDataset& datos = planes.datos;
   for (bool repetir : {true, false}) {
     TfrxReport informe;
     TfrxReportPage* pagina = informe.CrearPagina();
@@ -277,6 +448,104 @@ TEST(Motor, EncabezadosYPiesSeRepitenEnCadaHoja) {
       EXPECT_EQ(textos[inicio], "Encabezado");
       EXPECT_EQ(textos[inicio + 1] == "Plan 2010", numero == 1 || repetir) << numero;
       EXPECT_EQ(textos.last(), QStringLiteral("Página %1").arg(numero));
+    }
+  }
+}
+
+// A header of each kind before a record that does not fit below it: the header moves on with the
+// record, printed once; when the record may split and its first line fits, both stay.
+TEST(Motor, UnEncabezadoNoTerminaLaHojaSePasaConSuPrimerRegistro) {
+  TablaPrueba tabla({"Grupo", "Texto"}, {{"A", "uno\ndos\ntres"}, {"A", "cuatro"}});
+  TfrxDBDataset datos("ds", &tabla.Fuente);
+  enum Tipo { kGrupo, kDatos };
+  struct Caso {
+    Tipo tipo;
+    bool repetir;
+    bool divisible;
+    QStringList primera, segunda;
+  };
+  const QStringList entera{"Cabecera", "uno\ndos\ntres", "cuatro"};
+  const Caso casos[] = {
+      {kGrupo, false, false, {"bloque"}, entera},
+      {kGrupo, true, false, {"bloque"}, entera},
+      {kDatos, false, false, {"bloque"}, entera},
+      {kDatos, true, false, {"bloque"}, entera},
+      {kGrupo, false, true, {"bloque", "Cabecera", "uno"}, {"dos\ntres", "cuatro"}},
+      {kGrupo, true, true, {"bloque", "Cabecera", "uno"}, {"Cabecera", "dos\ntres", "cuatro"}},
+      {kDatos, false, true, {"bloque", "Cabecera", "uno"}, {"dos\ntres", "cuatro"}},
+      {kDatos, true, true, {"bloque", "Cabecera", "uno"}, {"Cabecera", "dos\ntres", "cuatro"}},
+  };
+  for (const Caso& c : casos) {
+    TfrxReport informe;
+    TfrxReportPage* pagina = informe.CrearPagina();
+    auto* bloque = pagina->Crear<TfrxMasterData>();
+    bloque->RowCount = 1;
+    Texto(bloque, "bloque", QRectF(0, 0, 100, (297 - 20) * kUnidadesPorMm - 45));
+    if (c.tipo == kGrupo) {
+      auto* grupo = pagina->Crear<TfrxGroupHeader>();
+      grupo->Condition = "Grupo";
+      grupo->ReprintOnNewPage = c.repetir;
+      Texto(grupo, "Cabecera");
+    } else {
+      auto* cabecera = pagina->Crear<TfrxHeader>();
+      cabecera->ReprintOnNewPage = c.repetir;
+      Texto(cabecera, "Cabecera");
+    }
+    auto* registros = Datos<TfrxMasterData>(pagina, &datos, "Texto");
+    registros->Stretched = true;
+    registros->AllowSplit = c.divisible;
+    static_cast<TfrxMemoView*>(registros->Objects[0].get())->StretchMode = smActualHeight;
+
+    informe.PrepareReport();
+
+    const std::string caso = (c.tipo == kGrupo ? "grupo" : "datos") +
+                             std::string(c.repetir ? " repetido" : "") +
+                             (c.divisible ? " divisible" : "");
+    ASSERT_EQ(informe.PreparedPages.Count(), 2) << caso;
+    EXPECT_EQ(informe.PreparedPages.Paginas[0].Textos(), c.primera) << caso;
+    EXPECT_EQ(informe.PreparedPages.Paginas[1].Textos(), c.segunda) << caso;
+  }
+}
+
+// A data band's header and its group's header, repeated or not on the pages its records continue
+// on, outermost first; neither comes back once its records are done.
+TEST(Motor, LosEncabezadosSeRepitenMientrasSiguenSusRegistros) {
+  Planes planes;
+  TfrxDBDataset& datos = planes.datos;
+  for (bool repetirCabecera : {true, false}) {
+    for (bool repetirGrupo : {true, false}) {
+      TfrxReport informe;
+      TfrxReportPage* pagina = informe.CrearPagina();
+      Texto(pagina->Crear<TfrxPageHeader>(), "Encabezado");
+      auto* cabecera = pagina->Crear<TfrxHeader>();
+      cabecera->ReprintOnNewPage = repetirCabecera;
+      Texto(cabecera, "Columnas");
+      auto* grupo = pagina->Crear<TfrxGroupHeader>();
+      grupo->Condition = "Plan";
+      grupo->ReprintOnNewPage = repetirGrupo;
+      Campo(grupo, &datos, "Plan");
+      Datos<TfrxMasterData>(pagina, &datos, "Numero");
+      auto* despues = pagina->Crear<TfrxMasterData>();
+      despues->RowCount = 80;
+      Texto(despues, "después");
+
+      informe.PrepareReport();
+
+      ASSERT_GE(informe.PreparedPages.Count(), 4);
+      bool siguen = true;
+      for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas) {
+        const QStringList textos = hoja.Textos();
+        const bool primera = hoja.Numero == 1;
+        QStringList esperados{"Encabezado"};
+        if (siguen && (primera || repetirCabecera)) esperados << "Columnas";
+        if (siguen && (primera || repetirGrupo)) esperados << "Plan 2010";
+        esperados << (siguen ? textos.value(esperados.size()) : "después");
+        EXPECT_EQ(textos.mid(0, esperados.size()), esperados)
+            << hoja.Numero << (repetirCabecera ? " cabecera" : "")
+            << (repetirGrupo ? " grupo" : "");
+        siguen = !textos.contains("después");
+      }
+      EXPECT_FALSE(siguen);
     }
   }
 }
@@ -354,6 +623,20 @@ TEST(Motor, MaestroDetalleYSubdetalleConDetallesVacios) {
     EXPECT_EQ(Textos(informe).join(' '), c.esperado);
     EXPECT_EQ(datos.centros.Posicion(), 1);
   }
+}
+
+// A data band without records prints no header.
+TEST(Motor, UnaBandaSinRegistrosNoImprimeSuEncabezado) {
+  Centros datos;
+  TfrxReport informe;
+  TfrxReportPage* pagina = informe.CrearPagina();
+  Datos<TfrxMasterData>(pagina, &datos.dsCentros, "Centro")->PrintIfDetailEmpty = true;
+  Texto(pagina->Crear<TfrxHeader>(), "Servicios:");
+  Datos<TfrxDetailData>(pagina, &datos.dsServicios, "Servicio");
+  informe.PrepareReport();
+  EXPECT_EQ(Textos(informe).join(' '),
+            "Centro Uno Servicios: Guardia Consultorio Centro Dos Centro Tres Servicios: "
+            "Laboratorio");
 }
 
 TEST(Motor, ElReporteSeRepitePorCadaRegistroDeSuConjunto) {
@@ -449,6 +732,17 @@ TEST(Motor, LosErroresDeDisenoYDatosSonEfrxError) {
        "El pie de grupo \"Pie\" no tiene encabezado."},
       {[&](TfrxReportPage* p) { p->Crear<TfrxGroupHeader>()->Name = "Grupo"; },
        "El encabezado de grupo \"Grupo\" no tiene banda de datos."},
+      {[&](TfrxReportPage* p) {
+         p->Crear<TfrxHeader>()->Name = "Primero";
+         p->Crear<TfrxHeader>()->Name = "Segundo";
+         Datos<TfrxMasterData>(p, &datos, "Nombre");
+       },
+       "El encabezado \"Primero\" no tiene banda de datos."},
+      {[&](TfrxReportPage* p) {
+         Datos<TfrxMasterData>(p, &datos, "Nombre");
+         p->Crear<TfrxHeader>()->Name = "Columnas";
+       },
+       "El encabezado \"Columnas\" no tiene banda de datos."},
       {[&](TfrxReportPage* p) {
          p->Crear<TfrxGroupHeader>()->Condition = "Plan";
          Datos<TfrxMasterData>(p, &datos, "Nombre");

@@ -3,7 +3,9 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "TablaPrueba.h"
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -173,6 +175,25 @@ TEST_F(VistaPrevia, NavegacionYZoom) {
   }
   vista.AjustarAlAncho();
   EXPECT_GT(vista.Zoom(), 0.1);
+}
+
+TEST_F(VistaPrevia, LasMiniaturasVanEnUnaColumnaQueSeDesplazaHaciaAbajo) {
+  Convenios convenios(400);
+  TfrxPreviewForm vista(convenios.informe);
+  vista.show();
+  QApplication::processEvents();
+  QListWidget* miniaturas = vista.Miniaturas();
+  ASSERT_GT(miniaturas->count(), 5);
+  const QRect primera = miniaturas->visualItemRect(miniaturas->item(0));
+  for (int i = 1; i < miniaturas->count(); ++i) {
+    const QRect r = miniaturas->visualItemRect(miniaturas->item(i));
+    EXPECT_EQ(r.left(), primera.left()) << i;
+    EXPECT_GT(r.top(), miniaturas->visualItemRect(miniaturas->item(i - 1)).top()) << i;
+  }
+  EXPECT_GT(miniaturas->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(miniaturas->horizontalScrollBar()->maximum(), 0);
+  miniaturas->scrollToItem(miniaturas->item(miniaturas->count() - 1));
+  EXPECT_EQ(miniaturas->verticalScrollBar()->value(), miniaturas->verticalScrollBar()->maximum());
 }
 
 TEST_F(VistaPrevia, ExportaAlArchivoElegidoYNadaAlCancelar) {
