@@ -201,6 +201,13 @@ TEST_F(Solicitudes, AnexosConSuTipoOElTextoLibre) {
   EXPECT_FALSE(dm->ExisteTablaAnexos());
 }
 
+TEST_F(Solicitudes, BaseInexistenteFallaConElErrorDelServidor) {
+  EXPECT_EQ(codigoDe([&] {
+              TdmSolicitudes::CrearConectado(&cliente.nxsSesion, QStringLiteral("USR_32_NoExiste"));
+            }),
+            nxCodigo::AliasInexistente);
+}
+
 TEST_F(Solicitudes, TransaccionDeLaPresentacion) {
   dm->IniciarTransaccion();
   dm->ndbFormalia.Ejecutar(QStringLiteral("INSERT INTO Fichas VALUES (1, 1)"));
