@@ -152,6 +152,9 @@ TdmCliente::TdmCliente(QObject* owner) : QObject(owner) {
   nxqListadoCarreras = Consulta(QStringLiteral("nxqListadoCarreras"));
   nxqTitulosTroncales = Consulta(QStringLiteral("nxqTitulosTroncales"));
   nxqInstitucionDatosGenerales = Consulta(QStringLiteral("nxqInstitucionDatosGenerales"));
+  ndsUsuarios = new TDataSource(this);
+  ndsUsuarios->SetName(QStringLiteral("ndsUsuarios"));
+  ndsUsuarios->SetDataSet(nxqUsuarios);
 
   nxqEsquemas->AddField(QStringLiteral("cNombreEsquema"), ftString, 255, fkCalculated);
   nxqEsquemas->OnCalcFields = [](TDataSet* d) {

@@ -68,6 +68,8 @@ class TdmCliente : public QObject {
   TdmClienteConsulta* nxqListadoCarreras;
   TdmClienteConsulta* nxqTitulosTroncales;
   TdmClienteConsulta* nxqInstitucionDatosGenerales;
+  // The signed-in user: nxqUsuarios stays on the user's row from the sign-in on.
+  TDataSource* ndsUsuarios;
 
   // A dataset of the module by name, ignoring case; nullptr when none.
   TdmClienteConsulta* Consulta(const QString& nombre) const;

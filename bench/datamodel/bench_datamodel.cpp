@@ -1,0 +1,180 @@
+// Times opening a filled presentation through its module list (create, link and re-point the
+// modules, open the presentation's four tables, the unit, its programmes and a programme's
+// general data) against the same SELECT texts and parameters sent through bare libpq on one new
+// connection, reading every row. Rounds alternate; prints median, spread and the ratio.
+#include <libpq-fe.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qmtMemTable.h"
+#include "session/qmtTextoSQL.h"
+#include "session/qvControlador.h"
+#include "platform/nx/nxErrores.h"
+#include "platform/nx/nxTable.h"
+#include "tests/platform/nx/ClientePrueba.h"
+#include "tests/session/ClienteServidor.h"
+
+namespace {
+
+constexpr int kRondas = 9;
+constexpr int kCarreras = 40;
+constexpr int kFichas = 300;
+const QString kAlias = QStringLiteral("USR_32_Medicion");
+
+std::string datos() {
+  return "INSERT INTO Domicilios (Calle, idProvincias) VALUES ('Av. Central', 1);"
+         "INSERT INTO UnidadesAcademicas (idUnidadesAcademicas, idDomicilios, UnidadAcademica) "
+         "VALUES (1, 1, 'Facultad');"
+         "INSERT INTO InformacionInstitucional (CICCompartidos) VALUES (1);"
+         "INSERT INTO Domicilios (Calle, idProvincias) SELECT 'Calle ' || i, 1 "
+         "FROM generate_series(1, " +
+         std::to_string(kCarreras) +
+         ") i;"
+         "INSERT INTO Carreras (Carrera, AnioInicio, idTiposCarrera, idUnidadesAcademicas, "
+         "idEstadosCarrera, idModalidadesDictado, idTitulosTroncales, DuracionCIC) "
+         "SELECT 'Carrera ' || lpad(i::text, 3, '0'), '2001', 4, 1, 1, 1, 19, 0 "
+         "FROM generate_series(1, " +
+         std::to_string(kCarreras) +
+         ") i;"
+         "INSERT INTO CarrerasDatosGenerales (idCarreras, idDomicilios, TituloOtorgado, "
+         "AnioCreacionCarrera) SELECT i, i + 1, 'Título ' || i, '2001' "
+         "FROM generate_series(1, " +
+         std::to_string(kCarreras) +
+         ") i;"
+         "INSERT INTO Fichas (idFichas, idTiposFicha) SELECT i, 19 + i % 6 "
+         "FROM generate_series(1, " +
+         std::to_string(kFichas) + ") i";
+}
+
+double medir(const std::function<void()>& trabajo) {
+  QElapsedTimer reloj;
+  reloj.start();
+  trabajo();
+  return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+}
+
+struct Resultado {
+  PGresult* r;
+  explicit Resultado(PGresult* resultado) : r(resultado) {
+    const auto estado = PQresultStatus(r);
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
+      std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+      std::exit(1);
+    }
+  }
+  ~Resultado() { PQclear(r); }
+};
+
+// Reads every value of every row, as a loader would.
+size_t leer(const Resultado& r) {
+  size_t bytes = 0;
+  for (int i = 0; i < PQntuples(r.r); ++i)
+    for (int j = 0; j < PQnfields(r.r); ++j) bytes += std::string(PQgetvalue(r.r, i, j)).size();
+  return bytes;
+}
+
+TnxMemQuery& consulta(TqvListaModulos& lista, const char* nombre) {
+  return *lista.ModuloEstructuraGobierno()->findChild<TnxMemQuery*>(QLatin1String(nombre));
+}
+
+// The texts the data sets send, with the parameters written as libpq takes them.
+struct Textos {
+  std::string unidades, carreras, generales;
+};
+
+Textos textos(TqvListaModulos& lista) {
+  const auto texto = [&](const char* nombre, bool maestro) {
+    QString t = qmt::qmtTextoConsulta(consulta(lista, nombre).SQL, maestro);
+    return t.replace(QStringLiteral(":idCarreras"), QStringLiteral("$1")).toStdString();
+  };
+  return {texto("nxqUnidadesAcademicas", true), texto("nxqCarreras", true),
+          texto("nxqCarrerasDatosGenerales", true)};
+}
+
+double conModulos() {
+  TqvListaModulos lista;
+  const double t = medir([&] {
+    lista.CrearModulosPresentacion(kAlias);
+    consulta(lista, "nxqCarrerasDatosGenerales").Open();
+  });
+  lista.LiberarModulos();
+  return t;
+}
+
+double conLibpq(const std::string& conexion, const std::string& esquema, const Textos& t,
+                const std::string& primeraCarrera) {
+  size_t bytes = 0;
+  const double ms = medir([&] {
+    PGconn* c = PQconnectdb(conexion.c_str());
+    Resultado(PQexec(c, ("SET search_path = \"" + esquema + "\"").c_str()));
+    for (const char* tabla :
+         {"SELECT * FROM Fichas ORDER BY idFichas, idTiposFicha",
+          "SELECT * FROM Puntos ORDER BY idPuntos", "SELECT * FROM PermisosUA ORDER BY idUsuarios",
+          "SELECT * FROM PermisosCarreras ORDER BY idUsuarios"})
+      bytes += leer(Resultado(PQexec(c, tabla)));
+    bytes += leer(Resultado(PQexec(c, t.unidades.c_str())));
+    bytes += leer(Resultado(PQexec(c, t.carreras.c_str())));
+    const char* valor = primeraCarrera.c_str();
+    bytes += leer(
+        Resultado(PQexecParams(c, t.generales.c_str(), 1, nullptr, &valor, nullptr, nullptr, 0)));
+    PQfinish(c);
+  });
+  return bytes > 0 ? ms : 0;
+}
+
+double mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  prueba::prepararCliente();
+  const prueba::Usuarios& u = prueba::usuarios();
+  auto& s = prueba::servidorCompartido();
+  TdmCliente cliente;
+  dmCliente = &cliente;
+  cliente.Conectar(prueba::q(u.administrador), QStringLiteral("clave"), s.puerto(),
+                   prueba::destinoServidor());
+  cliente.nxsSesion.AddAlias(kAlias, QStringLiteral("a"));
+  const QString esquema = cliente.nxsSesion.EsquemaServidor(kAlias);
+  comoPropietario(esquema, datos());
+
+  TqvListaModulos muestra;
+  muestra.CrearModulosPresentacion(kAlias);
+  QStringList modulos;
+  for (QObject* m : muestra.Modulos()) modulos << m->objectName();
+  const Textos t = textos(muestra);
+  const std::string primera =
+      consulta(muestra, "nxqCarreras").FieldByName("idCarreras")->AsString().toStdString();
+  muestra.LiberarModulos();
+
+  const std::string conexion = s.conexion(u.administrador, "clave");
+  std::vector<double> nuestros, pares;
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    nuestros.push_back(conModulos());
+    pares.push_back(conLibpq(conexion, esquema.toStdString(), t, primera));
+  }
+  const auto dispersion = [](const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+  };
+  std::printf("módulos: %s\n", modulos.join(QStringLiteral(", ")).toUtf8().constData());
+  std::printf("1 unidad, %d carreras con datos generales, %d fichas; %d rondas alternadas\n",
+              kCarreras, kFichas, kRondas);
+  std::printf("módulos  mediana %7.2f ms  dispersión %6.2f ms\n", mediana(nuestros),
+              dispersion(nuestros));
+  std::printf("libpq    mediana %7.2f ms  dispersión %6.2f ms\n", mediana(pares),
+              dispersion(pares));
+  std::printf("razón %.2f (meta <= 1.5)\n", mediana(nuestros) / mediana(pares));
+  cliente.nxsSesion.DeleteAlias(kAlias);
+  dmCliente = nullptr;
+  return 0;
+}

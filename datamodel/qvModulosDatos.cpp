@@ -1,0 +1,12 @@
+// The topic modules register their creation routines in the module list's order.
+#include "datamodel/FdmEstructuraGobierno.h"
+#include "session/qvControlador.h"
+
+namespace {
+
+const bool registrados = [] {
+  qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "session/qvControlador.h"
+
+#include <QCoreApplication>
+#include <map>
+
+#include "core/qvFunciones.h"
+#include "platform/nx/nxDataSet.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qmtMemTable.h"
+#include "session/qvModuloDatos.h"
+
+namespace {
+
+const QString kConvocatoria = QStringLiteral("dmConvocatoria");
+
+std::map<QString, TqvCrearModulo>& registro() {
+  static std::map<QString, TqvCrearModulo> modulos;
+  return modulos;
+}
+
+TqvListaModulos*& listaGlobal() {
+  static TqvListaModulos* lista = nullptr;
+  return lista;
+}
+
+bool mismoNombre(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A module's name equals the name or holds it followed by "_" (a second instance: "dmX_1").
+bool nombraModulo(const QObject* modulo, const QString& nombre) {
+  const QString propio = modulo->objectName();
+  return mismoNombre(propio, nombre) ||
+         propio.contains(nombre + QLatin1Char('_'), Qt::CaseInsensitive);
+}
+
+TDataSource* fuenteDe(const QObject* modulo, const QString& nombre) {
+  return modulo ? dynamic_cast<TDataSource*>(qvComponente(*modulo, nombre)) : nullptr;
+}
+
+bool esBaseDe(const TdmCliente* cliente, const TnxDatabase* base) {
+  return cliente && (base == &cliente->ndbGestion || base == &cliente->ndbModelo ||
+                     base == &cliente->ndbModeloFD);
+}
+
+TdmSolicitudes* solicitudesActual() {
+  TqvListaModulos* lista = qvListaModulosActual();
+  return lista ? lista->ModuloSolicitudes() : nullptr;
+}
+
+// The session module's hooks that need an open presentation reach it through the current list.
+void enlazarGanchos() {
+  static bool enlazados = false;
+  if (enlazados) return;
+  enlazados = true;
+  TdmClienteGanchos::LiberarListaModulos = qvLiberarListaModulosGlobal;
+  TdmClienteGanchos::EsquemaActual = []() -> TnxDatabase* {
+    TdmSolicitudes* dm = solicitudesActual();
+    return dm ? &dm->ndbFormalia : nullptr;
+  };
+  TdmClienteGanchos::CerrarEstadoReportes = [] {
+    TqvListaModulos* lista = qvListaModulosActual();
+    if (auto* estado =
+            lista ? dynamic_cast<IqvEstadoReportes*>(lista->ModuloConvocatoria()) : nullptr)
+      estado->CerrarEstadoReportes();
+  };
+  qv::qvFijarFuenteAnioPresentacion([]() -> std::optional<int> {
+    TdmSolicitudes* dm = solicitudesActual();
+    return dm ? dm->AnioPresentacion() : std::nullopt;
+  });
+}
+
+}  // namespace
+
+void qvRegistrarModulo(const QString& nombre, TqvCrearModulo crear) {
+  registro()[nombre.toLower()] = std::move(crear);
+}
+
+const QStringList& qvOrdenModulos() {
+  static const QStringList orden{QStringLiteral("dmConvocatoria"),
+                                 QStringLiteral("dmEstructuraGobierno"),
+                                 QStringLiteral("dmActividadesInvestigacionTransferencia"),
+                                 QStringLiteral("dmAlumnosGraduados"),
+                                 QStringLiteral("dmFichaDocente"),
+                                 QStringLiteral("dmCuerpoAcademico"),
+                                 QStringLiteral("dmFinanciamiento"),
+                                 QStringLiteral("dmInfraestructuraEquipamiento"),
+                                 QStringLiteral("dmPlanesEstudio"),
+                                 QStringLiteral("dmIndicadores")};
+  return orden;
+}
+
+QObject* qvCrearModulo(const QString& nombre, QObject* owner) {
+  const auto it = registro().find(nombre.toLower());
+  return it == registro().end() ? nullptr : it->second(owner);
+}
+
+TqvListaModulos::TqvListaModulos() {
+  enlazarGanchos();
+}
+
+TqvListaModulos::~TqvListaModulos() {
+  for (QObject* modulo : modulos_)
+    if (auto* dm = dynamic_cast<TqvModuloDatos*>(modulo); dm && dm->ListaModulos == this)
+      dm->ListaModulos = nullptr;
+}
+
+void TqvListaModulos::Agregar(QObject* modulo) {
+  modulos_.append(modulo);
+  if (auto* dm = dynamic_cast<TqvModuloDatos*>(modulo); dm && !dm->ListaModulos)
+    dm->ListaModulos = this;
+}
+
+void TqvListaModulos::Quitar(QObject* modulo) {
+  modulos_.removeAll(modulo);
+}
+
+QObject* TqvListaModulos::BuscarModulo(const QString& nombre) const {
+  for (QObject* modulo : modulos_)
+    if (nombraModulo(modulo, nombre)) return modulo;
+  return nullptr;
+}
+
+TdmSolicitudes* TqvListaModulos::ModuloSolicitudes() const {
+  return dynamic_cast<TdmSolicitudes*>(BuscarModulo(QStringLiteral("dmSolicitudes")));
+}
+
+void TqvListaModulos::CrearModulosPresentacion(const QString& base) {
+  LiberarModulos();
+  Agregar(TdmSolicitudes::CrearConectado(dmCliente ? &dmCliente->nxsSesion : nullptr, base));
+  for (const QString& nombre : qvOrdenModulos())
+    if (QObject* modulo = qvCrearModulo(nombre, QCoreApplication::instance())) Agregar(modulo);
+  EnlazarModulos();
+  if (QObject* estructura = ModuloEstructuraGobierno())
+    for (const char* nombre : {"nxqUnidadesAcademicas", "nxqCarreras"})
+      if (auto* q = dynamic_cast<TnxMemQuery*>(qvComponente(*estructura, QLatin1String(nombre))))
+        q->Open();
+}
+
+void TqvListaModulos::CrearModulosFichaDocente(const QString& base) {
+  LiberarModulos();
+  Agregar(TdmSolicitudes::CrearSinAbrir(dmCliente ? &dmCliente->nxsSesion : nullptr, base));
+  if (QObject* modulo =
+          qvCrearModulo(QStringLiteral("dmFichaDocente"), QCoreApplication::instance()))
+    Agregar(modulo);
+  EnlazarModulos();
+}
+
+void TqvListaModulos::EnlazarModulos() {
+  for (QObject* modulo : QList<QObject*>(modulos_)) EnlazarModulo(modulo);
+}
+
+bool TqvListaModulos::EsBaseDelCliente(const TnxDatabase* base) const {
+  if (esBaseDe(dmCliente, base)) return true;
+  for (const QObject* modulo : modulos_)
+    if (esBaseDe(dynamic_cast<const TdmCliente*>(modulo), base)) return true;
+  return false;
+}
+
+void TqvListaModulos::EnlazarModulo(QObject* modulo) {
+  TdmSolicitudes* solicitudes = ModuloSolicitudes();
+  TnxDatabase* base = solicitudes ? &solicitudes->ndbFormalia : nullptr;
+  for (QObject* componente : modulo->children()) {
+    if (auto* q = dynamic_cast<TnxMemQuery*>(componente)) {
+      if (base && !EsBaseDelCliente(q->Database)) q->Database = base;
+      if (!q->Maestro.isEmpty()) ResolverMaestro(*q);
+    } else if (auto* d = dynamic_cast<TnxDataSet*>(componente)) {
+      if (base && !EsBaseDelCliente(d->Database)) d->Database = base;
+    }
+  }
+}
+
+void TqvListaModulos::ResolverMaestro(TnxMemQuery& q) {
+  const qsizetype punto = q.Maestro.indexOf(QLatin1Char('.'));
+  if (punto < 0) {
+    for (QObject* modulo : modulos_)
+      if (TDataSource* fuente = fuenteDe(modulo, q.Maestro)) {
+        q.SetMasterSource(fuente);
+        return;
+      }
+    return;
+  }
+  const QString nombreModulo = q.Maestro.left(punto);
+  const QString nombreFuente = q.Maestro.mid(punto + 1);
+  if (TDataSource* fuente = fuenteDe(ModuloConvocatoria(), nombreFuente)) {
+    q.SetMasterSource(fuente);
+    return;
+  }
+  if (QObject* modulo = BuscarModulo(nombreModulo))
+    q.SetMasterSource(fuenteDe(modulo, nombreFuente));
+}
+
+void TqvListaModulos::LiberarModulos() {
+  const QList<QObject*> modulos = modulos_;
+  modulos_.clear();
+  for (auto it = modulos.crbegin(); it != modulos.crend(); ++it)
+    if (!dynamic_cast<TdmCliente*>(*it)) delete *it;
+}
+
+TqvListaModulos* qvListaModulosGlobal() {
+  return listaGlobal();
+}
+
+TqvListaModulos& qvCrearListaModulosGlobal() {
+  if (!listaGlobal()) listaGlobal() = new TqvListaModulos;
+  return *listaGlobal();
+}
+
+void qvLiberarListaModulosGlobal() {
+  delete std::exchange(listaGlobal(), nullptr);
+}
+
+TqvListaModulos* qvListaModulosActual() {
+  if (qvPresentacionActiva)
+    if (TqvListaModulos* lista = qvPresentacionActiva()) return lista;
+  return listaGlobal();
+}
