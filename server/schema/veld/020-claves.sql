@@ -1,18 +1,8 @@
--- Keys, second form. The NULL-key trigger carries its condition, so an insert that gives its key
--- (a load of many rows) never calls it. While an insert runs, veld.ultima_clave() answers the key
--- generated before the insert began: an insert whose key is left out draws its new key before the
--- rest of its VALUES are computed, and LastAutoInc there means the key of the previous insert.
-
--- Trigger, fired only when the key is NULL (its condition): the next key of the column named by
--- the trigger's first argument.
-CREATE OR REPLACE FUNCTION veld.asignar_clave() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], nextval(
-    pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), TG_ARGV[0]))));
-  RETURN NEW;
-END
-$$;
+-- Keys, second form. The NULL-key trigger (veld.asignar_clave) carries its condition, so an insert
+-- that gives its key (a load of many rows) never calls it. While an insert runs, veld.ultima_clave()
+-- answers the key generated before the insert began: an insert whose key is left out draws its new
+-- key before the rest of its VALUES are computed, and LastAutoInc there means the key of the
+-- previous insert.
 
 -- The keys remembered by the inserts that are running, innermost first: "k<key>;" per insert
 -- ("k;" when none had been generated), kept in the session setting veld.claves.
