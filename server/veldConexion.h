@@ -17,7 +17,8 @@ struct Destino {
   int puerto = 16000;
   std::string esquemas;  // folder of the SQL files (server/schema)
   std::string propietario() const { return base + "_propietario"; }
-  std::string grupo() const { return base + "_usuarios"; }
+  std::string grupo() const { return base + "_usuarios"; }           // every user
+  std::string habilitados() const { return base + "_habilitados"; }  // users with data rights
 };
 
 struct Error : std::runtime_error {

@@ -2,9 +2,11 @@
 #include "server/veldInicio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace veld {
 
@@ -51,12 +53,36 @@ void crearRol(Conexion& c, const std::string& rol) {
 void crearBase(Conexion& c, const Destino& d) {
   crearRol(c, d.propietario());
   crearRol(c, d.grupo());
+  crearRol(c, d.habilitados());
+  c.ejecutar("GRANT " + c.identificador(d.habilitados()) + " TO " +
+             c.identificador(d.propietario()) + " WITH ADMIN OPTION");
   if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return;
   const auto base = c.identificador(d.base);
   c.ejecutar("CREATE DATABASE " + base + " OWNER " + c.identificador(d.propietario()) +
              " TEMPLATE template0 ENCODING 'UTF8'");
   c.ejecutar("REVOKE ALL ON DATABASE " + base + " FROM PUBLIC");
   c.ejecutar("GRANT CONNECT ON DATABASE " + base + " TO " + c.identificador(d.grupo()));
+}
+
+// Drops the database, ending its connections. A connection busy in a step it cannot leave at once
+// makes the server refuse; it is asked again for a while.
+void soltarBase(Conexion& c, const std::string& base) {
+  for (int intento = 1;; ++intento) {
+    try {
+      c.ejecutar("DROP DATABASE IF EXISTS " + c.identificador(base) + " WITH (FORCE)");
+      return;
+    } catch (const Error&) {
+      if (intento == 10) throw;
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+}
+
+// A system schema that is missing is laid out again from all its files.
+void restaurarEsquema(Conexion& c, const std::string& esquema) {
+  if (existe(c, "SELECT 1 FROM pg_namespace WHERE nspname = $1", esquema)) return;
+  c.ejecutar("DELETE FROM veld.aplicados WHERE esquema = $1", {esquema});
+  c.ejecutar("CREATE SCHEMA " + c.identificador(esquema));
 }
 
 int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) {
@@ -77,10 +103,10 @@ int inicializar(const Destino& d) {
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
     c.ejecutar(
-        "INSERT INTO veld.servidor (propietario, grupo) VALUES ($1, $2) "
-        "ON CONFLICT (unica) DO UPDATE SET propietario = EXCLUDED.propietario, grupo = "
-        "EXCLUDED.grupo",
-        {d.propietario(), d.grupo()});
+        "INSERT INTO veld.servidor (propietario, grupo, habilitados) VALUES ($1, $2, $3) "
+        "ON CONFLICT (unica) DO UPDATE SET propietario = EXCLUDED.propietario, "
+        "grupo = EXCLUDED.grupo, habilitados = EXCLUDED.habilitados",
+        {d.propietario(), d.grupo(), d.habilitados()});
     for (const auto& m : kModelos) {
       for (const auto& archivo : archivosSql(fs::path(d.esquemas) / m.carpeta))
         c.ejecutar(
@@ -90,7 +116,7 @@ int inicializar(const Destino& d) {
     }
     for (const auto& m : kModelos) {
       if (*m.esquema) {
-        c.ejecutar("CREATE SCHEMA IF NOT EXISTS " + c.identificador(m.esquema));
+        restaurarEsquema(c, m.esquema);
         aplicados += aplicar(c, m.esquema, m.carpeta);
         continue;
       }
@@ -99,6 +125,7 @@ int inicializar(const Destino& d) {
                {std::string(m.carpeta)}))
         aplicados += aplicar(c, *fila.at(0), m.carpeta);
     }
+    c.ejecutar("SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados()");
   });
   return aplicados;
 }
@@ -109,8 +136,9 @@ void eliminar(const Destino& d) {
       "SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
       "JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = $1",
       {d.grupo()});
-  c.ejecutar("DROP DATABASE IF EXISTS " + c.identificador(d.base) + " WITH (FORCE)");
+  soltarBase(c, d.base);
   for (const auto& u : usuarios) c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(*u.at(0)));
+  c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(d.habilitados()));
   c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(d.grupo()));
   c.ejecutar("DROP ROLE IF EXISTS " + c.identificador(d.propietario()));
 }

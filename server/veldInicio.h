@@ -6,11 +6,13 @@ namespace veld {
 
 // Creates the owner role, the user group and the database when missing, then applies every SQL file
 // of the schema folders not yet applied: veld, mirtel (sis_mirtel), sis32 (sis_32), sis1 (sis_1),
-// and presentacion and docentes to every database of those models. Returns the number of files
-// applied.
+// and presentacion and docentes to every database of those models. A missing system schema is laid
+// out again and a missing system alias registered again; the enabled users' role is brought into
+// step with the users. Returns the number of files applied.
 int inicializar(const Destino& destino);
 
-// Drops the database, its users' login roles, the user group and the owner role.
+// Drops the database, its users' login roles, the user group, the enabled users' role and the
+// owner role.
 void eliminar(const Destino& destino);
 
 }  // namespace veld

@@ -73,7 +73,10 @@ std::string verificador(Conexion& c, const std::string& rol, const std::string& 
 }
 
 std::string rolDe(Conexion& c, const std::string& nombre) {
-  if (nombre.empty() || nombre.size() > 63 || nombre.find_first_of("\r\n\t") != std::string::npos)
+  if (nombre.size() > 63)
+    throw Error("El nombre de usuario \"" + nombre +
+                "\" es demasiado largo: el servidor admite hasta 63 bytes (su nombre de rol).");
+  if (nombre.empty() || nombre.find_first_of("\r\n\t") != std::string::npos)
     throw Error("Nombre de usuario no válido: " + nombre);
   return *c.ejecutar("SELECT lower($1)", {nombre}).at(0).at(0);
 }

@@ -149,17 +149,70 @@ TEST_F(Presentacion, UnInsertConClaveNulaTomaLaSiguienteYLaDevuelve) {
   }
 }
 
+// The owner's insert passes its key as NULL or leaves it out; either way LastAutoInc in its VALUES
+// is the key of the address inserted just before, and after it the owner's own key.
 TEST_F(Presentacion, ElDomicilioInsertadoPrimeroDaSuClaveAlDueno) {
-  const auto filas =
-      enBase(*esquema_,
-             "INSERT INTO Domicilios (idDomicilios, Calle) VALUES (NULL, 'Sarmiento');"
-             " INSERT INTO Docentes (idDocentes, Apellido, idDomicilios)"
-             " VALUES (NULL, 'Pérez', veld.ultima_clave());"
-             " SELECT D.Calle FROM Docentes T JOIN Domicilios D"
-             " ON D.idDomicilios = T.idDomicilios"
-             " WHERE T.idDocentes = veld.ultima_clave()");
-  ASSERT_EQ(filas.size(), 1u);
-  EXPECT_EQ(filas[0][0], "Sarmiento");
+  struct Caso {
+    std::string tabla, columnas, valores;
+  };
+  const Caso casos[] = {
+      {"Docentes", "idDocentes, Apellido, idDomicilios", "NULL, 'Pérez', "},
+      {"Docentes", "Apellido, idDomicilios", "'Pérez', "},
+      {"CamposUA", "idCamposUA, DistanciaSedeCarrera, idDomicilios", "NULL, 5, "},
+      {"CamposUA", "DistanciaSedeCarrera, idDomicilios", "5, "},
+  };
+  int calle = 0;
+  for (const auto& c : casos) {
+    const auto nombre = "Calle " + std::to_string(++calle);
+    const auto filas =
+        enBase(*esquema_, "INSERT INTO Domicilios (idDomicilios, Calle) VALUES (NULL, '" + nombre +
+                              "'); INSERT INTO " + c.tabla + " (" + c.columnas + ") VALUES (" +
+                              c.valores + "veld.ultima_clave()); SELECT D.Calle FROM " + c.tabla +
+                              " T JOIN Domicilios D ON D.idDomicilios = T.idDomicilios WHERE T.id" +
+                              c.tabla + " = veld.ultima_clave()");
+    EXPECT_EQ(filas, (Filas{{nombre}})) << c.tabla << " (" << c.columnas << ")";
+  }
+}
+
+// The trigger that gives the next key runs only for a NULL key, so a load with keys pays nothing.
+TEST_F(Presentacion, LaClaveNulaEsLaUnicaQueLlamaAlDisparador) {
+  const auto llamadas = [&](const std::string& insercion) {
+    return valor(
+        *esquema_,
+        "SET track_functions = 'pl'; " + insercion +
+            "; SELECT pg_stat_get_xact_function_calls('veld.asignar_clave()'::regprocedure)");
+  };
+  EXPECT_EQ(
+      llamadas("INSERT INTO Anexos (idAnexos, OtroTipoAnexo) VALUES (900001, 'a'), (900002, 'b')"),
+      "NULL");
+  EXPECT_EQ(llamadas("INSERT INTO Anexos (OtroTipoAnexo) VALUES ('c')"), "NULL");
+  EXPECT_EQ(llamadas("INSERT INTO Anexos (idAnexos, OtroTipoAnexo) VALUES (NULL, 'd')"), "1");
+}
+
+// A database laid out before: its hash link indexes become b-trees, and its NULL-key triggers
+// without a condition take one.
+TEST(PresentacionAnterior, LaPreparacionLaPoneAlDia) {
+  const auto esquema = crearBase("USR_32_Anterior");
+  consultar("SET search_path = \"" + esquema +
+            "\"; DROP TRIGGER asignar_clave ON Docentes;"
+            " CREATE TRIGGER asignar_clave BEFORE INSERT ON Docentes FOR EACH ROW"
+            " EXECUTE FUNCTION veld.asignar_clave('iddocentes');"
+            " DROP INDEX anexos_identidad_idx; CREATE INDEX ON Anexos USING hash (idEntidad);"
+            " CALL sis_1.preparar_tablas()");
+  EXPECT_EQ(valor(esquema,
+                  "SELECT count(*) FROM pg_class x JOIN pg_am a ON a.oid = x.relam"
+                  " WHERE x.relnamespace = current_schema()::regnamespace AND x.relkind = 'i'"
+                  " AND a.amname <> 'btree'"),
+            "0");
+  EXPECT_EQ(valor(esquema,
+                  "SELECT count(*) FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid"
+                  " AND a.attnum = i.indkey[0] WHERE i.indrelid = 'anexos'::regclass"
+                  " AND a.attname = 'identidad'"),
+            "1");
+  EXPECT_EQ(valor(esquema,
+                  "INSERT INTO Docentes (idDocentes, Apellido) VALUES (77, 'Dado');"
+                  " SELECT string_agg(idDocentes::text, ',') FROM Docentes"),
+            "77");
 }
 
 TEST_F(Presentacion, CamposEInmueblesNoCompartenClaves) {

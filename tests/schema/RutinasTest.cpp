@@ -26,7 +26,8 @@ INSERT INTO DocentesCarreras (idCargosCarrerasPresentadas, idCarreras) VALUES
   (10, 1), (11, 1), (12, 1), (13, 1), (14, 1), (15, 2);
 INSERT INTO PlanesEstudioVigentes (idPlanesEstudioVigentes, idCarreras, DuracionCarrera,
                                    DuracionCarreraMeses) VALUES
-  (100, 1, 5, 6), (101, 1, 1, 0), (102, 2, NULL, 3), (103, 2, NULL, NULL);
+  (100, 1, 5, 6), (101, 1, 1, 0), (102, 2, NULL, 3), (103, 2, NULL, NULL), (104, 2, 0, 6),
+  (105, 2, 0, 0);
 INSERT INTO AlumnosIngresantes (idPlanesEstudioVigentes, AlumnosA, AlumnosP1) VALUES
   (100, 10, NULL), (101, 5, 7);
 INSERT INTO AlumnosCarrerasUA (idCarreras, CantidadAlumnosA) VALUES
@@ -87,6 +88,8 @@ TEST_F(Rutinas, LaDuracionDelPlanSeEscribeEnAniosYMeses) {
       {"zObtenerDuracionCarrera(101)", "1 año"},
       {"zObtenerDuracionCarrera(102)", "3 meses"},
       {"zObtenerDuracionCarrera(103)", "NULL"},
+      {"zObtenerDuracionCarrera(104)", "6 meses"},
+      {"zObtenerDuracionCarrera(105)", "0 años"},
       {"zObtenerDuracionCarrera(999)", "NULL"},
       {"zObtenerDuracionCarrera(NULL)", "NULL"},
   });

@@ -49,11 +49,13 @@ class Veld : public ::testing::Test {
     auto& s = servidorCompartido();
     s.grupo("Operadores", "IniciarClientes");
     s.grupo("Invitados", "");
+    s.grupo("Administradores", "IniciarClientes,AdministrarVeld");
     operador = s.usuario("operador", "clave-operador", "Operadores");
     otro = s.usuario("otro", "clave-otro", "Operadores");
     invitado = s.usuario("invitado", "clave-invitado", "Invitados");
+    administrador = s.usuario("administrador", "clave-admin", "Administradores");
   }
-  static inline std::string operador, otro, invitado;
+  static inline std::string operador, otro, invitado, administrador;
 };
 
 TEST_F(Veld, InitLaysOutTheManagementDatabase) {
@@ -196,6 +198,111 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
   const auto esquema = op.valor("SELECT veld.esquema_alias('USR_32_DE OPERADOR')");
   EXPECT_EQ(ot.ejecutar("DROP SCHEMA \"" + esquema + "\""), "42501");
   EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_De Operador')"), "");
+}
+
+// A blocked user and a user whose group may not start clients still sign in and read what the
+// sign-in checks need, but reach no presentation or model data; a change by veld gives it back.
+TEST_F(Veld, OnlyEnabledUsersReachTheData) {
+  auto& s = servidorCompartido();
+  s.grupo("Mirones", "IniciarVeld");
+  const auto bloqueado = s.usuario("bloqueado", "clave", "Operadores");
+  ASSERT_EQ(s.veld({"user", "set", bloqueado, "--bloqueado", "si"}), 0);
+  const auto miron = s.usuario("miron", "clave", "Mirones");
+  auto op = entrar(operador, "clave-operador");
+  ASSERT_EQ(op.ejecutar("SELECT veld.agregar_alias('USR_32_Ajena', 'a')"), "");
+  const auto esquema = "\"" + op.valor("SELECT veld.esquema_alias('USR_32_Ajena')") + "\"";
+  const std::string datos[] = {
+      "SELECT * FROM " + esquema + ".Carreras",
+      "INSERT INTO " + esquema + ".Carreras (Carrera) VALUES ('Intrusa')",
+      "UPDATE " + esquema + ".Puntos SET Punto = 'x'",
+      "DELETE FROM " + esquema + ".Puntos",
+      "SELECT * FROM sis_32.TiposPublicacion",
+      "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias) VALUES (1)",
+      "SELECT * FROM sis_32.PermisosEsquemas",
+      "SELECT * FROM sis_1.FI_TiposCargo",
+      "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias) VALUES (1)",
+  };
+  const std::string ingreso[] = {
+      "SELECT * FROM sis_mirtel.Informacion", "SELECT * FROM sis_mirtel.Modelos",
+      "SELECT * FROM sis_mirtel.qUsuarios",   "SELECT * FROM sis_mirtel.qUsuariosModelos",
+      "SELECT veld.esquema_alias('SIS_32')",
+  };
+  for (const auto& usuario : {bloqueado, miron}) {
+    SCOPED_TRACE(usuario);
+    auto u = entrar(usuario, "clave");
+    ASSERT_EQ(PQstatus(u.conn.get()), CONNECTION_OK);
+    for (const auto& sql : datos) EXPECT_EQ(u.ejecutar(sql), "42501") << sql;
+    for (const auto& sql : ingreso) EXPECT_EQ(u.ejecutar(sql), "") << sql;
+  }
+  EXPECT_EQ(op.ejecutar("SELECT * FROM " + esquema + ".Carreras"), "");
+  ASSERT_EQ(s.veld({"user", "set", bloqueado, "--bloqueado", "no"}), 0);
+  ASSERT_EQ(s.veld({"group", "set", "Mirones", "--derechos", "IniciarClientes"}), 0);
+  for (const auto& usuario : {bloqueado, miron})
+    EXPECT_EQ(entrar(usuario, "clave").ejecutar("SELECT * FROM " + esquema + ".Carreras"), "")
+        << usuario;
+  ASSERT_EQ(s.veld({"user", "set", miron, "--grupo", "Invitados"}), 0);
+  EXPECT_EQ(entrar(miron, "clave").ejecutar("SELECT * FROM " + esquema + ".Carreras"), "42501");
+  EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_Ajena')"), "");
+}
+
+TEST_F(Veld, SystemAliasesAreNeitherDeletedNorRenamed) {
+  auto admin = entrar(administrador, "clave-admin");
+  for (const char* sql : {
+           "SELECT veld.eliminar_alias('SIS_1')",
+           "SELECT veld.eliminar_alias('sis_32')",
+           "SELECT veld.eliminar_alias('SIS_MIRTEL')",
+           "SELECT veld.renombrar_alias('SIS_1', 'SIS_Viejo', '')",
+           "SELECT veld.renombrar_alias('SIS_32', 'USR_32_Robado', '')",
+       })
+    EXPECT_EQ(admin.ejecutar(sql), "42501") << sql;
+  EXPECT_EQ(admin.ejecutar("SELECT veld.agregar_alias('SIS_Propio', 'a')"), "");
+  EXPECT_EQ(admin.ejecutar("SELECT veld.renombrar_alias('SIS_Propio', 'SIS_Otro', '')"), "");
+  EXPECT_EQ(admin.ejecutar("SELECT veld.eliminar_alias('SIS_Otro')"), "");
+  EXPECT_EQ(admin.valor("SELECT count(*) FROM sis_mirtel.Esquemas WHERE idTiposEsquemas = 1"), "3");
+}
+
+TEST_F(Veld, UserNamesUpToTheRoleNameLimit) {
+  auto& s = servidorCompartido();
+  const std::string prefijo = s.base() + "_";
+  const std::string largo = prefijo + std::string(63 - prefijo.size(), 'n');
+  std::string salida;
+  ASSERT_EQ(s.veld({"user", "add", largo, "--grupo", "Operadores"}, "clave\n", &salida), 0)
+      << salida;
+  EXPECT_EQ(PQstatus(entrar(largo, "clave").conn.get()), CONNECTION_OK);
+  EXPECT_NE(s.veld({"user", "add", largo + "x", "--grupo", "Operadores"}, "clave\n", &salida), 0);
+  EXPECT_NE(salida.find("demasiado largo"), std::string::npos) << salida;
+  EXPECT_NE(salida.find("63 bytes"), std::string::npos) << salida;
+  EXPECT_EQ(s.veld({"user", "remove", largo}), 0);
+}
+
+TEST(VeldInit, RestoresAMissingSystemSchemaWithItsAlias) {
+  prueba::ServidorPrueba s;
+  s.consultar(
+      "DROP SCHEMA sis_1 CASCADE; DELETE FROM veld.aplicados WHERE esquema = 'sis_1';"
+      "DELETE FROM sis_mirtel.Esquemas WHERE EsquemaServidor = 'sis_1'");
+  std::string salida;
+  ASSERT_EQ(s.veld({"init"}, "", &salida), 0) << salida;
+  EXPECT_EQ(s.consultar("SELECT Esquema, idTiposEsquemas, idModelos FROM sis_mirtel.Esquemas "
+                        "WHERE EsquemaServidor = 'sis_1'"),
+            (prueba::Filas{{"SIS_1", "1", "2"}}));
+  EXPECT_EQ(s.consultar("SELECT count(*) > 0 FROM sis_1.FI_TiposCargo"), (prueba::Filas{{"t"}}));
+  EXPECT_NO_THROW(s.consultar("SELECT veld.agregar_alias('TMP_0_0000ABCD', 'a')"));
+}
+
+// A test program that died leaves its scratch database, or only its roles; the next one drops
+// them.
+TEST(ServidorPrueba, DropsWhatDeadTestProgramsLeft) {
+  const pid_t muerto = fork();
+  if (muerto == 0) _exit(0);
+  waitpid(muerto, nullptr, 0);
+  const std::string base = "prueba_" + std::to_string(muerto) + "_abandonada";
+  auto& s = servidorCompartido();
+  s.consultar("CREATE ROLE " + base + "_propietario NOLOGIN; CREATE ROLE " + base +
+              "_usuarios NOLOGIN; CREATE ROLE " + base + "_cliente LOGIN IN ROLE " + base +
+              "_usuarios");
+  prueba::ServidorPrueba otra;
+  EXPECT_TRUE(
+      s.consultar("SELECT rolname FROM pg_roles WHERE rolname LIKE '" + base + "%'").empty());
 }
 
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {

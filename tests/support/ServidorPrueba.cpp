@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -87,11 +88,15 @@ void veldEn(const std::string& base, const std::vector<std::string>& argumentos,
   if (correr(todo, entrada, &salida) != 0) throw std::runtime_error("veld: " + salida);
 }
 
-// Drops the scratch databases whose test process no longer runs.
+// Drops the scratch databases, and the roles of scratch databases already gone, whose test
+// process no longer runs.
 void eliminarAbandonadas() {
-  for (const auto& fila :
-       consultarEn("postgres", std::string("SELECT datname FROM pg_database WHERE datname LIKE '") +
-                                   kPrefijo + "%'")) {
+  const std::string prefijo = std::string(kPrefijo) + "%";
+  for (const auto& fila : consultarEn(
+           "postgres", "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
+                           "' UNION SELECT left(rolname, -length('_propietario')) FROM pg_roles "
+                           "WHERE rolname LIKE '" +
+                           prefijo + "\\_propietario'")) {
     const std::string base = *fila.at(0);
     const long pid =
         std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
@@ -114,8 +119,8 @@ ServidorPrueba::ServidorPrueba() {
 ServidorPrueba::~ServidorPrueba() {
   try {
     veldEn(base_, {"drop"});
-  } catch (const std::exception&) {
-    // A database left behind is dropped by the next test program that starts.
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "No se pudo eliminar la base de prueba %s: %s\n", base_.c_str(), e.what());
   }
 }
 

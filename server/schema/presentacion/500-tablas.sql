@@ -1891,10 +1891,10 @@ CREATE TABLE PermisosCarreras (
 );
 
 -- Links whose names differ from the key they hold.
-CREATE INDEX ON ArticulacionesCarrera USING hash (idCarrerasArticulacion);
-CREATE INDEX ON PublicacionesProductosFichas USING hash (idFicha);
-CREATE INDEX ON UnidadesDemostrativas USING hash (idInmuebleCampo);
-CREATE INDEX ON CentrosAtencion USING hash (idInmuebles);
-CREATE INDEX ON Anexos USING hash (idEntidad);
+CREATE INDEX ON ArticulacionesCarrera (idCarrerasArticulacion);
+CREATE INDEX ON PublicacionesProductosFichas (idFicha);
+CREATE INDEX ON UnidadesDemostrativas (idInmuebleCampo);
+CREATE INDEX ON CentrosAtencion (idInmuebles);
+CREATE INDEX ON Anexos (idEntidad);
 
 CALL sis_1.preparar_tablas();

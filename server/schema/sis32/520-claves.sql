@@ -1,0 +1,2 @@
+-- The model's keys take the second form of their triggers.
+CALL veld.preparar_claves();
