@@ -10,6 +10,7 @@
 #include "core/qvExcepciones.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 #include "session/FdmCliente.h"
 
@@ -27,8 +28,19 @@ TnxDatabase& esquemaActual() {
   return *base;
 }
 
-constexpr int kTransferenciaDescomprimir = 1;
-constexpr int kTransferenciaComprimido = 2;
+// Deletes a transfer row on the way out. A failure is not reported: the error that may be on its
+// way is the one to show, and the server replaces a user's packed archive on the next pack.
+struct BorrarTransferencia {
+  TnxDatabase& base;
+  QVariant id;
+  ~BorrarTransferencia() {
+    try {
+      base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
+                    {{QStringLiteral("id"), id}});
+    } catch (...) {
+    }
+  }
+};
 
 }  // namespace
 
@@ -112,25 +124,14 @@ bool TdmCliente::CompactarEsquema(const QString& esquema) {
                      "  AND idTransferencias > :Anterior\n"
                      "ORDER BY idTransferencias DESC LIMIT 1"),
       {{QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Tipo"), kTransferenciaComprimido},
+       {QStringLiteral("Tipo"), nxTipoTransferencia::Comprimido},
        {QStringLiteral("Anterior"), anterior}});
   if (fila.Filas.isEmpty())
     throw EnxDatabaseError(nxCodigo::ErrorServidor,
                            QStringLiteral("El servidor no generó el archivo comprimido del "
                                           "esquema ") +
                                nombre + '.');
-  struct Borrar {
-    TnxDatabase& base;
-    QVariant id;
-    ~Borrar() {
-      try {
-        base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
-                      {{QStringLiteral("id"), id}});
-      } catch (...) {
-        // The server keeps one packed archive per user and replaces it on the next pack.
-      }
-    }
-  } borrar{ndbGestion, fila.Filas[0][0]};
+  const BorrarTransferencia borrar{ndbGestion, fila.Filas[0][0]};
   QFile salida(archivo);
   const QByteArray datos = fila.Filas[0][1].toByteArray();
   if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size())
@@ -151,13 +152,16 @@ bool TdmCliente::DescompactarEsquema(const QString& archivo, const QString& esqu
   const QByteArray datos = entrada.readAll();
   const QString usuario = ObtenerUsuarioActual();
   nxqTransferencias->Close();
-  ndbGestion.Ejecutar(
+  const QVariant fila = nxValor(ndbGestion.Ejecutar(
       QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)"),
-      {{QStringLiteral("idTiposTransferencias"), kTransferenciaDescomprimir},
+                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n"
+                     "RETURNING idTransferencias"),
+      {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
        {QStringLiteral("FechaHora"), QDateTime::currentDateTime()},
        {QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Binario"), datos}});
+       {QStringLiteral("Binario"), datos}}));
+  // The unpack takes the row; a refused request must not leave the archive behind either.
+  const BorrarTransferencia borrar{ndbGestion, fila};
   nxsSesion.AddAlias(destino, QStringLiteral("s"));
   nxsSesion.ModifyAlias(destino, nxMsjDescompactarEsquema, usuario);
   nxsSesion.ModifyAlias(nxMsjDescompactarEsquema, destino, QString());

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kFormato = 1;
 const QString kManifiesto = QStringLiteral("manifiesto.json");
-constexpr int kTransferenciaDesempaque = 1;
-constexpr int kTransferenciaEmpaque = 2;
 
 struct Columna {
   QString nombre;
@@ -279,12 +277,12 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
     c.Ejecutar(
         "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
         "= lower($2)",
-        {kTransferenciaEmpaque, usuario});
+        {nxTipoTransferencia::Comprimido, usuario});
     c.Ejecutar(
         "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Binario, "
         "FechaHora) "
         "VALUES ($1, $2, $3, localtimestamp)",
-        {kTransferenciaEmpaque, usuario, archivo});
+        {nxTipoTransferencia::Comprimido, usuario, archivo});
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
     if (c.Valida()) c.Comando("ROLLBACK");
@@ -300,7 +298,7 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
       "SELECT idTransferencias FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 "
       "AND lower(Usuario) = lower($2) ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) "
       "RETURNING Binario",
-      {kTransferenciaDesempaque, usuario});
+      {nxTipoTransferencia::Descomprimir, usuario});
   if (s.GetAliasPath(alias) != "s")
     throw EnxDatabaseError(nxCodigo::NombreExistente,
                            QStringLiteral("El esquema \"%1\" ya existe.").arg(alias));

@@ -9,6 +9,12 @@
 
 class TnxSession;
 
+// Types of the rows of the transfer table.
+namespace nxTipoTransferencia {
+constexpr int Descomprimir = 1;  // "Archivo para descomprimir": an archive sent for an unpack
+constexpr int Comprimido = 2;    // "Archivo comprimido": the archive a pack produced
+}  // namespace nxTipoTransferencia
+
 // Packs the alias's database in one consistent snapshot and stores the archive as the user's
 // transfer row of type 2 (replacing an older one). The user must be the signed-in one.
 void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
