@@ -138,6 +138,26 @@ TEST_F(NxEmpaquetado, RoundTripKeepsEveryValueAndKeysContinue) {
   EXPECT_EQ(nxValor(gestion->Ejecutar("SELECT count(*) FROM Transferencias")).toInt(), 0);
 }
 
+// An archive packed from the rows above by the first version of the packer, which wrote every
+// entry through a temporary folder in name order.
+TEST_F(NxEmpaquetado, ArchivesOfTheFirstFormatStillUnpack) {
+  prepararOrigen();
+  QFile f(QStringLiteral(ARCHIVO_FORMATO_1));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  desempaquetar(f.readAll());
+  auto a = cliente->abrir(origen);
+  auto b = cliente->abrir(destino);
+  for (const char* consulta :
+       {"SELECT string_agg(M::text, '|' ORDER BY idMuestras) FROM Muestras M",
+        "SELECT string_agg(H::text, '|' ORDER BY idHijas) FROM Hijas H",
+        "SELECT count(*) FILTER (WHERE Texto IS NULL) || '/' || count(*) FILTER (WHERE Texto = '') "
+        "|| '/' || sum(length(Datos)) FROM Muestras"}) {
+    SCOPED_TRACE(consulta);
+    EXPECT_EQ(nxValor(b->Ejecutar(consulta)).toString(), nxValor(a->Ejecutar(consulta)).toString());
+  }
+  EXPECT_EQ(nxValor(b->Ejecutar("SELECT count(*) FROM Muestras")).toInt(), 3);
+}
+
 TEST_F(NxEmpaquetado, PackingTwiceLeavesOneRowAndTheClientRemovesIt) {
   prepararOrigen();
   auto& ses = cliente->sesion;
