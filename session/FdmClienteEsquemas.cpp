@@ -29,7 +29,7 @@ TnxDatabase& esquemaActual() {
 }
 
 // Deletes a transfer row on the way out. A failure is not reported: the error that may be on its
-// way is the one to show, and the server replaces a user's packed archive on the next pack.
+// way is the one to show.
 struct BorrarTransferencia {
   TnxDatabase& base;
   QVariant id;
@@ -103,8 +103,8 @@ void TdmCliente::OptimizarEsquema(const QString& esquema, const TProgresoEsquema
 }
 
 // The archive taken is the transfer row this request produced (a key above every row the user
-// had before it); a stale archive file of an earlier pack is removed first, so it can never be
-// taken for this one's.
+// had before it), deleted as it is taken; a stale archive file of an earlier pack is removed
+// first, so it can never be taken for this one's.
 bool TdmCliente::CompactarEsquema(const QString& esquema) {
   nxqTransferencias->Close();
   const QString nombre = esquema.trimmed();
@@ -118,23 +118,15 @@ bool TdmCliente::CompactarEsquema(const QString& esquema) {
   nxsSesion.ModifyAlias(nombre, nxMsjCompactarEsquema, usuario);
   nxsSesion.ModifyAlias(nxMsjCompactarEsquema, nombre, QString());
 
-  const TnxResultado fila = ndbGestion.Ejecutar(
-      QStringLiteral("SELECT idTransferencias, Binario FROM qTransferencias\n"
-                     "WHERE lower(Usuario) = lower(:Usuario) AND idTiposTransferencias = :Tipo\n"
-                     "  AND idTransferencias > :Anterior\n"
-                     "ORDER BY idTransferencias DESC LIMIT 1"),
-      {{QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Tipo"), nxTipoTransferencia::Comprimido},
-       {QStringLiteral("Anterior"), anterior}});
-  if (fila.Filas.isEmpty())
+  const std::optional<QByteArray> datos = nxTomarTransferencia(
+      nxsSesion, nxTipoTransferencia::Comprimido, usuario, anterior.toLongLong());
+  if (!datos)
     throw EnxDatabaseError(nxCodigo::ErrorServidor,
                            QStringLiteral("El servidor no generó el archivo comprimido del "
                                           "esquema ") +
                                nombre + '.');
-  const BorrarTransferencia borrar{ndbGestion, fila.Filas[0][0]};
   QFile salida(archivo);
-  const QByteArray datos = fila.Filas[0][1].toByteArray();
-  if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size())
+  if (!salida.open(QIODevice::WriteOnly) || salida.write(*datos) != datos->size())
     throw qv::EInOutError(QStringLiteral("No se pudo escribir el archivo ") + archivo + '.');
   registrar(QStringLiteral("Se ha recuperado del servidor el archivo comprimido ") +
             qv::qvNombreVisibleEsquema(nombre) + QStringLiteral(".EsquemaVeld"));

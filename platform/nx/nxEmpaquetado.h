@@ -5,7 +5,9 @@
 // types) and one CSV file per table, as the server's COPY writes it with a header line: NULL is an
 // empty field and an empty text a quoted one; binary data travels as hexadecimal text.
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 class TnxSession;
 
@@ -24,3 +26,9 @@ void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuar
 // any other existing alias is refused with 10009). A wrong model, a missing or extra table, a
 // column that differs, a bad entry or a damaged archive is refused, and the alias is dropped.
 void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
+
+// Takes the user's newest transfer row of the type with a key above `posterior`, deleting it, and
+// returns its archive, which travels as bytes rather than as text; empty when there is none. Runs
+// on the session's own connection, outside the transactions of any database.
+std::optional<QByteArray> nxTomarTransferencia(TnxSession& sesion, int tipo, const QString& usuario,
+                                               qint64 posterior = 0);

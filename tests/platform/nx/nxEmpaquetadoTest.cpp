@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cstring>
 
 #include <zip.h>
 
@@ -248,6 +249,13 @@ QByteArray conEntrada(const QByteArray& archivo, const char* nombre) {
   return f.readAll();
 }
 
+// The archive with one byte of an entry's packed data changed.
+QByteArray danarEntrada(QByteArray archivo, const char* nombre) {
+  const qsizetype pos = archivo.indexOf(nombre) + qsizetype(std::strlen(nombre)) + 40;
+  archivo[pos] = char(archivo[pos] ^ 0x55);
+  return archivo;
+}
+
 TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
   prepararOrigen();
   const QByteArray bueno = empaquetar();
@@ -285,6 +293,7 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
          return cambiar(a, [](const QString& c) { agregar(c + "/hijas.csv", "3,99999\n"); });
        },
        nxCodigo::ErrorServidor},
+      {"damaged entry", [](const QByteArray& a) { return danarEntrada(a, "muestras.csv"); }},
       {"truncated", [](const QByteArray& a) { return a.left(a.size() / 2); }},
       {"not an archive", [](const QByteArray&) { return QByteArray("PK\3\4 nada"); }},
   };
