@@ -237,6 +237,38 @@ TEST_F(Empaque, EscritorYLectorEnMemoria) {
   EXPECT_LT(archivo.size(), grande.size() / 10);
 }
 
+TEST_F(Empaque, ElEscritorRechazaLoQueNoPuedeEscribir) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(empaque::Escritor&)> escribir;
+    QIODevice::OpenMode modo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"a device that takes nothing", [](empaque::Escritor& z) { z.Abrir("a.txt"); },
+       QIODevice::ReadOnly, "No se pudo escribir el archivo"},
+      {"data outside an entry", [](empaque::Escritor& z) { z.Escribir("x", 1); },
+       QIODevice::WriteOnly, "Argumento no válido"},
+      {"more entries than the format holds",
+       [](empaque::Escritor& z) {
+         for (int i = 0; i <= 0xFFFF; ++i) z.Carpeta(QString::number(i) + '/');
+       },
+       QIODevice::WriteOnly, "Argumento no válido: 65535/"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QBuffer salida;
+    salida.open(c.modo);
+    empaque::Escritor zip(salida, empaque::NivelPredeterminado);
+    try {
+      c.escribir(zip);
+      ADD_FAILURE() << "no failure";
+    } catch (const EZipError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.texto))) << e.what();
+    }
+  }
+}
+
 TEST_F(Empaque, ArchivoQueNoEsZipSeRechaza) {
   escribir(ruta("texto.zip"), "no es un zip");
   esperarRechazo(ruta("texto.zip"), "No se pudo abrir el archivo comprimido");
