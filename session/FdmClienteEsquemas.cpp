@@ -10,6 +10,7 @@
 #include "core/qvExcepciones.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 #include "session/FdmCliente.h"
 
@@ -27,8 +28,19 @@ TnxDatabase& esquemaActual() {
   return *base;
 }
 
-constexpr int kTransferenciaDescomprimir = 1;
-constexpr int kTransferenciaComprimido = 2;
+// Deletes a transfer row on the way out. A failure is not reported: the error that may be on its
+// way is the one to show.
+struct BorrarTransferencia {
+  TnxDatabase& base;
+  QVariant id;
+  ~BorrarTransferencia() {
+    try {
+      base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
+                    {{QStringLiteral("id"), id}});
+    } catch (...) {
+    }
+  }
+};
 
 }  // namespace
 
@@ -91,8 +103,8 @@ void TdmCliente::OptimizarEsquema(const QString& esquema, const TProgresoEsquema
 }
 
 // The archive taken is the transfer row this request produced (a key above every row the user
-// had before it); a stale archive file of an earlier pack is removed first, so it can never be
-// taken for this one's.
+// had before it), deleted as it is taken; a stale archive file of an earlier pack is removed
+// first, so it can never be taken for this one's.
 bool TdmCliente::CompactarEsquema(const QString& esquema) {
   nxqTransferencias->Close();
   const QString nombre = esquema.trimmed();
@@ -106,34 +118,15 @@ bool TdmCliente::CompactarEsquema(const QString& esquema) {
   nxsSesion.ModifyAlias(nombre, nxMsjCompactarEsquema, usuario);
   nxsSesion.ModifyAlias(nxMsjCompactarEsquema, nombre, QString());
 
-  const TnxResultado fila = ndbGestion.Ejecutar(
-      QStringLiteral("SELECT idTransferencias, Binario FROM qTransferencias\n"
-                     "WHERE lower(Usuario) = lower(:Usuario) AND idTiposTransferencias = :Tipo\n"
-                     "  AND idTransferencias > :Anterior\n"
-                     "ORDER BY idTransferencias DESC LIMIT 1"),
-      {{QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Tipo"), kTransferenciaComprimido},
-       {QStringLiteral("Anterior"), anterior}});
-  if (fila.Filas.isEmpty())
+  const std::optional<QByteArray> datos = nxTomarTransferencia(
+      nxsSesion, nxTipoTransferencia::Comprimido, usuario, anterior.toLongLong());
+  if (!datos)
     throw EnxDatabaseError(nxCodigo::ErrorServidor,
                            QStringLiteral("El servidor no generó el archivo comprimido del "
                                           "esquema ") +
                                nombre + '.');
-  struct Borrar {
-    TnxDatabase& base;
-    QVariant id;
-    ~Borrar() {
-      try {
-        base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
-                      {{QStringLiteral("id"), id}});
-      } catch (...) {
-        // The server keeps one packed archive per user and replaces it on the next pack.
-      }
-    }
-  } borrar{ndbGestion, fila.Filas[0][0]};
   QFile salida(archivo);
-  const QByteArray datos = fila.Filas[0][1].toByteArray();
-  if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size())
+  if (!salida.open(QIODevice::WriteOnly) || salida.write(*datos) != datos->size())
     throw qv::EInOutError(QStringLiteral("No se pudo escribir el archivo ") + archivo + '.');
   registrar(QStringLiteral("Se ha recuperado del servidor el archivo comprimido ") +
             qv::qvNombreVisibleEsquema(nombre) + QStringLiteral(".EsquemaVeld"));
@@ -151,13 +144,16 @@ bool TdmCliente::DescompactarEsquema(const QString& archivo, const QString& esqu
   const QByteArray datos = entrada.readAll();
   const QString usuario = ObtenerUsuarioActual();
   nxqTransferencias->Close();
-  ndbGestion.Ejecutar(
+  const QVariant fila = nxValor(ndbGestion.Ejecutar(
       QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)"),
-      {{QStringLiteral("idTiposTransferencias"), kTransferenciaDescomprimir},
+                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n"
+                     "RETURNING idTransferencias"),
+      {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
        {QStringLiteral("FechaHora"), QDateTime::currentDateTime()},
        {QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Binario"), datos}});
+       {QStringLiteral("Binario"), datos}}));
+  // The unpack takes the row; a refused request must not leave the archive behind either.
+  const BorrarTransferencia borrar{ndbGestion, fila};
   nxsSesion.AddAlias(destino, QStringLiteral("s"));
   nxsSesion.ModifyAlias(destino, nxMsjDescompactarEsquema, usuario);
   nxsSesion.ModifyAlias(nxMsjDescompactarEsquema, destino, QString());

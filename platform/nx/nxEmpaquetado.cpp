@@ -1,14 +1,13 @@
 // nxEmpaquetado.cpp — packing and unpacking databases through the transfer table.
 #include "platform/nx/nxEmpaquetado.h"
 
-#include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
-#include <QTemporaryDir>
+#include <optional>
 
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSesion.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int kFormato = 1;
 const QString kManifiesto = QStringLiteral("manifiesto.json");
-constexpr int kTransferenciaDesempaque = 1;
-constexpr int kTransferenciaEmpaque = 2;
 
 struct Columna {
   QString nombre;
@@ -36,67 +33,22 @@ struct Tabla {
                          QStringLiteral("El archivo comprimido no es válido: %1").arg(motivo));
 }
 
-QByteArray leerArchivo(const QString& ruta) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EnxDatabaseError(nxCodigo::ErrorCliente,
-                           QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
-  return f.readAll();
-}
+using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-void escribirArchivo(const QString& ruta, const QByteArray& datos) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size())
-    throw EnxDatabaseError(nxCodigo::ErrorCliente,
-                           QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
-}
-
-QString carpetaTemporal(QTemporaryDir& dir) {
-  if (!dir.isValid())
-    throw EnxDatabaseError(
-        nxCodigo::ErrorCliente,
-        QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
-  return dir.path();
-}
-
-// The entries of an archive by name. Entries that leave the archive's root, entries larger than the
-// limit and damaged archives are refused by the unpacker.
-QMap<QString, QByteArray> leerEntradas(const QByteArray& archivo, qint64 limiteEntrada) {
-  QTemporaryDir dir;
-  const QString base = carpetaTemporal(dir);
-  escribirArchivo(base + "/archivo.zip", archivo);
-  const QString contenido = base + "/contenido";
-  empaque::Limites limites;
-  limites.entrada = limiteEntrada;
-  try {
-    empaque::Descomprimir(base + "/archivo.zip", contenido, {}, limites);
-  } catch (const empaque::EZipError& e) {
-    rechazar(e.Message());
-  }
-  QMap<QString, QByteArray> entradas;
-  for (const QFileInfo& info :
-       QDir(contenido).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    if (!info.isFile())
-      rechazar(
-          QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(info.fileName()));
-    entradas.insert(info.fileName(), leerArchivo(info.filePath()));
-  }
-  return entradas;
-}
-
-QByteArray escribirArchivoZip(const QMap<QString, QByteArray>& entradas) {
-  QTemporaryDir dir;
-  const QString base = carpetaTemporal(dir);
-  const QString contenido = base + "/contenido";
-  QDir().mkpath(contenido);
-  for (auto it = entradas.begin(); it != entradas.end(); ++it)
-    escribirArchivo(contenido + '/' + it.key(), it.value());
-  try {
-    empaque::Comprimir(contenido, base + "/archivo.zip");
-  } catch (const empaque::EZipError& e) {
-    throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
-  }
-  return leerArchivo(base + "/archivo.zip");
+// COPY ... FROM STDIN with the data the producer hands over in pieces. A producer that fails
+// leaves the COPY open; the ROLLBACK that follows ends it.
+void copiarHacia(TnxConexion& c, const QString& sql,
+                 const std::function<void(const empaque::Receptor&)>& producir) {
+  PGconn* conn = c.pg();
+  const Resultado r(PQexec(conn, sql.toUtf8().constData()), &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_COPY_IN) nxLanzarError(conn, r.get());
+  producir([conn](const char* datos, qint64 n) {
+    if (PQputCopyData(conn, datos, int(n)) != 1) nxLanzarError(conn, nullptr);
+  });
+  const bool enviado = PQputCopyEnd(conn, nullptr) == 1;
+  const Resultado fin(PQgetResult(conn), &PQclear);
+  while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
+  if (!enviado || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) nxLanzarError(conn, fin.get());
 }
 
 void exigirUsuario(TnxSession& s, const QString& usuario) {
@@ -221,13 +173,40 @@ QList<Tabla> tablasDelArchivo(const QJsonObject& m, const QVariant& modelo,
   return ordenadas;
 }
 
+// Leaves the transaction a failure interrupted.
+void deshacer(TnxConexion& c) {
+  if (c.Valida() && PQtransactionStatus(c.pg()) != PQTRANS_IDLE) c.Comando("ROLLBACK");
+}
+
+// Runs the work on the archive, refusing it when the archive is damaged or beyond the limits.
+template <typename Trabajo>
+auto enArchivo(Trabajo&& trabajo) {
+  try {
+    return trabajo();
+  } catch (const empaque::EZipError& e) {
+    rechazar(e.Message());
+  }
+}
+
 void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   TnxConexion& c = s.Conexion();
   const QString esquema = s.EsquemaServidor(alias);
-  QMap<QString, QByteArray> entradas = leerEntradas(archivo, s.TamanioMaximoEntrada);
+  empaque::Limites limites;
+  limites.entrada = s.TamanioMaximoEntrada;
+  const auto zip = enArchivo([&] {
+    return std::make_unique<empaque::Lector>(archivo, QStringLiteral("recibido"), limites);
+  });
+  QMap<QString, std::size_t> entradas;
+  for (std::size_t i = 0; i < zip->Entradas().size(); ++i) {
+    const auto& e = zip->Entradas()[i];
+    if (e.carpeta || entradas.contains(e.nombre))
+      rechazar(QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(e.nombre));
+    entradas.insert(e.nombre, i);
+  }
   if (!entradas.contains(kManifiesto)) rechazar(QStringLiteral("falta %1.").arg(kManifiesto));
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(entradas.take(kManifiesto), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(
+      enArchivo([&] { return zip->LeerTodo(entradas.take(kManifiesto)); }), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject())
     rechazar(QStringLiteral("el manifiesto está dañado."));
   const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
@@ -243,9 +222,12 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   c.Comando("BEGIN");
   c.Ejecutar("SELECT veld.preparar_desempaque($1)", {alias});
   for (const auto& t : tablas)
-    c.CopiarHacia("COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
-                      ") FROM STDIN (FORMAT csv, HEADER MATCH)",
-                  entradas.value(t.nombre + ".csv"));
+    copiarHacia(c,
+                "COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
+                    ") FROM STDIN (FORMAT csv, HEADER MATCH)",
+                [&](const empaque::Receptor& enviar) {
+                  enArchivo([&] { zip->Leer(entradas.value(t.nombre + ".csv"), enviar); });
+                });
   c.Ejecutar("SELECT veld.terminar_desempaque($1)", {alias});
   c.Comando("COMMIT");
 }
@@ -257,37 +239,54 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
   TnxConexion& c = s.Conexion();
   const QString esquema = s.EsquemaServidor(alias);
   const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
-  QMap<QString, QByteArray> entradas;
+  QByteArray archivo;
+  QBuffer salida(&archivo);
+  salida.open(QIODevice::WriteOnly);
+  empaque::Escritor zip(salida, empaque::NivelPredeterminado);
   c.Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   try {
     const QList<Tabla> tablas = leerTablas(c, esquema);
-    entradas.insert(kManifiesto, QJsonDocument(manifiesto(modelo, tablas)).toJson());
+    zip.Abrir(kManifiesto);
+    zip.Escribir(QJsonDocument(manifiesto(modelo, tablas)).toJson());
     for (const auto& t : tablas) {
-      QByteArray& datos = entradas[t.nombre + ".csv"];
+      zip.Abrir(t.nombre + ".csv");
+      // The COPY runs to its end whatever happens here; a failure of the archive waits for it.
+      std::optional<empaque::EZipError> falla;
       c.CopiarDesde("COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
                         ") TO STDOUT (FORMAT csv, HEADER)",
-                    [&](const char* trozo, int n) { datos.append(trozo, n); });
+                    [&](const char* trozo, int n) {
+                      if (falla) return;
+                      try {
+                        zip.Escribir(trozo, n);
+                      } catch (const empaque::EZipError& e) {
+                        falla = e;
+                      }
+                    });
+      if (falla) throw *falla;
     }
+    zip.Terminar();
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
-    if (c.Valida()) c.Comando("ROLLBACK");
+    deshacer(c);
     throw;
+  } catch (const empaque::EZipError& e) {
+    deshacer(c);
+    throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
   }
-  const QByteArray archivo = escribirArchivoZip(entradas);
   c.Comando("BEGIN");
   try {
     c.Ejecutar(
         "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
         "= lower($2)",
-        {kTransferenciaEmpaque, usuario});
+        {nxTipoTransferencia::Comprimido, usuario});
     c.Ejecutar(
         "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Binario, "
         "FechaHora) "
         "VALUES ($1, $2, $3, localtimestamp)",
-        {kTransferenciaEmpaque, usuario, archivo});
+        {nxTipoTransferencia::Comprimido, usuario, archivo});
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
-    if (c.Valida()) c.Comando("ROLLBACK");
+    deshacer(c);
     throw;
   }
 }
@@ -295,22 +294,18 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
 void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
   exigirUsuario(s, usuario);
   TnxConexion& c = s.Conexion();
-  const auto fila = c.Ejecutar(
-      "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
-      "SELECT idTransferencias FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 "
-      "AND lower(Usuario) = lower($2) ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) "
-      "RETURNING Binario",
-      {kTransferenciaDesempaque, usuario});
+  const std::optional<QByteArray> archivo =
+      nxTomarTransferencia(s, nxTipoTransferencia::Descomprimir, usuario);
   if (s.GetAliasPath(alias) != "s")
     throw EnxDatabaseError(nxCodigo::NombreExistente,
                            QStringLiteral("El esquema \"%1\" ya existe.").arg(alias));
   try {
-    if (fila.Filas.isEmpty())
+    if (!archivo)
       rechazar(QStringLiteral("no hay un archivo del usuario %1 para descomprimir.").arg(usuario));
-    cargar(s, alias, fila.Filas[0][0].toByteArray());
+    cargar(s, alias, *archivo);
   } catch (const EnxDatabaseError&) {
     if (c.Valida()) {
-      if (PQtransactionStatus(c.pg()) != PQTRANS_IDLE) c.Comando("ROLLBACK");
+      deshacer(c);
       try {
         s.DeleteAlias(alias);
       } catch (const EnxDatabaseError&) {
@@ -319,4 +314,24 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
     }
     throw;
   }
+}
+
+std::optional<QByteArray> nxTomarTransferencia(TnxSession& s, int tipo, const QString& usuario,
+                                               qint64 posterior) {
+  PGconn* conn = s.Conexion().pg();
+  const QByteArray valores[] = {QByteArray::number(tipo), usuario.toUtf8(),
+                                QByteArray::number(posterior)};
+  const char* punteros[] = {valores[0].constData(), valores[1].constData(), valores[2].constData()};
+  const Resultado r(
+      PQexecParams(conn,
+                   "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
+                   "SELECT idTransferencias FROM sis_mirtel.Transferencias "
+                   "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
+                   "AND idTransferencias > $3::integer "
+                   "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario",
+                   3, nullptr, punteros, nullptr, nullptr, 1),
+      &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn, r.get());
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return QByteArray(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
 }

@@ -5,9 +5,17 @@
 // types) and one CSV file per table, as the server's COPY writes it with a header line: NULL is an
 // empty field and an empty text a quoted one; binary data travels as hexadecimal text.
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 class TnxSession;
+
+// Types of the rows of the transfer table.
+namespace nxTipoTransferencia {
+constexpr int Descomprimir = 1;  // "Archivo para descomprimir": an archive sent for an unpack
+constexpr int Comprimido = 2;    // "Archivo comprimido": the archive a pack produced
+}  // namespace nxTipoTransferencia
 
 // Packs the alias's database in one consistent snapshot and stores the archive as the user's
 // transfer row of type 2 (replacing an older one). The user must be the signed-in one.
@@ -18,3 +26,9 @@ void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuar
 // any other existing alias is refused with 10009). A wrong model, a missing or extra table, a
 // column that differs, a bad entry or a damaged archive is refused, and the alias is dropped.
 void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
+
+// Takes the user's newest transfer row of the type with a key above `posterior`, deleting it, and
+// returns its archive, which travels as bytes rather than as text; empty when there is none. Runs
+// on the session's own connection, outside the transactions of any database.
+std::optional<QByteArray> nxTomarTransferencia(TnxSession& sesion, int tipo, const QString& usuario,
+                                               qint64 posterior = 0);

@@ -162,6 +162,33 @@ TEST_F(Esquemas, EmpaquetadoFallidoNoDejaUnArchivoViejoComoResultado) {
   EXPECT_FALSE(QFile::exists(archivo));
 }
 
+TEST_F(Esquemas, DescomprimirRechazadoNoDejaElArchivoEnElServidor) {
+  crear(QStringLiteral("USR_32_Ocupado"));
+  const QString archivo = qv::qvCarpetaTemporales() + QStringLiteral("Rechazado.EsquemaVeld");
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("PK archivo");
+  f.close();
+  struct Caso {
+    const char* destino;
+    int codigo;
+  };
+  const Caso casos[] = {
+      {"USR_32_Ocupado", nxCodigo::NombreExistente},
+      {"msjDescompactarEsquema", nxCodigo::NombreInvalido},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.destino);
+    try {
+      cliente.DescompactarEsquema(archivo, QString::fromUtf8(c.destino));
+      ADD_FAILURE() << "the unpack was not refused";
+    } catch (const EnxDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.codigo);
+    }
+    EXPECT_EQ(transferenciasDelUsuario(), 0);
+  }
+}
+
 TEST_F(Esquemas, TransaccionesDeGestionSoloCuandoCorresponde) {
   struct Paso {
     void (TdmCliente::*operacion)();

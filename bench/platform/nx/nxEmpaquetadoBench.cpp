@@ -1,14 +1,17 @@
 // Packs and unpacks a generated database of 100 tables with 2,000 rows each through the transfer
-// table, and times the same work by pg_dump -Fc -n and pg_restore. Needs the running server
-// (scripts/server start); makes and drops its own scratch database.
+// table, and does the same work with pg_dump -Fc -n and pg_restore, in alternating rounds. Needs
+// the running server (scripts/server start); makes and drops its own scratch databases.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "platform/nx/nxDatabase.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
 #include "tests/support/ServidorPrueba.h"
 
@@ -16,6 +19,7 @@ namespace {
 
 constexpr int kTablas = 100;
 constexpr int kFilas = 2000;
+constexpr int kRondas = 9;
 
 std::string tablas(bool conFilas) {
   std::string sql;
@@ -44,7 +48,7 @@ double medir(const std::function<void()>& fn) {
   QElapsedTimer reloj;
   reloj.start();
   fn();
-  return reloj.nsecsElapsed() / 1e9;
+  return double(reloj.nsecsElapsed()) / 1e9;
 }
 
 void correr(const std::string& orden) {
@@ -52,6 +56,24 @@ void correr(const std::string& orden) {
     std::fprintf(stderr, "falló: %s\n", orden.c_str());
     std::exit(1);
   }
+}
+
+double mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Median and spread (lowest to highest) of each side, and the ratio of the medians.
+void informar(const char* nombre, const std::vector<double>& nuestro, const char* par,
+              const std::vector<double>& suyo) {
+  const auto [a0, a1] = std::minmax_element(nuestro.begin(), nuestro.end());
+  const auto [b0, b1] = std::minmax_element(suyo.begin(), suyo.end());
+  std::printf(
+      "%-14s mediana %6.3f s (%6.3f-%6.3f)   %-14s mediana %6.3f s (%6.3f-%6.3f)   "
+      "relación %.2f\n",
+      nombre, mediana(nuestro), *a0, *a1, par, mediana(suyo), *b0, *b1,
+      mediana(nuestro) / mediana(suyo));
 }
 
 }  // namespace
@@ -87,40 +109,47 @@ int main() {
   comoPropietario(origen, tablas(true));
   const std::string esquema = sesion.EsquemaServidor(origen).toStdString();
 
-  QByteArray archivo;
-  const double empaque = medir([&] {
-    sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName);
-    archivo = nxValor(gestion.Ejecutar("SELECT Binario FROM qTransferencias")).toByteArray();
-    gestion.Ejecutar("DELETE FROM Transferencias");
-  });
-  const double desempaque = medir([&] {
-    gestion.Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-        "VALUES (1, :u, :b, :f)",
-        {{"u", sesion.UserName}, {"b", archivo}, {"f", QDateTime::currentDateTime()}});
-    sesion.AddAlias(destino, "s");
-    comoPropietario(destino, tablas(false));
-    sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
-  });
-
   QTemporaryDir dir;
   const std::string volcado = dir.filePath("banco.dump").toStdString();
   const std::string conexion =
       " -h /var/run/postgresql -p " + std::to_string(servidor.puerto()) + " -U postgres ";
   const std::string restaurada = servidor.base() + "_restaurada";
-  const double dump = medir([&] {
-    correr("pg_dump" + conexion + "-Fc -n " + esquema + " -f " + volcado + " " + servidor.base());
-  });
-  servidor.consultar("CREATE DATABASE " + restaurada);
-  const double restore =
-      medir([&] { correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); });
-  servidor.consultar("DROP DATABASE " + restaurada);
 
-  std::printf("%d tablas de %d filas\n", kTablas, kFilas);
-  std::printf("empaquetar:     %7.2f s  (%lld bytes)   pg_dump -Fc -n: %7.2f s   relación %.2f\n",
-              empaque, static_cast<long long>(archivo.size()), dump, empaque / dump);
-  std::printf(
-      "desempaquetar:  %7.2f s                      pg_restore:     %7.2f s   relación %.2f\n",
-      desempaque, restore, desempaque / restore);
+  QByteArray archivo;
+  std::vector<double> empaque, dump, desempaque, restore;
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    empaque.push_back(medir([&] {
+      sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName);
+      archivo = *nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
+    }));
+    dump.push_back(medir([&] {
+      correr("pg_dump" + conexion + "-Fc -n " + esquema + " -f " + volcado + " " + servidor.base());
+    }));
+  }
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    desempaque.push_back(medir([&] {
+      gestion.Ejecutar(
+          "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
+          "VALUES (:t, :u, :b, :f)",
+          {{"t", nxTipoTransferencia::Descomprimir},
+           {"u", sesion.UserName},
+           {"b", archivo},
+           {"f", QDateTime::currentDateTime()}});
+      sesion.AddAlias(destino, "s");
+      comoPropietario(destino, tablas(false));
+      sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
+    }));
+    sesion.DeleteAlias(destino);
+    servidor.consultar("CREATE DATABASE " + restaurada);
+    restore.push_back(
+        medir([&] { correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
+    servidor.consultar("DROP DATABASE " + restaurada);
+  }
+
+  std::printf("%d tablas de %d filas, %d rondas alternadas; archivo de %lld bytes\n", kTablas,
+              kFilas, kRondas, static_cast<long long>(archivo.size()));
+  informar("empaquetar", empaque, "pg_dump -Fc", dump);
+  informar("desempaquetar", desempaque, "pg_restore", restore);
+  sesion.DeleteAlias(origen);
   return 0;
 }

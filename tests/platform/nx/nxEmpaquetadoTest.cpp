@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <cstring>
 
 #include <zip.h>
 
@@ -138,6 +139,26 @@ TEST_F(NxEmpaquetado, RoundTripKeepsEveryValueAndKeysContinue) {
   EXPECT_EQ(nxValor(gestion->Ejecutar("SELECT count(*) FROM Transferencias")).toInt(), 0);
 }
 
+// An archive packed from the rows above by the first version of the packer, which wrote every
+// entry through a temporary folder in name order.
+TEST_F(NxEmpaquetado, ArchivesOfTheFirstFormatStillUnpack) {
+  prepararOrigen();
+  QFile f(QStringLiteral(ARCHIVO_FORMATO_1));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  desempaquetar(f.readAll());
+  auto a = cliente->abrir(origen);
+  auto b = cliente->abrir(destino);
+  for (const char* consulta :
+       {"SELECT string_agg(M::text, '|' ORDER BY idMuestras) FROM Muestras M",
+        "SELECT string_agg(H::text, '|' ORDER BY idHijas) FROM Hijas H",
+        "SELECT count(*) FILTER (WHERE Texto IS NULL) || '/' || count(*) FILTER (WHERE Texto = '') "
+        "|| '/' || sum(length(Datos)) FROM Muestras"}) {
+    SCOPED_TRACE(consulta);
+    EXPECT_EQ(nxValor(b->Ejecutar(consulta)).toString(), nxValor(a->Ejecutar(consulta)).toString());
+  }
+  EXPECT_EQ(nxValor(b->Ejecutar("SELECT count(*) FROM Muestras")).toInt(), 3);
+}
+
 TEST_F(NxEmpaquetado, PackingTwiceLeavesOneRowAndTheClientRemovesIt) {
   prepararOrigen();
   auto& ses = cliente->sesion;
@@ -228,6 +249,13 @@ QByteArray conEntrada(const QByteArray& archivo, const char* nombre) {
   return f.readAll();
 }
 
+// The archive with one byte of an entry's packed data changed.
+QByteArray danarEntrada(QByteArray archivo, const char* nombre) {
+  const qsizetype pos = archivo.indexOf(nombre) + qsizetype(std::strlen(nombre)) + 40;
+  archivo[pos] = char(archivo[pos] ^ 0x55);
+  return archivo;
+}
+
 TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
   prepararOrigen();
   const QByteArray bueno = empaquetar();
@@ -265,6 +293,7 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
          return cambiar(a, [](const QString& c) { agregar(c + "/hijas.csv", "3,99999\n"); });
        },
        nxCodigo::ErrorServidor},
+      {"damaged entry", [](const QByteArray& a) { return danarEntrada(a, "muestras.csv"); }},
       {"truncated", [](const QByteArray& a) { return a.left(a.size() / 2); }},
       {"not an archive", [](const QByteArray&) { return QByteArray("PK\3\4 nada"); }},
   };

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -172,6 +173,100 @@ TEST_F(Empaque, DatosDaniadosSeRechazanSinDejarNada) {
   bytes[pos] = 'X';
   escribir(ruta("d.zip"), bytes);
   esperarRechazo(ruta("d.zip"), "dañada");
+}
+
+TEST_F(Empaque, LasFallasSeExplicanEnCastellano) {
+  escribir(ruta("roto.zip"), QByteArray(64, 'x'));
+  crearZip(ruta("crc.zip"), {{"a.txt", "contenido original bastante largo"}});
+  QByteArray bytes = leer(ruta("crc.zip"));
+  bytes[bytes.indexOf("original")] = 'O';
+  escribir(ruta("crc.zip"), bytes);
+  struct Caso {
+    const char* nombre;
+    std::function<void()> provocar;
+    const char* texto;
+    const char* original;  // libzip's own text, which must not show
+  };
+  const Caso casos[] = {
+      {"not an archive", [&] { empaque::Descomprimir(ruta("roto.zip"), ruta("destino")); },
+       "No es un archivo ZIP", "Not a zip archive"},
+      {"CRC", [&] { empaque::Descomprimir(ruta("crc.zip"), ruta("destino")); },
+       "Los datos no coinciden con su código de verificación (CRC)", "CRC error"},
+      {"existing entry",
+       [&] {
+         QBuffer salida;
+         salida.open(QIODevice::WriteOnly);
+         empaque::Escritor zip(salida, empaque::NivelPredeterminado);
+         zip.Abrir("a.csv");
+         zip.Abrir("a.csv");
+       },
+       "El archivo ya existe: a.csv", "File already exists"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    try {
+      c.provocar();
+      ADD_FAILURE() << "no failure";
+    } catch (const EZipError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.texto))) << e.what();
+      EXPECT_FALSE(e.Message().contains(QString::fromUtf8(c.original))) << e.what();
+    }
+  }
+}
+
+// Pieces of any size, an empty entry and folders come back as they were written.
+TEST_F(Empaque, EscritorYLectorEnMemoria) {
+  QByteArray grande;
+  for (int i = 0; i < 700000; ++i) grande.append(char(i * 7 % 251));
+  QByteArray archivo;
+  QBuffer salida(&archivo);
+  salida.open(QIODevice::WriteOnly);
+  empaque::Escritor zip(salida, empaque::NivelPredeterminado);
+  zip.Abrir("grande.bin");
+  for (qsizetype i = 0; i < grande.size(); i += 1 + i % 5000)
+    zip.Escribir(grande.constData() + i, qMin<qsizetype>(1 + i % 5000, grande.size() - i));
+  zip.Carpeta(QString::fromUtf8("carpeta ñ/"));
+  zip.Abrir("vacio.txt");
+  zip.Terminar();
+  const empaque::Lector lector(archivo, "en memoria");
+  ASSERT_EQ(lector.Entradas().size(), 3u);
+  EXPECT_EQ(lector.LeerTodo(0), grande);
+  EXPECT_EQ(lector.Entradas()[1].nombre, QString::fromUtf8("carpeta ñ"));
+  EXPECT_TRUE(lector.Entradas()[1].carpeta);
+  EXPECT_EQ(lector.LeerTodo(2), QByteArray());
+  EXPECT_LT(archivo.size(), grande.size() / 10);
+}
+
+TEST_F(Empaque, ElEscritorRechazaLoQueNoPuedeEscribir) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(empaque::Escritor&)> escribir;
+    QIODevice::OpenMode modo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"a device that takes nothing", [](empaque::Escritor& z) { z.Abrir("a.txt"); },
+       QIODevice::ReadOnly, "No se pudo escribir el archivo"},
+      {"data outside an entry", [](empaque::Escritor& z) { z.Escribir("x", 1); },
+       QIODevice::WriteOnly, "Argumento no válido"},
+      {"more entries than the format holds",
+       [](empaque::Escritor& z) {
+         for (int i = 0; i <= 0xFFFF; ++i) z.Carpeta(QString::number(i) + '/');
+       },
+       QIODevice::WriteOnly, "Argumento no válido: 65535/"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QBuffer salida;
+    salida.open(c.modo);
+    empaque::Escritor zip(salida, empaque::NivelPredeterminado);
+    try {
+      c.escribir(zip);
+      ADD_FAILURE() << "no failure";
+    } catch (const EZipError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.texto))) << e.what();
+    }
+  }
 }
 
 TEST_F(Empaque, ArchivoQueNoEsZipSeRechaza) {
