@@ -359,6 +359,7 @@ void TDataSet::Delete() {
   }
   if (view_.empty())
     Fail(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío."));
+  CheckDetailsBrowseMode();
   DoBeforeDelete();
   DoBeforeScroll();
   if (view_.empty()) return;
@@ -385,12 +386,20 @@ void TDataSet::Delete() {
 
 void TDataSet::CheckBrowseMode() {
   CheckActive();
+  CheckDetailsBrowseMode();
   if (state_ != dsEdit && state_ != dsInsert) return;
   UpdateRecord();
   if (modified_)
     Post();
   else
     Cancel();
+}
+
+// The details' pending records belong to the current record, so they are settled before it
+// changes; a refusal leaves this data set where it is.
+void TDataSet::CheckDetailsBrowseMode() {
+  for (TDataSet* detail : GetDetailDataSets())
+    if (detail->Active()) detail->CheckBrowseMode();
 }
 
 // ---- navigation

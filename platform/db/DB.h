@@ -221,12 +221,13 @@ class TDataSet : public QObject {
   virtual void Post();
   virtual void Cancel();
   virtual void Delete();
-  // Posts a modified record, cancels an unmodified one.
+  // Posts a modified record, cancels an unmodified one; the open details do the same first, so a
+  // detail that cannot post keeps its master on its record.
   void CheckBrowseMode();
   // Asks the bound controls to write their pending text into the fields.
   void UpdateRecord();
 
-  // Moving off a modified record posts it first.
+  // Moving off a modified record posts it, and the details' pending records, first.
   void First();
   void Last();
   void Next();
@@ -360,6 +361,7 @@ class TDataSet : public QObject {
   int FindInView(const std::vector<TField*>& fields, const QVariantList& values,
                  TLocateOptions options) const;
   void SetState(TDataSetState state);
+  void CheckDetailsBrowseMode();
   void Journal(Change change);
   void UndoChange(Change& change);
   void DropView();

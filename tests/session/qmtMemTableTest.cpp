@@ -12,6 +12,7 @@
 #include "session/qmtMemTable.h"
 #include "session/qvMigraciones.h"
 #include "tests/core/Prueba.h"
+#include "tests/platform/db/DBTestSupport.h"
 #include "tests/platform/nx/ClientePrueba.h"
 
 namespace {
@@ -230,6 +231,22 @@ TEST_F(MemQuery, ElDetalleSeRecargaCuandoElMaestroSeMueve) {
   EXPECT_EQ(materias.Maestro, "dmOtro.ndsAjena");
   materias.SetMasterSource(nullptr);
   EXPECT_EQ(materias.Maestro, "");
+}
+
+TEST_F(MemQuery, UnDetalleQueElServidorRechazaRetieneAlMaestro) {
+  Modulo m(db.get(), true);
+  m.abrir();
+  TnxMemQuery& materias = *m.nxqMaterias;
+  materias.SQLUpdate = {"UPDATE Materias SET Materia = :Materia",
+                        "WHERE idMaterias = :OLD_idMaterias AND 1 / 0 = 1"};
+  materias.Edit();
+  materias.FieldByName("Materia")->SetAsString("Anatomía II");
+  EXPECT_THROW(m.nxqCarreras->Next(), EnxDatabaseError);
+  EXPECT_EQ(m.nxqCarreras->FieldByName("Nombre")->AsString(), "Medicina");
+  EXPECT_EQ(materias.State(), dsEdit);
+  EXPECT_EQ(materias.FieldByName("Materia")->AsString(), "Anatomía II");
+  EXPECT_EQ(Columna(materias, "idCarreras"), QStringList({"1", "1"}));
+  EXPECT_EQ(servidor("SELECT Materia FROM Materias WHERE idMaterias = 1"), QStringList{"Anatomía"});
 }
 
 TEST_F(MemQuery, UnAltaTomaValoresInicialesYLaClaveQueDaElServidor) {
