@@ -3,11 +3,18 @@
 #include "platform/db/DB.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/db/DBFilter.h"
 
 struct TDataSet::Record {
-  std::vector<QVariant> values;  // data slots, then calculated slots
+  std::vector<QVariant> values;   // data slots, then calculated slots
+  quint64 serial = NextSerial();  // what its bookmark holds
+
+  static quint64 NextSerial() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+  }
 };
 
 // One committed change, kept while a transaction is open so a rollback can undo it.
@@ -468,19 +475,26 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 TBookmark TDataSet::Bookmark() const {
-  return view_.empty() ? nullptr : view_[current_];
+  return view_.empty() ? TBookmark() : TBookmark(view_[current_]->serial);
+}
+
+int TDataSet::ViewIndexOf(TBookmark bookmark) const {
+  if (!bookmark) return -1;
+  const auto at = std::find_if(view_.begin(), view_.end(),
+                               [&](const Record* r) { return r->serial == bookmark.serial_; });
+  return at == view_.end() ? -1 : static_cast<int>(at - view_.begin());
 }
 
 bool TDataSet::BookmarkValid(TBookmark bookmark) const {
-  return bookmark && std::find(view_.begin(), view_.end(), bookmark) != view_.end();
+  return ViewIndexOf(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
   CheckBrowseMode();
-  const auto at = std::find(view_.begin(), view_.end(), bookmark);
-  if (!bookmark || at == view_.end()) Fail(QStringLiteral("No se encontró el registro."));
+  const int index = ViewIndexOf(bookmark);
+  if (index < 0) Fail(QStringLiteral("No se encontró el registro."));
   bof_ = eof_ = false;
-  MoveTo(static_cast<int>(at - view_.begin()), true);
+  MoveTo(index, true);
 }
 
 int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList& values,
@@ -866,7 +880,7 @@ TBookmark TDataSet::DisplayBookmark(int row) const {
     if (row == insertAt_) return nullptr;
     if (row > insertAt_) --row;
   }
-  return row < 0 || row >= RecordCount() ? nullptr : view_[row];
+  return row < 0 || row >= RecordCount() ? TBookmark() : TBookmark(view_[row]->serial);
 }
 
 // ---- events

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -178,8 +179,22 @@ QString FieldValueText(const QVariant& value);
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
-// Identifies a record for GotoBookmark while the record exists.
-using TBookmark = const void*;
+
+// Identifies one record for GotoBookmark while the record exists. No two records ever share one,
+// so the bookmark of a record that was deleted, reloaded or closed away stays invalid. The empty
+// bookmark (nullptr) identifies none.
+class TBookmark {
+ public:
+  TBookmark() = default;
+  TBookmark(std::nullptr_t) {}
+  explicit operator bool() const { return serial_ != 0; }
+  friend bool operator==(TBookmark, TBookmark) = default;
+
+ private:
+  friend class TDataSet;
+  explicit TBookmark(quint64 serial) : serial_(serial) {}
+  quint64 serial_ = 0;
+};
 
 class TDataSet : public QObject {
  public:
@@ -364,7 +379,8 @@ class TDataSet : public QObject {
   void CheckDetailsBrowseMode();
   void Journal(Change change);
   void UndoChange(Change& change);
-  void DropView();
+  // Position of the bookmarked record among the visible ones; -1 when it is not there.
+  int ViewIndexOf(TBookmark bookmark) const;
   void MasterValuesInto(std::vector<QVariant>& values);
   std::vector<QVariant> MasterKey(bool& restricted) const;
   void RecalculateCurrent();

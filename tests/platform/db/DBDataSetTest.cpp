@@ -289,6 +289,22 @@ TEST(SubclaseDeTDataSet, UnaEscrituraRechazadaNoMuestraNadaComoGuardado) {
   EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
 }
 
+TEST(SubclaseDeTDataSet, UnMarcadorNoSobreviveAUnaRecarga) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
+  ds.Open();
+  const TBookmark ana = ds.Bookmark();
+  ds.Last();
+  const TBookmark beto = ds.Bookmark();
+  ds.Recargar();
+  for (const TBookmark marca : {ana, beto}) {
+    EXPECT_FALSE(ds.BookmarkValid(marca));
+    EXPECT_THROW(ds.GotoBookmark(marca), EDatabaseError);
+    EXPECT_EQ(ds.RecNo(), 1);
+  }
+  EXPECT_TRUE(ds.BookmarkValid(ds.Bookmark()));
+}
+
 TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
   Remota ds;
   ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
