@@ -277,6 +277,12 @@ void TnxMemQuery::MasterChanged() {
   Recargar();
 }
 
+void TnxMemQuery::ReloadUndone() {
+  // The rows put back were read for the master's record of that time: follow the current one.
+  ultimaClaveMaestro_ = 0;
+  MasterChanged();
+}
+
 // ---- new records
 
 void TnxMemQuery::DoBeforeInsert() {

@@ -64,6 +64,7 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
   void ApplyPost(bool inserting) override;
   void ApplyDelete() override;
   void MasterChanged() override;
+  void ReloadUndone() override;
   void DoBeforeInsert() override;
   void DoAfterInsert() override;
   void DoOnNewRecord() override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/db/DBFilter.h"
 
@@ -19,11 +20,12 @@ struct TDataSet::Record {
 
 // One committed change, kept while a transaction is open so a rollback can undo it.
 struct TDataSet::Change {
-  enum Kind { Inserted, Modified, Deleted } kind;
+  enum Kind { Inserted, Modified, Deleted, Reloaded } kind;
   Record* record = nullptr;
-  std::unique_ptr<Record> removed;  // a deleted record, kept for its undo
-  size_t position = 0;              // where a deleted record stood in the table
-  std::vector<QVariant> before;     // values before a modification
+  std::unique_ptr<Record> removed{};             // a deleted record, kept for its undo
+  size_t position = 0;                           // where a deleted record stood in the table
+  std::vector<QVariant> before{};                // values before a modification
+  std::vector<std::unique_ptr<Record>> table{};  // the records that a reload replaced
 };
 
 // Follows the master data source for a detail data set.
@@ -328,10 +330,10 @@ void TDataSet::Post() {
     table_.insert(at, std::move(made));
     view_.insert(view_.begin() + insertAt_, record);
     current_ = insertAt_;
-    Journal({Change::Inserted, record, nullptr, 0, {}});
+    Journal({.kind = Change::Inserted, .record = record});
   } else {
     record = view_[current_];
-    Journal({Change::Modified, record, nullptr, 0, record->values});
+    Journal({.kind = Change::Modified, .record = record, .before = record->values});
     record->values = std::move(buffer_);
   }
   buffer_.clear();
@@ -377,8 +379,10 @@ void TDataSet::Delete() {
   view_.erase(view_.begin() + current_);
   const auto at = std::find_if(table_.begin(), table_.end(),
                                [record](const auto& r) { return r.get() == record; });
-  Change change{
-      Change::Deleted, record, std::move(*at), static_cast<size_t>(at - table_.begin()), {}};
+  Change change{.kind = Change::Deleted,
+                .record = record,
+                .removed = std::move(*at),
+                .position = static_cast<size_t>(at - table_.begin())};
   table_.erase(at);
   Journal(std::move(change));
   if (current_ >= static_cast<int>(view_.size()))
@@ -769,7 +773,9 @@ void TDataSet::Rollback() {
   if (Active()) Cancel();
   const size_t checkpoint = checkpoints_.back();
   checkpoints_.pop_back();
+  bool reloadUndone = false;
   while (journal_.size() > checkpoint) {
+    reloadUndone = reloadUndone || journal_.back().kind == Change::Reloaded;
     UndoChange(journal_.back());
     journal_.pop_back();
   }
@@ -778,6 +784,7 @@ void TDataSet::Rollback() {
   RecalculateAll();
   bof_ = eof_ = view_.empty();
   DataEvent(deDataSetChange);
+  if (reloadUndone) ReloadUndone();
 }
 
 void TDataSet::Journal(Change change) {
@@ -799,6 +806,9 @@ void TDataSet::UndoChange(Change& change) {
       table_.insert(table_.begin() + std::min(change.position, table_.size()),
                     std::move(change.removed));
       break;
+    case Change::Reloaded:
+      table_ = std::move(change.table);
+      break;
   }
 }
 
@@ -811,9 +821,7 @@ void TDataSet::ClearRows() {
     SetState(dsBrowse);
   }
   view_.clear();
-  table_.clear();
-  journal_.clear();
-  std::fill(checkpoints_.begin(), checkpoints_.end(), 0);
+  Journal({.kind = Change::Reloaded, .table = std::exchange(table_, {})});
   current_ = 0;
 }
 
@@ -843,7 +851,7 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
     target = &buffer_;
   } else if (!view_.empty()) {
     Record* record = view_[current_];
-    Journal({Change::Modified, record, nullptr, 0, record->values});
+    Journal({.kind = Change::Modified, .record = record, .before = record->values});
     target = &record->values;
   }
   if (!target) return;

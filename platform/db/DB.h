@@ -328,6 +328,9 @@ class TDataSet : public QObject {
   // The master's current record changed. By default the visible records follow the detail
   // fields; subclasses may reload instead.
   virtual void MasterChanged();
+  // A rollback put back the rows that a reload inside its transaction had replaced; they may
+  // belong to another master record than the current one.
+  virtual void ReloadUndone() {}
 
   virtual void DoBeforeInsert();
   virtual void DoAfterInsert();
@@ -341,9 +344,9 @@ class TDataSet : public QObject {
   virtual void DoAfterScroll();
   virtual void DoOnCalcFields();
 
-  // Bulk loading without events: empties the rows (and forgets the transaction changes made so
-  // far), appends one record of values in data-field order (TField::DataIndex; converted to the
-  // fields' types).
+  // Bulk loading without events: empties the rows (inside an in-memory transaction, a rollback
+  // puts them back), appends one record of values in data-field order (TField::DataIndex;
+  // converted to the fields' types).
   // After loading, ResyncAfterLoad() shows the first record to bound controls.
   void ClearRows();
   void LoadRow(std::vector<QVariant> values);

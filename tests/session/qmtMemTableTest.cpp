@@ -249,6 +249,41 @@ TEST_F(MemQuery, UnDetalleQueElServidorRechazaRetieneAlMaestro) {
   EXPECT_EQ(servidor("SELECT Materia FROM Materias WHERE idMaterias = 1"), QStringList{"Anatomía"});
 }
 
+TEST_F(MemQuery, DeshacerTrasRecargarElDetalleVuelveAlEstadoPrevio) {
+  // Where the master stands when the transaction is rolled back.
+  for (const bool enOtroMaestro : {false, true}) {
+    auto base = crearBase(QString::number(enOtroMaestro), true);
+    Modulo m(base.get(), true);
+    m.abrir();
+    TnxMemQuery& materias = *m.nxqMaterias;
+    const plx::TListaModulos modulos{&m.dm};
+    TDataSource ndsMaterias(&m.dm);
+    ndsMaterias.SetName("ndsMaterias");
+    ndsMaterias.SetDataSet(&materias);
+
+    plx::plxIniciarTransaccion(modulos, {"ndsMaterias"});
+    materias.Edit();
+    materias.FieldByName("Materia")->SetAsString("Anatomía II");
+    materias.Post();
+    m.nxqCarreras->Next();
+    materias.Append();
+    materias.FieldByName("Materia")->SetAsString("Canónico");
+    materias.Post();
+    if (!enOtroMaestro) m.nxqCarreras->First();
+    plx::plxDeshacerTransaccion(modulos, {"ndsMaterias"});
+
+    EXPECT_EQ(columna(materias, "Materia"),
+              enOtroMaestro ? QStringList{"Romano"} : QStringList({"Anatomía", "Fisiología"}))
+        << enOtroMaestro;
+    EXPECT_EQ(servidor(*base, "SELECT Materia FROM Materias ORDER BY 1"),
+              QStringList({"Anatomía", "Fisiología", "Romano"}));
+    m.nxqCarreras->Next();
+    m.nxqCarreras->First();
+    EXPECT_EQ(columna(materias, "Materia"), QStringList({"Anatomía", "Fisiología"}))
+        << enOtroMaestro;
+  }
+}
+
 TEST_F(MemQuery, UnAltaTomaValoresInicialesYLaClaveQueDaElServidor) {
   Modulo m(db.get(), true);
   m.abrir();

@@ -305,6 +305,32 @@ TEST(SubclaseDeTDataSet, UnMarcadorNoSobreviveAUnaRecarga) {
   EXPECT_TRUE(ds.BookmarkValid(ds.Bookmark()));
 }
 
+TEST(SubclaseDeTDataSet, DeshacerVuelveALasFilasDeAntesDeUnaRecarga) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
+  ds.Open();
+  ds.StartTransaction();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  ds.Post();
+  ds.filas = {{3, QString("Carla"), true}};
+  ds.Recargar();
+  ds.StartTransaction();
+  ds.Recargar();
+  AgregarPersona(ds, 4, "Dora");
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList{"Carla"});
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto"}));
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+
+  ds.StartTransaction();
+  ds.Recargar();
+  ds.Commit();
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList{"Carla"}) << "a committed reload stays";
+}
+
 TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
   Remota ds;
   ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
