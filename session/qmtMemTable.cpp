@@ -407,6 +407,17 @@ void TnxMemQuery::ApplyDelete() {
 void TnxMemQuery::EliminarFilasDe(const TDataSet& maestro) {
   const bool abierto = Active();
   if (!abierto) Open();
+  try {
+    EliminarFilasAbiertas(maestro);
+  } catch (...) {
+    if (!abierto) Close();  // opened only for the deletion
+    throw;
+  }
+  ultimaClaveMaestro_ = 0;
+  if (!abierto) Close();
+}
+
+void TnxMemQuery::EliminarFilasAbiertas(const TDataSet& maestro) {
   CheckBrowseMode();
   const QString nombreMaestro = primerNombre(MasterFields());
   const TField* campoMaestro = maestro.FindField(nombreMaestro);
@@ -428,8 +439,6 @@ void TnxMemQuery::EliminarFilasDe(const TDataSet& maestro) {
     else
       ++fila;
   }
-  ultimaClaveMaestro_ = 0;
-  if (!abierto) Close();
 }
 
 void TnxMemQuery::EliminarTodas() {

@@ -435,6 +435,21 @@ TEST_F(MemQuery, UnBorradoRechazadoConservaElMaestroYSusDetalles) {
   EXPECT_FALSE(db->InTransaction());
 }
 
+TEST_F(MemQuery, UnBorradoEnCascadaRechazadoCierraElDetalleQueAbrio) {
+  Modulo m(db.get(), true);
+  m.abrir();
+  m.nxqMaterias->Close();
+  m.nxqMaterias->SQLDelete = {"DELETE FROM Materias WHERE idMaterias = :idMaterias AND 1 / 0 = 1"};
+  EXPECT_THROW(m.nxqCarreras->Delete(), EnxDatabaseError);
+  EXPECT_FALSE(m.nxqMaterias->Active());
+  EXPECT_FALSE(m.nxqCarreras->EliminandoDetalles());
+  EXPECT_EQ(columna(*m.nxqCarreras, "Nombre"), QStringList({"Medicina", "Derecho"}));
+  EXPECT_EQ(m.nxqCarreras->State(), dsBrowse);
+  EXPECT_EQ(servidor("SELECT count(*) FROM Materias"), QStringList{"3"});
+  EXPECT_EQ(servidor("SELECT count(*) FROM Carreras"), QStringList{"2"});
+  EXPECT_FALSE(db->InTransaction());
+}
+
 TEST_F(MemQuery, VaciarBorraLasFilasDelMaestroOLasDeTodos) {
   for (const bool desvincular : {false, true}) {
     for (const bool abierto : {true, false}) {
