@@ -181,8 +181,8 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bo
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
-// so the bookmark of a record that was deleted, reloaded or closed away stays invalid. The empty
-// bookmark (nullptr) identifies none.
+// so a bookmark never finds another record: after a reload or a close it finds none (until a
+// rollback puts its record back). The empty bookmark (nullptr) identifies none.
 class TBookmark {
  public:
   TBookmark() = default;
