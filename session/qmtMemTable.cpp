@@ -260,6 +260,12 @@ void TnxMemQuery::MasterChanged() {
   Recargar();
 }
 
+void TnxMemQuery::ReloadUndone() {
+  // The rows put back were read for the master's record of that time: follow the current one.
+  ultimaClaveMaestro_ = 0;
+  MasterChanged();
+}
+
 // ---- new records
 
 void TnxMemQuery::DoBeforeInsert() {
@@ -384,6 +390,17 @@ void TnxMemQuery::ApplyDelete() {
 void TnxMemQuery::EliminarFilasDe(const TDataSet& maestro) {
   const bool abierto = Active();
   if (!abierto) Open();
+  try {
+    EliminarFilasAbiertas(maestro);
+  } catch (...) {
+    if (!abierto) Close();  // opened only for the deletion
+    throw;
+  }
+  ultimaClaveMaestro_ = 0;
+  if (!abierto) Close();
+}
+
+void TnxMemQuery::EliminarFilasAbiertas(const TDataSet& maestro) {
   CheckBrowseMode();
   const QString nombreMaestro = primerNombre(MasterFields());
   const TField* campoMaestro = maestro.FindField(nombreMaestro);
@@ -405,8 +422,6 @@ void TnxMemQuery::EliminarFilasDe(const TDataSet& maestro) {
     else
       ++fila;
   }
-  ultimaClaveMaestro_ = 0;
-  if (!abierto) Close();
 }
 
 void TnxMemQuery::EliminarTodas() {

@@ -64,6 +64,7 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
   void ApplyPost(bool inserting) override;
   void ApplyDelete() override;
   void MasterChanged() override;
+  void ReloadUndone() override;
   void DoBeforeInsert() override;
   void DoAfterInsert() override;
   void DoOnNewRecord() override;
@@ -95,6 +96,8 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
   std::vector<TnxMemQuery*> Detalles() const;
   // Deletes, on the server too, the rows that belong to the master's current record.
   void EliminarFilasDe(const TDataSet& maestro);
+  // The same, once the data set is open.
+  void EliminarFilasAbiertas(const TDataSet& maestro);
   void EliminarTodas();
 
   bool activarMaestro_ = true;

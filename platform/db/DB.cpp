@@ -3,20 +3,29 @@
 #include "platform/db/DB.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "platform/db/DBFilter.h"
 
 struct TDataSet::Record {
-  std::vector<QVariant> values;  // data slots, then calculated slots
+  std::vector<QVariant> values;   // data slots, then calculated slots
+  quint64 serial = NextSerial();  // what its bookmark holds
+
+  static quint64 NextSerial() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+  }
 };
 
 // One committed change, kept while a transaction is open so a rollback can undo it.
 struct TDataSet::Change {
-  enum Kind { Inserted, Modified, Deleted } kind;
+  enum Kind { Inserted, Modified, Deleted, Reloaded } kind;
   Record* record = nullptr;
-  std::unique_ptr<Record> removed;  // a deleted record, kept for its undo
-  size_t position = 0;              // where a deleted record stood in the table
-  std::vector<QVariant> before;     // values before a modification
+  std::unique_ptr<Record> removed{};             // a deleted record, kept for its undo
+  size_t position = 0;                           // where a deleted record stood in the table
+  std::vector<QVariant> before{};                // values before a modification
+  std::vector<std::unique_ptr<Record>> table{};  // the records that a reload replaced
 };
 
 // Follows the master data source for a detail data set.
@@ -321,10 +330,10 @@ void TDataSet::Post() {
     table_.insert(at, std::move(made));
     view_.insert(view_.begin() + insertAt_, record);
     current_ = insertAt_;
-    Journal({Change::Inserted, record, nullptr, 0, {}});
+    Journal({.kind = Change::Inserted, .record = record});
   } else {
     record = view_[current_];
-    Journal({Change::Modified, record, nullptr, 0, record->values});
+    Journal({.kind = Change::Modified, .record = record, .before = record->values});
     record->values = std::move(buffer_);
   }
   buffer_.clear();
@@ -359,6 +368,7 @@ void TDataSet::Delete() {
   }
   if (view_.empty())
     Fail(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío."));
+  CheckDetailsBrowseMode();
   DoBeforeDelete();
   DoBeforeScroll();
   if (view_.empty()) return;
@@ -369,8 +379,10 @@ void TDataSet::Delete() {
   view_.erase(view_.begin() + current_);
   const auto at = std::find_if(table_.begin(), table_.end(),
                                [record](const auto& r) { return r.get() == record; });
-  Change change{
-      Change::Deleted, record, std::move(*at), static_cast<size_t>(at - table_.begin()), {}};
+  Change change{.kind = Change::Deleted,
+                .record = record,
+                .removed = std::move(*at),
+                .position = static_cast<size_t>(at - table_.begin())};
   table_.erase(at);
   Journal(std::move(change));
   if (current_ >= static_cast<int>(view_.size()))
@@ -385,12 +397,20 @@ void TDataSet::Delete() {
 
 void TDataSet::CheckBrowseMode() {
   CheckActive();
+  CheckDetailsBrowseMode();
   if (state_ != dsEdit && state_ != dsInsert) return;
   UpdateRecord();
   if (modified_)
     Post();
   else
     Cancel();
+}
+
+// The details' pending records belong to the current record, so they are settled before it
+// changes; a refusal leaves this data set where it is.
+void TDataSet::CheckDetailsBrowseMode() {
+  for (TDataSet* detail : GetDetailDataSets())
+    if (detail->Active()) detail->CheckBrowseMode();
 }
 
 // ---- navigation
@@ -459,19 +479,26 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 TBookmark TDataSet::Bookmark() const {
-  return view_.empty() ? nullptr : view_[current_];
+  return view_.empty() ? TBookmark() : TBookmark(view_[current_]->serial);
+}
+
+int TDataSet::ViewIndexOf(TBookmark bookmark) const {
+  if (!bookmark) return -1;
+  const auto at = std::find_if(view_.begin(), view_.end(),
+                               [&](const Record* r) { return r->serial == bookmark.serial_; });
+  return at == view_.end() ? -1 : static_cast<int>(at - view_.begin());
 }
 
 bool TDataSet::BookmarkValid(TBookmark bookmark) const {
-  return bookmark && std::find(view_.begin(), view_.end(), bookmark) != view_.end();
+  return ViewIndexOf(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
   CheckBrowseMode();
-  const auto at = std::find(view_.begin(), view_.end(), bookmark);
-  if (!bookmark || at == view_.end()) Fail(QStringLiteral("No se encontró el registro."));
+  const int index = ViewIndexOf(bookmark);
+  if (index < 0) Fail(QStringLiteral("No se encontró el registro."));
   bof_ = eof_ = false;
-  MoveTo(static_cast<int>(at - view_.begin()), true);
+  MoveTo(index, true);
 }
 
 int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList& values,
@@ -746,7 +773,9 @@ void TDataSet::Rollback() {
   if (Active()) Cancel();
   const size_t checkpoint = checkpoints_.back();
   checkpoints_.pop_back();
+  bool reloadUndone = false;
   while (journal_.size() > checkpoint) {
+    reloadUndone = reloadUndone || journal_.back().kind == Change::Reloaded;
     UndoChange(journal_.back());
     journal_.pop_back();
   }
@@ -755,6 +784,7 @@ void TDataSet::Rollback() {
   RecalculateAll();
   bof_ = eof_ = view_.empty();
   DataEvent(deDataSetChange);
+  if (reloadUndone) ReloadUndone();
 }
 
 void TDataSet::Journal(Change change) {
@@ -776,6 +806,9 @@ void TDataSet::UndoChange(Change& change) {
       table_.insert(table_.begin() + std::min(change.position, table_.size()),
                     std::move(change.removed));
       break;
+    case Change::Reloaded:
+      table_ = std::move(change.table);
+      break;
   }
 }
 
@@ -788,9 +821,7 @@ void TDataSet::ClearRows() {
     SetState(dsBrowse);
   }
   view_.clear();
-  table_.clear();
-  journal_.clear();
-  std::fill(checkpoints_.begin(), checkpoints_.end(), 0);
+  Journal({.kind = Change::Reloaded, .table = std::exchange(table_, {})});
   current_ = 0;
 }
 
@@ -820,7 +851,7 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
     target = &buffer_;
   } else if (!view_.empty()) {
     Record* record = view_[current_];
-    Journal({Change::Modified, record, nullptr, 0, record->values});
+    Journal({.kind = Change::Modified, .record = record, .before = record->values});
     target = &record->values;
   }
   if (!target) return;
@@ -857,7 +888,7 @@ TBookmark TDataSet::DisplayBookmark(int row) const {
     if (row == insertAt_) return nullptr;
     if (row > insertAt_) --row;
   }
-  return row < 0 || row >= RecordCount() ? nullptr : view_[row];
+  return row < 0 || row >= RecordCount() ? TBookmark() : TBookmark(view_[row]->serial);
 }
 
 // ---- events

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -178,8 +179,22 @@ QString FieldValueText(const QVariant& value);
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
-// Identifies a record for GotoBookmark while the record exists.
-using TBookmark = const void*;
+
+// Identifies one record for GotoBookmark while the record exists. No two records ever share one,
+// so a bookmark never finds another record: after a reload or a close it finds none (until a
+// rollback puts its record back). The empty bookmark (nullptr) identifies none.
+class TBookmark {
+ public:
+  TBookmark() = default;
+  TBookmark(std::nullptr_t) {}
+  explicit operator bool() const { return serial_ != 0; }
+  friend bool operator==(TBookmark, TBookmark) = default;
+
+ private:
+  friend class TDataSet;
+  explicit TBookmark(quint64 serial) : serial_(serial) {}
+  quint64 serial_ = 0;
+};
 
 class TDataSet : public QObject {
  public:
@@ -221,12 +236,13 @@ class TDataSet : public QObject {
   virtual void Post();
   virtual void Cancel();
   virtual void Delete();
-  // Posts a modified record, cancels an unmodified one.
+  // Posts a modified record, cancels an unmodified one; the open details do the same first, so a
+  // detail that cannot post keeps its master on its record.
   void CheckBrowseMode();
   // Asks the bound controls to write their pending text into the fields.
   void UpdateRecord();
 
-  // Moving off a modified record posts it first.
+  // Moving off a modified record posts it, and the details' pending records, first.
   void First();
   void Last();
   void Next();
@@ -312,6 +328,9 @@ class TDataSet : public QObject {
   // The master's current record changed. By default the visible records follow the detail
   // fields; subclasses may reload instead.
   virtual void MasterChanged();
+  // A rollback put back the rows that a reload inside its transaction had replaced; they may
+  // belong to another master record than the current one.
+  virtual void ReloadUndone() {}
 
   virtual void DoBeforeInsert();
   virtual void DoAfterInsert();
@@ -325,9 +344,9 @@ class TDataSet : public QObject {
   virtual void DoAfterScroll();
   virtual void DoOnCalcFields();
 
-  // Bulk loading without events: empties the rows (and forgets the transaction changes made so
-  // far), appends one record of values in data-field order (TField::DataIndex; converted to the
-  // fields' types).
+  // Bulk loading without events: empties the rows (inside an in-memory transaction, a rollback
+  // puts them back), appends one record of values in data-field order (TField::DataIndex;
+  // converted to the fields' types).
   // After loading, ResyncAfterLoad() shows the first record to bound controls.
   void ClearRows();
   void LoadRow(std::vector<QVariant> values);
@@ -360,9 +379,11 @@ class TDataSet : public QObject {
   int FindInView(const std::vector<TField*>& fields, const QVariantList& values,
                  TLocateOptions options) const;
   void SetState(TDataSetState state);
+  void CheckDetailsBrowseMode();
   void Journal(Change change);
   void UndoChange(Change& change);
-  void DropView();
+  // Position of the bookmarked record among the visible ones; -1 when it is not there.
+  int ViewIndexOf(TBookmark bookmark) const;
   void MasterValuesInto(std::vector<QVariant>& values);
   std::vector<QVariant> MasterKey(bool& restricted) const;
   void RecalculateCurrent();

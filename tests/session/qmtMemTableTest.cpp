@@ -12,6 +12,7 @@
 #include "session/qmtMemTable.h"
 #include "session/qvMigraciones.h"
 #include "tests/core/Prueba.h"
+#include "tests/platform/db/DBTestSupport.h"
 #include "tests/platform/nx/ClientePrueba.h"
 
 namespace {
@@ -232,6 +233,57 @@ TEST_F(MemQuery, ElDetalleSeRecargaCuandoElMaestroSeMueve) {
   EXPECT_EQ(materias.Maestro, "");
 }
 
+TEST_F(MemQuery, UnDetalleQueElServidorRechazaRetieneAlMaestro) {
+  Modulo m(db.get(), true);
+  m.abrir();
+  TnxMemQuery& materias = *m.nxqMaterias;
+  materias.SQLUpdate = {"UPDATE Materias SET Materia = :Materia",
+                        "WHERE idMaterias = :OLD_idMaterias AND 1 / 0 = 1"};
+  materias.Edit();
+  materias.FieldByName("Materia")->SetAsString("Anatomía II");
+  EXPECT_THROW(m.nxqCarreras->Next(), EnxDatabaseError);
+  EXPECT_EQ(m.nxqCarreras->FieldByName("Nombre")->AsString(), "Medicina");
+  EXPECT_EQ(materias.State(), dsEdit);
+  EXPECT_EQ(materias.FieldByName("Materia")->AsString(), "Anatomía II");
+  EXPECT_EQ(Columna(materias, "idCarreras"), QStringList({"1", "1"}));
+  EXPECT_EQ(servidor("SELECT Materia FROM Materias WHERE idMaterias = 1"), QStringList{"Anatomía"});
+}
+
+TEST_F(MemQuery, DeshacerTrasRecargarElDetalleVuelveAlEstadoPrevio) {
+  // Where the master stands when the transaction is rolled back.
+  for (const bool enOtroMaestro : {false, true}) {
+    auto base = crearBase(QString::number(enOtroMaestro), true);
+    Modulo m(base.get(), true);
+    m.abrir();
+    TnxMemQuery& materias = *m.nxqMaterias;
+    const plx::TListaModulos modulos{&m.dm};
+    TDataSource ndsMaterias(&m.dm);
+    ndsMaterias.SetName("ndsMaterias");
+    ndsMaterias.SetDataSet(&materias);
+
+    plx::plxIniciarTransaccion(modulos, {"ndsMaterias"});
+    materias.Edit();
+    materias.FieldByName("Materia")->SetAsString("Anatomía II");
+    materias.Post();
+    m.nxqCarreras->Next();
+    materias.Append();
+    materias.FieldByName("Materia")->SetAsString("Canónico");
+    materias.Post();
+    if (!enOtroMaestro) m.nxqCarreras->First();
+    plx::plxDeshacerTransaccion(modulos, {"ndsMaterias"});
+
+    EXPECT_EQ(columna(materias, "Materia"),
+              enOtroMaestro ? QStringList{"Romano"} : QStringList({"Anatomía", "Fisiología"}))
+        << enOtroMaestro;
+    EXPECT_EQ(servidor(*base, "SELECT Materia FROM Materias ORDER BY 1"),
+              QStringList({"Anatomía", "Fisiología", "Romano"}));
+    m.nxqCarreras->Next();
+    m.nxqCarreras->First();
+    EXPECT_EQ(columna(materias, "Materia"), QStringList({"Anatomía", "Fisiología"}))
+        << enOtroMaestro;
+  }
+}
+
 TEST_F(MemQuery, UnAltaTomaValoresInicialesYLaClaveQueDaElServidor) {
   Modulo m(db.get(), true);
   m.abrir();
@@ -380,6 +432,21 @@ TEST_F(MemQuery, UnBorradoRechazadoConservaElMaestroYSusDetalles) {
   EXPECT_EQ(servidor("SELECT count(*) FROM Materias"), QStringList{"3"});
   EXPECT_EQ(m.nxqCarreras->RecordCount(), 2);
   EXPECT_EQ(columna(*m.nxqMaterias, "Materia"), QStringList({"Anatomía", "Fisiología"}));
+  EXPECT_FALSE(db->InTransaction());
+}
+
+TEST_F(MemQuery, UnBorradoEnCascadaRechazadoCierraElDetalleQueAbrio) {
+  Modulo m(db.get(), true);
+  m.abrir();
+  m.nxqMaterias->Close();
+  m.nxqMaterias->SQLDelete = {"DELETE FROM Materias WHERE idMaterias = :idMaterias AND 1 / 0 = 1"};
+  EXPECT_THROW(m.nxqCarreras->Delete(), EnxDatabaseError);
+  EXPECT_FALSE(m.nxqMaterias->Active());
+  EXPECT_FALSE(m.nxqCarreras->EliminandoDetalles());
+  EXPECT_EQ(columna(*m.nxqCarreras, "Nombre"), QStringList({"Medicina", "Derecho"}));
+  EXPECT_EQ(m.nxqCarreras->State(), dsBrowse);
+  EXPECT_EQ(servidor("SELECT count(*) FROM Materias"), QStringList{"3"});
+  EXPECT_EQ(servidor("SELECT count(*) FROM Carreras"), QStringList{"2"});
   EXPECT_FALSE(db->InTransaction());
 }
 

@@ -289,6 +289,48 @@ TEST(SubclaseDeTDataSet, UnaEscrituraRechazadaNoMuestraNadaComoGuardado) {
   EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
 }
 
+TEST(SubclaseDeTDataSet, UnMarcadorNoSobreviveAUnaRecarga) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
+  ds.Open();
+  const TBookmark ana = ds.Bookmark();
+  ds.Last();
+  const TBookmark beto = ds.Bookmark();
+  ds.Recargar();
+  for (const TBookmark marca : {ana, beto}) {
+    EXPECT_FALSE(ds.BookmarkValid(marca));
+    EXPECT_THROW(ds.GotoBookmark(marca), EDatabaseError);
+    EXPECT_EQ(ds.RecNo(), 1);
+  }
+  EXPECT_TRUE(ds.BookmarkValid(ds.Bookmark()));
+}
+
+TEST(SubclaseDeTDataSet, DeshacerVuelveALasFilasDeAntesDeUnaRecarga) {
+  Remota ds;
+  ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};
+  ds.Open();
+  ds.StartTransaction();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  ds.Post();
+  ds.filas = {{3, QString("Carla"), true}};
+  ds.Recargar();
+  ds.StartTransaction();
+  ds.Recargar();
+  AgregarPersona(ds, 4, "Dora");
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList{"Carla"});
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto"}));
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+
+  ds.StartTransaction();
+  ds.Recargar();
+  ds.Commit();
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList{"Carla"}) << "a committed reload stays";
+}
+
 TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
   Remota ds;
   ds.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), true}};

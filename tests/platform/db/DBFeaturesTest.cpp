@@ -1,6 +1,7 @@
 // Filters, Locate, master-detail, calculated and lookup fields, and in-memory transactions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "tests/platform/db/DBTestSupport.h"
@@ -187,6 +188,47 @@ TEST_F(MaestroDetalle, ElDetalleSigueAlRegistroDelMaestro) {
   EXPECT_EQ(planes.State(), dsBrowse);
   carreras.Locate("idCarreras", 3);
   EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Odo 2005", "Odo 2020"}));
+}
+
+TEST_F(MaestroDetalle, UnDetalleQueNoSePuedeGuardarRetieneAlMaestro) {
+  const TBookmark odontologia = [&] {
+    carreras.Locate("idCarreras", 3);
+    const TBookmark marca = carreras.Bookmark();
+    carreras.First();
+    return marca;
+  }();
+  const struct {
+    const char* movimiento;
+    std::function<void()> mover;
+  } movimientos[] = {
+      {"Next", [&] { carreras.Next(); }},
+      {"Last", [&] { carreras.Last(); }},
+      {"SetRecNo", [&] { carreras.SetRecNo(3); }},
+      {"Locate", [&] { carreras.Locate("idCarreras", 3); }},
+      {"GotoBookmark", [&] { carreras.GotoBookmark(odontologia); }},
+      {"Append", [&] { carreras.Append(); }},
+      {"Delete", [&] { carreras.Delete(); }},
+  };
+  for (const auto& m : movimientos) {
+    planes.BeforePost = [](TDataSet*) { throw EDatabaseError("plan rechazado"); };
+    planes.Edit();
+    planes.FieldByName("Plan")->SetAsString("Med 2020");
+    EXPECT_THROW(m.mover(), EDatabaseError) << m.movimiento;
+    EXPECT_EQ(carreras.RecNo(), 1) << m.movimiento;
+    EXPECT_EQ(carreras.State(), dsBrowse) << m.movimiento;
+    EXPECT_EQ(carreras.RecordCount(), 4) << m.movimiento;
+    EXPECT_EQ(planes.State(), dsEdit) << m.movimiento;
+    EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Med 2020", "Med 2010"})) << m.movimiento;
+    EXPECT_EQ(Columna(planes, "idCarreras"), QStringList({"1", "1"})) << m.movimiento;
+    planes.Cancel();
+  }
+  planes.BeforePost = {};
+  planes.Edit();
+  planes.FieldByName("Plan")->SetAsString("Med 2020");
+  carreras.Next();
+  EXPECT_EQ(planes.State(), dsBrowse);
+  carreras.First();
+  EXPECT_EQ(Columna(planes, "Plan"), QStringList({"Med 2020", "Med 2010"}));
 }
 
 TEST_F(MaestroDetalle, UnMaestroNuevoSinClaveNoMuestraDetalles) {
