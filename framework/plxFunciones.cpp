@@ -157,15 +157,9 @@ void LeerRango(TItemPuntoCompuesto& grupo, const QStringList& lineas, int desde,
     if (EsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(grupo, lineas, k);
 }
 
-// The last line of a point's own items: before its first sub-point, else before its end line.
-int FinPropio(const TPunto& punto) {
-  return punto.SubPuntos.empty() ? punto.LineaInicial + punto.CantidadLineas - 2
-                                 : punto.SubPuntos.front()->LineaInicial - 1;
-}
-
 void LeerPuntoCompleto(TItemPuntoCompuesto& grupo, const QStringList& lineas, const TPunto& punto) {
   const bool soloPropias = plxVerificandoRequeridos && !punto.SubPuntos.empty();
-  const int hasta = soloPropias ? FinPropio(punto) : punto.LineaInicial + punto.CantidadLineas - 1;
+  const int hasta = soloPropias ? punto.FinPropio() : punto.LineaInicial + punto.CantidadLineas - 1;
   LeerRango(grupo, lineas, punto.LineaInicial + 1, hasta);
 }
 
@@ -209,7 +203,10 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
   item->SetID(k);
   plxLeerPropiedadesGenerales(atributos, *item, k);
   if (!LeerAtributos(atributos, *item, kTipos[*tipo].lectura)) FallaEnLinea(kErrorAvanzada, k);
-  if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) grilla->GenerarCeldas();
+  if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) {
+    if (!grilla->DimensionesValidas()) FallaEnLinea(kErrorAvanzada, k);
+    grilla->GenerarCeldas();
+  }
   padre.Agregar(item);
   return k + 1;
 }
@@ -227,7 +224,7 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
       for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
         const TPunto& actual = *archivo.GetPunto(i);
         if (!actual.Visible) continue;
-        LeerRango(*grupo, lineas, actual.LineaInicial + 1, FinPropio(actual));
+        LeerRango(*grupo, lineas, actual.LineaInicial + 1, actual.FinPropio());
         for (const auto& subPunto : actual.SubPuntos)
           if (subPunto->Visible) LeerPuntoCompleto(*grupo, lineas, *subPunto);
       }
@@ -251,11 +248,14 @@ QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item) {
   return linea;
 }
 
-void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas) {
+void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas,
+                                     const TFiltroItems& omitir) {
   for (const TItem& hijo : compuesto.GetItems()) {
+    if (omitir && omitir(*hijo)) continue;
     const int tipo = plxTipoComponente(*hijo);
     if (tipo == tiCompuesto) {
-      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas);
+      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas,
+                                      omitir);
       continue;
     }
     QString linea = plxEscribirPropiedadesGenerales(*hijo);
@@ -265,11 +265,12 @@ void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStri
   }
 }
 
-void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto) {
+void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto,
+                      const TFiltroItems& omitir) {
   QStringList nuevas;
-  plxEscribirPropiedadesAvanzadas(modelo, nuevas);
+  plxEscribirPropiedadesAvanzadas(modelo, nuevas, omitir);
   QStringList& lineas = archivo.Lineas();
-  const int propias = FinPropio(punto) - punto.LineaInicial;
+  const int propias = punto.FinPropio() - punto.LineaInicial;
   const int diferencia = int(nuevas.size()) - propias;
   lineas.remove(punto.LineaInicial + 1, propias);
   for (qsizetype i = 0; i < nuevas.size(); ++i)

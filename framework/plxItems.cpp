@@ -555,6 +555,7 @@ void TGrillaComponentes::GenerarCeldas() {
       hoja.emplace_back(P(p), GetItem(0)->Leer(P(p)));
   const int eventoBase = Cantidad() > 0 ? GetItem(0)->Entero(P::EventoID) : 0;
   VaciarSinAviso();
+  if (!DimensionesValidas()) return;
   TCambios cambios(Sujeto());
 
   const QStringList filas = Lista(P::Filas);
@@ -609,6 +610,15 @@ void TGrillaComponentes::GenerarCeldas() {
         celda->Escribir(P::Calculado, true);
     }
   }
+}
+
+bool TGrillaComponentes::DimensionesValidas() const {
+  const qint64 filas = Lista(P::Filas).size();
+  const qint64 columnas = Lista(P::ColumnasLista).size() + 1;
+  const int tituloFilas = Entero(P::TituloFilas);
+  const int tituloColumnas = Entero(P::TituloColumnas);
+  return tituloFilas >= 0 && tituloFilas <= filas && tituloColumnas >= 0 &&
+         tituloColumnas <= columnas && filas * columnas <= kMaximoCeldas;
 }
 
 TItem plxCrearItem(int tipo) {

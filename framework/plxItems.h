@@ -355,8 +355,13 @@ class TGrillaComponentes : public TComponenteCompuesto {
   TGrillaComponentes();
   void Escribir(Propiedad propiedad, const QVariant& valor) override;
   void ConstruirHijos() override { GenerarCeldas(); }
-  // Rebuilds the cells; every cell takes the leaf properties the grid carried before.
+  // Rebuilds the cells; every cell takes the leaf properties the grid carried before. A grid
+  // whose dimensions are not valid gets no cells.
   void GenerarCeldas();
+  // Whether the heading rows and columns lie within 0 and the number of rows and of columns
+  // (the corner column included), and the grid has at most kMaximoCeldas cells.
+  bool DimensionesValidas() const;
+  static constexpr qint64 kMaximoCeldas = 10000;
 };
 
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.

@@ -89,11 +89,13 @@ QString plxDecodificarEntidades(const QString& texto) {
     if (texto.at(i) == u'&' && i + 1 < n && texto.at(i + 1) == u'#') {
       const qsizetype fin = texto.indexOf(u';', i + 2);
       if (fin > i + 2) {
-        const QStringView digitos = QStringView(texto).mid(i + 2, fin - i - 2);
-        bool soloDigitos = digitos.size() <= 3;
-        for (QChar c : digitos) soloDigitos = soloDigitos && c.isDigit() && c.unicode() < 0x80;
-        if (soloDigitos && digitos.toInt() <= 255) {
-          resultado.append(plxCaracterDeCodigo(digitos.toInt()));
+        int codigo = 0;
+        for (qsizetype j = i + 2; j < fin && codigo <= 255; ++j) {
+          const char16_t u = texto.at(j).unicode();
+          codigo = u >= '0' && u <= '9' ? codigo * 10 + (u - '0') : 256;
+        }
+        if (codigo <= 255) {
+          resultado.append(plxCaracterDeCodigo(codigo));
           i = fin + 1;
           continue;
         }
