@@ -182,27 +182,43 @@ bool TAtributos::Tiene(QStringView nombre) const {
   return Crudo(nombre) != nullptr;
 }
 
+QString TAtributos::TextoDe(QStringView crudo) {
+  return crudo.contains(u'&') ? plxDecodificarEntidades(crudo.toString()) : crudo.toString();
+}
+
+std::optional<int> TAtributos::EnteroDe(QStringView crudo) {
+  if (crudo.isEmpty()) return 0;
+  if (!crudo.contains(u'&')) return plxEntero(crudo);
+  return plxEntero(plxDecodificarEntidades(crudo.toString()));
+}
+
+bool TAtributos::LogicoDe(QStringView crudo) {
+  return crudo == u"1" ||
+         (crudo.contains(u'&') && plxDecodificarEntidades(crudo.toString()) == u"1");
+}
+
+QStringList TAtributos::ListaDe(QStringView crudo) {
+  return plxDividirLineas(crudo.toString());
+}
+
 QString TAtributos::Texto(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  return crudo ? plxDecodificarEntidades(crudo->toString()) : QString();
+  return crudo ? TextoDe(*crudo) : QString();
 }
 
 std::optional<int> TAtributos::Entero(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  if (!crudo || crudo->isEmpty()) return 0;
-  if (!crudo->contains(u'&')) return plxEntero(*crudo);
-  return plxEntero(plxDecodificarEntidades(crudo->toString()));
+  return crudo ? EnteroDe(*crudo) : 0;
 }
 
 bool TAtributos::Logico(QStringView nombre, bool porDefecto) const {
   const QStringView* crudo = Crudo(nombre);
-  if (!crudo) return porDefecto;
-  return *crudo == u"1" || plxDecodificarEntidades(crudo->toString()) == u"1";
+  return crudo ? LogicoDe(*crudo) : porDefecto;
 }
 
 QStringList TAtributos::Lista(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  return crudo ? plxDividirLineas(crudo->toString()) : QStringList();
+  return crudo ? ListaDe(*crudo) : QStringList();
 }
 
 bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {
