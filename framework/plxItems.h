@@ -156,6 +156,17 @@ class TValores {
   template <typename V, int N>
   class TEscasos {
    public:
+    TEscasos() = default;
+    TEscasos(const TEscasos&) = default;
+    TEscasos(TEscasos&&) = default;
+    // Qt 6.4's move assignment of the array loses a heap array that it replaces, so assignment
+    // refills the array in place.
+    TEscasos& operator=(const TEscasos& otro) {
+      if (this == &otro) return *this;
+      valores_.clear();
+      for (const auto& valor : otro.valores_) valores_.append(valor);
+      return *this;
+    }
     V Valor(unsigned char i) const {
       for (const auto& [indice, valor] : valores_)
         if (indice == i) return valor;
