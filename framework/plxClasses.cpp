@@ -20,6 +20,12 @@ const QString kErrorAcceso = QStringLiteral(
   throw EplxFormato(plxMensajeFormato());
 }
 
+// A point's start line as a nested point's is recognised; a top-level one must also spell
+// "<Punto " as it stands.
+bool EsInicioPunto(QStringView linea) {
+  return plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive);
+}
+
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
   ficha.Nombre = atributos.Texto(u"Nombre");
   ficha.Resumen = atributos.Texto(u"Resumen");
@@ -84,6 +90,22 @@ QString plxMensajeFormato() {
   return QStringLiteral("Error de formato PLX. El archivo no es válido o está corrupto.");
 }
 
+TPunto::~TPunto() {
+  std::vector<std::shared_ptr<TPunto>> pendientes = std::move(SubPuntos);
+  while (!pendientes.empty()) {
+    const std::shared_ptr<TPunto> punto = std::move(pendientes.back());
+    pendientes.pop_back();
+    if (punto.use_count() > 1) continue;
+    for (auto& subPunto : punto->SubPuntos) pendientes.push_back(std::move(subPunto));
+    punto->SubPuntos.clear();
+  }
+}
+
+int TPunto::FinPropio() const {
+  return SubPuntos.empty() ? LineaInicial + CantidadLineas - 2
+                           : SubPuntos.front()->LineaInicial - 1;
+}
+
 void TPunto::AgregarSubPunto(const std::shared_ptr<TPunto>& subPunto) {
   subPunto->LineaInicial = LineaInicial + CantidadLineas - 1;
   subPunto->CantidadLineas = 1;
@@ -114,18 +136,28 @@ void TArchivoPLX::Analizar() {
 
   std::vector<std::shared_ptr<TPunto>> anteriores;
   anteriores.swap(puntos_);
-  try {
-    for (int i = 0; i < lineas_.size(); ++i)
-      if (plxContieneEtiqueta(lineas_.at(i), u"<Punto ", Qt::CaseSensitive))
-        i = LeerPuntoEnLinea(i, nullptr);
-  } catch (...) {
+  // The points open at the current line, innermost last.
+  std::vector<TPunto*> abiertos;
+  for (int i = 0; i < lineas_.size(); ++i) {
+    const QString& linea = lineas_.at(i);
+    if (abiertos.empty()) {
+      if (plxContieneEtiqueta(linea, u"<Punto ", Qt::CaseSensitive))
+        abiertos.push_back(NuevoPunto(i, nullptr));
+    } else if (EsInicioPunto(linea)) {
+      abiertos.push_back(NuevoPunto(i, abiertos.back()));
+    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
+      abiertos.back()->CantidadLineas = i - abiertos.back()->LineaInicial + 1;
+      abiertos.pop_back();
+    }
+  }
+  if (!abiertos.empty()) {
     puntos_.swap(anteriores);
-    throw;
+    FallaFormato();
   }
 }
 
-// Reads the point that starts at the line, attaches it, and returns its end line.
-int TArchivoPLX::LeerPuntoEnLinea(int inicio, TPunto* padre) {
+// Creates the point that starts at the line and attaches it to its parent, or to the file.
+TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre) {
   auto punto = std::make_shared<TPunto>(this);
   punto->LineaInicial = inicio;
   const TAtributos atributos(lineas_.at(inicio));
@@ -137,31 +169,26 @@ int TArchivoPLX::LeerPuntoEnLinea(int inicio, TPunto* padre) {
   punto->SiempreActivado = atributos.Logico(u"SiempreActivado", false);
   punto->Modulos = atributos.Lista(u"Modulos");
   (padre ? padre->SubPuntos : puntos_).push_back(punto);
-
-  for (int i = inicio + 1; i < lineas_.size(); ++i) {
-    const QString& linea = lineas_.at(i);
-    if (plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive)) {
-      i = LeerPuntoEnLinea(i, punto.get());
-    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
-      punto->CantidadLineas = i - inicio + 1;
-      return i;
-    }
-  }
-  FallaFormato();
+  return punto.get();
 }
 
-void TArchivoPLX::LeerEn(TItemPuntoCompuesto& modelo) {
-  if (puntoActual_ == -1) {
-    plxLeerItems(modelo, *this, nullptr);
-    return;
-  }
-  const TPunto* punto = GetPunto(puntoActual_);
-  if (subPuntoActual_ != -1) punto = punto->GetSubPunto(subPuntoActual_);
-  plxLeerItems(modelo, *this, punto);
+TPunto* TArchivoPLX::Elegido(int punto, int subPunto) const {
+  if (punto == -1) return nullptr;
+  if (punto < 0 || punto >= CantidadPuntos()) FallaFormato();
+  TPunto* elegido = GetPunto(punto);
+  if (subPunto == -1) return elegido;
+  if (subPunto < 0 || subPunto >= elegido->CantidadSubPuntos()) FallaFormato();
+  return elegido->GetSubPunto(subPunto);
 }
 
 void TArchivoPLX::LeerPunto() {
-  LeerEn(*modelo_);
+  const TPunto* punto = Elegido(puntoActual_, subPuntoActual_);
+  plxLeerItems(*modelo_, *this, punto);
+  deSubPuntos_.clear();
+  if (!punto) return;
+  const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*modelo_->GetItems().back());
+  for (const TItem& item : grupo.GetItems())
+    if (item->GetID() > punto->FinPropio()) deSubPuntos_.push_back(item);
 }
 
 void TArchivoPLX::SeleccionarPunto(int punto, int subPunto) {
@@ -172,12 +199,15 @@ void TArchivoPLX::SeleccionarPunto(int punto, int subPunto) {
 }
 
 void TArchivoPLX::LeerPuntoEn(TItemPuntoCompuesto& modelo, int punto) {
-  TPuntoRecordado recordado(*this);
   const Visibilidades visibilidades = TomarVisibilidades(*this);
-  puntoActual_ = punto;
   Analizar();
   RestaurarVisibilidades(*this, visibilidades);
-  LeerEn(modelo);
+  plxLeerItems(modelo, *this, Elegido(punto, -1));
+}
+
+bool TArchivoPLX::EsDeSubPunto(const TItemPuntoComponente& item) const {
+  return std::any_of(deSubPuntos_.begin(), deSubPuntos_.end(),
+                     [&item](const auto& leido) { return leido.lock().get() == &item; });
 }
 
 void TArchivoPLX::Volcar() {
@@ -191,9 +221,8 @@ void TArchivoPLX::Volcar() {
   }
   if (!modelo_ || modelo_->Cantidad() == 0) return;
   const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*modelo_->GetItem(0));
-  TPunto* punto = GetPunto(puntoActual_);
-  if (subPuntoActual_ != -1) punto = punto->GetSubPunto(subPuntoActual_);
-  plxEscribirItems(grupo, *this, *punto);
+  plxEscribirItems(grupo, *this, *Elegido(puntoActual_, subPuntoActual_),
+                   [this](const TItemPuntoComponente& item) { return EsDeSubPunto(item); });
 }
 
 void TArchivoPLX::EscribirEncabezados() {
@@ -210,16 +239,14 @@ void TArchivoPLX::EscribirEncabezados() {
       for (auto j = qsizetype(punto.SubPuntos.size()) - 1; j >= 0; --j)
         EscribirPunto(*punto.SubPuntos[size_t(j)]);
     }
-  } else if (subPuntoActual_ == -1) {
-    EscribirPunto(*GetPunto(puntoActual_));
   } else {
-    EscribirPunto(*GetPunto(puntoActual_)->GetSubPunto(subPuntoActual_));
+    EscribirPunto(*Elegido(puntoActual_, subPuntoActual_));
   }
 }
 
 void TArchivoPLX::EscribirPunto(TPunto& punto) {
   const int inicio = std::clamp(punto.LineaInicial, 0, int(lineas_.size()));
-  if (inicio < lineas_.size() && lineas_.at(inicio).startsWith(u"<Punto")) {
+  if (inicio < lineas_.size() && EsInicioPunto(lineas_.at(inicio))) {
     lineas_.removeAt(inicio);
   } else {
     lineas_.insert(inicio, QStringLiteral("</Punto>"));

@@ -55,11 +55,18 @@ class TFicha {
 class TPunto : public TFicha {
  public:
   explicit TPunto(TArchivoPLX* archivo) : Archivo(archivo) {}
+  // Lets go of the nested points one level at a time, so that any depth is freed without recursion.
+  ~TPunto() override;
+  TPunto(const TPunto&) = delete;
+  TPunto& operator=(const TPunto&) = delete;
 
   // Appends a sub-point at the point's end line, selects it and rewrites the headings.
   void AgregarSubPunto(const std::shared_ptr<TPunto>& subPunto);
   int CantidadSubPuntos() const { return int(SubPuntos.size()); }
   TPunto* GetSubPunto(int indice) const { return SubPuntos.at(size_t(indice)).get(); }
+  // The last line of the point's own items: the one before its first sub-point, else the one
+  // before its end line.
+  int FinPropio() const;
 
   TArchivoPLX* Archivo;
   QString Condicion;  // one condition a line
@@ -82,19 +89,22 @@ class TArchivoPLX {
   // Loads the file named by NombreArchivo (a name with "\" or in another case is resolved);
   // EplxError when there is no such file.
   void Abrir();
-  // Parses the sheet and points of the loaded lines; EplxError with the format message when line
-  // 0 lacks the declaration (once per load until a test passes), when there is no sheet element
-  // or when the file ends inside a point.
+  // Parses the sheet and points of the loaded lines, at any depth of nesting; EplxError with the
+  // format message when line 0 lacks the declaration (once per load until a test passes), when
+  // there is no sheet element or when the file ends inside a point.
   void Analizar();
-  // Reads the current selection's items into the file's model.
+  // Reads the current selection's items into the file's model; the format error when the
+  // selection names a point or sub-point that the file lacks.
   void LeerPunto();
   // Selects a point (-1 every visible point) and sub-point (-1 the point itself) and reads it.
   void SeleccionarPunto(int punto, int subPunto);
-  // Parses the file again and reads one point into another model; the current point and the
-  // points' visibility stay as they were.
+  // Parses the file again and reads one point (-1 every visible point), with its sub-points, into
+  // another model; the current selection and the points' visibility stay as they were. The format
+  // error when the file has no such point.
   void LeerPuntoEn(TItemPuntoCompuesto& modelo, int punto);
 
-  // Writing, for the designer: model back into the lines, headings, whole file.
+  // Writing, for the designer: model back into the lines, headings, whole file. Saving a point
+  // writes its own items only: those that the read took from its sub-points' lines stay there.
   void Volcar();
   void EscribirEncabezados();
   void Guardar();
@@ -121,8 +131,10 @@ class TArchivoPLX {
   int LineaError() const;
 
  private:
-  int LeerPuntoEnLinea(int inicio, TPunto* padre);
-  void LeerEn(TItemPuntoCompuesto& modelo);
+  TPunto* NuevoPunto(int inicio, TPunto* padre);
+  // The point or sub-point of a selection; none for every point.
+  TPunto* Elegido(int punto, int subPunto) const;
+  bool EsDeSubPunto(const TItemPuntoComponente& item) const;
   void EscribirPunto(TPunto& punto);
 
   QString nombreArchivo_;
@@ -134,6 +146,8 @@ class TArchivoPLX {
   int puntoActual_ = 0;
   std::vector<std::shared_ptr<TPunto>> puntos_;
   int subPuntoActual_ = 0;
+  // The items of the shown point that were read from lines past its own.
+  std::vector<std::weak_ptr<const TItemPuntoComponente>> deSubPuntos_;
 };
 
 // The file name without its folder; "\" and "/" both separate folders.

@@ -2,6 +2,9 @@
 
 #include "framework/plxCursor.h"
 
+#include <QHash>
+#include <array>
+#include <bitset>
 #include <initializer_list>
 #include <vector>
 
@@ -100,29 +103,111 @@ const QString kErrorArchivo = QStringLiteral(
   throw error;
 }
 
-// Reads the attributes into the item; false when an integer cannot be read.
-bool LeerAtributos(const TAtributos& atributos, TItemPuntoComponente& item, const Lista& lista) {
-  for (Propiedad p : lista) {
-    const TDefinicionPropiedad& definicion = plxDefinicion(p);
-    switch (definicion.tipo) {
+// How the reader takes the attributes of one kind: which property each name sets and in which
+// group, and the values an item starts from (its class's own, with the format's value of every
+// attribute it reads: what a line without that attribute gives).
+struct TLectorTipo {
+  struct TLectura {
+    Propiedad propiedad;
+    bool avanzada;  // a kind attribute, not a general or leaf one
+  };
+  QHash<QStringView, TLectura> atributos;
+  TValores inicio;
+  // Whether the item's properties are written through the item, which hands them on to its
+  // fixed children; the others are set in the item's own values.
+  bool reparte = false;
+};
+
+const TLectorTipo& LectorTipo(int tipo) {
+  static const auto lectores = [] {
+    std::array<TLectorTipo, kCantidadTipos> resultado;
+    for (int t = 0; t < kCantidadTipos; ++t) {
+      TLectorTipo& lector = resultado[size_t(t)];
+      const TItem muestra = plxCrearItemVacio(t);
+      lector.inicio = muestra->Valores();
+      lector.reparte = dynamic_cast<TComponenteCompuesto*>(muestra.get()) && t != tiGrillaComp;
+      const auto agregar = [&lector](const Lista& lista, bool avanzada) {
+        for (Propiedad p : lista) {
+          const TDefinicionPropiedad& definicion = plxDefinicion(p);
+          lector.atributos.insert(QStringView(definicion.nombre), {p, avanzada});
+          switch (definicion.tipo) {
+            case TipoValor::Texto:
+              lector.inicio.Poner(p, QString());
+              break;
+            case TipoValor::Entero:
+              lector.inicio.Poner(p, 0);
+              break;
+            case TipoValor::Logico:
+              lector.inicio.Poner(p, definicion.porDefectoEnArchivo);
+              break;
+            case TipoValor::Lista:
+              lector.inicio.Poner(p, QStringList());
+              break;
+          }
+        }
+      };
+      agregar(kGeneralesLectura, false);
+      if (muestra->TienePropiedadesHoja()) agregar(kHoja, false);
+      agregar(kTipos[t].lectura, true);
+    }
+    return resultado;
+  }();
+  return lectores[size_t(tipo)];
+}
+
+// The values of one line for an item of the kind: each pair read once into its property's slot,
+// the first pair of a name counting. The line's number names it in the error of an integer that
+// cannot be read (a general or leaf one before a kind one).
+TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int linea) {
+  TValores valores = lector.inicio;
+  std::bitset<size_t(Propiedad::Cantidad)> leidas;
+  bool fallaGeneral = false, fallaAvanzada = false;
+  atributos.ParaCada([&](QStringView nombre, QStringView crudo) {
+    const auto encontrada = lector.atributos.constFind(nombre);
+    if (encontrada == lector.atributos.cend() || leidas.test(size_t(encontrada->propiedad))) return;
+    const Propiedad p = encontrada->propiedad;
+    leidas.set(size_t(p));
+    switch (plxDefinicion(p).tipo) {
       case TipoValor::Texto:
-        item.Escribir(p, atributos.Texto(definicion.nombre));
+        valores.Poner(p, TAtributos::TextoDe(crudo));
         break;
-      case TipoValor::Entero: {
-        const auto valor = atributos.Entero(definicion.nombre);
-        if (!valor) return false;
-        item.Escribir(p, *valor);
+      case TipoValor::Entero:
+        if (const auto entero = TAtributos::EnteroDe(crudo))
+          valores.Poner(p, *entero);
+        else
+          (encontrada->avanzada ? fallaAvanzada : fallaGeneral) = true;
         break;
-      }
       case TipoValor::Logico:
-        item.Escribir(p, atributos.Logico(definicion.nombre, definicion.porDefectoEnArchivo));
+        valores.Poner(p, TAtributos::LogicoDe(crudo));
         break;
       case TipoValor::Lista:
-        item.Escribir(p, atributos.Lista(definicion.nombre));
+        valores.Poner(p, TAtributos::ListaDe(crudo));
+        break;
+    }
+  });
+  if (fallaGeneral) FallaEnLinea(kErrorGeneral, linea);
+  if (fallaAvanzada) FallaEnLinea(kErrorAvanzada, linea);
+  return valores;
+}
+
+// Writes the values of the properties through the item, in the order given.
+void Repartir(const TValores& valores, TItemPuntoComponente& item, const Lista& lista) {
+  for (Propiedad p : lista) {
+    switch (plxDefinicion(p).tipo) {
+      case TipoValor::Texto:
+        item.Escribir(p, valores.Texto(p));
+        break;
+      case TipoValor::Entero:
+        item.Escribir(p, valores.Entero(p));
+        break;
+      case TipoValor::Logico:
+        item.Escribir(p, valores.Logico(p));
+        break;
+      case TipoValor::Lista:
+        item.Escribir(p, valores.Lista(p));
         break;
     }
   }
-  return true;
 }
 
 void EscribirAtributos(QString& linea, const TItemPuntoComponente& item, const Lista& lista) {
@@ -157,15 +242,9 @@ void LeerRango(TItemPuntoCompuesto& grupo, const QStringList& lineas, int desde,
     if (EsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(grupo, lineas, k);
 }
 
-// The last line of a point's own items: before its first sub-point, else before its end line.
-int FinPropio(const TPunto& punto) {
-  return punto.SubPuntos.empty() ? punto.LineaInicial + punto.CantidadLineas - 2
-                                 : punto.SubPuntos.front()->LineaInicial - 1;
-}
-
 void LeerPuntoCompleto(TItemPuntoCompuesto& grupo, const QStringList& lineas, const TPunto& punto) {
   const bool soloPropias = plxVerificandoRequeridos && !punto.SubPuntos.empty();
-  const int hasta = soloPropias ? FinPropio(punto) : punto.LineaInicial + punto.CantidadLineas - 1;
+  const int hasta = soloPropias ? punto.FinPropio() : punto.LineaInicial + punto.CantidadLineas - 1;
   LeerRango(grupo, lineas, punto.LineaInicial + 1, hasta);
 }
 
@@ -189,9 +268,12 @@ int plxTipoComponente(const TItemPuntoComponente& item) {
 
 void plxLeerPropiedadesGenerales(const TAtributos& atributos, TItemPuntoComponente& item,
                                  int linea) {
-  if (!LeerAtributos(atributos, item, kGeneralesLectura) ||
-      (item.TienePropiedadesHoja() && !LeerAtributos(atributos, item, kHoja)))
-    FallaEnLinea(kErrorGeneral, linea);
+  // A separator reads the general and leaf attributes and no others; a plain group the general.
+  const bool hoja = item.TienePropiedadesHoja();
+  const TValores valores =
+      LeerValores(atributos, LectorTipo(hoja ? tiSeparador : tiCompuesto), linea);
+  Repartir(valores, item, kGeneralesLectura);
+  if (hoja) Repartir(valores, item, kHoja);
 }
 
 int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& lineas, int k) {
@@ -205,11 +287,24 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
   const bool cierraEnSeguida = k + 1 < lineas.size() && lineas.at(k + 1).startsWith(u"</Item>");
   if (*tipo < 0 || *tipo >= kCantidadTipos || (*tipo == tiCompuesto && cierraEnSeguida))
     FallaEnLinea(kErrorTipo, k);
-  const TItem item = plxCrearItem(*tipo);
-  item->SetID(k);
-  plxLeerPropiedadesGenerales(atributos, *item, k);
-  if (!LeerAtributos(atributos, *item, kTipos[*tipo].lectura)) FallaEnLinea(kErrorAvanzada, k);
-  if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) grilla->GenerarCeldas();
+  const TLectorTipo& lector = LectorTipo(*tipo);
+  TValores valores = LeerValores(atributos, lector, k);
+  TItem item;
+  if (lector.reparte) {
+    item = plxCrearItem(*tipo);
+    item->SetID(k);
+    Repartir(valores, *item, kGeneralesLectura);
+    Repartir(valores, *item, kHoja);
+    Repartir(valores, *item, kTipos[*tipo].lectura);
+  } else {
+    item = plxCrearItemVacio(*tipo);
+    item->SetValores(std::move(valores));
+    item->SetID(k);
+    if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) {
+      if (!grilla->DimensionesValidas()) FallaEnLinea(kErrorAvanzada, k);
+      grilla->GenerarCeldas();
+    }
+  }
   padre.Agregar(item);
   return k + 1;
 }
@@ -227,7 +322,7 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
       for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
         const TPunto& actual = *archivo.GetPunto(i);
         if (!actual.Visible) continue;
-        LeerRango(*grupo, lineas, actual.LineaInicial + 1, FinPropio(actual));
+        LeerRango(*grupo, lineas, actual.LineaInicial + 1, actual.FinPropio());
         for (const auto& subPunto : actual.SubPuntos)
           if (subPunto->Visible) LeerPuntoCompleto(*grupo, lineas, *subPunto);
       }
@@ -251,11 +346,14 @@ QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item) {
   return linea;
 }
 
-void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas) {
+void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas,
+                                     const TFiltroItems& omitir) {
   for (const TItem& hijo : compuesto.GetItems()) {
+    if (omitir && omitir(*hijo)) continue;
     const int tipo = plxTipoComponente(*hijo);
     if (tipo == tiCompuesto) {
-      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas);
+      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas,
+                                      omitir);
       continue;
     }
     QString linea = plxEscribirPropiedadesGenerales(*hijo);
@@ -265,11 +363,12 @@ void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStri
   }
 }
 
-void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto) {
+void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto,
+                      const TFiltroItems& omitir) {
   QStringList nuevas;
-  plxEscribirPropiedadesAvanzadas(modelo, nuevas);
+  plxEscribirPropiedadesAvanzadas(modelo, nuevas, omitir);
   QStringList& lineas = archivo.Lineas();
-  const int propias = FinPropio(punto) - punto.LineaInicial;
+  const int propias = punto.FinPropio() - punto.LineaInicial;
   const int diferencia = int(nuevas.size()) - propias;
   lineas.remove(punto.LineaInicial + 1, propias);
   for (qsizetype i = 0; i < nuevas.size(); ++i)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace plx {
 
@@ -43,11 +44,16 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
 // "<Item" and the general attributes of the item.
 QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item);
 
+// The items that a write leaves out.
+using TFiltroItems = std::function<bool(const TItemPuntoComponente& item)>;
+
 // Appends the item lines of the composite's children; plain groups are replaced by their children.
-void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas);
+void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas,
+                                     const TFiltroItems& omitir = {});
 
 // Replaces the point's own item lines in the file's lines with those of the model.
-void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto);
+void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto,
+                      const TFiltroItems& omitir = {});
 
 TItem plxBuscarItemPorID(const TItemPuntoCompuesto& compuesto, int id);
 TItem plxItemAnterior(const TItemPuntoComponente& item);

@@ -158,6 +158,16 @@ bool EsPropiedadGrilla(P p) {
          p == P::Titulos || p == P::Totales;
 }
 
+// The leaf properties' defaults, which a composite with fixed children keeps as well.
+void PonerValoresHoja(TItemPuntoComponente& item) {
+  TValores valores = item.Valores();
+  valores.Poner(P::Articulo, true);
+  valores.Poner(P::BordePlano, true);
+  valores.Poner(P::Fuente, QStringLiteral("Tahoma"));
+  valores.Poner(P::FuenteSize, 8);
+  item.SetValores(valores);
+}
+
 bool Contiene(const QStringList& lista, int numero) {
   return lista.contains(QString::number(numero));
 }
@@ -179,8 +189,6 @@ QString plxNombreTipo(int tipo) {
 // ---- TItemPuntoComponente
 
 TItemPuntoComponente::TItemPuntoComponente(int tipo) : tipo_(tipo) {
-  static_assert(CantidadDeTipo(T::Entero) == std::tuple_size_v<decltype(enteros_)>);
-  static_assert(CantidadDeTipo(T::Logico) == std::tuple_size_v<decltype(logicos_)>);
   Guardar(P::Alineacion, 1);
   Guardar(P::Alto, 21);
   Guardar(P::Ancho, 200);
@@ -199,7 +207,7 @@ void TItemPuntoComponente::Escribir(Propiedad propiedad, const QVariant& valor) 
 }
 
 template <typename V, int N>
-void TItemPuntoComponente::TEscasos<V, N>::Poner(unsigned char i, V valor) {
+void TValores::TEscasos<V, N>::Poner(unsigned char i, V valor) {
   for (qsizetype k = 0; k < valores_.size(); ++k) {
     if (valores_[k].first != i) continue;
     if (valor.isEmpty())
@@ -211,35 +219,67 @@ void TItemPuntoComponente::TEscasos<V, N>::Poner(unsigned char i, V valor) {
   if (!valor.isEmpty()) valores_.append({i, std::move(valor)});
 }
 
+void TValores::Poner(Propiedad p, int valor) {
+  enteros_[kIndices[size_t(p)]] = EsOcteto(p) ? valor & 0xFF : valor;
+}
+
+void TValores::Poner(Propiedad p, bool valor) {
+  logicos_[kIndices[size_t(p)]] = valor;
+}
+
+void TValores::Poner(Propiedad p, QString valor) {
+  textos_.Poner(kIndices[size_t(p)], std::move(valor));
+}
+
+void TValores::Poner(Propiedad p, QStringList valor) {
+  listas_.Poner(kIndices[size_t(p)], std::move(valor));
+}
+
+int TValores::Entero(Propiedad p) const {
+  static_assert(CantidadDeTipo(T::Entero) == std::tuple_size_v<decltype(enteros_)>);
+  static_assert(CantidadDeTipo(T::Logico) == std::tuple_size_v<decltype(logicos_)>);
+  return enteros_[kIndices[size_t(p)]];
+}
+
+bool TValores::Logico(Propiedad p) const {
+  return logicos_[kIndices[size_t(p)]];
+}
+
+QString TValores::Texto(Propiedad p) const {
+  return textos_.Valor(kIndices[size_t(p)]);
+}
+
+QStringList TValores::Lista(Propiedad p) const {
+  return listas_.Valor(kIndices[size_t(p)]);
+}
+
 void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
-  const size_t i = kIndices[size_t(p)];
   switch (plxDefinicion(p).tipo) {
     case T::Texto:
-      textos_.Poner(i, valor.toString());
+      valores_.Poner(p, valor.toString());
       break;
     case T::Entero:
-      enteros_[i] = EsOcteto(p) ? valor.toInt() & 0xFF : valor.toInt();
+      valores_.Poner(p, valor.toInt());
       break;
     case T::Logico:
-      logicos_[i] = valor.toBool();
+      valores_.Poner(p, valor.toBool());
       break;
     case T::Lista:
-      listas_.Poner(i, valor.toStringList());
+      valores_.Poner(p, valor.toStringList());
       break;
   }
 }
 
 QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
-  const size_t i = kIndices[size_t(p)];
   switch (plxDefinicion(p).tipo) {
     case T::Texto:
-      return textos_.Valor(i);
+      return valores_.Texto(p);
     case T::Entero:
-      return enteros_[i];
+      return valores_.Entero(p);
     case T::Logico:
-      return logicos_[i];
+      return valores_.Logico(p);
     case T::Lista:
-      return listas_.Valor(i);
+      return valores_.Lista(p);
   }
   return {};
 }
@@ -251,10 +291,7 @@ void TItemPuntoComponente::PropagarID(bool aplicar) {
 // ---- leaves
 
 TItemPuntoHoja::TItemPuntoHoja(int tipo) : TItemPuntoComponente(tipo) {
-  Guardar(P::Articulo, true);
-  Guardar(P::BordePlano, true);
-  Guardar(P::Fuente, QStringLiteral("Tahoma"));
-  Guardar(P::FuenteSize, 8);
+  PonerValoresHoja(*this);
 }
 
 void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
@@ -402,6 +439,7 @@ void TItemPuntoCompuesto::VaciarSinAviso() {
 // ---- composites with fixed children
 
 TComponenteCompuesto::TComponenteCompuesto(int tipo) : TItemPuntoCompuesto(tipo) {
+  PonerValoresHoja(*this);
   Guardar(P::Ancho, 400);
 }
 
@@ -413,7 +451,7 @@ QVariant TComponenteCompuesto::Leer(Propiedad propiedad) const {
 
 void TComponenteCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
   if (plxEsPropiedadHoja(propiedad)) {
-    if (propiedad == P::Tabla) Guardar(P::Tabla, valor.toString());
+    Guardar(propiedad, valor);
     for (const TItem& hijo : GetItems()) hijo->Escribir(propiedad, valor);
     return;
   }
@@ -550,11 +588,11 @@ void TGrillaComponentes::Escribir(Propiedad propiedad, const QVariant& valor) {
 
 void TGrillaComponentes::GenerarCeldas() {
   std::vector<std::pair<Propiedad, QVariant>> hoja;
-  if (Cantidad() > 0)
-    for (auto p = size_t(P::Fuente); p <= size_t(P::IgnorarPlantilla); ++p)
-      hoja.emplace_back(P(p), GetItem(0)->Leer(P(p)));
-  const int eventoBase = Cantidad() > 0 ? GetItem(0)->Entero(P::EventoID) : 0;
+  for (auto p = size_t(P::Fuente); p <= size_t(P::IgnorarPlantilla); ++p)
+    hoja.emplace_back(P(p), Guardado(P(p)));
+  const int eventoBase = Valores().Entero(P::EventoID);
   VaciarSinAviso();
+  if (!DimensionesValidas()) return;
   TCambios cambios(Sujeto());
 
   const QStringList filas = Lista(P::Filas);
@@ -611,7 +649,23 @@ void TGrillaComponentes::GenerarCeldas() {
   }
 }
 
+bool TGrillaComponentes::DimensionesValidas() const {
+  const qint64 filas = Lista(P::Filas).size();
+  const qint64 columnas = Lista(P::ColumnasLista).size() + 1;
+  const int tituloFilas = Entero(P::TituloFilas);
+  const int tituloColumnas = Entero(P::TituloColumnas);
+  return tituloFilas >= 0 && tituloFilas <= filas && tituloColumnas >= 0 &&
+         tituloColumnas <= columnas && filas * columnas <= kMaximoCeldas;
+}
+
 TItem plxCrearItem(int tipo) {
+  TItem item = plxCrearItemVacio(tipo);
+  if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(item.get()))
+    compuesto->ConstruirHijos();
+  return item;
+}
+
+TItem plxCrearItemVacio(int tipo) {
   TItem item;
   switch (tipo) {
     case tiTitulo:
@@ -674,8 +728,6 @@ TItem plxCrearItem(int tipo) {
     default:
       return nullptr;
   }
-  if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(item.get()))
-    compuesto->ConstruirHijos();
   return item;
 }
 

@@ -138,6 +138,51 @@ inline constexpr int kCantidadTipos = 19;
 // The kind's name as the framework spells it ("Titulo", "Cuadro", ... "NavegadorABM").
 QString plxNombreTipo(int tipo);
 
+// The stored values of an item by type, each property at its index among those of its type;
+// setting one neither forwards it nor has side effects. Texts and lists are mostly empty: only
+// the others are kept.
+class TValores {
+ public:
+  void Poner(Propiedad p, int valor);  // the 8-bit properties keep their low byte
+  void Poner(Propiedad p, bool valor);
+  void Poner(Propiedad p, QString valor);
+  void Poner(Propiedad p, QStringList valor);
+  int Entero(Propiedad p) const;
+  bool Logico(Propiedad p) const;
+  QString Texto(Propiedad p) const;
+  QStringList Lista(Propiedad p) const;
+
+ private:
+  template <typename V, int N>
+  class TEscasos {
+   public:
+    TEscasos() = default;
+    TEscasos(const TEscasos&) = default;
+    TEscasos(TEscasos&&) = default;
+    // Qt 6.4's move assignment of the array loses a heap array that it replaces, so assignment
+    // refills the array in place.
+    TEscasos& operator=(const TEscasos& otro) {
+      if (this == &otro) return *this;
+      valores_.clear();
+      for (const auto& valor : otro.valores_) valores_.append(valor);
+      return *this;
+    }
+    V Valor(unsigned char i) const {
+      for (const auto& [indice, valor] : valores_)
+        if (indice == i) return valor;
+      return V();
+    }
+    void Poner(unsigned char i, V valor);
+
+   private:
+    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
+  };
+  std::array<int, 18> enteros_{};
+  std::array<bool, 25> logicos_{};
+  TEscasos<QString, 6> textos_;
+  TEscasos<QStringList, 2> listas_;
+};
+
 class TItemPuntoCompuesto;
 using TItem = std::shared_ptr<class TItemPuntoComponente>;
 
@@ -167,6 +212,11 @@ class TItemPuntoComponente : public TModeloMVP,
   // With true, applies the item's own ID again (composites pass it on to their children).
   virtual void PropagarID(bool aplicar);
 
+  // The values the item stores itself, and their replacement as a whole (the reader starts each
+  // item from its kind's values this way).
+  const TValores& Valores() const { return valores_; }
+  void SetValores(TValores valores) { valores_ = std::move(valores); }
+
  protected:
   // The item's own stored value, without forwarding.
   void Guardar(Propiedad p, const QVariant& valor);
@@ -176,25 +226,7 @@ class TItemPuntoComponente : public TModeloMVP,
   int tipo_;
   int id_ = 0;
   TItemPuntoCompuesto* padre_ = nullptr;
-  // Values by type, each property at its index among those of its type.
-  std::array<int, 18> enteros_{};
-  std::array<bool, 25> logicos_{};
-  // Texts and lists are mostly empty: only the others are kept, by index.
-  template <typename V, int N>
-  class TEscasos {
-   public:
-    V Valor(unsigned char i) const {
-      for (const auto& [indice, valor] : valores_)
-        if (indice == i) return valor;
-      return V();
-    }
-    void Poner(unsigned char i, V valor);
-
-   private:
-    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
-  };
-  TEscasos<QString, 6> textos_;
-  TEscasos<QStringList, 2> listas_;
+  TValores valores_;
 };
 
 // Every leaf. Writing `Tabla` also fills an empty `Descripcion`.
@@ -295,7 +327,7 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
 };
 
 // Composites with fixed children (kinds 6 to 10 and 12): leaf properties are read from the first
-// child and written to every child.
+// child and written to every child; the composite keeps what was written to it as well.
 class TComponenteCompuesto : public TItemPuntoCompuesto {
  public:
   bool TienePropiedadesHoja() const override { return true; }
@@ -355,11 +387,19 @@ class TGrillaComponentes : public TComponenteCompuesto {
   TGrillaComponentes();
   void Escribir(Propiedad propiedad, const QVariant& valor) override;
   void ConstruirHijos() override { GenerarCeldas(); }
-  // Rebuilds the cells; every cell takes the leaf properties the grid carried before.
+  // Rebuilds the cells; every cell takes the leaf properties written to the grid. A grid whose
+  // dimensions are not valid gets no cells.
   void GenerarCeldas();
+  // Whether the heading rows and columns lie within 0 and the number of rows and of columns
+  // (the corner column included), and the grid has at most kMaximoCeldas cells.
+  bool DimensionesValidas() const;
+  static constexpr qint64 kMaximoCeldas = 10000;
 };
 
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.
 TItem plxCrearItem(int tipo);
+// The same without a composite's fixed children, for a reader that builds them once it has set
+// the composite's properties.
+TItem plxCrearItemVacio(int tipo);
 
 }  // namespace plx

@@ -4,6 +4,8 @@
 #include "framework/plxFunciones.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace plx {
 
@@ -19,19 +21,29 @@ void LeyendoArchivo(Paso paso) {
   }
 }
 
-// The parsed lines of one point, from its start line through its end line.
-class TLineasPunto {
- public:
-  TLineasPunto(const QStringList& lineas, const TPunto& punto) {
-    const int fin = std::min(punto.LineaInicial + punto.CantidadLineas, int(lineas.size()));
-    for (int i = std::max(punto.LineaInicial, 0); i < fin; ++i)
-      atributos_.emplace_back(lineas.at(i));
-  }
-  const std::vector<TAtributos>& Atributos() const { return atributos_; }
+const char16_t* const kAtributosFuente[] = {u"TablaLookup", u"TablaSeleccion", u"Tabla"};
 
- private:
-  std::vector<TAtributos> atributos_;
+// What the lines of one point, from its start line through its end line, lead to: the points
+// that their `Punto` attributes name and, for each attribute of kAtributosFuente, the sources.
+struct TReferenciasPunto {
+  std::vector<int> puntos;
+  std::array<QStringList, std::size(kAtributosFuente)> fuentes;
 };
+
+TReferenciasPunto Referencias(const QStringList& lineas, const TPunto& punto) {
+  TReferenciasPunto referencias;
+  const int fin = std::min(punto.LineaInicial + punto.CantidadLineas, int(lineas.size()));
+  for (int i = std::max(punto.LineaInicial, 0); i < fin; ++i) {
+    const TAtributos atributos(lineas.at(i));
+    if (const int referido = atributos.Entero(u"Punto").value_or(0))
+      referencias.puntos.push_back(referido);
+    for (size_t a = 0; a < std::size(kAtributosFuente); ++a) {
+      const QString nombre = atributos.Texto(kAtributosFuente[a]);
+      if (!nombre.isEmpty() && nombre != QLatin1String(" ")) referencias.fuentes[a].append(nombre);
+    }
+  }
+  return referencias;
+}
 
 }  // namespace
 
@@ -82,30 +94,42 @@ void TComponentePresentadorMVP::ArmarListaTablas() {
   tablas_.clear();
   puntosTablas_.clear();
 
+  const int cantidad = archivo_->CantidadPuntos();
+  std::vector<TReferenciasPunto> referencias;
+  for (int i = 0; i < cantidad; ++i)
+    referencias.push_back(Referencias(archivo_->Lineas(), *archivo_->GetPunto(i)));
+
+  // The visible points, then those they refer to, depth first, each followed through a stack of
+  // (point, next reference) so that long chains of references take no recursion.
   std::vector<int> puntos;
-  for (int i = 0; i < archivo_->CantidadPuntos(); ++i)
-    if (archivo_->GetPunto(i)->Visible) puntos.push_back(i);
-  std::vector<TLineasPunto> lineas;
-  for (int i = 0; i < archivo_->CantidadPuntos(); ++i)
-    lineas.emplace_back(archivo_->Lineas(), *archivo_->GetPunto(i));
-
-  const std::function<void(int)> seguir = [&](int punto) {
-    for (const TAtributos& atributos : lineas[size_t(punto)].Atributos()) {
-      const int referido = atributos.Entero(u"Punto").value_or(0);
-      if (referido <= 0 || referido >= archivo_->CantidadPuntos() ||
-          std::find(puntos.begin(), puntos.end(), referido) != puntos.end())
-        continue;
-      puntos.push_back(referido);
-      seguir(referido);
+  std::vector<bool> enLista(size_t(cantidad), false);
+  for (int i = 0; i < cantidad; ++i)
+    if (archivo_->GetPunto(i)->Visible) {
+      puntos.push_back(i);
+      enLista[size_t(i)] = true;
     }
-  };
-  for (size_t i = 0, visibles = puntos.size(); i < visibles; ++i) seguir(puntos[i]);
+  std::vector<std::pair<int, size_t>> pila;
+  for (size_t i = 0, visibles = puntos.size(); i < visibles; ++i) {
+    pila.emplace_back(puntos[i], 0);
+    while (!pila.empty()) {
+      const auto [punto, siguiente] = pila.back();
+      const std::vector<int>& referidos = referencias[size_t(punto)].puntos;
+      if (siguiente == referidos.size()) {
+        pila.pop_back();
+        continue;
+      }
+      ++pila.back().second;
+      const int referido = referidos[siguiente];
+      if (referido <= 0 || referido >= cantidad || enLista[size_t(referido)]) continue;
+      enLista[size_t(referido)] = true;
+      puntos.push_back(referido);
+      pila.emplace_back(referido, 0);
+    }
+  }
 
-  for (const char16_t* atributo : {u"TablaLookup", u"TablaSeleccion", u"Tabla"})
+  for (size_t a = 0; a < std::size(kAtributosFuente); ++a)
     for (int punto : puntos)
-      for (const TAtributos& atributos : lineas[size_t(punto)].Atributos()) {
-        const QString nombre = atributos.Texto(atributo);
-        if (nombre.isEmpty() || nombre == QLatin1String(" ")) continue;
+      for (const QString& nombre : referencias[size_t(punto)].fuentes[a]) {
         TDataSource* fuente = plxBuscarFuente(modulos_, nombre);
         if (!fuente || tablas_.contains(fuente)) continue;
         tablas_.append(fuente);

@@ -89,11 +89,13 @@ QString plxDecodificarEntidades(const QString& texto) {
     if (texto.at(i) == u'&' && i + 1 < n && texto.at(i + 1) == u'#') {
       const qsizetype fin = texto.indexOf(u';', i + 2);
       if (fin > i + 2) {
-        const QStringView digitos = QStringView(texto).mid(i + 2, fin - i - 2);
-        bool soloDigitos = digitos.size() <= 3;
-        for (QChar c : digitos) soloDigitos = soloDigitos && c.isDigit() && c.unicode() < 0x80;
-        if (soloDigitos && digitos.toInt() <= 255) {
-          resultado.append(plxCaracterDeCodigo(digitos.toInt()));
+        int codigo = 0;
+        for (qsizetype j = i + 2; j < fin && codigo <= 255; ++j) {
+          const char16_t u = texto.at(j).unicode();
+          codigo = u >= '0' && u <= '9' ? codigo * 10 + (u - '0') : 256;
+        }
+        if (codigo <= 255) {
+          resultado.append(plxCaracterDeCodigo(codigo));
           i = fin + 1;
           continue;
         }
@@ -180,27 +182,43 @@ bool TAtributos::Tiene(QStringView nombre) const {
   return Crudo(nombre) != nullptr;
 }
 
+QString TAtributos::TextoDe(QStringView crudo) {
+  return crudo.contains(u'&') ? plxDecodificarEntidades(crudo.toString()) : crudo.toString();
+}
+
+std::optional<int> TAtributos::EnteroDe(QStringView crudo) {
+  if (crudo.isEmpty()) return 0;
+  if (!crudo.contains(u'&')) return plxEntero(crudo);
+  return plxEntero(plxDecodificarEntidades(crudo.toString()));
+}
+
+bool TAtributos::LogicoDe(QStringView crudo) {
+  return crudo == u"1" ||
+         (crudo.contains(u'&') && plxDecodificarEntidades(crudo.toString()) == u"1");
+}
+
+QStringList TAtributos::ListaDe(QStringView crudo) {
+  return plxDividirLineas(crudo.toString());
+}
+
 QString TAtributos::Texto(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  return crudo ? plxDecodificarEntidades(crudo->toString()) : QString();
+  return crudo ? TextoDe(*crudo) : QString();
 }
 
 std::optional<int> TAtributos::Entero(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  if (!crudo || crudo->isEmpty()) return 0;
-  if (!crudo->contains(u'&')) return plxEntero(*crudo);
-  return plxEntero(plxDecodificarEntidades(crudo->toString()));
+  return crudo ? EnteroDe(*crudo) : 0;
 }
 
 bool TAtributos::Logico(QStringView nombre, bool porDefecto) const {
   const QStringView* crudo = Crudo(nombre);
-  if (!crudo) return porDefecto;
-  return *crudo == u"1" || plxDecodificarEntidades(crudo->toString()) == u"1";
+  return crudo ? LogicoDe(*crudo) : porDefecto;
 }
 
 QStringList TAtributos::Lista(QStringView nombre) const {
   const QStringView* crudo = Crudo(nombre);
-  return crudo ? plxDividirLineas(crudo->toString()) : QStringList();
+  return crudo ? ListaDe(*crudo) : QStringList();
 }
 
 bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {

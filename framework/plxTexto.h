@@ -57,6 +57,17 @@ class TAtributos {
   // The decoded value split at CR LF; an empty list when the pair is missing.
   QStringList Lista(QStringView nombre) const;
 
+  // Calls f(name, undecoded value) for each pair in line order.
+  template <typename F>
+  void ParaCada(F&& f) const {
+    for (const Par& par : pares_) f(par.nombre, par.valor);
+  }
+  // The conversions of the accessors above, from an undecoded value.
+  static QString TextoDe(QStringView crudo);
+  static std::optional<int> EnteroDe(QStringView crudo);
+  static bool LogicoDe(QStringView crudo);
+  static QStringList ListaDe(QStringView crudo);
+
  private:
   const QStringView* Crudo(QStringView nombre) const;
   struct Par {

@@ -1,31 +1,22 @@
-// Reads the largest definition file of the test fixtures, repeated to 5 MB, and compares the
-// parse (lines, sheet, points and every item) with merely decoding the bytes and splitting them
-// into lines. Goal: the parse within three times that floor.
+// Reads a definition file with items of every kind, repeated to 5 MB, and compares the parse
+// (lines, sheet, points and every item) with merely decoding the bytes and splitting them into
+// lines. Both free what they made inside the timed part. Rounds alternate (parse, floor, parse,
+// ...); the figures are medians of processor time. Goal: the parse within three times the floor.
 #include "framework/plxFunciones.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <vector>
 
 using namespace plx;
 
 namespace {
 
-QString ArchivoMasGrande() {
-  QString mayor;
-  qint64 tamanio = -1;
-  QDirIterator it(FORMALIA_FIXTURES, {"*.plx"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QFileInfo info(it.next());
-    if (info.size() > tamanio) {
-      tamanio = info.size();
-      mayor = info.filePath();
-    }
-  }
-  return mayor;
-}
+const char* const kArchivo = FORMALIA_FIXTURES "/plx/semillas/TodosLosTipos.plx";
+constexpr int kVueltas = 9;
 
 // The file's points repeated between its head and its "</Ficha>" until the text reaches 5 MB.
 QByteArray Repetido(const QByteArray& original) {
@@ -38,44 +29,59 @@ QByteArray Repetido(const QByteArray& original) {
   return resultado + "</Ficha>\r\n";
 }
 
-// The best of five runs in processor time, so that other work on the machine counts less.
-double MejorTiempo(const std::function<void()>& trabajo) {
-  double mejor = 1e9;
-  for (int vuelta = 0; vuelta < 5; ++vuelta) {
-    const std::clock_t inicio = std::clock();
-    trabajo();
-    mejor = std::min(mejor, double(std::clock() - inicio) / CLOCKS_PER_SEC);
-  }
-  return mejor;
+double Segundos(const std::function<void()>& trabajo) {
+  const std::clock_t inicio = std::clock();
+  trabajo();
+  return double(std::clock() - inicio) / CLOCKS_PER_SEC;
+}
+
+struct TMedida {
+  double mediana, minimo, maximo;
+};
+
+TMedida Medir(std::vector<double> tiempos) {
+  std::sort(tiempos.begin(), tiempos.end());
+  return {tiempos[tiempos.size() / 2], tiempos.front(), tiempos.back()};
+}
+
+void Imprimir(const char* nombre, const TMedida& medida, qsizetype lineas) {
+  std::printf("%-17s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)  %10.0f lines/s\n", nombre,
+              medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
+              medida.maximo * 1000, double(lineas) / medida.mediana);
 }
 
 }  // namespace
 
 int main() {
-  const QString nombre = ArchivoMasGrande();
-  QFile archivo(nombre);
+  QFile archivo(kArchivo);
   if (!archivo.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "No fixture found under %s\n", FORMALIA_FIXTURES);
+    std::fprintf(stderr, "No fixture at %s\n", kArchivo);
     return 1;
   }
   const QByteArray bytes = Repetido(archivo.readAll());
   qsizetype lineas = 0;
   int items = 0;
 
-  const double piso = MejorTiempo([&] { lineas = plxLeerLineas(bytes).size(); });
-  const double lectura = MejorTiempo([&] {
-    TArchivoPLX plx;
-    plx.Lineas() = plxLeerLineas(bytes);
-    plx.Analizar();
-    for (int i = 0; i < plx.CantidadPuntos(); ++i) plx.GetPunto(i)->Visible = true;
-    plx.SeleccionarPunto(-1, -1);
-    items = static_cast<TItemPuntoCompuesto&>(*plx.Modelo()->GetItem(0)).Cantidad();
-  });
+  std::vector<double> lecturas, pisos;
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+    lecturas.push_back(Segundos([&] {
+      TArchivoPLX plx;
+      plx.Lineas() = plxLeerLineas(bytes);
+      plx.Analizar();
+      for (int i = 0; i < plx.CantidadPuntos(); ++i) plx.GetPunto(i)->Visible = true;
+      plx.SeleccionarPunto(-1, -1);
+      items = static_cast<TItemPuntoCompuesto&>(*plx.Modelo()->GetItem(0)).Cantidad();
+    }));
+    pisos.push_back(Segundos([&] { lineas = plxLeerLineas(bytes).size(); }));
+  }
 
-  std::printf("file: %s repeated to %lld bytes, %lld lines, %d items\n", qPrintable(nombre),
-              static_cast<long long>(bytes.size()), static_cast<long long>(lineas), items);
-  std::printf("decode and split: %8.1f ms  %12.0f lines/s\n", piso * 1000, lineas / piso);
-  std::printf("full parse:       %8.1f ms  %12.0f lines/s\n", lectura * 1000, lineas / lectura);
-  std::printf("parse / floor:    %8.2f (goal: 3.00 or less)\n", lectura / piso);
+  const TMedida lectura = Medir(lecturas);
+  const TMedida piso = Medir(pisos);
+  std::printf("file: %s repeated to %lld bytes, %lld lines, %d items, %d rounds each\n", kArchivo,
+              static_cast<long long>(bytes.size()), static_cast<long long>(lineas), items,
+              kVueltas);
+  Imprimir("full parse:", lectura, lineas);
+  Imprimir("decode and split:", piso, lineas);
+  std::printf("parse / floor:    %8.2f (goal: 3.00 or less)\n", lectura.mediana / piso.mediana);
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "framework/plxFunciones.h"
+#include "plxPilaChica.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@ using P = Propiedad;
 namespace {
 
 const QString kFicha = FORMALIA_FIXTURES "/plx/Docentes.plx";
+const QString kSemillas = FORMALIA_FIXTURES "/plx/semillas/";
 const QString kDeclaracionTexto = QString::fromUtf16(kDeclaracion);
 const QString kCabecera = R"(<Ficha Nombre="F" Resumen="" Titulo="" Detalle="">)";
 
@@ -135,6 +137,16 @@ TEST(Archivo, ArchivosMalFormadosSeRechazanConSuMensajeYSuLinea) {
       {"punto no numerico", R"(<Item Tipo="0" Punto="x">)", archivoMal, avanzada + enLinea4, 3},
       {"columnas no numericas", R"(<Item Tipo="9" Columnas="dos">)", archivoMal,
        avanzada + enLinea4, 3},
+      {"filas de titulo desbordadas", R"(<Item Tipo="12" TituloFilas="-2147483648">)", archivoMal,
+       avanzada + enLinea4, 3},
+      {"columnas de titulo negativas", R"(<Item Tipo="12" TituloColumnas="-100000000">)",
+       archivoMal, avanzada + enLinea4, 3},
+      {"mas filas de titulo que filas", R"(<Item Tipo="12" TituloFilas="5">)", archivoMal,
+       avanzada + enLinea4, 3},
+      {"un millon de celdas",
+       R"(<Item Tipo="12" Filas=")" + QStringList(1000, "F").join("&#13;&#10;") +
+           R"(" Columnas=")" + QStringList(999, "C").join("&#13;&#10;") + R"(">)",
+       archivoMal, avanzada + enLinea4, 3},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -279,6 +291,65 @@ TEST(Archivo, CadaItemPerteneceAlPuntoQueLoContiene) {
   EXPECT_EQ(plxPuntoDeItem(*item, *archivo), archivo->GetPunto(0));
 }
 
+TEST(Archivo, PuntosAnidadosMilesDeNivelesSeLeenYSeLiberanSinRecursion) {
+  EnPilaChica([] {
+    const auto archivo = Abierto(kSemillas + "PuntosAnidados.plx");
+    ASSERT_EQ(archivo->CantidadPuntos(), 1);
+    int niveles = 0;
+    for (const TPunto* punto = archivo->GetPunto(0); punto->CantidadSubPuntos() > 0;
+         punto = punto->GetSubPunto(0))
+      ++niveles;
+    EXPECT_EQ(niveles, 5000);
+    archivo->SeleccionarPunto(0, -1);
+    ASSERT_EQ(Grupo(*archivo).Cantidad(), 2);
+    EXPECT_EQ(Grupo(*archivo).GetItem(1)->Texto(P::Titulo), "hondo");
+  });
+}
+
+namespace {
+
+// Point 1 holds the items Propio, then sub-points 1.1 (Sub1) and 1.2 (Sub2), then Cola; point 2
+// holds Solo.
+const QString kConSubPuntos = kSemillas + "PuntoConSubPuntos.plx";
+
+QStringList Nombres(const TItemPuntoCompuesto& modelo) {
+  QStringList nombres;
+  if (modelo.Cantidad() == 0) return nombres;
+  for (const TItem& item : static_cast<TItemPuntoCompuesto&>(*modelo.GetItem(0)).GetItems())
+    nombres << item->Texto(P::Nombre);
+  return nombres;
+}
+
+}  // namespace
+
+TEST(Archivo, ElPuntoDeUnDialogoSeLeeEnteroSeaCualSeaElSubPuntoMostrado) {
+  struct Caso {
+    int punto, subPunto;  // shown
+    int leido;
+    QStringList nombres;
+  };
+  const Caso casos[] = {
+      {0, 1, 1, {"Solo"}},
+      {0, 0, 0, {"Propio", "Sub1", "Sub2", "Cola"}},
+      {1, -1, 0, {"Propio", "Sub1", "Sub2", "Cola"}},
+      {0, 1, -1, {"Propio", "Sub1", "Sub2"}},  // every visible point: own lines, then sub-points
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.leido);
+    const auto archivo = Abierto(kConSubPuntos);
+    archivo->SeleccionarPunto(c.punto, c.subPunto);
+    TItemPuntoCompuesto modelo;
+    archivo->LeerPuntoEn(modelo, c.leido);
+    EXPECT_EQ(Nombres(modelo), c.nombres);
+    EXPECT_EQ(archivo->PuntoActual(), c.punto);
+    EXPECT_EQ(archivo->SubPuntoActual(), c.subPunto);
+  }
+  const auto archivo = Abierto(kConSubPuntos);
+  TItemPuntoCompuesto modelo;
+  for (int punto : {2, -2}) EXPECT_THROW(archivo->LeerPuntoEn(modelo, punto), EplxFormato);
+  EXPECT_EQ(modelo.Cantidad(), 0);
+}
+
 TEST(Archivo, LeerPuntoEnConservaElPuntoActualYLasCondiciones) {
   const auto archivo = Abierto();
   archivo->SeleccionarPunto(1, -1);
@@ -374,6 +445,27 @@ TEST(Escritura, TodosLosTiposVanYVuelvenSinCambios) {
   EXPECT_EQ(reescritas, lineas);
   EXPECT_EQ(plxEscribirLineas(reescritas), plxEscribirLineas(lineas));
   EXPECT_EQ(leido->GetItem(0)->Texto(P::Nombre), raro);
+}
+
+TEST(Escritura, GuardarUnPuntoEscribeSusItemsYSuEncabezadoEnSuLugar) {
+  const auto archivo = Abierto(kConSubPuntos);
+  const qsizetype cantidadLineas = archivo->Lineas().size();
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (auto [punto, subPunto] : {std::pair{0, -1}, {0, 0}, {0, 1}, {1, -1}}) {
+      archivo->Modelo()->Limpiar(true);
+      archivo->SeleccionarPunto(punto, subPunto);
+      archivo->Guardar();
+      archivo->Analizar();
+    }
+  EXPECT_EQ(archivo->Lineas().size(), cantidadLineas);
+  EXPECT_EQ(archivo->Lineas().filter("Nombre=\"1.1\"").size(), 1);
+  archivo->SetPuntoActual(-1);
+  archivo->EscribirEncabezados();
+  EXPECT_EQ(archivo->Lineas().size(), cantidadLineas);
+  archivo->Analizar();
+  archivo->Modelo()->Limpiar(true);
+  archivo->SeleccionarPunto(0, -1);
+  EXPECT_EQ(Nombres(*archivo->Modelo()), (QStringList{"Propio", "Sub1", "Sub2", "Cola"}));
 }
 
 TEST(Escritura, EncabezadosYPuntosNuevos) {

@@ -1,6 +1,7 @@
 #include "framework/plxItems.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 
 using namespace plx;
 using P = Propiedad;
@@ -286,5 +287,32 @@ TEST(GrillaComponentes, RegeneraConCamposDeBusquedaYConservaLaHoja) {
     EXPECT_EQ(celda->Texto(P::Tabla), "ndsCantidades");
     EXPECT_EQ(celda->Texto(P::Fuente), "Arial");
     EXPECT_EQ(celda->Entero(P::EventoID), 40);
+  }
+}
+
+TEST(GrillaComponentes, LosEncabezadosCabenYLasCeldasNoPasanDeDiezMil) {
+  struct Caso {
+    int filas, columnas;  // columns without the corner
+    int tituloFilas, tituloColumnas;
+    bool valida;
+  };
+  const Caso casos[] = {
+      {4, 3, 1, 1, true},        {4, 3, 0, 0, true},           {4, 3, 4, 4, true},
+      {4, 3, 5, 1, false},       {4, 3, 1, 5, false},          {4, 3, -1, 1, false},
+      {4, 3, INT_MIN, 1, false}, {4, 3, 1, -100000000, false}, {100, 99, 1, 1, true},
+      {101, 99, 1, 1, false},    {1000, 999, 1, 1, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.filas << "x" << c.columnas << " " << c.tituloFilas << " "
+                                    << c.tituloColumnas);
+    const TItem item = plxCrearItem(tiGrillaComp);
+    auto& grilla = static_cast<TGrillaComponentes&>(*item);
+    grilla.Escribir(P::Filas, QStringList(c.filas, "F"));
+    grilla.Escribir(P::ColumnasLista, QStringList(c.columnas, "C"));
+    grilla.Escribir(P::TituloFilas, c.tituloFilas);
+    grilla.Escribir(P::TituloColumnas, c.tituloColumnas);
+    EXPECT_EQ(grilla.DimensionesValidas(), c.valida);
+    grilla.GenerarCeldas();
+    EXPECT_EQ(grilla.Cantidad(), c.valida ? c.filas * (c.columnas + 1) : 0);
   }
 }

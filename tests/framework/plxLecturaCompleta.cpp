@@ -3,9 +3,15 @@
 #include "framework/plxCondiciones.h"
 #include "framework/plxFunciones.h"
 
+#include <algorithm>
+
 namespace plx {
 
 namespace {
+
+// The steps that parse the whole file again for each point take the first points only, so that
+// a file of thousands of points is not parsed thousands of times.
+constexpr int kPuntosParseados = 32;
 
 QStringList Escritas(const TItemPuntoCompuesto& modelo) {
   QStringList lineas;
@@ -33,6 +39,28 @@ bool LeerYReescribir(TArchivoPLX& archivo, int punto, int subPunto) {
   return SeReleeIgual(Escritas(*archivo.Modelo()));
 }
 
+// The point read for an item dialog holds the items that showing the point itself holds.
+bool SeLeeIgualEnDialogo(TArchivoPLX& archivo, int punto) {
+  TItemPuntoCompuesto dialogo;
+  archivo.LeerPuntoEn(dialogo, punto);
+  archivo.Modelo()->Limpiar(true);
+  archivo.SeleccionarPunto(punto, -1);
+  return Escritas(dialogo) == Escritas(*archivo.Modelo());
+}
+
+// Saves every point and sub-point as the designer does (each save followed by a new parse) and
+// gives the lines that result.
+QStringList GuardarTodo(TArchivoPLX& archivo) {
+  for (int i = 0; i < std::min(archivo.CantidadPuntos(), kPuntosParseados); ++i)
+    for (int j = -1; j < archivo.GetPunto(i)->CantidadSubPuntos(); ++j) {
+      archivo.Modelo()->Limpiar(true);
+      archivo.SeleccionarPunto(i, j);
+      archivo.Guardar();
+      archivo.Analizar();
+    }
+  return archivo.Lineas();
+}
+
 }  // namespace
 
 bool plxLeerTodo(const QByteArray& bytes) {
@@ -45,10 +73,15 @@ bool plxLeerTodo(const QByteArray& bytes) {
     return fuente;
   });
   bool iguales = LeerYReescribir(archivo, -1, -1);
-  for (int i = 0; i < archivo.CantidadPuntos(); ++i)
-    for (int j = -1; j < archivo.GetPunto(i)->CantidadSubPuntos(); ++j)
+  const int cantidad = archivo.CantidadPuntos();
+  for (int i = 0; i < cantidad; ++i)
+    for (int j = -1; j < archivo.GetPunto(i)->CantidadSubPuntos(); ++j) {
       iguales = LeerYReescribir(archivo, i, j) && iguales;
-  return iguales;
+      if (i < kPuntosParseados)
+        iguales = SeLeeIgualEnDialogo(archivo, (i + 1) % cantidad) && iguales;
+    }
+  const QStringList primeraVuelta = GuardarTodo(archivo);
+  return GuardarTodo(archivo) == primeraVuelta && iguales;
 }
 
 }  // namespace plx

@@ -5,6 +5,7 @@
 #include "framework/plxCondiciones.h"
 #include "framework/plxCursor.h"
 #include "framework/plxFunciones.h"
+#include "plxPilaChica.h"
 #include "plxPruebaDatos.h"
 
 #include <QMap>
@@ -101,6 +102,22 @@ TEST_F(Presentador, LaListaDeTablasSeArmaEnTresPasadas) {
   presentador.ArmarListaTablas();
   plxVerificandoRequeridos = false;
   EXPECT_TRUE(presentador.GetTablas().isEmpty());
+}
+
+// Each of 1,700 points refers to the next; only the first is visible.
+TEST(ListaDeTablas, SigueCadenasLargasDePuntosSinRecursion) {
+  TModulosDePrueba datos;
+  for (int i = 0; i < 7; ++i) datos.Fuente(QString::number(i));
+  EnPilaChica([&datos] {
+    TComponentePresentadorMVP presentador(std::make_shared<TItemPuntoCompuesto>(), nullptr);
+    presentador.GetModulos() = datos.modulos;
+    presentador.Abrir(FORMALIA_FIXTURES "/plx/semillas/PuntosEncadenados.plx");
+    presentador.Analizar();
+    QStringList nombres;
+    for (TDataSource* fuente : presentador.GetTablas()) nombres << fuente->Name();
+    EXPECT_EQ(nombres, (QStringList{"nds0", "nds1", "nds2", "nds3", "nds4", "nds5", "nds6"}));
+    EXPECT_EQ(presentador.GetPuntosTablas(), (QStringList{"0", "1", "2", "3", "4", "5", "6"}));
+  });
 }
 
 TEST_F(Presentador, CargarTablasAbreCadaFuenteTrasSusMaestros) {

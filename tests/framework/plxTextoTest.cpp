@@ -33,10 +33,12 @@ TEST(Entidades, DecodificaSoloReferenciasCompletasDeUnByte) {
       {u"a&#59;b", u"a;b"},
       {u"&#13;&#10;", u"\r\n"},
       {u"&#128;", u"\u20AC"},
-      {u"x&#", u"x&#"},          // the reference is cut short
-      {u"&#12", u"&#12"},        // no ";" follows
-      {u"&#300;", u"&#300;"},    // beyond one byte
-      {u"&#1a;", u"&#1a;"},      // not a number
+      {u"x&#", u"x&#"},                         // the reference is cut short
+      {u"&#12", u"&#12"},                       // no ";" follows
+      {u"&#300;", u"&#300;"},                   // beyond one byte
+      {u"&#1a;", u"&#1a;"},                     // not a number
+      {u"&#0065;&#00000000000000066;", u"AB"},  // leading zeros
+      {u"&#99999999999;", u"&#99999999999;"},
       {u"&#38;#13;", u"&#13;"},  // decoded once only
       {u"", u""},
       {u"&", u"&"},
