@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cstring>
 
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSentencias.h"
@@ -267,19 +268,164 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
   return convertir(r.get());
 }
 
-TnxResultado TnxConexion::EjecutarNombrado(const QString& sentencia, const TnxValores& valores) {
-  const TnxSentencia s = nxPrepararSentencia(sentencia);
-  QList<QVariant> ordenados;
-  for (const auto& nombre : s.parametros) {
-    auto it = std::find_if(valores.begin(), valores.end(), [&](const auto& v) {
-      return v.first.compare(nombre, Qt::CaseInsensitive) == 0;
-    });
-    if (it == valores.end())
+namespace {
+
+constexpr int kLimiteCaches = 500;
+
+// The parameters of a call as libpq takes them.
+struct Parametros {
+  QVector<Parametro> ps;
+  QVector<Oid> oids;
+  QVector<const char*> datos;
+  QVector<int> largos, formatos;
+
+  explicit Parametros(const QList<QVariant>& valores) {
+    for (const auto& v : valores) ps << parametro(v);
+    for (const auto& p : ps) {
+      oids << p.oid;
+      datos << (p.nulo ? nullptr : p.valor.constData());
+      largos << static_cast<int>(p.valor.size());
+      formatos << p.formato;
+    }
+  }
+  int cuantos() const { return static_cast<int>(ps.size()); }
+  // The key of a prepared statement: its text and the types it was prepared with.
+  QByteArray clave(const QByteArray& sql) const {
+    return sql + '\0' +
+           QByteArray(reinterpret_cast<const char*>(oids.data()), oids.size() * int(sizeof(Oid)));
+  }
+};
+
+// A plan prepared before a change of the tables it reads no longer fits its result.
+bool planVencido(const PGresult* r) {
+  const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return estado && std::strcmp(estado, "0A000") == 0;
+}
+
+}  // namespace
+
+QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas) {
+  VerificarEnlace();
+  Limitar();
+  struct Envio {
+    QByteArray clave, nombre;
+    bool preparar = false;
+  };
+  std::vector<Parametros> parametros;
+  parametros.reserve(llamadas.size());
+  QVector<Envio> envios;
+  vencida_ = false;
+  if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
+  bool enviado = true;
+  for (const auto& llamada : llamadas) {
+    parametros.emplace_back(llamada.valores);
+    const Parametros& p = parametros.back();
+    const QByteArray sql = llamada.sql.toUtf8();
+    Envio envio{p.clave(sql), {}, false};
+    envio.nombre = preparadas_.value(envio.clave);
+    if (envio.nombre.isEmpty()) {
+      envio.nombre = "nx_" + QByteArray::number(++numeroPreparada_);
+      envio.preparar = true;
+      enviado = enviado && PQsendPrepare(conn_, envio.nombre.constData(), sql.constData(),
+                                         p.cuantos(), p.oids.data()) == 1;
+    }
+    enviado =
+        enviado && PQsendQueryPrepared(conn_, envio.nombre.constData(), p.cuantos(), p.datos.data(),
+                                       p.largos.data(), p.formatos.data(), 0) == 1;
+    envios << envio;
+  }
+  enviado = enviado && PQpipelineSync(conn_) == 1;
+  if (!enviado) {
+    const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    PQexitPipelineMode(conn_);
+    throw EnxDatabaseError(nxCodigoDe(conn_, nullptr), mensaje);
+  }
+  // Every result of the pipeline is read, up to its synchronisation point, before anything is
+  // raised, so the connection is ready for the next request.
+  QVector<TnxResultado> resultados;
+  Resultado fallo(nullptr, &PQclear);
+  const auto siguiente = [&]() -> Resultado {
+    Resultado r(PQgetResult(conn_), &PQclear);
+    if (r) PQgetResult(conn_);  // the end of that statement's results
+    return r;
+  };
+  bool perdida = false;
+  for (const Envio& envio : envios) {
+    if (envio.preparar && !perdida) {
+      Resultado r = siguiente();
+      perdida = !r;
+      if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        preparadas_.insert(envio.clave, envio.nombre);
+      else if (r && !fallo && PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
+        fallo = std::move(r);
+    }
+    if (perdida) break;
+    Resultado r = siguiente();
+    perdida = !r;
+    if (!r) break;
+    const auto estado = PQresultStatus(r.get());
+    if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK || estado == PGRES_EMPTY_QUERY) {
+      resultados << convertir(r.get());
+    } else if (estado == PGRES_FATAL_ERROR && !fallo) {
+      vencida_ = planVencido(r.get());
+      if (vencida_) preparadas_.remove(envio.clave);
+      fallo = std::move(r);
+    }
+  }
+  if (!perdida)
+    while (Resultado r{PQgetResult(conn_), &PQclear})
+      if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn_);
+  if (perdida && !fallo) nxLanzarError(conn_, nullptr);
+  if (fallo) nxLanzarError(conn_, fallo.get());
+  return resultados;
+}
+
+const QVector<TnxSentencia>& TnxConexion::Sentencias(const QString& texto) {
+  auto it = textos_.find(texto);
+  if (it == textos_.end()) {
+    QVector<TnxSentencia> sentencias;
+    for (const auto& s : nxDividirSentencias(texto)) sentencias << nxPrepararSentencia(s);
+    it = textos_.insert(texto, sentencias);
+  }
+  return *it;
+}
+
+void TnxConexion::Limitar() {
+  if (textos_.size() > kLimiteCaches) textos_.clear();
+  if (preparadas_.size() <= kLimiteCaches || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+  Comando(QStringLiteral("DEALLOCATE ALL"));
+  preparadas_.clear();
+}
+
+TnxLlamada TnxConexion::Llamada(const TnxSentencia& sentencia, const TnxValores& valores) {
+  QHash<QString, int> posiciones;
+  for (int i = static_cast<int>(valores.size()) - 1; i >= 0; --i)
+    posiciones.insert(valores[i].first.toLower(), i);
+  TnxLlamada llamada{sentencia.sql, {}};
+  for (const auto& nombre : sentencia.parametros) {
+    const int i = posiciones.value(nombre.toLower(), -1);
+    if (i < 0)
       throw EnxDatabaseError(nxCodigo::ErrorCliente,
                              QStringLiteral("Falta el valor del parámetro %1.").arg(nombre));
-    ordenados << it->second;
+    llamada.valores << valores[i].second;
   }
-  return Ejecutar(s.sql, ordenados);
+  return llamada;
+}
+
+TnxResultado TnxConexion::EjecutarNombrado(const QString& sentencia, const TnxValores& valores) {
+  return EjecutarLlamada(Llamada(Sentencias(sentencia).value(0), valores));
+}
+
+TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada) {
+  try {
+    return EjecutarLote({llamada}).value(0);
+  } catch (const EnxDatabaseError&) {
+    // A plan that a change of its tables made stale was dropped: outside a transaction the
+    // statement is prepared again once.
+    if (!vencida_ || !Valida() || PQtransactionStatus(conn_) != PQTRANS_IDLE) throw;
+    return EjecutarLote({llamada}).value(0);
+  }
 }
 
 void TnxConexion::Comando(const QString& sql) {

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+
+#include "platform/nx/nxSentencias.h"
 
 // A result column: its name as the server returns it, its type and, for text, its size.
 struct TnxCampo {
@@ -27,6 +30,12 @@ struct TnxResultado {
 
 // Values of named parameters; a null QVariant of a type is a NULL of that type.
 using TnxValores = QList<QPair<QString, QVariant>>;
+
+// One statement of a batch: its SQL with $1.. parameters and their values in that order.
+struct TnxLlamada {
+  QString sql;
+  QList<QVariant> valores;
+};
 
 // Where and as whom to connect.
 struct TnxDestino {
@@ -49,8 +58,19 @@ class TnxConexion {
 
   // Runs one statement whose parameters are $1.. in the order of the values.
   TnxResultado Ejecutar(const QString& sql, const QList<QVariant>& valores = {});
+  // Runs statements in one round trip, each as a statement prepared on this connection at its
+  // first use and kept by its text and the types of its values. The first failure is raised
+  // after every result was read; the statements after it did not run.
+  QVector<TnxResultado> EjecutarLote(const QVector<TnxLlamada>& llamadas);
+  // The statements of a text, split and their parameters found once for this connection.
+  const QVector<TnxSentencia>& Sentencias(const QString& texto);
+  // Runs one statement prepared as in EjecutarLote; outside a transaction, a statement whose
+  // prepared plan a change of its tables made stale is prepared and run again.
+  TnxResultado EjecutarLlamada(const TnxLlamada& llamada);
   // Runs one statement written with :name parameters, taking each value by name (ignoring case).
   TnxResultado EjecutarNombrado(const QString& sentencia, const TnxValores& valores);
+  // The call of a statement with its values taken by name (ignoring case) from the list.
+  static TnxLlamada Llamada(const TnxSentencia& sentencia, const TnxValores& valores);
   // Runs a command without parameters nor result (BEGIN, SAVEPOINT, SET ...).
   void Comando(const QString& sql);
   // Sets the server-side time-out of the statements that follow (0: none), sending it only on
@@ -69,8 +89,14 @@ class TnxConexion {
 
  private:
   void VerificarEnlace() const;
+  // Empties the caches when they grow past their bound.
+  void Limitar();
   PGconn* conn_ = nullptr;
   int timeout_ = 0;
+  QHash<QString, QVector<TnxSentencia>> textos_;  // parsed texts
+  QHash<QByteArray, QByteArray> preparadas_;      // statement and value types -> prepared name
+  int numeroPreparada_ = 0;
+  bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };
 
 // The scalar of the first row and column, or a null QVariant.
