@@ -125,10 +125,15 @@ TnxValores TnxMemQuery::ParametrosConsulta(const QString& texto) {
   return valores;
 }
 
-std::optional<TnxResultado> TnxMemQuery::Consultar() {
+void TnxMemQuery::Consultar(bool abrir) {
   const QString texto = TextoConsulta();
-  if (texto.trimmed().isEmpty()) return std::nullopt;
-  return BaseDatos().EjecutarTexto(texto, ParametrosConsulta(texto), timeoutConsulta);
+  if (texto.trimmed().isEmpty()) {  // a table of the declared fields, kept in memory
+    if (abrir) TDataSet::InternalOpen();
+    ClearRows();
+  } else {
+    LoadText(texto, ParametrosConsulta(texto), timeoutConsulta, abrir);
+  }
+  ResyncAfterLoad();
 }
 
 TFieldDef TnxMemQuery::DefinicionColumna(const TnxCampo& columna, const QString& nombre) const {
@@ -138,17 +143,9 @@ TFieldDef TnxMemQuery::DefinicionColumna(const TnxCampo& columna, const QString&
   return def;
 }
 
-void TnxMemQuery::Cargar(std::optional<TnxResultado> resultado) {
-  if (resultado)
-    LoadResult(std::move(*resultado));
-  else
-    ClearRows();
-  ResyncAfterLoad();
-}
-
 void TnxMemQuery::Recargar() {
   Ocupado ocupado(*this);
-  Cargar(Consultar());
+  Consultar(false);
   ultimaClaveMaestro_ = activarMaestro_ ? ClaveMaestro() : 0;
 }
 
@@ -169,10 +166,7 @@ void TnxMemQuery::InternalOpen() {
     TDataSet::InternalOpen();
     return;
   }
-  std::optional<TnxResultado> resultado = Consultar();
-  if (resultado) DefineFields(*resultado);
-  TDataSet::InternalOpen();
-  Cargar(std::move(resultado));
+  Consultar(true);
   ultimaClaveMaestro_ = activarMaestro_ ? ClaveMaestro() : 0;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include <QHash>
-#include <optional>
 #include <vector>
 
 #include "framework/plxDBFunciones.h"
@@ -89,12 +88,12 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
 
   bool Ocupada() const { return ocupado_ > 0; }
   TnxDatabase& BaseDatos() const;
-  // The text of the inner query, its parameters as the master gives them, and its rows (none
-  // without a text: the data set is a table of its declared fields).
+  // The text of the inner query, its parameters as the master gives them, and the loading of its
+  // rows (none without a text: the data set is a table of its declared fields); with `abrir`,
+  // inside the open, the fields are made first.
   QString TextoConsulta() const;
   TnxValores ParametrosConsulta(const QString& texto);
-  std::optional<TnxResultado> Consultar();
-  void Cargar(std::optional<TnxResultado> resultado);
+  void Consultar(bool abrir);
   // The statements of a text bound to the fields, made once per text while the data set is open.
   const Enlazadas& Enlazar(const QString& texto);
   // The calls of bound statements with the current record's values; a null left receives

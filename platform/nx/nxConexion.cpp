@@ -151,7 +151,8 @@ Parametro parametro(const QVariant& v) {
   return p;
 }
 
-TnxResultado convertir(PGresult* r) {
+// The result's columns and, unless a lector takes them, its rows.
+TnxResultado convertir(PGresult* r, TnxLector* lector) {
   TnxResultado out;
   const int campos = PQnfields(r);
   for (int j = 0; j < campos; ++j) {
@@ -162,17 +163,29 @@ TnxResultado convertir(PGresult* r) {
     if ((oid == kVarchar || oid == kBpchar) && PQfmod(r, j) > 4) c.Tamanio = PQfmod(r, j) - 4;
     out.Campos << c;
   }
+  out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
   const int filas = PQntuples(r);
+  const auto valor = [&](int i, int j) {
+    return PQgetisnull(r, i, j)
+               ? QVariant(QMetaType(out.Campos[j].Tipo))
+               : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), out.Campos[j].Tipo);
+  };
+  if (lector && PQresultStatus(r) == PGRES_TUPLES_OK) {
+    const std::vector<int> columnas = lector->Columnas(out.Campos);
+    for (int i = 0; i < filas; ++i) {
+      std::vector<QVariant> fila(columnas.size());
+      for (size_t k = 0; k < columnas.size(); ++k)
+        if (columnas[k] >= 0 && !PQgetisnull(r, i, columnas[k])) fila[k] = valor(i, columnas[k]);
+      lector->Fila(std::move(fila));
+    }
+    return out;
+  }
   out.Filas.reserve(filas);
   for (int i = 0; i < filas; ++i) {
     QVector<QVariant> fila(campos);
-    for (int j = 0; j < campos; ++j)
-      fila[j] = PQgetisnull(r, i, j)
-                    ? QVariant(QMetaType(out.Campos[j].Tipo))
-                    : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), out.Campos[j].Tipo);
+    for (int j = 0; j < campos; ++j) fila[j] = valor(i, j);
     out.Filas << fila;
   }
-  out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
   return out;
 }
 
@@ -265,7 +278,7 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
               &PQclear);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
-  return convertir(r.get());
+  return convertir(r.get(), nullptr);
 }
 
 namespace {
@@ -304,7 +317,9 @@ bool planVencido(const PGresult* r) {
 
 }  // namespace
 
-QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas) {
+QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,
+                                                TnxLector* lector, int lectorEn) {
+  if (lectorEn < 0) lectorEn = static_cast<int>(llamadas.size()) - 1;
   VerificarEnlace();
   Limitar();
   struct Envio {
@@ -350,7 +365,9 @@ QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llama
     return r;
   };
   bool perdida = false;
-  for (const Envio& envio : envios) {
+  std::exception_ptr fallaLector;
+  for (int n = 0; n < envios.size(); ++n) {
+    const Envio& envio = envios[n];
     if (envio.preparar && !perdida) {
       Resultado r = siguiente();
       perdida = !r;
@@ -365,7 +382,12 @@ QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llama
     if (!r) break;
     const auto estado = PQresultStatus(r.get());
     if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK || estado == PGRES_EMPTY_QUERY) {
-      resultados << convertir(r.get());
+      try {
+        resultados << convertir(r.get(), n == lectorEn ? lector : nullptr);
+      } catch (...) {
+        if (!fallaLector) fallaLector = std::current_exception();
+        resultados << TnxResultado();
+      }
     } else if (estado == PGRES_FATAL_ERROR && !fallo) {
       vencida_ = planVencido(r.get());
       if (vencida_) preparadas_.remove(envio.clave);
@@ -378,6 +400,7 @@ QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llama
   PQexitPipelineMode(conn_);
   if (perdida && !fallo) nxLanzarError(conn_, nullptr);
   if (fallo) nxLanzarError(conn_, fallo.get());
+  if (fallaLector) std::rethrow_exception(fallaLector);
   return resultados;
 }
 
@@ -417,14 +440,14 @@ TnxResultado TnxConexion::EjecutarNombrado(const QString& sentencia, const TnxVa
   return EjecutarLlamada(Llamada(Sentencias(sentencia).value(0), valores));
 }
 
-TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada) {
+TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector) {
   try {
-    return EjecutarLote({llamada}).value(0);
+    return EjecutarLote({llamada}, lector).value(0);
   } catch (const EnxDatabaseError&) {
     // A plan that a change of its tables made stale was dropped: outside a transaction the
     // statement is prepared again once.
     if (!vencida_ || !Valida() || PQtransactionStatus(conn_) != PQTRANS_IDLE) throw;
-    return EjecutarLote({llamada}).value(0);
+    return EjecutarLote({llamada}, lector).value(0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/nx/nxSentencias.h"
 
@@ -48,6 +49,15 @@ struct TnxDestino {
   int LatidoMs = 5000;    // keep-alive interval of the link
 };
 
+// Takes the rows of a result as they are read, instead of their being kept in Filas.
+class TnxLector {
+ public:
+  virtual ~TnxLector() = default;
+  // Before the rows: for each value of a row, the result's column it takes (-1: none).
+  virtual std::vector<int> Columnas(const QVector<TnxCampo>& campos) = 0;
+  virtual void Fila(std::vector<QVariant> valores) = 0;
+};
+
 class TnxConexion {
  public:
   // Signs in; a refusal raises EnxDatabaseError with the code it means.
@@ -60,13 +70,15 @@ class TnxConexion {
   TnxResultado Ejecutar(const QString& sql, const QList<QVariant>& valores = {});
   // Runs statements in one round trip, each as a statement prepared on this connection at its
   // first use and kept by its text and the types of its values. The first failure is raised
-  // after every result was read; the statements after it did not run.
-  QVector<TnxResultado> EjecutarLote(const QVector<TnxLlamada>& llamadas);
+  // after every result was read; the statements after it did not run. The rows of the statement
+  // numbered lectorEn (-1: the last) go to the lector, when there is one.
+  QVector<TnxResultado> EjecutarLote(const QVector<TnxLlamada>& llamadas,
+                                     TnxLector* lector = nullptr, int lectorEn = -1);
   // The statements of a text, split and their parameters found once for this connection.
   const QVector<TnxSentencia>& Sentencias(const QString& texto);
   // Runs one statement prepared as in EjecutarLote; outside a transaction, a statement whose
   // prepared plan a change of its tables made stale is prepared and run again.
-  TnxResultado EjecutarLlamada(const TnxLlamada& llamada);
+  TnxResultado EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector = nullptr);
   // Runs one statement written with :name parameters, taking each value by name (ignoring case).
   TnxResultado EjecutarNombrado(const QString& sentencia, const TnxValores& valores);
   // The call of a statement with its values taken by name (ignoring case) from the list.

@@ -90,13 +90,13 @@ TnxDatabase& TnxDataSet::CheckDatabase() const {
   return *Database;
 }
 
-void TnxDataSet::DefineFields(const TnxResultado& r) {
+void TnxDataSet::DefineFields(const QVector<TnxCampo>& columnas) {
   for (int i = 0; i < FieldCount(); ++i)
     if (Fields(i)->FieldKind() == fkData) return;
   if (FieldDefs().Count() > 0) return;
-  const QStringList nombres = nxNombresColumnas(r.Campos);
-  for (int j = 0; j < r.Campos.size(); ++j) {
-    const TFieldDef def = DefinicionColumna(r.Campos[j], nombres[j]);
+  const QStringList nombres = nxNombresColumnas(columnas);
+  for (int j = 0; j < columnas.size(); ++j) {
+    const TFieldDef def = DefinicionColumna(columnas[j], nombres[j]);
     FieldDefs().Add(def.Name, def.DataType, def.Size).Precision = def.Precision;
   }
 }
@@ -105,33 +105,62 @@ TFieldDef TnxDataSet::DefinicionColumna(const TnxCampo& columna, const QString& 
   return {nombre, nxTipoCampo(columna), columna.Tamanio, 0};
 }
 
-std::vector<int> TnxDataSet::ColumnasDeCampos(const TnxResultado& r) const {
-  QHash<QString, int> columnas;
-  const QStringList nombres = nxNombresColumnas(r.Campos);
-  for (int j = 0; j < nombres.size(); ++j) columnas.insert(nombres[j].toLower(), j);
+std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas) const {
+  QHash<QString, int> posiciones;
+  const QStringList nombres = nxNombresColumnas(columnas);
+  for (int j = 0; j < nombres.size(); ++j) posiciones.insert(nombres[j].toLower(), j);
   std::vector<int> destino(DataFieldCount(), -1);
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
     if (f->FieldKind() == fkData)
-      destino[f->DataIndex()] = columnas.value(f->FieldName().toLower(), -1);
+      destino[f->DataIndex()] = posiciones.value(f->FieldName().toLower(), -1);
   }
   return destino;
 }
 
-void TnxDataSet::LoadResult(TnxResultado r) {
-  const std::vector<int> columnas = ColumnasDeCampos(r);
-  for (int i = 0; i < FieldCount(); ++i) {
-    const TField* f = Fields(i);
-    if (f->FieldKind() == fkData && columnas[f->DataIndex()] < 0)
-      throw EDatabaseError(
-          QStringLiteral("%1: no se encontró el campo '%2'.").arg(Name(), f->FieldName()));
+// Takes a result's rows into the data set's records.
+class TnxDataSet::Cargador : public TnxLector {
+ public:
+  Cargador(TnxDataSet& dataSet, bool abrir) : ds_(dataSet), abrir_(abrir) {}
+
+  std::vector<int> Columnas(const QVector<TnxCampo>& campos) override {
+    if (abrir_) {
+      ds_.DefineFields(campos);
+      ds_.TDataSet::InternalOpen();
+    }
+    std::vector<int> columnas = ds_.ColumnasDeCampos(campos);
+    for (int i = 0; i < ds_.FieldCount(); ++i) {
+      const TField* f = ds_.Fields(i);
+      if (f->FieldKind() == fkData && columnas[f->DataIndex()] < 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
+    }
+    ds_.ClearRows();
+    return columnas;
   }
-  ClearRows();
+
+  void Fila(std::vector<QVariant> valores) override { ds_.LoadRow(std::move(valores)); }
+
+ private:
+  TnxDataSet& ds_;
+  bool abrir_;
+};
+
+TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
+                                  bool abrir) {
+  Cargador cargador(*this, abrir);
+  return CheckDatabase().EjecutarTexto(texto, valores, timeoutMs, &cargador);
+}
+
+void TnxDataSet::LoadResult(TnxResultado r) {
+  Cargador cargador(*this, false);
+  const std::vector<int> columnas = cargador.Columnas(r.Campos);
   for (auto& fila : r.Filas) {
     std::vector<QVariant> valores(columnas.size());
     for (size_t k = 0; k < columnas.size(); ++k)
-      if (!fila[columnas[k]].isNull()) valores[k] = std::move(fila[columnas[k]]);
-    LoadRow(std::move(valores));
+      if (columnas[k] >= 0 && !fila[columnas[k]].isNull())
+        valores[k] = std::move(fila[columnas[k]]);
+    cargador.Fila(std::move(valores));
   }
 }
 
@@ -149,7 +178,7 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
 
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
-  const std::vector<int> columnas = ColumnasDeCampos(r);
+  const std::vector<int> columnas = ColumnasDeCampos(r.Campos);
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);

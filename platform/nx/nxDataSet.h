@@ -61,12 +61,16 @@ class TnxDataSet : public TDataSet {
   TnxDatabase& CheckDatabase() const;
   // Before TDataSet::InternalOpen: with no data fields declared nor defined, the result's columns
   // (named as nxNombresColumnas names them) become the field definitions.
-  void DefineFields(const TnxResultado& resultado);
+  void DefineFields(const QVector<TnxCampo>& columnas);
   // The definition a result column gives its field.
   virtual TFieldDef DefinicionColumna(const TnxCampo& columna, const QString& nombre) const;
-  // Loads the result's rows into the data fields, each field from the column of its name
-  // (ignoring case, as nxNombresColumnas names them); a data field the result lacks raises
-  // EDatabaseError naming the data set and the field, and loads nothing.
+  // The loader of every server data set: the rows go into the data fields, each field from the
+  // column of its name (ignoring case, as nxNombresColumnas names them); a data field the result
+  // lacks raises EDatabaseError naming the data set and the field, and loads nothing.
+  // LoadText runs a text on the database and loads the rows of its last statement as they
+  // arrive; with `abrir` (inside InternalOpen) the fields are made from the result first. It
+  // returns the result without its rows.
+  TnxResultado LoadText(const QString& texto, const TnxValores& valores, int timeoutMs, bool abrir);
   void LoadResult(TnxResultado resultado);
   // The current record's values of the data fields as named values (OLD_ prefix for old values).
   TnxValores FieldValues(bool oldValues) const;
@@ -74,6 +78,7 @@ class TnxDataSet : public TDataSet {
   void RefreshFrom(const TnxResultado& resultado);
 
  private:
+  class Cargador;
   // For each data field in row order, the result's column of its name; -1 when there is none.
-  std::vector<int> ColumnasDeCampos(const TnxResultado& resultado) const;
+  std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
 };

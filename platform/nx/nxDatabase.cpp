@@ -112,18 +112,20 @@ TnxResultado TnxDatabase::Ejecutar(const QString& sentencia, const TnxValores& v
 }
 
 TnxResultado TnxDatabase::EjecutarTexto(const QString& texto, const TnxValores& valores,
-                                        int timeoutMs) {
+                                        int timeoutMs, TnxLector* lector) {
   QVector<TnxLlamada> llamadas;
   for (const auto& s : Conexion().Sentencias(texto)) llamadas << TnxConexion::Llamada(s, valores);
-  return EjecutarLlamadas(llamadas, timeoutMs);
+  return EjecutarLlamadas(llamadas, timeoutMs, lector);
 }
 
-TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs) {
+TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs,
+                                           TnxLector* lector) {
   TnxConexion& c = Conexion();
   c.FijarTimeout(timeoutMs);
   if (nivel_ == 0) {
     TnxResultado ultimo;
-    for (const auto& llamada : llamadas) ultimo = c.EjecutarLlamada(llamada);
+    for (int i = 0; i < llamadas.size(); ++i)
+      ultimo = c.EjecutarLlamada(llamadas[i], i == llamadas.size() - 1 ? lector : nullptr);
     return ultimo;
   }
   // Inside a transaction each statement runs under a savepoint of its own, so a refused one
@@ -133,7 +135,8 @@ TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, 
   QVector<TnxLlamada> lote;
   for (const auto& llamada : llamadas) lote << guardar << llamada << liberar;
   try {
-    const QVector<TnxResultado> resultados = c.EjecutarLote(lote);
+    const QVector<TnxResultado> resultados =
+        c.EjecutarLote(lote, lector, static_cast<int>(lote.size()) - 2);
     return resultados.size() >= 2 ? resultados[resultados.size() - 2] : TnxResultado();
   } catch (const EnxDatabaseError&) {
     if (c.Valida())

@@ -34,12 +34,14 @@ class TnxDatabase {
   // none.
   TnxResultado Ejecutar(const QString& sentencia, const TnxValores& valores = {},
                         int timeoutMs = 0);
-  // Runs every statement of a text in order; returns the result of the last one. Inside a
-  // transaction the statements go in one round trip, each under its own savepoint.
+  // Runs every statement of a text in order; returns the result of the last one, whose rows go
+  // to the lector when there is one. Inside a transaction the statements go in one round trip,
+  // each under its own savepoint.
   TnxResultado EjecutarTexto(const QString& texto, const TnxValores& valores = {},
-                             int timeoutMs = 0);
-  // Runs statements as EjecutarTexto runs a text's; returns the result of the last one.
-  TnxResultado EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs = 0);
+                             int timeoutMs = 0, TnxLector* lector = nullptr);
+  // Runs statements as EjecutarTexto runs a text's.
+  TnxResultado EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs = 0,
+                                TnxLector* lector = nullptr);
   // A write in one round trip: with `iniciar`, a transaction of its own (a savepoint inside an
   // open one) starts before the statements, else they continue the write started before; with
   // `confirmar` the write is committed after them, else it stays open for the next batch, Commit

@@ -73,7 +73,7 @@ void TnxTable::InternalOpen() {
   }
   if (MasterSource() && DetailFields().isEmpty()) SetDetailFields(orden_.join(';'));
   const TnxResultado r = Leer();
-  DefineFields(r);
+  DefineFields(r.Campos);
   TnxDataSet::InternalOpen();
   LoadResult(r);
 }
