@@ -176,8 +176,7 @@ void TnxMemQuery::Reabrir() {
 }
 
 const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto) {
-  auto it = enlazadas_.find(texto);
-  if (it != enlazadas_.end()) return *it;
+  if (const auto it = enlazadas_.find(texto); it != enlazadas_.end()) return it->second;
   Enlazadas enlazadas;
   for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto)) {
     Enlazada enlazada{sentencia, {}};
@@ -191,7 +190,7 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto) {
     }
     enlazadas.push_back(std::move(enlazada));
   }
-  return *enlazadas_.insert(texto, std::move(enlazadas));
+  return enlazadas_.emplace(texto, std::move(enlazadas)).first->second;
 }
 
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
@@ -323,7 +322,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
     if (tocada)
       db.Commit();
     else
-      db.Rollback();
+      deshacer(db, db.TransactionLevel() - 1);
   }
   if (!tocada) throw nxRegistroAjeno(Name());
   if (relectura) {
@@ -354,7 +353,7 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
   try {
     lectura = LlamadaRelectura();
   } catch (...) {
-    db.Rollback();
+    deshacer(db, db.TransactionLevel() - 1);
     throw;
   }
   AplicarRelectura(db.EscribirLote({lectura}, timeoutConsulta, false, true).value(0));

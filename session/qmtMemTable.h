@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include <QHash>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/plxDBFunciones.h"
@@ -124,5 +124,5 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
-  QHash<QString, Enlazadas> enlazadas_;
+  std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
 };
