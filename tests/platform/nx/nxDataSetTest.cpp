@@ -112,6 +112,7 @@ TEST_F(NxDataSet, RepeatedColumnNamesEachKeepTheirColumn) {
       {"SELECT 1 AS a, 2 AS \"A\", 3 AS a", {"a=1", "A_2=2", "a_3=3"}},
       {"SELECT 1 AS a, 2 AS a_2, 3 AS a", {"a=1", "a_2=2", "a_3=3"}},
       {"SELECT 1 AS a, 2 AS a, 3 AS a_2", {"a=1", "a_2=2", "a_2_2=3"}},
+      {"SELECT 1 AS a, CAST(NULL AS integer) AS a", {"a=1", "a_2="}},
   };
   for (const auto& c : casos) {
     TnxQuery q;
