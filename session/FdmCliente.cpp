@@ -9,6 +9,7 @@
 #include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "platform/db/DB.h"
+#include "session/qmtMemTable.h"
 
 TdmCliente* dmCliente = nullptr;
 
@@ -222,6 +223,7 @@ void TdmCliente::Conectar(const QString& usuario, const QString& contrasenia, in
   const int timeoutConsultas = configuracion.Leer(qv::ajustes::TimeoutQuery) * 1000;
   for (QObject* hijo : children())
     if (auto* c = dynamic_cast<TdmClienteConsulta*>(hijo)) c->Timeout = timeoutConsultas;
+  TnxMemQuery::FijarTimeoutConsulta(timeoutConsultas);
 
   if (servidor.contains('@'))
     nwsTransporteWinsock.ServerName = servidor;

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "core/qvRelojArena.h"
-#include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
-#include "platform/nx/nxSentencias.h"
 #include "session/qmtRegistroErrores.h"
 #include "session/qmtTextoSQL.h"
 #include "session/qmtValoresIniciales.h"
@@ -17,20 +15,7 @@ int timeoutConsulta = 60000;
 const QString kSinDataSetMaestro =
     QStringLiteral("La fuente de datos Maestra no tiene asignado un objeto DataSet.");
 
-// The field type of a result column; big integers become integers, as the data modules expect.
-TFieldType tipoCampo(const TnxCampo& columna) {
-  const TFieldType tipo = nxTipoCampo(columna);
-  return tipo == ftLargeint ? ftInteger : tipo;
-}
-
-// The named parameters of every statement of a text, each once, in order of appearance.
-QStringList nombresParametros(const QString& texto) {
-  QStringList nombres;
-  for (const QString& sentencia : nxDividirSentencias(texto))
-    for (const QString& nombre : nxPrepararSentencia(sentencia).parametros)
-      if (!nombres.contains(nombre, Qt::CaseInsensitive)) nombres << nombre;
-  return nombres;
-}
+const QString kAnterior = QStringLiteral("OLD_");
 
 QString primerNombre(const QString& lista) {
   return lista.section(QLatin1Char(';'), 0, 0).trimmed();
@@ -58,7 +43,7 @@ class TnxMemQuery::Ocupado {
   TnxMemQuery& q_;
 };
 
-TnxMemQuery::TnxMemQuery(QObject* owner) : TDataSet(owner) {}
+TnxMemQuery::TnxMemQuery(QObject* owner) : TnxDataSet(owner) {}
 
 TnxMemQuery::~TnxMemQuery() = default;
 
@@ -95,25 +80,18 @@ TnxDatabase& TnxMemQuery::BaseDatos() const {
   return *Database;
 }
 
-TnxResultado TnxMemQuery::Ejecutar(const QString& texto, const TnxValores& valores) const {
-  if (!escribiendo_) return BaseDatos().EjecutarTexto(texto, valores, timeoutConsulta);
-  // Inside its own write transaction a refused statement rolls the whole write back, so the
-  // statements need no savepoint of their own.
-  TnxConexion& conexion = BaseDatos().Conexion();
-  conexion.FijarTimeout(timeoutConsulta);
-  TnxResultado resultado;
-  for (const QString& sentencia : nxDividirSentencias(texto))
-    resultado = conexion.EjecutarNombrado(sentencia, valores);
-  return resultado;
-}
-
 QString TnxMemQuery::TextoConsulta() const {
   return qmt::qmtTextoConsulta(SQL, activarMaestro_);
 }
 
 TnxValores TnxMemQuery::ParametrosConsulta(const QString& texto) {
   TnxValores valores;
-  for (const QString& nombre : nombresParametros(texto)) valores.append({nombre, QVariant()});
+  for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto))
+    for (const QString& nombre : sentencia.parametros)
+      if (std::none_of(valores.begin(), valores.end(), [&](const auto& v) {
+            return v.first.compare(nombre, Qt::CaseInsensitive) == 0;
+          }))
+        valores.append({nombre, QVariant()});
   TDataSource* fuente = MasterSource();
   if (!fuente || !activarMaestro_) return valores;
   TDataSet* maestro = fuente->DataSet();
@@ -130,61 +108,27 @@ TnxValores TnxMemQuery::ParametrosConsulta(const QString& texto) {
   return valores;
 }
 
-TnxResultado TnxMemQuery::Consultar() {
+void TnxMemQuery::Consultar(bool abrir) {
   const QString texto = TextoConsulta();
-  if (texto.trimmed().isEmpty()) return {};  // a table of the declared fields, kept in memory
-  return Ejecutar(texto, ParametrosConsulta(texto));
-}
-
-TnxValores TnxMemQuery::ParametrosRegistro(const QString& texto) const {
-  static const QString kAnterior = QStringLiteral("OLD_");
-  TParams parametros;
-  parametros.Rebuild(nombresParametros(texto));
-  for (int i = 0; i < parametros.Count(); ++i) {
-    TParam& parametro = parametros[i];
-    const TField* anterior = parametro.Name.startsWith(kAnterior, Qt::CaseInsensitive)
-                                 ? FindField(parametro.Name.mid(kAnterior.size()))
-                                 : nullptr;
-    const TField* campo = anterior ? anterior : FindField(parametro.Name);
-    if (!campo) continue;
-    parametro.DataType = campo->DataType();
-    parametro.Value = anterior ? anterior->OldValue() : campo->AsVariant();
-  }
-  return parametros.Values();
-}
-
-void TnxMemQuery::AjustarDefiniciones(const TnxResultado& resultado) {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (Fields(i)->FieldKind() == fkData) return;
-  if (FieldDefs().Count() > 0) return;
-  for (const TnxCampo& columna : resultado.Campos) {
-    TFieldDef& def = FieldDefs().Add(columna.Nombre, tipoCampo(columna), columna.Tamanio);
-    if (def.DataType == ftFloat) def.Precision = 2;
-  }
-}
-
-void TnxMemQuery::Cargar(const TnxResultado& resultado) {
-  std::vector<const TField*> datos;
-  for (int i = 0; i < FieldCount(); ++i)
-    if (Fields(i)->FieldKind() == fkData) datos.push_back(Fields(i));
-  std::vector<int> destino(resultado.Campos.size(), -1);
-  for (int j = 0; j < resultado.Campos.size(); ++j)
-    for (size_t k = 0; k < datos.size(); ++k)
-      if (datos[k]->FieldName().compare(resultado.Campos[j].Nombre, Qt::CaseInsensitive) == 0)
-        destino[j] = static_cast<int>(k);
-  ClearRows();
-  for (const auto& fila : resultado.Filas) {
-    std::vector<QVariant> valores(datos.size());
-    for (int j = 0; j < fila.size(); ++j)
-      if (destino[j] >= 0 && !fila[j].isNull()) valores[destino[j]] = fila[j];
-    LoadRow(std::move(valores));
+  if (texto.trimmed().isEmpty()) {  // a table of the declared fields, kept in memory
+    if (abrir) TDataSet::InternalOpen();
+    ClearRows();
+  } else {
+    LoadText(texto, ParametrosConsulta(texto), timeoutConsulta, abrir);
   }
   ResyncAfterLoad();
 }
 
+TFieldDef TnxMemQuery::DefinicionColumna(const TnxCampo& columna, const QString& nombre) const {
+  TFieldDef def = TnxDataSet::DefinicionColumna(columna, nombre);
+  if (def.DataType == ftLargeint) def.DataType = ftInteger;
+  if (def.DataType == ftFloat) def.Precision = 2;
+  return def;
+}
+
 void TnxMemQuery::Recargar() {
   Ocupado ocupado(*this);
-  Cargar(Consultar());
+  Consultar(false);
   ultimaClaveMaestro_ = activarMaestro_ ? ClaveMaestro() : 0;
 }
 
@@ -198,16 +142,14 @@ qint64 TnxMemQuery::ClaveMaestro() const {
 void TnxMemQuery::InternalOpen() {
   const bool anidado = Ocupada();
   Ocupado ocupado(*this);
+  enlazadas_.clear();
   if (!DetailFields().isEmpty() && DetailFields().compare(MasterFields(), Qt::CaseInsensitive) == 0)
     SetDetailFields(QString());
   if (anidado) {
     TDataSet::InternalOpen();
     return;
   }
-  const TnxResultado resultado = Consultar();
-  AjustarDefiniciones(resultado);
-  TDataSet::InternalOpen();
-  Cargar(resultado);
+  Consultar(true);
   ultimaClaveMaestro_ = activarMaestro_ ? ClaveMaestro() : 0;
 }
 
@@ -216,23 +158,55 @@ void TnxMemQuery::Reabrir() {
   Open();
 }
 
+const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto) {
+  if (const auto it = enlazadas_.find(texto); it != enlazadas_.end()) return it->second;
+  Enlazadas enlazadas;
+  for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto)) {
+    Enlazada enlazada{sentencia, {}};
+    for (const QString& nombre : sentencia.parametros) {
+      const TField* anterior = nombre.startsWith(kAnterior, Qt::CaseInsensitive)
+                                   ? FindField(nombre.mid(kAnterior.size()))
+                                   : nullptr;
+      const TField* campo = anterior ? anterior : FindField(nombre);
+      enlazada.campos.emplace_back(campo && campo->FieldKind() == fkData ? campo : nullptr,
+                                   anterior != nullptr);
+    }
+    enlazadas.push_back(std::move(enlazada));
+  }
+  return enlazadas_.emplace(texto, std::move(enlazadas)).first->second;
+}
+
+QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
+                                          const QVariant& nulos) const {
+  QVector<TnxLlamada> llamadas;
+  for (const Enlazada& enlazada : sentencias) {
+    TnxLlamada llamada{enlazada.sentencia.sql, {}};
+    for (const auto& [campo, anterior] : enlazada.campos) {
+      QVariant valor;
+      if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
+      if (valor.isNull() && nulos.isValid()) valor = nulos;
+      llamada.valores << (campo ? nxValorParametro(valor, campo->DataType()) : valor);
+    }
+    llamadas << llamada;
+  }
+  return llamadas;
+}
+
+TnxLlamada TnxMemQuery::LlamadaRelectura() {
+  const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
+  const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
+  return Llamadas(Enlazar(texto), generada).value(0);
+}
+
+void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {
+  if (resultado.Filas.size() == 1) RefreshFrom(resultado);
+}
+
 void TnxMemQuery::RefrescarRegistro() {
   if (IdentityField.isEmpty() || !Active()) return;
   Ocupado ocupado(*this);
   qv::TqvRelojArena reloj;
-  const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
-  TnxValores valores = ParametrosRegistro(texto);
-  const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
-  for (auto& [nombre, valor] : valores)
-    if (valor.isNull()) valor = generada;
-  const TnxResultado resultado = Ejecutar(texto, valores);
-  if (resultado.Filas.size() != 1) return;
-  std::vector<std::pair<TField*, QVariant>> frescos;
-  for (int j = 0; j < resultado.Campos.size(); ++j) {
-    TField* campo = FindField(resultado.Campos[j].Nombre);
-    if (campo && campo->FieldKind() == fkData) frescos.emplace_back(campo, resultado.Filas[0][j]);
-  }
-  RefreshRecord(frescos);
+  AplicarRelectura(BaseDatos().EjecutarLlamadas({LlamadaRelectura()}, timeoutConsulta));
 }
 
 // ---- the master
@@ -306,44 +280,72 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
       tipo == kModificar ? SQLUpdate : (tipo == kAgregar ? SQLInsert : SQLDelete);
   const QString texto = lineas.join(QLatin1Char('\n'));
   if (texto.trimmed().isEmpty()) return;
-  std::vector<std::pair<TField*, QVariant>> valoresUsuario;
-  for (int i = 0; i < FieldCount(); ++i)
-    if (Fields(i)->FieldKind() == fkData)
-      valoresUsuario.emplace_back(Fields(i), Fields(i)->AsVariant());
-  TnxDatabase& db = BaseDatos();
-  const int nivel = db.TransactionLevel();
-  db.StartTransaction();
-  escribiendo_ = true;
   try {
-    const TnxValores valores = ParametrosRegistro(texto);
     if (tipo == kAgregar)
-      EscribirInsercion(texto, valores);
+      EscribirInsercion(texto);
     else
-      Ejecutar(texto, valores);
-    if (tipo != kEliminar) RefrescarRegistro();
-    escribiendo_ = false;
-    db.Commit();
+      EscribirCambio(tipo, texto);
   } catch (...) {
-    escribiendo_ = false;
-    deshacer(db, nivel);
     ultimaClaveGenerada_ = 0;
-    if (tipo != kEliminar) RefreshRecord(valoresUsuario);
     throw;
   }
 }
 
-void TnxMemQuery::EscribirInsercion(const QString& texto, const TnxValores& valores) {
+void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
+  TnxDatabase& db = BaseDatos();
+  const Enlazadas& sentencias = Enlazar(texto);
+  QVector<TnxLlamada> lote = Llamadas(sentencias);
+  const bool relectura = tipo == kModificar && !IdentityField.isEmpty();
+  if (relectura) lote << LlamadaRelectura();
+  // One statement that touches no row changed nothing, so it commits in the same round trip;
+  // with several, the write stays open until the key's statement is seen to have touched its row.
+  const bool unaSola = sentencias.size() == 1;
+  const QVector<TnxResultado> resultados = db.EscribirLote(lote, timeoutConsulta, true, unaSola);
+  const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
+  bool tocada = true;
+  for (size_t i = 0; i < sentencias.size() && !IdentityField.isEmpty(); ++i)
+    if (sentencias[i].sentencia.parametros.contains(clave, Qt::CaseInsensitive) &&
+        resultados[static_cast<int>(i)].Afectadas == 0)
+      tocada = false;
+  if (!unaSola) {
+    if (tocada)
+      db.Commit();
+    else
+      deshacer(db, db.TransactionLevel() - 1);
+  }
+  if (!tocada) throw nxRegistroAjeno(Name());
+  if (relectura) {
+    qv::TqvRelojArena reloj;
+    AplicarRelectura(resultados.last());
+  }
+}
+
+void TnxMemQuery::EscribirInsercion(const QString& texto) {
+  TnxDatabase& db = BaseDatos();
   const QString tabla = qmt::qmtTablaAdivinada(texto);
-  if (!BaseDatos().GetTableNames().contains(tabla, Qt::CaseInsensitive))
+  if (!db.TieneTabla(tabla))
     RegistrarError(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
                        .arg(Name() + QStringLiteral("_QAgregar"), tabla));
   QString completo = texto.trimmed();
   if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
-  const TnxResultado resultado =
-      Ejecutar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla), valores);
-  const int columna = resultado.IndiceCampo(QStringLiteral("LastAutoIncField"));
-  if (columna >= 0 && !resultado.Filas.isEmpty() && !resultado.Filas[0][columna].isNull())
-    ultimaClaveGenerada_ = resultado.Filas[0][columna].toLongLong();
+  const QVector<TnxLlamada> lote =
+      Llamadas(Enlazar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)));
+  const bool relectura = !IdentityField.isEmpty();
+  const TnxResultado ultimo = db.EscribirLote(lote, timeoutConsulta, true, !relectura).last();
+  const int columna = ultimo.IndiceCampo(QStringLiteral("LastAutoIncField"));
+  if (columna >= 0 && !ultimo.Filas.isEmpty() && !ultimo.Filas[0][columna].isNull())
+    ultimaClaveGenerada_ = ultimo.Filas[0][columna].toLongLong();
+  if (!relectura) return;
+  // The record is read back by the key the server gave it, before the insert is committed.
+  qv::TqvRelojArena reloj;
+  TnxLlamada lectura;
+  try {
+    lectura = LlamadaRelectura();
+  } catch (...) {
+    deshacer(db, db.TransactionLevel() - 1);
+    throw;
+  }
+  AplicarRelectura(db.EscribirLote({lectura}, timeoutConsulta, false, true).value(0));
 }
 
 // ---- deleting

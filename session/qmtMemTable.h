@@ -6,15 +6,21 @@
 #include <QStringList>
 #include <memory>
 
-#include "framework/plxDBFunciones.h"
-#include "platform/db/DB.h"
-#include "platform/nx/nxConexion.h"
+#include <unordered_map>
+#include <vector>
 
-class TnxDatabase;
+#include "framework/plxDBFunciones.h"
+#include "platform/nx/nxDataSet.h"
+
 class TnxSession;
 
 // A server query data set, so the framework runs its record edits in the database's transactions.
-class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
+// Its statements take TimeoutConsulta() as their time-out (not the Timeout of other data sets).
+// A write of one record is one round trip when its text is one statement (two for an insert that
+// reads its key back, and for texts of several statements). An update or delete whose statement
+// naming IdentityField in its condition (":OLD_key" in an update, ":key" in a delete) touches no
+// row is refused with 10241 and undone; the record keeps the user's values.
+class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
  public:
   explicit TnxMemQuery(QObject* owner = nullptr);
   ~TnxMemQuery() override;
@@ -32,7 +38,6 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
   // The master data source by name ("module.source" or "source"); setting the master source
   // rewrites it.
   QString Maestro;
-  TnxDatabase* Database = nullptr;
 
   // Whether the master restricts the rows; a change reopens an open data set.
   bool ActivarMaestro() const { return activarMaestro_; }
@@ -61,6 +66,8 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
 
  protected:
   void InternalOpen() override;
+  // Big integers become integers and floats get precision 2, as the data modules expect.
+  TFieldDef DefinicionColumna(const TnxCampo& columna, const QString& nombre) const override;
   void ApplyPost(bool inserting) override;
   void ApplyDelete() override;
   void MasterChanged() override;
@@ -73,25 +80,37 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
  private:
   enum TipoEscritura { kModificar, kAgregar, kEliminar };
   class Ocupado;
+  // A statement of one of the data set's texts, each parameter bound to its field once.
+  struct Enlazada {
+    TnxSentencia sentencia;
+    std::vector<std::pair<const TField*, bool>> campos;  // field (or none); takes the old value
+  };
+  using Enlazadas = std::vector<Enlazada>;
 
   bool Ocupada() const { return ocupado_ > 0; }
   TnxDatabase& BaseDatos() const;
-  TnxResultado Ejecutar(const QString& texto, const TnxValores& valores) const;
-  // The text of the inner query, its parameters as the master gives them, and its rows.
+  // The text of the inner query, its parameters as the master gives them, and the loading of its
+  // rows (none without a text: the data set is a table of its declared fields); with `abrir`,
+  // inside the open, the fields are made first.
   QString TextoConsulta() const;
   TnxValores ParametrosConsulta(const QString& texto);
-  TnxResultado Consultar();
-  // Values of a statement's parameters taken from the current record.
-  TnxValores ParametrosRegistro(const QString& texto) const;
-  void AjustarDefiniciones(const TnxResultado& resultado);
-  void Cargar(const TnxResultado& resultado);
+  void Consultar(bool abrir);
+  // The statements of a text bound to the fields, made once per text while the data set is open.
+  const Enlazadas& Enlazar(const QString& texto);
+  // The calls of bound statements with the current record's values; a null left receives
+  // `nulos` when it is valid.
+  QVector<TnxLlamada> Llamadas(const Enlazadas& sentencias, const QVariant& nulos = {}) const;
+  // The call that re-reads the current record by IdentityField; spends the last generated key.
+  TnxLlamada LlamadaRelectura();
+  void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();
   // The master's current key; 0 without a master or a key.
   qint64 ClaveMaestro() const;
   QString NombreMaestro() const;
   void Escribir(TipoEscritura tipo);
-  void EscribirInsercion(const QString& texto, const TnxValores& valores);
+  void EscribirCambio(TipoEscritura tipo, const QString& texto);
+  void EscribirInsercion(const QString& texto);
   // The open data sets of the same owner whose master is this one.
   std::vector<TnxMemQuery*> Detalles() const;
   // Deletes, on the server too, the rows that belong to the master's current record.
@@ -104,9 +123,9 @@ class TnxMemQuery : public TDataSet, public plx::IplxConsultaServidor {
   TnxSession* session_ = nullptr;
   int ocupado_ = 0;
   bool eliminandoDetalles_ = false;
-  bool escribiendo_ = false;  // inside its own write transaction
   qint64 ultimaClaveMaestro_ = 0;
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
+  std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
 };

@@ -1,5 +1,7 @@
-// Times a TnxMemQuery of 50 fields over 20,000 rows (the load and 1,000 posted edits) against the
-// same statements sent straight through libpq, on a scratch server database.
+// Times a TnxMemQuery of 50 fields over 20,000 rows (the load, 1,000 posted edits and 500 posted
+// inserts) against the same statements sent straight through libpq, on a scratch server database.
+// Rounds alternate (ours, libpq, ours, ...); each figure is the median of the rounds with their
+// spread (lowest to highest).
 #include <libpq-fe.h>
 
 #include <QElapsedTimer>
@@ -19,7 +21,8 @@ namespace {
 constexpr int kColumnas = 49;  // besides the key
 constexpr int kFilas = 20000;
 constexpr int kEdiciones = 1000;
-constexpr int kRondas = 5;
+constexpr int kInserciones = 500;
+constexpr int kRondas = 7;
 
 const char* const kTipos[] = {"integer", "varchar(40)", "double precision", "boolean"};
 const char* const kValores[] = {"i * %1", "'texto ' || i || ' de %1'", "i * 1.5 + %1",
@@ -38,19 +41,38 @@ std::string tabla() {
     valores << QString(kValores[k % 4]).arg(k);
   }
   return QString(
-             "CREATE TABLE Ancha (%1); INSERT INTO Ancha (%2) SELECT %3 FROM "
-             "generate_series(1, %4) i")
+             "CREATE TABLE Ancha (%1); CREATE TRIGGER Ancha_Clave BEFORE INSERT ON Ancha FOR EACH "
+             "ROW EXECUTE FUNCTION veld.asignar_clave('idancha'); INSERT INTO Ancha (%2) SELECT "
+             "%3 FROM generate_series(1, %4) i")
       .arg(columnas.join(", "), nombres.join(", "), valores.join(", "))
       .arg(kFilas)
       .toStdString();
 }
 
 const QString kConsulta = "SELECT A.*\nFROM Ancha A\nORDER BY A.idAncha";
+const std::string kRelectura = "SELECT A.*\nFROM Ancha A WHERE (idAncha = $1)";
+const std::string kUltimaClave =
+    "SELECT veld.ultima_clave() AS LastAutoIncField FROM Ancha LIMIT 1";
+const char* const kSinInserciones = "DELETE FROM Ancha WHERE idAncha > 20000";
 
-QString asignaciones(const std::function<QString(int)>& valor) {
+QString lista(const std::function<QString(int)>& parte) {
   QStringList partes;
-  for (int k = 1; k <= kColumnas; ++k) partes << columna(k) + " = " + valor(k);
+  for (int k = 1; k <= kColumnas; ++k) partes << parte(k);
   return partes.join(", ");
+}
+
+// The text of the value the inserts give column k in insert i.
+std::string valorInsertado(int k, int i) {
+  switch (k % 4) {
+    case 0:
+      return std::to_string(i * k);
+    case 1:
+      return "nuevo " + std::to_string(i) + " de " + std::to_string(k);
+    case 2:
+      return std::to_string(i * 0.5 + k);
+    default:
+      return (i + k) % 2 == 0 ? "t" : "f";
+  }
 }
 
 double medir(const std::function<void()>& trabajo) {
@@ -60,34 +82,20 @@ double medir(const std::function<void()>& trabajo) {
   return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
 }
 
-struct Tiempos {
-  double carga = 1e300, ediciones = 1e300;
-  void tomar(double c, double e) {
-    carga = std::min(carga, c);
-    ediciones = std::min(ediciones, e);
+struct Serie {
+  std::vector<double> ms;
+  double mediana() const {
+    std::vector<double> v = ms;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
+  double menor() const { return *std::min_element(ms.begin(), ms.end()); }
+  double mayor() const { return *std::max_element(ms.begin(), ms.end()); }
 };
 
-// One round through the data set: the load, then the edits of the first rows.
-void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
-  TnxMemQuery q;
-  q.SetName("nxqAncha");
-  q.Database = &db;
-  q.SQL = kConsulta.split('\n');
-  q.SQLUpdate = {"UPDATE Ancha SET", asignaciones([](int k) { return ':' + columna(k); }),
-                 "WHERE idAncha = :OLD_idAncha"};
-  q.IdentityField = "idAncha";
-  const double carga = medir([&] { q.Open(); });
-  const double ediciones = medir([&] {
-    for (int i = 0; i < kEdiciones; ++i) {
-      q.Edit();
-      q.FieldByName("C1")->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
-      q.Post();
-      q.Next();
-    }
-  });
-  t.tomar(carga, ediciones);
-}
+struct Tiempos {
+  Serie carga, ediciones, inserciones;
+};
 
 // A result that must have succeeded; the program ends with the server's text otherwise.
 struct Resultado {
@@ -104,24 +112,57 @@ struct Resultado {
   Resultado& operator=(const Resultado&) = delete;
 };
 
+// One round through the data set: the load, the edits of the first rows, the inserts.
+void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
+  TnxMemQuery q;
+  q.SetName("nxqAncha");
+  q.Database = &db;
+  q.SQL = kConsulta.split('\n');
+  q.SQLUpdate = {"UPDATE Ancha SET", lista([](int k) { return columna(k) + " = :" + columna(k); }),
+                 "WHERE idAncha = :OLD_idAncha"};
+  q.SQLInsert = {"INSERT INTO Ancha", "(idAncha, " + lista(columna) + ")",
+                 "VALUES (:idAncha, " + lista([](int k) { return ':' + columna(k); }) + ")"};
+  q.IdentityField = "idAncha";
+  t.carga.ms.push_back(medir([&] { q.Open(); }));
+  t.ediciones.ms.push_back(medir([&] {
+    for (int i = 0; i < kEdiciones; ++i) {
+      q.Edit();
+      q.Fields(1)->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
+      q.Post();
+      q.Next();
+    }
+  }));
+  t.inserciones.ms.push_back(medir([&] {
+    for (int i = 0; i < kInserciones; ++i) {
+      q.Append();
+      for (int k = 1; k <= kColumnas; ++k)
+        q.Fields(k)->SetAsString(QString::fromStdString(valorInsertado(k, i)));
+      q.Post();
+    }
+  }));
+  db.Ejecutar(kSinInserciones);
+}
+
 // One round of the same statements sent straight through libpq.
 void conLibpq(PGconn* c, int ronda, Tiempos& t) {
   const std::string consulta = kConsulta.toStdString();
   int n = 0;
   const std::string update =
-      ("UPDATE Ancha SET " + asignaciones([&](int) { return QString("$%1").arg(++n); }) +
+      ("UPDATE Ancha SET " + lista([&](int k) { return columna(k) + QString(" = $%1").arg(++n); }) +
        QString(" WHERE idAncha = $%1").arg(kColumnas + 1))
           .toStdString();
-  const std::string relectura = "SELECT A.*\nFROM Ancha A WHERE (idAncha = $1)";
+  const std::string insert = ("INSERT INTO Ancha (idAncha, " + lista(columna) + ") VALUES ($1, " +
+                              lista([](int k) { return QString("$%1").arg(k + 1); }) + ")")
+                                 .toStdString();
   std::vector<std::vector<std::string>> filas;
-  const double carga = medir([&] {
+  t.carga.ms.push_back(medir([&] {
     Resultado r(PQexec(c, consulta.c_str()));
     filas.resize(PQntuples(r.r));
     for (int i = 0; i < PQntuples(r.r); ++i)
       for (int j = 0; j < PQnfields(r.r); ++j)
         filas[i].emplace_back(PQgetvalue(r.r, i, j), PQgetlength(r.r, i, j));
-  });
-  const double ediciones = medir([&] {
+  }));
+  t.ediciones.ms.push_back(medir([&] {
     for (int i = 0; i < kEdiciones; ++i) {
       filas[i][1] = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
       std::vector<const char*> valores;
@@ -131,11 +172,34 @@ void conLibpq(PGconn* c, int ronda, Tiempos& t) {
       Resultado(PQexec(c, "BEGIN"));
       Resultado(PQexecParams(c, update.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
                              nullptr, 0));
-      Resultado(PQexecParams(c, relectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
+      Resultado(PQexecParams(c, kRelectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
       Resultado(PQexec(c, "COMMIT"));
     }
-  });
-  t.tomar(carga, ediciones);
+  }));
+  t.inserciones.ms.push_back(medir([&] {
+    for (int i = 0; i < kInserciones; ++i) {
+      std::vector<std::string> textos;
+      for (int k = 1; k <= kColumnas; ++k) textos.push_back(valorInsertado(k, i));
+      std::vector<const char*> valores{nullptr};
+      for (const auto& v : textos) valores.push_back(v.c_str());
+      Resultado(PQexec(c, "BEGIN"));
+      Resultado(PQexecParams(c, insert.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
+                             nullptr, 0));
+      Resultado ultima(PQexec(c, kUltimaClave.c_str()));
+      const char* clave = PQgetvalue(ultima.r, 0, 0);
+      Resultado(PQexecParams(c, kRelectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
+      Resultado(PQexec(c, "COMMIT"));
+    }
+  }));
+  Resultado(PQexec(c, kSinInserciones));
+}
+
+void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double meta) {
+  std::printf(
+      "%-12s TnxMemQuery %8.1f ms (%.1f-%.1f)   libpq %8.1f ms (%.1f-%.1f)   razón %.2f (meta "
+      "<= %.1f)\n",
+      obra, capa.mediana(), capa.menor(), capa.mayor(), libpq.mediana(), libpq.menor(),
+      libpq.mayor(), capa.mediana() / libpq.mediana(), meta);
 }
 
 }  // namespace
@@ -160,11 +224,10 @@ int main() {
     conLibpq(c, ronda, libpq);
   }
   PQfinish(c);
-  std::printf("%d filas de %d campos, %d ediciones (mejor de %d rondas)\n", kFilas, kColumnas + 1,
-              kEdiciones, kRondas);
-  std::printf("carga:      TnxMemQuery %8.1f ms   libpq %8.1f ms   razón %.2f (meta <= 1.5)\n",
-              capa.carga, libpq.carga, capa.carga / libpq.carga);
-  std::printf("ediciones:  TnxMemQuery %8.1f ms   libpq %8.1f ms   razón %.2f (meta <= 1.2)\n",
-              capa.ediciones, libpq.ediciones, capa.ediciones / libpq.ediciones);
+  std::printf("%d filas de %d campos, %d ediciones, %d altas; mediana (menor-mayor) de %d rondas\n",
+              kFilas, kColumnas + 1, kEdiciones, kInserciones, kRondas);
+  imprimir("carga:", capa.carga, libpq.carga, 1.3);
+  imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
+  imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTime>
+#include <cstring>
 
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSentencias.h"
@@ -154,7 +155,8 @@ Parametro parametro(const QVariant& v) {
   return p;
 }
 
-TnxResultado convertir(PGresult* r) {
+// The result's columns and, unless a lector takes them, its rows.
+TnxResultado convertir(PGresult* r, TnxLector* lector) {
   TnxResultado out;
   const int campos = PQnfields(r);
   for (int j = 0; j < campos; ++j) {
@@ -165,17 +167,29 @@ TnxResultado convertir(PGresult* r) {
     if ((oid == kVarchar || oid == kBpchar) && PQfmod(r, j) > 4) c.Tamanio = PQfmod(r, j) - 4;
     out.Campos << c;
   }
+  out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
   const int filas = PQntuples(r);
+  const auto valor = [&](int i, int j) {
+    return PQgetisnull(r, i, j)
+               ? QVariant(QMetaType(out.Campos[j].Tipo))
+               : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), out.Campos[j].Tipo);
+  };
+  if (lector && PQresultStatus(r) == PGRES_TUPLES_OK) {
+    const std::vector<int> columnas = lector->Columnas(out.Campos);
+    for (int i = 0; i < filas; ++i) {
+      std::vector<QVariant> fila(columnas.size());
+      for (size_t k = 0; k < columnas.size(); ++k)
+        if (columnas[k] >= 0 && !PQgetisnull(r, i, columnas[k])) fila[k] = valor(i, columnas[k]);
+      lector->Fila(std::move(fila));
+    }
+    return out;
+  }
   out.Filas.reserve(filas);
   for (int i = 0; i < filas; ++i) {
     QVector<QVariant> fila(campos);
-    for (int j = 0; j < campos; ++j)
-      fila[j] = PQgetisnull(r, i, j)
-                    ? QVariant(QMetaType(out.Campos[j].Tipo))
-                    : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), out.Campos[j].Tipo);
+    for (int j = 0; j < campos; ++j) fila[j] = valor(i, j);
     out.Filas << fila;
   }
-  out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
   return out;
 }
 
@@ -329,22 +343,177 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
               &PQclear);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
-  return convertir(r.get());
+  return convertir(r.get(), nullptr);
+}
+
+namespace {
+
+constexpr int kLimiteCaches = 500;
+
+// The parameters of a call as libpq takes them.
+struct Parametros {
+  QVector<Parametro> ps;
+  QVector<Oid> oids;
+  QVector<const char*> datos;
+  QVector<int> largos, formatos;
+
+  explicit Parametros(const QList<QVariant>& valores) {
+    for (const auto& v : valores) ps << parametro(v);
+    for (const auto& p : ps) {
+      oids << p.oid;
+      datos << (p.nulo ? nullptr : p.valor.constData());
+      largos << static_cast<int>(p.valor.size());
+      formatos << p.formato;
+    }
+  }
+  int cuantos() const { return static_cast<int>(ps.size()); }
+  // The key of a prepared statement: its text and the types it was prepared with.
+  QByteArray clave(const QByteArray& sql) const {
+    return sql + '\0' +
+           QByteArray(reinterpret_cast<const char*>(oids.data()), oids.size() * int(sizeof(Oid)));
+  }
+};
+
+// A plan prepared before a change of the tables it reads no longer fits its result.
+bool planVencido(const PGresult* r) {
+  const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return estado && std::strcmp(estado, "0A000") == 0;
+}
+
+}  // namespace
+
+QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,
+                                                TnxLector* lector, int lectorEn) {
+  if (lectorEn < 0) lectorEn = static_cast<int>(llamadas.size()) - 1;
+  VerificarEnlace();
+  Limitar();
+  struct Envio {
+    QByteArray clave, nombre;
+    bool preparar = false;
+  };
+  std::vector<Parametros> parametros;
+  parametros.reserve(llamadas.size());
+  QVector<Envio> envios;
+  vencida_ = false;
+  if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
+  bool enviado = true;
+  for (const auto& llamada : llamadas) {
+    parametros.emplace_back(llamada.valores);
+    const Parametros& p = parametros.back();
+    const QByteArray sql = llamada.sql.toUtf8();
+    Envio envio{p.clave(sql), {}, false};
+    envio.nombre = preparadas_.value(envio.clave);
+    if (envio.nombre.isEmpty()) {
+      envio.nombre = "nx_" + QByteArray::number(++numeroPreparada_);
+      envio.preparar = true;
+      enviado = enviado && PQsendPrepare(conn_, envio.nombre.constData(), sql.constData(),
+                                         p.cuantos(), p.oids.data()) == 1;
+    }
+    enviado =
+        enviado && PQsendQueryPrepared(conn_, envio.nombre.constData(), p.cuantos(), p.datos.data(),
+                                       p.largos.data(), p.formatos.data(), 0) == 1;
+    envios << envio;
+  }
+  enviado = enviado && PQpipelineSync(conn_) == 1;
+  if (!enviado) {
+    const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    PQexitPipelineMode(conn_);
+    throw EnxDatabaseError(nxCodigoDe(conn_, nullptr), mensaje);
+  }
+  // Every result of the pipeline is read, up to its synchronisation point, before anything is
+  // raised, so the connection is ready for the next request.
+  QVector<TnxResultado> resultados;
+  Resultado fallo(nullptr, &PQclear);
+  const auto siguiente = [&]() -> Resultado {
+    Resultado r(PQgetResult(conn_), &PQclear);
+    if (r) PQgetResult(conn_);  // the end of that statement's results
+    return r;
+  };
+  bool perdida = false;
+  std::exception_ptr fallaLector;
+  for (int n = 0; n < envios.size(); ++n) {
+    const Envio& envio = envios[n];
+    if (envio.preparar && !perdida) {
+      Resultado r = siguiente();
+      perdida = !r;
+      if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        preparadas_.insert(envio.clave, envio.nombre);
+      else if (r && !fallo && PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
+        fallo = std::move(r);
+    }
+    if (perdida) break;
+    Resultado r = siguiente();
+    perdida = !r;
+    if (!r) break;
+    const auto estado = PQresultStatus(r.get());
+    if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK || estado == PGRES_EMPTY_QUERY) {
+      try {
+        resultados << convertir(r.get(), n == lectorEn ? lector : nullptr);
+      } catch (...) {
+        if (!fallaLector) fallaLector = std::current_exception();
+        resultados << TnxResultado();
+      }
+    } else if (estado == PGRES_FATAL_ERROR && !fallo) {
+      vencida_ = planVencido(r.get());
+      if (vencida_) preparadas_.remove(envio.clave);
+      fallo = std::move(r);
+    }
+  }
+  if (!perdida)
+    while (Resultado r{PQgetResult(conn_), &PQclear})
+      if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn_);
+  if (perdida && !fallo) nxLanzarError(conn_, nullptr);
+  if (fallo) nxLanzarError(conn_, fallo.get());
+  if (fallaLector) std::rethrow_exception(fallaLector);
+  return resultados;
+}
+
+const QVector<TnxSentencia>& TnxConexion::Sentencias(const QString& texto) {
+  auto it = textos_.find(texto);
+  if (it == textos_.end()) {
+    QVector<TnxSentencia> sentencias;
+    for (const auto& s : nxDividirSentencias(texto)) sentencias << nxPrepararSentencia(s);
+    it = textos_.insert(texto, sentencias);
+  }
+  return *it;
+}
+
+void TnxConexion::Limitar() {
+  if (textos_.size() > kLimiteCaches) textos_.clear();
+  if (preparadas_.size() <= kLimiteCaches || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+  Comando(QStringLiteral("DEALLOCATE ALL"));
+  preparadas_.clear();
+}
+
+TnxLlamada TnxConexion::Llamada(const TnxSentencia& sentencia, const TnxValores& valores) {
+  QHash<QString, int> posiciones;
+  for (int i = static_cast<int>(valores.size()) - 1; i >= 0; --i)
+    posiciones.insert(valores[i].first.toLower(), i);
+  TnxLlamada llamada{sentencia.sql, {}};
+  for (const auto& nombre : sentencia.parametros) {
+    const int i = posiciones.value(nombre.toLower(), -1);
+    if (i < 0)
+      throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                             QStringLiteral("Falta el valor del parámetro %1.").arg(nombre));
+    llamada.valores << valores[i].second;
+  }
+  return llamada;
 }
 
 TnxResultado TnxConexion::EjecutarNombrado(const QString& sentencia, const TnxValores& valores) {
-  const TnxSentencia s = nxPrepararSentencia(sentencia);
-  QList<QVariant> ordenados;
-  for (const auto& nombre : s.parametros) {
-    auto it = std::find_if(valores.begin(), valores.end(), [&](const auto& v) {
-      return v.first.compare(nombre, Qt::CaseInsensitive) == 0;
-    });
-    if (it == valores.end())
-      throw EnxDatabaseError(nxCodigo::ErrorCliente,
-                             QStringLiteral("Falta el valor del parámetro %1.").arg(nombre));
-    ordenados << it->second;
+  return EjecutarLlamada(Llamada(Sentencias(sentencia).value(0), valores));
+}
+
+TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector) {
+  try {
+    return EjecutarLote({llamada}, lector).value(0);
+  } catch (const EnxDatabaseError&) {
+    // A plan that a change of its tables made stale was dropped: outside a transaction the
+    // statement is prepared again once.
+    if (!vencida_ || !Valida() || PQtransactionStatus(conn_) != PQTRANS_IDLE) throw;
+    return EjecutarLote({llamada}, lector).value(0);
   }
-  return Ejecutar(s.sql, ordenados);
 }
 
 void TnxConexion::Comando(const QString& sql) {

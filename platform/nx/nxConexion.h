@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,6 +11,9 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "platform/nx/nxSentencias.h"
 
 // A result column: its name as the server returns it, its type and, for text, its size.
 struct TnxCampo {
@@ -28,6 +32,12 @@ struct TnxResultado {
 // Values of named parameters; a null QVariant of a type is a NULL of that type.
 using TnxValores = QList<QPair<QString, QVariant>>;
 
+// One statement of a batch: its SQL with $1.. parameters and their values in that order.
+struct TnxLlamada {
+  QString sql;
+  QList<QVariant> valores;
+};
+
 // Where and as whom to connect.
 struct TnxDestino {
   QString Host;
@@ -37,6 +47,15 @@ struct TnxDestino {
   QString Contrasenia;
   int TimeoutMs = 10000;  // connection time-out
   int LatidoMs = 5000;    // keep-alive interval of the link
+};
+
+// Takes the rows of a result as they are read, instead of their being kept in Filas.
+class TnxLector {
+ public:
+  virtual ~TnxLector() = default;
+  // Before the rows: for each value of a row, the result's column it takes (-1: none).
+  virtual std::vector<int> Columnas(const QVector<TnxCampo>& campos) = 0;
+  virtual void Fila(std::vector<QVariant> valores) = 0;
 };
 
 class TnxConexion {
@@ -49,8 +68,21 @@ class TnxConexion {
 
   // Runs one statement whose parameters are $1.. in the order of the values.
   TnxResultado Ejecutar(const QString& sql, const QList<QVariant>& valores = {});
+  // Runs statements in one round trip, each as a statement prepared on this connection at its
+  // first use and kept by its text and the types of its values. The first failure is raised
+  // after every result was read; the statements after it did not run. The rows of the statement
+  // numbered lectorEn (-1: the last) go to the lector, when there is one.
+  QVector<TnxResultado> EjecutarLote(const QVector<TnxLlamada>& llamadas,
+                                     TnxLector* lector = nullptr, int lectorEn = -1);
+  // The statements of a text, split and their parameters found once for this connection.
+  const QVector<TnxSentencia>& Sentencias(const QString& texto);
+  // Runs one statement prepared as in EjecutarLote; outside a transaction, a statement whose
+  // prepared plan a change of its tables made stale is prepared and run again.
+  TnxResultado EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector = nullptr);
   // Runs one statement written with :name parameters, taking each value by name (ignoring case).
   TnxResultado EjecutarNombrado(const QString& sentencia, const TnxValores& valores);
+  // The call of a statement with its values taken by name (ignoring case) from the list.
+  static TnxLlamada Llamada(const TnxSentencia& sentencia, const TnxValores& valores);
   // Runs a command without parameters nor result (BEGIN, SAVEPOINT, SET ...).
   void Comando(const QString& sql);
   // Sets the server-side time-out of the statements that follow (0: none), sending it only on
@@ -69,8 +101,14 @@ class TnxConexion {
 
  private:
   void VerificarEnlace() const;
+  // Empties the caches when they grow past their bound.
+  void Limitar();
   PGconn* conn_ = nullptr;
   int timeout_ = 0;
+  QHash<QString, QVector<TnxSentencia>> textos_;  // parsed texts
+  QHash<QByteArray, QByteArray> preparadas_;      // statement and value types -> prepared name
+  int numeroPreparada_ = 0;
+  bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };
 
 // The scalar of the first row and column, or a null QVariant.

@@ -1,6 +1,9 @@
 // nxDataSet.cpp — what the server's data sets share.
 #include "platform/nx/nxDataSet.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "platform/nx/nxErrores.h"
 
 TParam* TParams::FindParam(const QString& name) {
@@ -24,20 +27,15 @@ void TParams::Rebuild(const QStringList& names) {
   params_ = std::move(nuevos);
 }
 
-namespace {
-
-// A value converted to a field type; a null keeps the type, so it is sent as a typed NULL.
-QVariant conTipo(const QVariant& valor, TFieldType tipo) {
+QVariant nxValorParametro(const QVariant& valor, TFieldType tipo) {
   if (tipo == ftUnknown) return valor;
   const QVariant v = ConvertFieldValue(valor, tipo);
   return v.isNull() ? QVariant(QMetaType(FieldValueType(tipo))) : v;
 }
 
-}  // namespace
-
 TnxValores TParams::Values() const {
   TnxValores valores;
-  for (const auto& p : params_) valores.append({p.Name, conTipo(p.Value, p.DataType)});
+  for (const auto& p : params_) valores.append({p.Name, nxValorParametro(p.Value, p.DataType)});
   return valores;
 }
 
@@ -64,36 +62,105 @@ TFieldType nxTipoCampo(const TnxCampo& campo) {
   }
 }
 
+QStringList nxNombresColumnas(const QVector<TnxCampo>& campos) {
+  QStringList nombres;
+  QSet<QString> usados;
+  QHash<QString, int> veces;
+  for (const TnxCampo& campo : campos) {
+    int vez = ++veces[campo.Nombre.toLower()];
+    QString nombre =
+        vez == 1 ? campo.Nombre : campo.Nombre + QLatin1Char('_') + QString::number(vez);
+    while (usados.contains(nombre.toLower()))
+      nombre = campo.Nombre + QLatin1Char('_') + QString::number(++vez);
+    usados.insert(nombre.toLower());
+    nombres << nombre;
+  }
+  return nombres;
+}
+
+EnxDatabaseError nxRegistroAjeno(const QString& dataSet) {
+  return EnxDatabaseError(
+      nxCodigo::RegistroBloqueado,
+      QStringLiteral("%1: el registro fue eliminado o modificado por otro usuario.").arg(dataSet));
+}
+
 TnxDatabase& TnxDataSet::CheckDatabase() const {
   if (!Database) throw EDatabaseError(QStringLiteral("%1: falta la base de datos.").arg(Name()));
   if (!Database->Active()) Database->Open();
   return *Database;
 }
 
-void TnxDataSet::DefineFields(const TnxResultado& r) {
+void TnxDataSet::DefineFields(const QVector<TnxCampo>& columnas) {
   for (int i = 0; i < FieldCount(); ++i)
     if (Fields(i)->FieldKind() == fkData) return;
-  FieldDefs().Clear();
-  for (const auto& c : r.Campos) FieldDefs().Add(c.Nombre, nxTipoCampo(c), c.Tamanio);
+  if (FieldDefs().Count() > 0) return;
+  const QStringList nombres = nxNombresColumnas(columnas);
+  for (int j = 0; j < columnas.size(); ++j) {
+    const TFieldDef def = DefinicionColumna(columnas[j], nombres[j]);
+    FieldDefs().Add(def.Name, def.DataType, def.Size).Precision = def.Precision;
+  }
 }
 
-void TnxDataSet::LoadResult(const TnxResultado& r) {
-  std::vector<int> columnas;
+TFieldDef TnxDataSet::DefinicionColumna(const TnxCampo& columna, const QString& nombre) const {
+  return {nombre, nxTipoCampo(columna), columna.Tamanio, 0};
+}
+
+std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas) const {
+  QHash<QString, int> posiciones;
+  const QStringList nombres = nxNombresColumnas(columnas);
+  for (int j = 0; j < nombres.size(); ++j) posiciones.insert(nombres[j].toLower(), j);
+  std::vector<int> destino(DataFieldCount(), -1);
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
-    if (f->FieldKind() != fkData) continue;
-    const int columna = r.IndiceCampo(f->FieldName());
-    if (columna < 0)
-      throw EDatabaseError(
-          QStringLiteral("%1: no se encontró el campo '%2'.").arg(Name(), f->FieldName()));
-    columnas.push_back(columna);
+    if (f->FieldKind() == fkData)
+      destino[f->DataIndex()] = posiciones.value(f->FieldName().toLower(), -1);
   }
-  ClearRows();
-  for (const auto& fila : r.Filas) {
-    std::vector<QVariant> valores;
-    valores.reserve(columnas.size());
-    for (int c : columnas) valores.push_back(fila[c]);
-    LoadRow(std::move(valores));
+  return destino;
+}
+
+// Takes a result's rows into the data set's records.
+class TnxDataSet::Cargador : public TnxLector {
+ public:
+  Cargador(TnxDataSet& dataSet, bool abrir) : ds_(dataSet), abrir_(abrir) {}
+
+  std::vector<int> Columnas(const QVector<TnxCampo>& campos) override {
+    if (abrir_) {
+      ds_.DefineFields(campos);
+      ds_.TDataSet::InternalOpen();
+    }
+    std::vector<int> columnas = ds_.ColumnasDeCampos(campos);
+    for (int i = 0; i < ds_.FieldCount(); ++i) {
+      const TField* f = ds_.Fields(i);
+      if (f->FieldKind() == fkData && columnas[f->DataIndex()] < 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
+    }
+    ds_.ClearRows();
+    return columnas;
+  }
+
+  void Fila(std::vector<QVariant> valores) override { ds_.LoadRow(std::move(valores)); }
+
+ private:
+  TnxDataSet& ds_;
+  bool abrir_;
+};
+
+TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
+                                  bool abrir) {
+  Cargador cargador(*this, abrir);
+  return CheckDatabase().EjecutarTexto(texto, valores, timeoutMs, &cargador);
+}
+
+void TnxDataSet::LoadResult(TnxResultado r) {
+  Cargador cargador(*this, false);
+  const std::vector<int> columnas = cargador.Columnas(r.Campos);
+  for (auto& fila : r.Filas) {
+    std::vector<QVariant> valores(columnas.size());
+    for (size_t k = 0; k < columnas.size(); ++k)
+      if (columnas[k] >= 0 && !fila[columnas[k]].isNull())
+        valores[k] = std::move(fila[columnas[k]]);
+    cargador.Fila(std::move(valores));
   }
 }
 
@@ -102,18 +169,20 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
     if (f->FieldKind() != fkData) continue;
-    valores.append({f->FieldName(), conTipo(f->AsVariant(), f->DataType())});
-    if (oldValues) valores.append({"OLD_" + f->FieldName(), conTipo(f->OldValue(), f->DataType())});
+    valores.append({f->FieldName(), nxValorParametro(f->AsVariant(), f->DataType())});
+    if (oldValues)
+      valores.append({"OLD_" + f->FieldName(), nxValorParametro(f->OldValue(), f->DataType())});
   }
   return valores;
 }
 
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
+  const std::vector<int> columnas = ColumnasDeCampos(r.Campos);
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
-    const int c = f->FieldKind() == fkData ? r.IndiceCampo(f->FieldName()) : -1;
+    const int c = f->FieldKind() == fkData ? columnas[f->DataIndex()] : -1;
     if (c >= 0) valores.emplace_back(f, r.Filas[0][c]);
   }
   RefreshRecord(valores);

@@ -5,6 +5,7 @@
 #include "platform/db/DB.h"
 #include "platform/nx/nxConexion.h"
 #include "platform/nx/nxDatabase.h"
+#include "platform/nx/nxErrores.h"
 
 // A named parameter of an SQL text; its DataType (when known) is the type it is sent with.
 struct TParam {
@@ -34,8 +35,20 @@ class TParams {
   std::vector<TParam> params_;
 };
 
+// A value as a parameter of a field type sends it: converted to the type; a null keeps the type,
+// so it is sent as a typed NULL.
+QVariant nxValorParametro(const QVariant& valor, TFieldType tipo);
+
 // The type of a data-set field for a result column.
 TFieldType nxTipoCampo(const TnxCampo& campo);
+
+// The names a result's columns take as fields: a name that came before (ignoring case) takes
+// "_2" on its second appearance, "_3" on its third, and so on, so that no column is lost.
+QStringList nxNombresColumnas(const QVector<TnxCampo>& campos);
+
+// The error of a write of a data set that touched no row: another user deleted the record or
+// changed its key (10241).
+EnxDatabaseError nxRegistroAjeno(const QString& dataSet);
 
 class TnxDataSet : public TDataSet {
  public:
@@ -46,14 +59,26 @@ class TnxDataSet : public TDataSet {
 
  protected:
   TnxDatabase& CheckDatabase() const;
-  // Before TDataSet::InternalOpen: with no data fields declared, the result's columns become the
-  // field definitions.
-  void DefineFields(const TnxResultado& resultado);
-  // Loads the result's rows into the data fields, matched by name ignoring case; a data field
-  // without a column raises EDatabaseError.
-  void LoadResult(const TnxResultado& resultado);
+  // Before TDataSet::InternalOpen: with no data fields declared nor defined, the result's columns
+  // (named as nxNombresColumnas names them) become the field definitions.
+  void DefineFields(const QVector<TnxCampo>& columnas);
+  // The definition a result column gives its field.
+  virtual TFieldDef DefinicionColumna(const TnxCampo& columna, const QString& nombre) const;
+  // The loader of every server data set: the rows go into the data fields, each field from the
+  // column of its name (ignoring case, as nxNombresColumnas names them); a data field the result
+  // lacks raises EDatabaseError naming the data set and the field, and loads nothing.
+  // LoadText runs a text on the database and loads the rows of its last statement as they
+  // arrive; with `abrir` (inside InternalOpen) the fields are made from the result first. It
+  // returns the result without its rows.
+  TnxResultado LoadText(const QString& texto, const TnxValores& valores, int timeoutMs, bool abrir);
+  void LoadResult(TnxResultado resultado);
   // The current record's values of the data fields as named values (OLD_ prefix for old values).
   TnxValores FieldValues(bool oldValues) const;
-  // The values of the result's first row put into the current record's fields.
+  // The values of the result's first row put into the current record's fields of the same names.
   void RefreshFrom(const TnxResultado& resultado);
+
+ private:
+  class Cargador;
+  // For each data field in row order, the result's column of its name; -1 when there is none.
+  std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
 };

@@ -62,11 +62,27 @@ void TnxDatabase::Open() {
 void TnxDatabase::Close() {
   conexion_.reset();
   nivel_ = 0;
+  tablas_.clear();
+  tablasLeidas_ = false;
+}
+
+// The commands that start, end and undo the transaction of a level (0: the outermost).
+QString TnxDatabase::Inicio(int nivel) const {
+  return nivel == 0 ? QStringLiteral("BEGIN") : "SAVEPOINT " + puntoTransaccion(nivel);
+}
+
+QString TnxDatabase::Fin(int nivel) const {
+  return nivel == 0 ? QStringLiteral("COMMIT") : "RELEASE SAVEPOINT " + puntoTransaccion(nivel);
+}
+
+QString TnxDatabase::Deshacer(int nivel) const {
+  return nivel == 0 ? QStringLiteral("ROLLBACK")
+                    : QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1")
+                          .arg(puntoTransaccion(nivel));
 }
 
 void TnxDatabase::StartTransaction() {
-  Conexion().Comando(nivel_ == 0 ? QStringLiteral("BEGIN")
-                                 : "SAVEPOINT " + puntoTransaccion(nivel_));
+  Conexion().Comando(Inicio(nivel_));
   ++nivel_;
 }
 
@@ -75,8 +91,7 @@ void TnxDatabase::Commit() {
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("No hay una transacción iniciada."));
   const int nivel = --nivel_;
-  Conexion().Comando(nivel == 0 ? QStringLiteral("COMMIT")
-                                : "RELEASE SAVEPOINT " + puntoTransaccion(nivel));
+  Conexion().Comando(Fin(nivel));
 }
 
 void TnxDatabase::Rollback() {
@@ -85,24 +100,44 @@ void TnxDatabase::Rollback() {
                            QStringLiteral("No hay una transacción iniciada."));
   const int nivel = --nivel_;
   Conexion().OlvidarTimeout();
-  if (nivel == 0) {
-    Conexion().Comando("ROLLBACK");
-    return;
-  }
-  Conexion().Comando("ROLLBACK TO SAVEPOINT " + puntoTransaccion(nivel) + "; RELEASE SAVEPOINT " +
-                     puntoTransaccion(nivel));
+  Conexion().Comando(Deshacer(nivel));
 }
 
 TnxResultado TnxDatabase::Ejecutar(const QString& sentencia, const TnxValores& valores,
                                    int timeoutMs) {
   TnxConexion& c = Conexion();
   c.FijarTimeout(timeoutMs);
-  if (nivel_ == 0) return c.EjecutarNombrado(sentencia, valores);
-  c.Comando(QStringLiteral("SAVEPOINT ") + kPuntoSentencia);
+  const TnxLlamada llamada = TnxConexion::Llamada(c.Sentencias(sentencia).value(0), valores);
+  return EjecutarLlamadas({llamada}, timeoutMs);
+}
+
+TnxResultado TnxDatabase::EjecutarTexto(const QString& texto, const TnxValores& valores,
+                                        int timeoutMs, TnxLector* lector) {
+  QVector<TnxLlamada> llamadas;
+  for (const auto& s : Conexion().Sentencias(texto)) llamadas << TnxConexion::Llamada(s, valores);
+  return EjecutarLlamadas(llamadas, timeoutMs, lector);
+}
+
+TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs,
+                                           TnxLector* lector) {
+  TnxConexion& c = Conexion();
+  c.FijarTimeout(timeoutMs);
+  if (nivel_ == 0) {
+    TnxResultado ultimo;
+    for (int i = 0; i < llamadas.size(); ++i)
+      ultimo = c.EjecutarLlamada(llamadas[i], i == llamadas.size() - 1 ? lector : nullptr);
+    return ultimo;
+  }
+  // Inside a transaction each statement runs under a savepoint of its own, so a refused one
+  // leaves the transaction usable; the statements after it do not run.
+  const TnxLlamada guardar{QStringLiteral("SAVEPOINT ") + kPuntoSentencia, {}};
+  const TnxLlamada liberar{QStringLiteral("RELEASE SAVEPOINT ") + kPuntoSentencia, {}};
+  QVector<TnxLlamada> lote;
+  for (const auto& llamada : llamadas) lote << guardar << llamada << liberar;
   try {
-    TnxResultado r = c.EjecutarNombrado(sentencia, valores);
-    c.Comando(QStringLiteral("RELEASE SAVEPOINT ") + kPuntoSentencia);
-    return r;
+    const QVector<TnxResultado> resultados =
+        c.EjecutarLote(lote, lector, static_cast<int>(lote.size()) - 2);
+    return resultados.size() >= 2 ? resultados[resultados.size() - 2] : TnxResultado();
   } catch (const EnxDatabaseError&) {
     if (c.Valida())
       c.Comando(
@@ -111,12 +146,47 @@ TnxResultado TnxDatabase::Ejecutar(const QString& sentencia, const TnxValores& v
   }
 }
 
-TnxResultado TnxDatabase::EjecutarTexto(const QString& texto, const TnxValores& valores,
-                                        int timeoutMs) {
-  TnxResultado ultimo;
-  for (const auto& sentencia : nxDividirSentencias(texto))
-    ultimo = Ejecutar(sentencia, valores, timeoutMs);
-  return ultimo;
+QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
+                                                bool iniciar, bool confirmar) {
+  TnxConexion& c = Conexion();
+  if (!iniciar && nivel_ == 0)
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("No hay una transacción iniciada."));
+  c.FijarTimeout(timeoutMs);
+  const int nivel = iniciar ? nivel_ : nivel_ - 1;
+  QVector<TnxLlamada> lote;
+  if (iniciar) lote << TnxLlamada{Inicio(nivel), {}};
+  lote += llamadas;
+  if (confirmar) lote << TnxLlamada{Fin(nivel), {}};
+  nivel_ = nivel + 1;
+  try {
+    QVector<TnxResultado> resultados = c.EjecutarLote(lote);
+    if (iniciar) resultados.removeFirst();
+    resultados.resize(llamadas.size());
+    if (confirmar) nivel_ = nivel;
+    return resultados;
+  } catch (const EnxDatabaseError&) {
+    nivel_ = nivel;
+    c.OlvidarTimeout();
+    if (c.Valida()) c.Comando(Deshacer(nivel));
+    throw;
+  }
+}
+
+bool TnxDatabase::TieneTabla(const QString& tabla) {
+  const auto leer = [&] {
+    tablas_.clear();
+    for (const auto& fila :
+         Conexion()
+             .Ejecutar("SELECT tablename::text FROM pg_tables WHERE schemaname = $1", {esquema_})
+             .Filas)
+      tablas_ << fila[0].toString();
+    tablasLeidas_ = true;
+  };
+  if (!tablasLeidas_) leer();
+  if (tablas_.contains(tabla, Qt::CaseInsensitive)) return true;
+  leer();
+  return tablas_.contains(tabla, Qt::CaseInsensitive);
 }
 
 QStringList TnxDatabase::GetTableNames() {

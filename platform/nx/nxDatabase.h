@@ -34,9 +34,23 @@ class TnxDatabase {
   // none.
   TnxResultado Ejecutar(const QString& sentencia, const TnxValores& valores = {},
                         int timeoutMs = 0);
-  // Runs every statement of a text in order; returns the result of the last one.
+  // Runs every statement of a text in order; returns the result of the last one, whose rows go
+  // to the lector when there is one. Inside a transaction the statements go in one round trip,
+  // each under its own savepoint.
   TnxResultado EjecutarTexto(const QString& texto, const TnxValores& valores = {},
-                             int timeoutMs = 0);
+                             int timeoutMs = 0, TnxLector* lector = nullptr);
+  // Runs statements as EjecutarTexto runs a text's.
+  TnxResultado EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, int timeoutMs = 0,
+                                TnxLector* lector = nullptr);
+  // A write in one round trip: with `iniciar`, a transaction of its own (a savepoint inside an
+  // open one) starts before the statements, else they continue the write started before; with
+  // `confirmar` the write is committed after them, else it stays open for the next batch, Commit
+  // or Rollback. A failure rolls the write back and raises. Returns the statements' results.
+  QVector<TnxResultado> EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
+                                     bool iniciar, bool confirmar);
+  // Whether the database has a table of that name (ignoring case). The names are read once per
+  // connection, and again only when a name is missing.
+  bool TieneTabla(const QString& tabla);
 
   QStringList GetTableNames();
   // The pack task of a table, run on the session's connection outside any transaction.
@@ -51,7 +65,13 @@ class TnxDatabase {
   TnxConexion& Conexion();
 
  private:
+  QString Inicio(int nivel) const;
+  QString Fin(int nivel) const;
+  QString Deshacer(int nivel) const;
+
   std::unique_ptr<TnxConexion> conexion_;
   QString esquema_;
   int nivel_ = 0;
+  QStringList tablas_;
+  bool tablasLeidas_ = false;
 };

@@ -29,10 +29,8 @@ void TnxQuery::ExecSQL() {
 }
 
 void TnxQuery::InternalOpen() {
-  const TnxResultado r = Ejecutar();
+  const TnxResultado r = LoadText(SQL.join('\n'), Params().Values(), Timeout, true);
+  afectadas_ = r.Afectadas;
   if (r.Campos.isEmpty())
     throw EDatabaseError(QStringLiteral("%1: la consulta no devuelve filas.").arg(Name()));
-  DefineFields(r);
-  TnxDataSet::InternalOpen();
-  LoadResult(r);
 }

@@ -73,7 +73,7 @@ void TnxTable::InternalOpen() {
   }
   if (MasterSource() && DetailFields().isEmpty()) SetDetailFields(orden_.join(';'));
   const TnxResultado r = Leer();
-  DefineFields(r);
+  DefineFields(r.Campos);
   TnxDataSet::InternalOpen();
   LoadResult(r);
 }
@@ -130,14 +130,21 @@ void TnxTable::ApplyPost(bool inserting) {
                       " RETURNING *"
                 : "UPDATE " + tabla + " SET " + asignaciones.join(", ") + " WHERE " +
                       CondicionClave("OLD_") + " RETURNING *";
-  RefreshFrom(Database->Ejecutar(sql, FieldValues(true), Timeout));
+  const TnxResultado r = Database->Ejecutar(sql, FieldValues(true), Timeout);
+  if (!inserting) ExigirRegistro(r);
+  RefreshFrom(r);
   if (!inserting) Desbloquear();
 }
 
 void TnxTable::ApplyDelete() {
-  Database->Ejecutar("DELETE FROM " + Identificador(nombre_) + " WHERE " + CondicionClave({}),
-                     FieldValues(false), Timeout);
+  ExigirRegistro(
+      Database->Ejecutar("DELETE FROM " + Identificador(nombre_) + " WHERE " + CondicionClave({}),
+                         FieldValues(false), Timeout));
   Desbloquear();
+}
+
+void TnxTable::ExigirRegistro(const TnxResultado& r) const {
+  if (r.Afectadas == 0) throw nxRegistroAjeno(TableName);
 }
 
 void TnxTable::InternalCancel() {

@@ -35,6 +35,8 @@ class TnxTable : public TnxDataSet {
   QString CondicionClave(const QString& prefijo) const;
   QString Identificador(const QString& nombre) const;
   void Desbloquear();
+  // An update or delete that touched no row (another user deleted the record) raises 10241.
+  void ExigirRegistro(const TnxResultado& resultado) const;
 
   QString nombre_;      // the table's name on the server
   QStringList clave_;   // the primary key's columns

@@ -16,6 +16,7 @@
 #include "core/qvMensaje.h"
 #include "platform/nx/nxErrores.h"
 #include "session/FdmCliente.h"
+#include "session/qmtMemTable.h"
 #include "tests/session/ClienteServidor.h"
 
 namespace {
@@ -105,6 +106,24 @@ TEST_F(FdmClienteServidor, CompresionSegunElAjuste) {
     EXPECT_EQ(cliente.nwsTransporteWinsock.CompressionLevel, c.nivel) << c.ajuste;
   }
   qv::qvConfiguracion().Escribir(qv::ajustes::Compresion, 2);
+}
+
+TEST_F(FdmClienteServidor, ElTiempoMaximoDeConsultasLlegaALasConsultasEnMemoria) {
+  qv::qvConfiguracion().Escribir(qv::ajustes::TimeoutQuery, 1);
+  const bool conectado = conectar(u->cliente);
+  qv::qvConfiguracion().Escribir(qv::ajustes::TimeoutQuery, 60);
+  ASSERT_TRUE(conectado);
+  TnxMemQuery lenta;
+  lenta.Database = &cliente.ndbGestion;
+  lenta.SQL = {"SELECT pg_sleep(3)"};
+  int codigo = 0;
+  try {
+    lenta.Open();
+  } catch (const EnxDatabaseError& e) {
+    codigo = e.ErrorCode();
+  }
+  TnxMemQuery::FijarTimeoutConsulta(60000);
+  EXPECT_EQ(codigo, nxCodigo::TiempoAgotado);
 }
 
 TEST_F(FdmClienteServidor, RechazosDelServidorConSuMensaje) {

@@ -104,6 +104,57 @@ TEST_F(NxDataSet, QueryFieldsFromTheResultWithTypesAndSizes) {
   EXPECT_TRUE(q.FieldByName("Alta")->IsNull());
 }
 
+TEST_F(NxDataSet, RepeatedColumnNamesEachKeepTheirColumn) {
+  struct Caso {
+    const char* select;
+    QStringList campos;  // name=value of every field, in order
+  } casos[] = {
+      {"SELECT 1 AS a, 2 AS \"A\", 3 AS a", {"a=1", "A_2=2", "a_3=3"}},
+      {"SELECT 1 AS a, 2 AS a_2, 3 AS a", {"a=1", "a_2=2", "a_3=3"}},
+      {"SELECT 1 AS a, 2 AS a, 3 AS a_2", {"a=1", "a_2=2", "a_2_2=3"}},
+      {"SELECT 1 AS a, CAST(NULL AS integer) AS a", {"a=1", "a_2="}},
+  };
+  for (const auto& c : casos) {
+    TnxQuery q;
+    q.Database = db.get();
+    q.SQL << c.select;
+    q.Open();
+    QStringList campos;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      campos << q.Fields(i)->FieldName() + '=' + q.Fields(i)->AsString();
+    EXPECT_EQ(campos, c.campos) << c.select;
+  }
+}
+
+TEST_F(NxDataSet, AStatementRunsAgainAfterItsTableChanged) {
+  TnxQuery q;
+  q.Database = db.get();
+  q.SQL << "SELECT C.* FROM Carreras C ORDER BY 1";
+  q.Open();
+  q.Close();
+  comoPropietario(db->Esquema(), "ALTER TABLE Carreras ADD COLUMN Extra integer");
+  ASSERT_NO_THROW(q.Open());
+  EXPECT_EQ(q.RecordCount(), 3);
+}
+
+TEST_F(NxDataSet, TableWriteOfARecordAnotherSessionDeletedIsRefused) {
+  for (const bool borrar : {false, true}) {
+    auto t = tabla(db.get(), "Carreras");
+    t->Open();
+    const int filas = t->RecordCount();
+    ASSERT_TRUE(t->Locate("idCarreras", borrar ? 2 : 3));
+    if (!borrar) {
+      t->Edit();
+      t->FieldByName("Carrera")->SetAsString("Otra");
+    }
+    db->Ejecutar(QStringLiteral("DELETE FROM Carreras WHERE idCarreras = %1").arg(borrar ? 2 : 3));
+    EXPECT_EQ(codigoDe([&] { borrar ? t->Delete() : t->Post(); }), nxCodigo::RegistroBloqueado)
+        << borrar;
+    EXPECT_EQ(t->State(), borrar ? dsBrowse : dsEdit);
+    EXPECT_EQ(t->RecordCount(), filas);
+  }
+}
+
 TEST_F(NxDataSet, QueryFailuresCarryTheirCodes) {
   TnxQuery q;
   q.Database = db.get();
