@@ -544,21 +544,6 @@ void TnxConexion::CopiarDesde(const QString& sql,
   if (n == -2 || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, fin.get());
 }
 
-void TnxConexion::CopiarHacia(const QString& sql, const QByteArray& datos) {
-  VerificarEnlace();
-  Resultado r(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
-  if (PQresultStatus(r.get()) != PGRES_COPY_IN) nxLanzarError(conn_, r.get());
-  constexpr qsizetype kTrozo = 1 << 20;
-  bool bien = true;
-  for (qsizetype i = 0; bien && i < datos.size(); i += kTrozo)
-    bien = PQputCopyData(conn_, datos.constData() + i,
-                         static_cast<int>(qMin(kTrozo, datos.size() - i))) == 1;
-  bien = PQputCopyEnd(conn_, bien ? nullptr : "envío interrumpido") == 1 && bien;
-  Resultado fin(PQgetResult(conn_), &PQclear);
-  while (PGresult* resto = PQgetResult(conn_)) PQclear(resto);
-  if (!bien || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, fin.get());
-}
-
 QString TnxConexion::Identificador(const QString& nombre) const {
   const QByteArray n = nombre.toUtf8();
   std::unique_ptr<char, decltype(&PQfreemem)> s(PQescapeIdentifier(conn_, n.constData(), n.size()),

@@ -92,8 +92,6 @@ class TnxConexion {
   void OlvidarTimeout() { timeout_ = -1; }
   // COPY ... TO STDOUT: hands each chunk to the receiver.
   void CopiarDesde(const QString& sql, const std::function<void(const char*, int)>& recibir);
-  // COPY ... FROM STDIN with the given data.
-  void CopiarHacia(const QString& sql, const QByteArray& datos);
   bool Valida() const;
   PGconn* pg() const { return conn_; }
   // An SQL identifier or literal quoted for this connection.
