@@ -396,6 +396,22 @@ class TGrillaComponentes : public TComponenteCompuesto {
   static constexpr qint64 kMaximoCeldas = 10000;
 };
 
+// While one lives on a thread, the items made there share one block arena instead of a heap block
+// each; the arena lasts as long as any of its items. Meant for a read that makes many items at
+// once.
+class TArenaItems {
+ public:
+  TArenaItems();
+  ~TArenaItems();
+  TArenaItems(const TArenaItems&) = delete;
+  TArenaItems& operator=(const TArenaItems&) = delete;
+
+ private:
+  TArenaItems* anterior_;
+  std::shared_ptr<class TBloquesArena> bloques_;
+  friend class TBloquesArena;
+};
+
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.
 TItem plxCrearItem(int tipo);
 // The same without a composite's fixed children, for a reader that builds them once it has set
