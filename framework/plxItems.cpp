@@ -206,16 +206,6 @@ bool EsPropiedadGrilla(P p) {
          p == P::Titulos || p == P::Totales;
 }
 
-// The leaf properties' defaults, which a composite with fixed children keeps as well.
-void PonerValoresHoja(TItemPuntoComponente& item) {
-  TValores valores = item.Valores();
-  valores.Poner(P::Articulo, true);
-  valores.Poner(P::BordePlano, true);
-  valores.Poner(P::Fuente, QStringLiteral("Tahoma"));
-  valores.Poner(P::FuenteSize, 8);
-  item.SetValores(valores);
-}
-
 bool Contiene(const QStringList& lista, int numero) {
   return lista.contains(QString::number(numero));
 }
@@ -332,6 +322,13 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
   return {};
 }
 
+void TItemPuntoComponente::GuardarValoresHoja() {
+  Guardar(P::Articulo, true);
+  Guardar(P::BordePlano, true);
+  Guardar(P::Fuente, QStringLiteral("Tahoma"));
+  Guardar(P::FuenteSize, 8);
+}
+
 void TItemPuntoComponente::PropagarID(bool aplicar) {
   if (aplicar) SetID(GetID());
 }
@@ -339,7 +336,7 @@ void TItemPuntoComponente::PropagarID(bool aplicar) {
 // ---- leaves
 
 TItemPuntoHoja::TItemPuntoHoja(int tipo) : TItemPuntoComponente(tipo) {
-  PonerValoresHoja(*this);
+  GuardarValoresHoja();
 }
 
 void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
@@ -487,7 +484,7 @@ void TItemPuntoCompuesto::VaciarSinAviso() {
 // ---- composites with fixed children
 
 TComponenteCompuesto::TComponenteCompuesto(int tipo) : TItemPuntoCompuesto(tipo) {
-  PonerValoresHoja(*this);
+  GuardarValoresHoja();
   Guardar(P::Ancho, 400);
 }
 

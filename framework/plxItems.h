@@ -218,8 +218,15 @@ class TItemPuntoComponente : public TModeloMVP,
   void SetValores(TValores valores) { valores_ = std::move(valores); }
 
  protected:
-  // The item's own stored value, without forwarding.
+  // The item's own stored value, without forwarding; the typed forms take a value of the
+  // property's own type.
   void Guardar(Propiedad p, const QVariant& valor);
+  void Guardar(Propiedad p, int valor) { valores_.Poner(p, valor); }
+  void Guardar(Propiedad p, bool valor) { valores_.Poner(p, valor); }
+  void Guardar(Propiedad p, QString valor) { valores_.Poner(p, std::move(valor)); }
+  void Guardar(Propiedad p, QStringList valor) { valores_.Poner(p, std::move(valor)); }
+  // The leaf properties' defaults, which a composite with fixed children keeps as well.
+  void GuardarValoresHoja();
   QVariant Guardado(Propiedad p) const;
 
  private:
