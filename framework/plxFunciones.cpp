@@ -314,6 +314,7 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
   TCursorEspera espera;
   TCambios cambios(modelo.Sujeto());
   try {
+    const TArenaItems arena;
     auto grupo = std::make_shared<TItemPuntoCompuesto>();
     const QStringList& lineas = archivo.Lineas();
     if (punto) {

@@ -1,10 +1,58 @@
 #include "framework/plxItems.h"
 
 #include <algorithm>
+#include <memory_resource>
 
 namespace plx {
 
+// The blocks of an arena: handed out in order, released together.
+class TBloquesArena {
+ public:
+  void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
+  // The arena of the thread's innermost TArenaItems, or none.
+  static std::shared_ptr<TBloquesArena> Actual() { return actual_ ? actual_->bloques_ : nullptr; }
+  static thread_local TArenaItems* actual_;
+
+ private:
+  std::pmr::monotonic_buffer_resource recurso_{64 * 1024};
+};
+
+thread_local TArenaItems* TBloquesArena::actual_ = nullptr;
+
+TArenaItems::TArenaItems()
+    : anterior_(TBloquesArena::actual_), bloques_(std::make_shared<TBloquesArena>()) {
+  TBloquesArena::actual_ = this;
+}
+
+TArenaItems::~TArenaItems() {
+  TBloquesArena::actual_ = anterior_;
+}
+
 namespace {
+
+// Gives an item's memory from an arena, which the item's control block keeps alive.
+template <typename T>
+struct TAsignadorArena {
+  using value_type = T;
+  explicit TAsignadorArena(std::shared_ptr<TBloquesArena> bloques) : bloques(std::move(bloques)) {}
+  template <typename U>
+  TAsignadorArena(const TAsignadorArena<U>& otro) : bloques(otro.bloques) {}
+  T* allocate(size_t n) { return static_cast<T*>(bloques->Reservar(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, size_t) {}
+  template <typename U>
+  bool operator==(const TAsignadorArena<U>& otro) const {
+    return bloques == otro.bloques;
+  }
+  std::shared_ptr<TBloquesArena> bloques;
+};
+
+// A new item in the thread's arena when there is one, else on the heap.
+template <typename T>
+std::shared_ptr<T> Nuevo() {
+  if (auto bloques = TBloquesArena::Actual())
+    return std::allocate_shared<T>(TAsignadorArena<T>(std::move(bloques)));
+  return std::make_shared<T>();
+}
 
 using P = Propiedad;
 using T = TipoValor;
@@ -158,16 +206,6 @@ bool EsPropiedadGrilla(P p) {
          p == P::Titulos || p == P::Totales;
 }
 
-// The leaf properties' defaults, which a composite with fixed children keeps as well.
-void PonerValoresHoja(TItemPuntoComponente& item) {
-  TValores valores = item.Valores();
-  valores.Poner(P::Articulo, true);
-  valores.Poner(P::BordePlano, true);
-  valores.Poner(P::Fuente, QStringLiteral("Tahoma"));
-  valores.Poner(P::FuenteSize, 8);
-  item.SetValores(valores);
-}
-
 bool Contiene(const QStringList& lista, int numero) {
   return lista.contains(QString::number(numero));
 }
@@ -284,6 +322,13 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
   return {};
 }
 
+void TItemPuntoComponente::GuardarValoresHoja() {
+  Guardar(P::Articulo, true);
+  Guardar(P::BordePlano, true);
+  Guardar(P::Fuente, QStringLiteral("Tahoma"));
+  Guardar(P::FuenteSize, 8);
+}
+
 void TItemPuntoComponente::PropagarID(bool aplicar) {
   if (aplicar) SetID(GetID());
 }
@@ -291,7 +336,7 @@ void TItemPuntoComponente::PropagarID(bool aplicar) {
 // ---- leaves
 
 TItemPuntoHoja::TItemPuntoHoja(int tipo) : TItemPuntoComponente(tipo) {
-  PonerValoresHoja(*this);
+  GuardarValoresHoja();
 }
 
 void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
@@ -439,7 +484,7 @@ void TItemPuntoCompuesto::VaciarSinAviso() {
 // ---- composites with fixed children
 
 TComponenteCompuesto::TComponenteCompuesto(int tipo) : TItemPuntoCompuesto(tipo) {
-  PonerValoresHoja(*this);
+  GuardarValoresHoja();
   Guardar(P::Ancho, 400);
 }
 
@@ -489,7 +534,7 @@ void TTituloCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TTituloCompuesto::ConstruirHijos() {
-  Agregar(std::make_shared<THojaTitulo>());
+  Agregar(Nuevo<THojaTitulo>());
   const TItem editor = plxCrearItem(TipoEditor(Tipo()));
   Agregar(editor);
   editor->Escribir(P::Alineacion, 0);
@@ -543,10 +588,10 @@ void TGrillaABMCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TGrillaABMCompuesto::ConstruirHijos() {
-  Agregar(std::make_shared<THojaGrilla>());
+  Agregar(Nuevo<THojaGrilla>());
   const char16_t* const titulos[] = {u"&Agregar", u"&Modificar", u"&Eliminar"};
   for (int boton = 1; boton <= 3; ++boton) {
-    auto nuevo = std::make_shared<TBoton>();
+    auto nuevo = Nuevo<TBoton>();
     nuevo->Escribir(P::Alto, 24);
     nuevo->Escribir(P::Ancho, 80);
     nuevo->Escribir(P::Margen, 5);
@@ -613,14 +658,14 @@ void TGrillaComponentes::GenerarCeldas() {
       TItem celda;
       QString campo;
       if (encabezado) {
-        celda = std::make_shared<THojaTitulo>();
+        celda = Nuevo<THojaTitulo>();
         celda->Escribir(P::EsCelda, true);
       } else {
         campo = campos.at(columnasDatos * (r - tituloFilas) + (c - tituloColumnas));
         if (campo.toLower().contains(u"lookup$"))
-          celda = std::make_shared<THojaListaDesplegableLookup>();
+          celda = Nuevo<THojaListaDesplegableLookup>();
         else
-          celda = std::make_shared<THojaCuadro>();
+          celda = Nuevo<THojaCuadro>();
       }
       for (const auto& [propiedad, valor] : hoja) celda->Escribir(propiedad, valor);
       Agregar(celda);
@@ -669,61 +714,61 @@ TItem plxCrearItemVacio(int tipo) {
   TItem item;
   switch (tipo) {
     case tiTitulo:
-      item = std::make_shared<THojaTitulo>();
+      item = Nuevo<THojaTitulo>();
       break;
     case tiCuadro:
-      item = std::make_shared<THojaCuadro>();
+      item = Nuevo<THojaCuadro>();
       break;
     case tiLista:
-      item = std::make_shared<THojaListaDesplegable>();
+      item = Nuevo<THojaListaDesplegable>();
       break;
     case tiCasilla:
-      item = std::make_shared<THojaCasillaVerificacion>();
+      item = Nuevo<THojaCasillaVerificacion>();
       break;
     case tiOpciones:
-      item = std::make_shared<THojaListaOpciones>();
+      item = Nuevo<THojaListaOpciones>();
       break;
     case tiGrilla:
-      item = std::make_shared<THojaGrilla>();
+      item = Nuevo<THojaGrilla>();
       break;
     case tiTituloCuadro:
-      item = std::make_shared<TTituloCuadroCompuesto>();
+      item = Nuevo<TTituloCuadroCompuesto>();
       break;
     case tiTituloLista:
-      item = std::make_shared<TTituloListaCompuesto>();
+      item = Nuevo<TTituloListaCompuesto>();
       break;
     case tiTituloCasilla:
-      item = std::make_shared<TTituloCasillaCompuesto>();
+      item = Nuevo<TTituloCasillaCompuesto>();
       break;
     case tiTituloOpciones:
-      item = std::make_shared<TTituloOpcionesCompuesto>();
+      item = Nuevo<TTituloOpcionesCompuesto>();
       break;
     case tiGrillaABM:
-      item = std::make_shared<TGrillaABMCompuesto>();
+      item = Nuevo<TGrillaABMCompuesto>();
       break;
     case tiCompuesto:
-      item = std::make_shared<TItemPuntoCompuesto>();
+      item = Nuevo<TItemPuntoCompuesto>();
       break;
     case tiGrillaComp:
-      item = std::make_shared<TGrillaComponentes>();
+      item = Nuevo<TGrillaComponentes>();
       break;
     case tiBoton:
-      item = std::make_shared<TBoton>();
+      item = Nuevo<TBoton>();
       break;
     case tiSeparador:
-      item = std::make_shared<TSeparador>();
+      item = Nuevo<TSeparador>();
       break;
     case tiContenedor:
-      item = std::make_shared<THojaContenedora>();
+      item = Nuevo<THojaContenedora>();
       break;
     case tiListaClave:
-      item = std::make_shared<THojaListaDesplegableLookup>();
+      item = Nuevo<THojaListaDesplegableLookup>();
       break;
     case tiCuadroSeleccion:
-      item = std::make_shared<THojaCuadroSeleccion>();
+      item = Nuevo<THojaCuadroSeleccion>();
       break;
     case tiNavegadorABM:
-      item = std::make_shared<TNavegadorABM>();
+      item = Nuevo<TNavegadorABM>();
       break;
     default:
       return nullptr;

@@ -218,8 +218,15 @@ class TItemPuntoComponente : public TModeloMVP,
   void SetValores(TValores valores) { valores_ = std::move(valores); }
 
  protected:
-  // The item's own stored value, without forwarding.
+  // The item's own stored value, without forwarding; the typed forms take a value of the
+  // property's own type.
   void Guardar(Propiedad p, const QVariant& valor);
+  void Guardar(Propiedad p, int valor) { valores_.Poner(p, valor); }
+  void Guardar(Propiedad p, bool valor) { valores_.Poner(p, valor); }
+  void Guardar(Propiedad p, QString valor) { valores_.Poner(p, std::move(valor)); }
+  void Guardar(Propiedad p, QStringList valor) { valores_.Poner(p, std::move(valor)); }
+  // The leaf properties' defaults, which a composite with fixed children keeps as well.
+  void GuardarValoresHoja();
   QVariant Guardado(Propiedad p) const;
 
  private:
@@ -394,6 +401,22 @@ class TGrillaComponentes : public TComponenteCompuesto {
   // (the corner column included), and the grid has at most kMaximoCeldas cells.
   bool DimensionesValidas() const;
   static constexpr qint64 kMaximoCeldas = 10000;
+};
+
+// While one lives on a thread, the items made there share one block arena instead of a heap block
+// each; the arena lasts as long as any of its items. Meant for a read that makes many items at
+// once.
+class TArenaItems {
+ public:
+  TArenaItems();
+  ~TArenaItems();
+  TArenaItems(const TArenaItems&) = delete;
+  TArenaItems& operator=(const TArenaItems&) = delete;
+
+ private:
+  TArenaItems* anterior_;
+  std::shared_ptr<class TBloquesArena> bloques_;
+  friend class TBloquesArena;
 };
 
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.

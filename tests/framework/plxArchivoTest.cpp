@@ -271,6 +271,20 @@ TEST(Archivo, LosAtributosFaltantesTomanElValorDelFormato) {
   EXPECT_EQ(boton->Lista(P::TablaABM), QStringList{""});
 }
 
+TEST(Archivo, LosItemsLeidosSobrevivenAlArchivoYAOtraLectura) {
+  auto archivo = Abierto(kSemillas + "TodosLosTipos.plx");
+  archivo->SeleccionarPunto(-1, -1);
+  const std::vector<TItem> items = Grupo(*archivo).GetItems();
+  std::vector<QString> nombres;
+  for (const TItem& item : items) nombres.push_back(item->Texto(P::Nombre));
+  archivo->SeleccionarPunto(0, -1);
+  archivo.reset();
+  const TItem nuevo = plxCrearItem(tiGrillaComp);
+  ASSERT_FALSE(items.empty());
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->Texto(P::Nombre), nombres[i]);
+  EXPECT_EQ(static_cast<TItemPuntoCompuesto&>(*nuevo).Cantidad(), 16);
+}
+
 TEST(Archivo, CadaItemPerteneceAlPuntoQueLoContiene) {
   const auto archivo = Abierto();
   struct Caso {
