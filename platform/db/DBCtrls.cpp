@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 
 namespace {
 
@@ -209,6 +210,43 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+// ---- TDBButtonEdit
+
+TDBButtonEdit::TDBButtonEdit(QWidget* parent) : TDBEdit(parent), button_(new QToolButton(this)) {
+  button_->setText(QStringLiteral("..."));
+  button_->setCursor(Qt::ArrowCursor);
+  button_->setFocusPolicy(Qt::NoFocus);
+  connect(button_, &QToolButton::clicked, this, [this] {
+    if (OnButtonClick) OnButtonClick(this);
+  });
+  PlaceButton();
+}
+
+void TDBButtonEdit::SetButtonVisible(bool visible) {
+  buttonVisible_ = visible;
+  PlaceButton();
+}
+
+void TDBButtonEdit::SetFlatButton(bool flat, const QColor& color) {
+  button_->setAutoRaise(flat);
+  button_->setAutoFillBackground(flat && color.isValid());
+  QPalette palette = button_->parentWidget()->palette();
+  if (flat && color.isValid()) palette.setColor(QPalette::Button, color);
+  button_->setPalette(palette);
+}
+
+void TDBButtonEdit::resizeEvent(QResizeEvent* event) {
+  TDBEdit::resizeEvent(event);
+  PlaceButton();
+}
+
+void TDBButtonEdit::PlaceButton() {
+  const int side = std::max(1, height() - 2);
+  button_->setGeometry(width() - side - 1, 1, side, side);
+  button_->setVisible(buttonVisible_);
+  setTextMargins(0, 0, buttonVisible_ ? side : 0, 0);
 }
 
 // ---- numeric and currency edits
@@ -494,4 +532,51 @@ void TDBDateEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDateEdit::keyPressEvent(event);
+}
+
+// ---- TDBRecordCount
+
+class TDBRecordCount::Link : public TDataLink {
+ public:
+  explicit Link(TDBRecordCount* owner) : owner_(owner) {}
+
+ protected:
+  void ActiveChanged() override { owner_->Count(); }
+  void RecordChanged(TField*) override { owner_->Count(); }
+
+ private:
+  TDBRecordCount* owner_;
+};
+
+TDBRecordCount::TDBRecordCount(QWidget* parent)
+    : QLabel(parent), link_(std::make_unique<Link>(this)) {
+  Count();
+}
+
+TDBRecordCount::~TDBRecordCount() = default;
+
+TDataSource* TDBRecordCount::DataSource() const {
+  return link_->DataSource();
+}
+
+void TDBRecordCount::SetDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+  Count();
+}
+
+void TDBRecordCount::SetMask(const QString& mask) {
+  mask_ = mask;
+  Count();
+}
+
+void TDBRecordCount::Count() {
+  const TDataSet* dataSet = link_->Active() ? link_->DataSet() : nullptr;
+  if (!dataSet || dataSet->IsEmpty()) {
+    setText(QStringLiteral(" "));
+    return;
+  }
+  QString text = mask_;
+  text.replace(QStringLiteral("#R"), QString::number(dataSet->RecNo()));
+  text.replace(QStringLiteral("#N"), QString::number(dataSet->RecordCount()));
+  setText(text);
 }

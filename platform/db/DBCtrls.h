@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include "platform/db/DB.h"
 
 class QButtonGroup;
+class QToolButton;
 class QValidator;
 
 // Links a control to one field, found by name whenever the data set opens or changes layout.
@@ -116,6 +118,27 @@ class TDBEdit : public QLineEdit, public TDBControl {
   void keyPressEvent(QKeyEvent* event) override;
   // The text shown for the field's value when the control does not have the focus.
   virtual QString DisplayText() const;
+};
+
+// An edit with a button at its trailing end whose click runs OnButtonClick; the button may be
+// hidden, and flat with a colour of its own.
+class TDBButtonEdit : public TDBEdit {
+ public:
+  explicit TDBButtonEdit(QWidget* parent = nullptr);
+  QToolButton* Button() const { return button_; }
+  bool ButtonVisible() const { return buttonVisible_; }
+  void SetButtonVisible(bool visible);
+  // A flat button shows no frame and takes the colour (none keeps the style's face).
+  void SetFlatButton(bool flat, const QColor& color = {});
+  std::function<void(TDBButtonEdit*)> OnButtonClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceButton();
+  QToolButton* button_;
+  bool buttonVisible_ = true;
 };
 
 // Accepts digits, a sign and a decimal separator ("," or "."); integer fields take no decimals.
@@ -244,4 +267,23 @@ class TDBDateEdit : public QDateEdit, public TDBControl {
  protected:
   void ShowField() override;
   void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A label that counts the records of its data source through a mask: "#R" stands for the current
+// record's position and "#N" for the number of records. It shows " " while there is nothing to
+// count (no data set, closed or empty).
+class TDBRecordCount : public QLabel {
+ public:
+  explicit TDBRecordCount(QWidget* parent = nullptr);
+  ~TDBRecordCount() override;
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* source);
+  QString Mask() const { return mask_; }
+  void SetMask(const QString& mask);
+
+ private:
+  class Link;
+  void Count();
+  std::unique_ptr<Link> link_;
+  QString mask_ = QStringLiteral("#R de #N");
 };

@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -350,6 +352,51 @@ TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {
   auto* editor = grilla.View()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->maxLength(), 10);
+}
+
+TEST_F(Controles, ElContadorDeRegistrosSigueAlConjunto) {
+  TDBRecordCount contador;
+  EXPECT_EQ(contador.text(), " ") << "without a data source there is nothing to count";
+  contador.SetDataSource(&fuente);
+  const std::vector<std::pair<std::function<void()>, QString>> casos = {
+      {[] {}, "1 de 2"},
+      {[&] { ds.Next(); }, "2 de 2"},
+      {[&] { AgregarPersona(ds, 3, "Carla"); }, "3 de 3"},
+      {[&] { ds.First(); }, "1 de 3"},
+      {[&] { ds.Delete(); }, "1 de 2"},
+      {[&] { contador.SetMask("#R/#N"); }, "1/2"},
+      {[&] {
+         ds.SetFilter("idPersonas = 9");
+         ds.SetFiltered(true);
+       },
+       " "},
+      {[&] { ds.SetFiltered(false); }, "1/2"},
+      {[&] { ds.Close(); }, " "},
+  };
+  for (const auto& [paso, esperado] : casos) {
+    paso();
+    EXPECT_EQ(contador.text(), esperado);
+  }
+}
+
+TEST_F(Controles, ElBotonDeUnEditConBotonAvisaSuClic) {
+  TDBButtonEdit edit;
+  Enlazar(edit, "Nombre");
+  edit.resize(120, 21);
+  edit.show();
+  int clics = 0;
+  edit.OnButtonClick = [&](TDBButtonEdit* e) { clics += e == &edit; };
+  QTest::mouseClick(edit.Button(), Qt::LeftButton);
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(edit.text(), "Ana");
+  EXPECT_GT(edit.Button()->x(), 60) << "the button sits at the trailing end";
+  EXPECT_GT(edit.textMargins().right(), 0) << "the text does not run under the button";
+  edit.SetFlatButton(true, QColor(0xC0, 0xD2, 0xEF));
+  EXPECT_TRUE(edit.Button()->autoRaise());
+  EXPECT_EQ(edit.Button()->palette().color(QPalette::Button), QColor(0xC0, 0xD2, 0xEF));
+  edit.SetButtonVisible(false);
+  EXPECT_FALSE(edit.Button()->isVisible());
+  EXPECT_EQ(edit.textMargins().right(), 0);
 }
 
 }  // namespace
