@@ -2,6 +2,7 @@
 #include "platform/db/DBCtrls.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -391,19 +392,37 @@ QVariant TDBLookupComboBox::KeyValue() const {
   return currentIndex() < 0 ? QVariant() : currentData();
 }
 
-void TDBLookupComboBox::FillList() {
+void TDBLookupComboBox::SetKeyValue(const QVariant& key) {
   Showing showing(showing_);
-  clear();
-  TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
-  const TField* shown = list ? list->FindField(listField_) : nullptr;
-  const TField* key = list ? list->FindField(keyField_) : nullptr;
-  if (shown && key)
-    for (int row = 0; row < list->RecordCount(); ++row)
-      addItem(FieldValueText(list->FieldValueAt(row, shown)), list->FieldValueAt(row, key));
-  ShowField();
+  setCurrentIndex(key.isNull() ? -1 : findData(key));
+}
+
+void TDBLookupComboBox::SetDropDownWidth(int width) {
+  dropDownWidth_ = std::max(0, width);
+  view()->setMinimumWidth(dropDownWidth_);
+}
+
+void TDBLookupComboBox::FillList() {
+  const QVariant chosen = KeyValue();
+  {
+    Showing showing(showing_);
+    clear();
+    TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
+    const TField* shown = list ? list->FindField(listField_) : nullptr;
+    const TField* key = list && !keyField_.isEmpty() ? list->FindField(keyField_) : nullptr;
+    if (shown && (key || keyField_.isEmpty()))
+      for (int row = 0; row < list->RecordCount(); ++row)
+        addItem(FieldValueText(list->FieldValueAt(row, shown)),
+                key ? list->FieldValueAt(row, key) : QVariant(row + 1));
+  }
+  if (DataSource())
+    ShowField();
+  else
+    SetKeyValue(chosen);
 }
 
 void TDBLookupComboBox::ShowField() {
+  if (!DataSource()) return;
   Showing showing(showing_);
   int found = -1;
   const TField* field = Field();

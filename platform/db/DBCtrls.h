@@ -196,7 +196,9 @@ class TDBComboBox : public QComboBox, public TDBControl {
   QStringList values_;
 };
 
-// A list of another data set's records: shows ListField, writes KeyField into the field.
+// A list of another data set's records: shows ListField, writes KeyField into the field. Without
+// a key field the key is the record's position (1-based). Without a data source it is a plain
+// chooser of records: the user's choice stays and nothing is written.
 class TDBLookupComboBox : public QComboBox, public TDBControl {
  public:
   explicit TDBLookupComboBox(QWidget* parent = nullptr);
@@ -209,6 +211,11 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   void SetKeyField(const QString& name);
   // The key of the chosen record; null when none is chosen.
   QVariant KeyValue() const;
+  // Chooses the record of that key; none when the list has no such key.
+  void SetKeyValue(const QVariant& key);
+  // Width of the open list; 0 for the control's own width.
+  int DropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(int width);
 
  protected:
   void ShowField() override;
@@ -218,6 +225,7 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   void FillList();
   std::unique_ptr<ListLink> listLink_;
   QString listField_, keyField_;
+  int dropDownWidth_ = 0;
 };
 
 // Checked when the field equals ValueChecked: True for Boolean fields, 1 for numbers, unless set.

@@ -2,6 +2,7 @@
 // grid.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QSignalSpy>
@@ -397,6 +398,48 @@ TEST_F(Controles, ElBotonDeUnEditConBotonAvisaSuClic) {
   edit.SetButtonVisible(false);
   EXPECT_FALSE(edit.Button()->isVisible());
   EXPECT_EQ(edit.textMargins().right(), 0);
+}
+
+TEST_F(Controles, UnaListaDeOtroConjuntoSinFuenteSoloElige) {
+  TDataSource personas;
+  personas.SetDataSet(&ds);
+  TDBLookupComboBox lista;
+  lista.SetListSource(&personas);
+  lista.SetListField("Nombre");
+  lista.SetKeyField("idPersonas");
+  ASSERT_EQ(lista.count(), 2);
+  const auto elegir = [&](int fila) {  // as a click on an entry of the open list does
+    lista.setCurrentIndex(fila);
+    emit lista.activated(fila);
+  };
+  elegir(1);
+  EXPECT_EQ(lista.currentIndex(), 1) << "the choice stays without a field to write";
+  EXPECT_EQ(lista.KeyValue().toInt(), 2);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  lista.SetKeyValue(1);
+  EXPECT_EQ(lista.currentText(), "Ana");
+  AgregarPersona(ds, 3, "Carla");
+  EXPECT_EQ(lista.count(), 3);
+  EXPECT_EQ(lista.currentText(), "Ana") << "refilling the list keeps the choice";
+  lista.SetKeyValue(99);
+  EXPECT_EQ(lista.currentIndex(), -1);
+
+  lista.SetKeyField("");
+  ASSERT_EQ(lista.count(), 3);
+  elegir(2);
+  EXPECT_EQ(lista.KeyValue().toInt(), 3) << "without a key field the key is the position";
+}
+
+TEST_F(Controles, LaListaDeOtroConjuntoSeAbreConSuAncho) {
+  TDBLookupComboBox lista;
+  lista.SetListSource(&fuente);
+  lista.SetListField("Nombre");
+  lista.resize(80, 21);
+  lista.SetDropDownWidth(260);
+  lista.show();
+  lista.showPopup();
+  EXPECT_GE(lista.view()->window()->width(), 260);
+  lista.hidePopup();
 }
 
 }  // namespace
