@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QLayout>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -138,6 +141,7 @@ void TDBControl::Left() {
   const QWidget* now = QApplication::focusWidget();
   if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
   inside_ = false;
+  SettleEntry();
   if (!GuardControlAction([&] { link_.UpdateRecord(); })) {
     QMetaObject::invokeMethod(
         widget_, [w = widget_] { w->setFocus(); }, Qt::QueuedConnection);
@@ -518,8 +522,14 @@ void TDBRadioGroup::ShowField() {
 
 // ---- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget* parent) : QDateEdit(parent), TDBControl(this) {
+TDBDateEdit::TDBDateEdit(QWidget* parent)
+    : QDateEdit(parent), TDBControl(this), today_(new QPushButton(QStringLiteral("Hoy"))) {
   setCalendarPopup(true);
+  calendarWidget()->layout()->addWidget(today_);
+  connect(today_, &QPushButton::clicked, this, [this] {
+    if (!isReadOnly()) SetValue(QDate::currentDate());
+    calendarWidget()->window()->hide();
+  });
   setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   setMinimumDate(kEmptyDate);
   setSpecialValueText(QStringLiteral(" "));
@@ -550,7 +560,17 @@ void TDBDateEdit::keyPressEvent(QKeyEvent* event) {
     SetValue(QDate());
     return;
   }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) SettleEntry();
   QDateEdit::keyPressEvent(event);
+}
+
+void TDBDateEdit::SettleEntry() {
+  QString text = lineEdit()->text();
+  int position = lineEdit()->cursorPosition();
+  if (isReadOnly() || text == specialValueText() || text.isEmpty() ||
+      validate(text, position) == QValidator::Acceptable)
+    return;
+  SetValue(QDate::currentDate());
 }
 
 // ---- TDBRecordCount

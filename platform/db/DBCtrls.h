@@ -20,6 +20,7 @@
 #include "platform/db/DB.h"
 
 class QButtonGroup;
+class QPushButton;
 class QToolButton;
 class QValidator;
 
@@ -85,6 +86,8 @@ class TDBControl {
   virtual void ShowField() = 0;
   // Writes the control's pending value into the field.
   virtual void WriteField() {}
+  // Runs first when the focus leaves the control, to settle what the user entered.
+  virtual void SettleEntry() {}
   // Called for a user change: puts the data set into edit state; false when the change must be
   // undone (read-only, no field, AutoEdit off, or the edit was refused).
   bool BeginChange();
@@ -264,17 +267,23 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
 };
 
 // A date editor that may stay empty: a null field shows blank; Delete or Backspace on the
-// whole date empties it.
+// whole date empties it. Its calendar has a "Hoy" button that chooses today, and a date typed
+// incompletely or wrongly becomes today when the user leaves it or presses Enter.
 class TDBDateEdit : public QDateEdit, public TDBControl {
  public:
   explicit TDBDateEdit(QWidget* parent = nullptr);
   // The shown date; null when empty.
   QDate Value() const;
   void SetValue(const QDate& date);
+  QPushButton* TodayButton() const { return today_; }
 
  protected:
   void ShowField() override;
   void keyPressEvent(QKeyEvent* event) override;
+  void SettleEntry() override;
+
+ private:
+  QPushButton* today_;
 };
 
 // A label that counts the records of its data source through a mask: "#R" stands for the current

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
@@ -440,6 +441,32 @@ TEST_F(Controles, LaListaDeOtroConjuntoSeAbreConSuAncho) {
   lista.showPopup();
   EXPECT_GE(lista.view()->window()->width(), 260);
   lista.hidePopup();
+}
+
+TEST_F(Controles, LaFechaOfreceHoyYCorrigeLoMalEscrito) {
+  TDBDateEdit fecha;
+  Enlazar(fecha, "Alta");
+  fecha.show();
+  EXPECT_EQ(fecha.TodayButton()->text(), "Hoy");
+  fecha.TodayButton()->click();
+  EXPECT_EQ(Campo("Alta")->AsDateTime().date(), QDate::currentDate());
+  ds.Cancel();
+
+  // Keys typed over the day of 01/01/2001, the cursor at the start.
+  const std::vector<std::pair<std::vector<int>, QDate>> casos = {
+      {{Qt::Key_Right}, QDate(2001, 1, 1)},
+      {{Qt::Key_Delete, Qt::Key_Delete}, QDate::currentDate()},
+      {{Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Return}, QDate::currentDate()},
+  };
+  for (const auto& [teclas, esperado] : casos) {
+    fecha.SetValue(QDate(2001, 1, 1));
+    fecha.setFocus();
+    QTest::keyClick(&fecha, Qt::Key_Home);
+    for (int tecla : teclas) QTest::keyClick(&fecha, static_cast<Qt::Key>(tecla));
+    QFocusEvent salida(QEvent::FocusOut);
+    QApplication::sendEvent(&fecha, &salida);
+    EXPECT_EQ(fecha.Value(), esperado) << fecha.Value().toString().toStdString();
+  }
 }
 
 }  // namespace
