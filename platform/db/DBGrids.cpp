@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -31,17 +32,17 @@ class TDataSetModel::Link : public TDataLink {
   TDataSetModel* model_;
 };
 
-namespace {
-
-bool IsBoolean(const TField* field) {
+static bool IsBoolean(const TField* field) {
   return field && field->DataType() == ftBoolean;
 }
 
-// Cell editors of text fields take at most the field's size.
+// Cell editors of text fields take at most the field's size; with a line colour, each cell gets a
+// line at its bottom in place of the view's grid.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(TDataSetModel* model, QObject* parent)
       : QStyledItemDelegate(parent), model_(model) {}
+  QColor LineColor;
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
@@ -53,9 +54,21 @@ class CellDelegate : public QStyledItemDelegate {
     return editor;
   }
 
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!LineColor.isValid()) return;
+    painter->save();
+    painter->setPen(LineColor);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+  }
+
  private:
   TDataSetModel* model_;
 };
+
+namespace {
 
 QString SummaryText(const QVariant& value) {
   if (value.isNull()) return QString();
@@ -86,6 +99,11 @@ void TDataSetModel::SetDataSource(TDataSource* source) {
 void TDataSetModel::SetColumns(std::vector<TDBGridColumn> columns) {
   columns_ = std::move(columns);
   Reset();
+}
+
+void TDataSetModel::SetMarkedRows(QSet<int> rows) {
+  marked_ = std::move(rows);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 TDataSet* TDataSetModel::DataSet() const {
@@ -142,6 +160,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (IsBoolean(field)) return value.toBool() ? Qt::Checked : Qt::Unchecked;
       return QVariant();
+    case Qt::BackgroundRole:
+      return marked_.contains(index.row()) ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::ForegroundRole:
+      return marked_.contains(index.row()) ? QVariant(QColor(Qt::white)) : QVariant();
     case Qt::TextAlignmentRole:
       if (IsNumericType(field->DataType())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       return QVariant();
@@ -234,14 +256,15 @@ TDBGrid::TDBGrid(QWidget* parent)
       model_(new TDataSetModel(this)),
       view_(new QTableView(this)),
       footer_(new QTableView(this)),
-      footerModel_(new QStandardItemModel(1, 0, this)) {
+      footerModel_(new QStandardItemModel(1, 0, this)),
+      delegate_(new CellDelegate(model_, view_)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(view_);
   layout->addWidget(footer_);
   view_->setModel(model_);
-  view_->setItemDelegate(new CellDelegate(model_, view_));
+  view_->setItemDelegate(delegate_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->verticalHeader()->hide();
@@ -274,6 +297,17 @@ void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
 
 void TDBGrid::SetReadOnly(bool readOnly) {
   model_->ReadOnly = readOnly;
+  view_->viewport()->update();
+}
+
+void TDBGrid::SetRowSelect(bool rows) {
+  view_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows
+                                   : QAbstractItemView::SelectItems);
+}
+
+void TDBGrid::SetHorizontalLines(const QColor& color) {
+  delegate_->LineColor = color;
+  view_->setShowGrid(!color.isValid());
   view_->viewport()->update();
 }
 

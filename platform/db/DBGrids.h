@@ -2,6 +2,8 @@
 // footer of column totals.
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -36,6 +38,8 @@ class TDataSetModel : public QAbstractTableModel {
   const std::vector<TDBGridColumn>& Columns() const { return columns_; }
   TField* ColumnField(int column) const;
   bool ReadOnly = false;
+  // Display rows painted red with white text.
+  void SetMarkedRows(QSet<int> rows);
   // The column's summary over the display rows; null without a summary or without values.
   QVariant Summary(int column) const;
   // Moves the data set to the record of a display row; false when the move was refused.
@@ -59,6 +63,7 @@ class TDataSetModel : public QAbstractTableModel {
   std::unique_ptr<Link> link_;
   std::vector<TDBGridColumn> columns_;
   std::vector<TField*> fields_;
+  QSet<int> marked_;
 };
 
 // A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
@@ -75,6 +80,11 @@ class TDBGrid : public QWidget {
   QTableView* View() const { return view_; }
   // The footer's text under a column; "" for a column without summary.
   QString FooterText(int column) const;
+  // Whole rows are selected, or single cells.
+  void SetRowSelect(bool rows);
+  // Only a line of that colour under each row; an invalid colour brings the full grid back.
+  void SetHorizontalLines(const QColor& color);
+  void SetMarkedRows(QSet<int> rows) { model_->SetMarkedRows(std::move(rows)); }
 
  private:
   void Synchronize();
@@ -83,5 +93,6 @@ class TDBGrid : public QWidget {
   QTableView* view_;
   QTableView* footer_;
   QStandardItemModel* footerModel_;
+  class CellDelegate* delegate_;
   bool synchronizing_ = false;
 };

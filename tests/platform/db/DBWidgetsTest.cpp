@@ -469,6 +469,30 @@ TEST_F(Controles, LaFechaOfreceHoyYCorrigeLoMalEscrito) {
   }
 }
 
+TEST_F(Controles, LaGrillaMarcaFilasYDibujaSoloLineasHorizontales) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}, {"idPersonas", "", 60, skNone}});
+  grilla.SetRowSelect(false);
+  grilla.SetHorizontalLines(QColor(0xEC, 0xE9, 0xD8));
+  grilla.SetMarkedRows({1});
+  grilla.resize(300, 200);
+  grilla.show();
+  grilla.View()->setCurrentIndex({});
+  grilla.View()->clearSelection();
+  const QImage imagen = grilla.View()->viewport()->grab().toImage();
+  const QRect celda = grilla.View()->visualRect(grilla.Model()->index(0, 0));
+  const QRect marcada = grilla.View()->visualRect(grilla.Model()->index(1, 1));
+  EXPECT_EQ(QColor(imagen.pixel(celda.left() + 5, celda.bottom())), QColor(0xEC, 0xE9, 0xD8));
+  EXPECT_EQ(imagen.pixel(celda.right() + 1, celda.center().y()),
+            imagen.pixel(celda.right() - 3, celda.center().y()))
+      << "no line between columns";
+  EXPECT_EQ(QColor(imagen.pixel(marcada.right() - 2, marcada.top() + 2)), QColor(Qt::red));
+  EXPECT_EQ(grilla.Model()->data(grilla.Model()->index(1, 0), Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::white));
+  EXPECT_EQ(grilla.View()->selectionBehavior(), QAbstractItemView::SelectItems);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
