@@ -311,6 +311,12 @@ void TDBGrid::SetHorizontalLines(const QColor& color) {
   view_->viewport()->update();
 }
 
+void TDBGrid::SetIncrementalSearch(bool on) {
+  const auto triggers = view_->editTriggers();
+  view_->setEditTriggers(on ? triggers & ~QAbstractItemView::AnyKeyPressed
+                            : triggers | QAbstractItemView::AnyKeyPressed);
+}
+
 QString TDBGrid::FooterText(int column) const {
   const QStandardItem* item = footerModel_->item(0, column);
   return item ? item->text() : QString();

@@ -85,6 +85,9 @@ class TDBGrid : public QWidget {
   // Only a line of that colour under each row; an invalid colour brings the full grid back.
   void SetHorizontalLines(const QColor& color);
   void SetMarkedRows(QSet<int> rows) { model_->SetMarkedRows(std::move(rows)); }
+  // Typed letters find the next row whose cell in the current column starts with them, instead
+  // of opening the cell's editor.
+  void SetIncrementalSearch(bool on);
 
  private:
   void Synchronize();

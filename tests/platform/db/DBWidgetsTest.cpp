@@ -493,6 +493,24 @@ TEST_F(Controles, LaGrillaMarcaFilasYDibujaSoloLineasHorizontales) {
   EXPECT_EQ(grilla.View()->selectionBehavior(), QAbstractItemView::SelectItems);
 }
 
+TEST_F(Controles, LaGrillaBuscaLoQueSeTeclea) {
+  AgregarPersona(ds, 3, "Carla");
+  ds.First();
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}});
+  grilla.SetIncrementalSearch(true);
+  grilla.show();
+  grilla.View()->setCurrentIndex(grilla.Model()->index(0, 0));
+  const std::vector<std::pair<QString, int>> casos = {{"c", 3}, {"b", 2}, {"x", 2}};
+  for (const auto& [tecleado, registro] : casos) {
+    QTest::keyClicks(grilla.View(), tecleado, Qt::NoModifier, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    EXPECT_EQ(ds.RecNo(), registro) << tecleado.toStdString();
+  }
+  EXPECT_EQ(ds.State(), dsBrowse) << "typing searched instead of editing";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
