@@ -2,6 +2,7 @@
 #include "platform/db/DBGrids.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -126,13 +127,40 @@ void TDataSetModel::Reset() {
         fields_.push_back(dataSet->FindField(column.FieldName));
     }
   }
+  order_.clear();
+  if (sortColumn_ >= 0 && DataSet() && ColumnField(sortColumn_)) {
+    const TDataSet* dataSet = DataSet();
+    const TField* field = ColumnField(sortColumn_);
+    order_.resize(dataSet->DisplayRowCount());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+      const int c = CompareFieldValues(dataSet->FieldValueAt(a, field),
+                                       dataSet->FieldValueAt(b, field), field->DataType(), true);
+      return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+  }
   endResetModel();
   if (AfterChange) AfterChange();
 }
 
+void TDataSetModel::sort(int column, Qt::SortOrder order) {
+  sortColumn_ = column;
+  sortOrder_ = order;
+  Reset();
+}
+
+int TDataSetModel::DisplayRowOf(int row) const {
+  return row >= 0 && row < static_cast<int>(order_.size()) ? order_[row] : row;
+}
+
+int TDataSetModel::RowOfDisplayRow(int displayRow) const {
+  const auto found = std::find(order_.begin(), order_.end(), displayRow);
+  return found == order_.end() ? displayRow : static_cast<int>(found - order_.begin());
+}
+
 void TDataSetModel::RowChanged() {
   TDataSet* dataSet = DataSet();
-  const int row = dataSet ? dataSet->DisplayRow() : -1;
+  const int row = dataSet ? RowOfDisplayRow(dataSet->DisplayRow()) : -1;
   if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   if (AfterChange) AfterChange();
 }
@@ -151,7 +179,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   const TDataSet* dataSet = DataSet();
   const TField* field = ColumnField(index.column());
   if (!dataSet || !field) return QVariant();
-  const QVariant value = dataSet->FieldValueAt(index.row(), field);
+  const int displayRow = DisplayRowOf(index.row());
+  const QVariant value = dataSet->FieldValueAt(displayRow, field);
   switch (role) {
     case Qt::DisplayRole:
       return IsBoolean(field) ? QVariant() : QVariant(FieldValueText(value));
@@ -161,9 +190,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
       if (IsBoolean(field)) return value.toBool() ? Qt::Checked : Qt::Unchecked;
       return QVariant();
     case Qt::BackgroundRole:
-      return marked_.contains(index.row()) ? QVariant(QColor(Qt::red)) : QVariant();
+      return marked_.contains(displayRow) ? QVariant(QColor(Qt::red)) : QVariant();
     case Qt::ForegroundRole:
-      return marked_.contains(index.row()) ? QVariant(QColor(Qt::white)) : QVariant();
+      return marked_.contains(displayRow) ? QVariant(QColor(Qt::white)) : QVariant();
     case Qt::TextAlignmentRole:
       if (IsNumericType(field->DataType())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       return QVariant();
@@ -190,8 +219,8 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
 
 bool TDataSetModel::MoveToRow(int row) {
   TDataSet* dataSet = DataSet();
-  if (!dataSet || row == dataSet->DisplayRow()) return dataSet != nullptr;
-  const TBookmark record = dataSet->DisplayBookmark(row);
+  if (!dataSet || DisplayRowOf(row) == dataSet->DisplayRow()) return dataSet != nullptr;
+  const TBookmark record = dataSet->DisplayBookmark(DisplayRowOf(row));
   return record && GuardControlAction([&] { dataSet->GotoBookmark(record); });
 }
 
@@ -317,6 +346,12 @@ void TDBGrid::SetIncrementalSearch(bool on) {
                             : triggers | QAbstractItemView::AnyKeyPressed);
 }
 
+void TDBGrid::SetSorting(bool on) {
+  if (on) view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view_->setSortingEnabled(on);
+  if (!on) model_->sort(-1);
+}
+
 QString TDBGrid::FooterText(int column) const {
   const QStandardItem* item = footerModel_->item(0, column);
   return item ? item->text() : QString();
@@ -325,7 +360,8 @@ QString TDBGrid::FooterText(int column) const {
 void TDBGrid::Synchronize() {
   synchronizing_ = true;
   const TDataSet* dataSet = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
-  const int row = dataSet && dataSet->Active() ? dataSet->DisplayRow() : -1;
+  const int row =
+      dataSet && dataSet->Active() ? model_->RowOfDisplayRow(dataSet->DisplayRow()) : -1;
   const int column = std::max(0, view_->currentIndex().column());
   if (row >= 0 && row < model_->rowCount())
     view_->setCurrentIndex(model_->index(row, column));

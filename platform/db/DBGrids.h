@@ -42,8 +42,14 @@ class TDataSetModel : public QAbstractTableModel {
   void SetMarkedRows(QSet<int> rows);
   // The column's summary over the display rows; null without a summary or without values.
   QVariant Summary(int column) const;
-  // Moves the data set to the record of a display row; false when the move was refused.
+  // Moves the data set to the record of a row of the model; false when the move was refused.
   bool MoveToRow(int row);
+  // The data set's display row shown in a row of the model, and back; rows follow the sorting.
+  int DisplayRowOf(int row) const;
+  int RowOfDisplayRow(int displayRow) const;
+  // Orders the rows by a column's values without touching the data set; a column of -1 shows
+  // them in the data set's order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   // Runs after every change the model shows (rows, values, current record).
   std::function<void()> AfterChange;
 
@@ -64,6 +70,9 @@ class TDataSetModel : public QAbstractTableModel {
   std::vector<TDBGridColumn> columns_;
   std::vector<TField*> fields_;
   QSet<int> marked_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  std::vector<int> order_;  // display rows by model row while sorted
 };
 
 // A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
@@ -88,6 +97,8 @@ class TDBGrid : public QWidget {
   // Typed letters find the next row whose cell in the current column starts with them, instead
   // of opening the cell's editor.
   void SetIncrementalSearch(bool on);
+  // A click on a column's header sorts the rows by it, the data set keeping its order.
+  void SetSorting(bool on);
 
  private:
   void Synchronize();

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QPushButton>
@@ -509,6 +510,35 @@ TEST_F(Controles, LaGrillaBuscaLoQueSeTeclea) {
     EXPECT_EQ(ds.RecNo(), registro) << tecleado.toStdString();
   }
   EXPECT_EQ(ds.State(), dsBrowse) << "typing searched instead of editing";
+}
+
+TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
+  AgregarPersona(ds, 3, "Abel");
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}, {"idPersonas", "", 60, skNone}});
+  grilla.SetSorting(true);
+  grilla.SetMarkedRows({2});
+  grilla.show();
+  TDataSetModel* modelo = grilla.Model();
+  const auto nombres = [&] {
+    QStringList vistos;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila)
+      vistos << modelo->data(modelo->index(fila, 0)).toString();
+    return vistos;
+  };
+  EXPECT_EQ(nombres(), QStringList({"Ana", "Beto", "Abel"})) << "no order until asked";
+  grilla.View()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  EXPECT_EQ(nombres(), QStringList({"Abel", "Ana", "Beto"}));
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto", "Abel"}));
+  EXPECT_EQ(modelo->data(modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red))
+      << "a mark stays with its record";
+  grilla.View()->setCurrentIndex(modelo->index(2, 0));
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Beto");
+  ds.First();
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid shows the record where it sits";
+  grilla.View()->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+  EXPECT_EQ(nombres(), QStringList({"Abel", "Beto", "Ana"}));
 }
 
 }  // namespace
