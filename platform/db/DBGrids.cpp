@@ -37,13 +37,19 @@ static bool IsBoolean(const TField* field) {
   return field && field->DataType() == ftBoolean;
 }
 
-// Cell editors of text fields take at most the field's size; with a line colour, each cell gets a
-// line at its bottom in place of the view's grid.
+// Cell editors of text fields take at most the field's size; a cell is at most its column's
+// MaxLines high; with a line colour, each cell gets a line at its bottom in place of the view's
+// grid.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(TDataSetModel* model, QObject* parent)
       : QStyledItemDelegate(parent), model_(model) {}
   QColor LineColor;
+
+  int MaxLines(int column) const {
+    const auto& columns = model_->Columns();
+    return column < static_cast<int>(columns.size()) ? std::max(1, columns[column].MaxLines) : 1;
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
@@ -53,6 +59,14 @@ class CellDelegate : public QStyledItemDelegate {
         line && field && field->DataType() == ftString && field->Size() > 0)
       line->setMaxLength(field->Size());
     return editor;
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int lines = MaxLines(index.column());
+    const int most = lines * option.fontMetrics.lineSpacing() + 4;
+    if (lines > 1) size.setHeight(std::min(size.height(), most));
+    return size;
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -352,6 +366,11 @@ void TDBGrid::SetSorting(bool on) {
   if (!on) model_->sort(-1);
 }
 
+void TDBGrid::SetAutoRowHeight(bool on) {
+  autoRowHeight_ = on;
+  Synchronize();
+}
+
 QString TDBGrid::FooterText(int column) const {
   const QStandardItem* item = footerModel_->item(0, column);
   return item ? item->text() : QString();
@@ -379,6 +398,7 @@ void TDBGrid::Synchronize() {
     footerModel_->setItem(0, i, item);
   }
   footer_->setVisible(anySummary);
+  if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;
 }

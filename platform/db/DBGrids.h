@@ -21,6 +21,7 @@ struct TDBGridColumn {
   QString Title;  // the field's DisplayLabel when empty
   int Width = 0;  // 0 keeps the view's width
   TSummaryKind Summary = skNone;
+  int MaxLines = 1;  // lines of wrapped text a cell shows (a memo column shows more than one)
 };
 
 // The display rows of a data source's data set as rows, the columns' fields as columns. Choosing a
@@ -99,6 +100,8 @@ class TDBGrid : public QWidget {
   void SetIncrementalSearch(bool on);
   // A click on a column's header sorts the rows by it, the data set keeping its order.
   void SetSorting(bool on);
+  // Rows grow to show the wrapped text of their cells, up to each column's MaxLines.
+  void SetAutoRowHeight(bool on);
 
  private:
   void Synchronize();
@@ -109,4 +112,5 @@ class TDBGrid : public QWidget {
   QStandardItemModel* footerModel_;
   class CellDelegate* delegate_;
   bool synchronizing_ = false;
+  bool autoRowHeight_ = false;
 };

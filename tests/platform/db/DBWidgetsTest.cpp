@@ -541,6 +541,29 @@ TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
   EXPECT_EQ(nombres(), QStringList({"Abel", "Beto", "Ana"}));
 }
 
+TEST_F(Controles, LasCeldasDeTextoLargoMuestranHastaDosLineas) {
+  TDataSet notas;
+  notas.FieldDefs().Add("Texto", ftString, 200);
+  notas.Open();
+  notas.Append();
+  notas.FieldByName("Texto")->SetAsString(QString("palabra ").repeated(20));
+  notas.Post();
+  TDataSource fuenteNotas;
+  fuenteNotas.SetDataSet(&notas);
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuenteNotas);
+  TDBGridColumn texto{"Texto", "", 60, skNone};
+  texto.MaxLines = 2;
+  grilla.SetColumns({texto});
+  grilla.show();
+  const int simple = grilla.View()->rowHeight(0);
+  grilla.SetAutoRowHeight(true);
+  const int linea = grilla.View()->fontMetrics().lineSpacing();
+  EXPECT_GE(grilla.View()->rowHeight(0), 2 * linea) << "two lines of text";
+  EXPECT_LT(grilla.View()->rowHeight(0), 3 * linea) << "never a third";
+  EXPECT_GT(grilla.View()->rowHeight(0), simple);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
