@@ -35,6 +35,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   QStringList SQLDelete;
   // The auto-increment key: when set, a written record is read back from the server by it.
   QString IdentityField;
+  QString KeyFields() const override { return IdentityField; }
   // The master data source by name ("module.source" or "source"); setting the master source
   // rewrites it.
   QString Maestro;

@@ -116,6 +116,10 @@ class TField {
   bool ReadOnly = false;
   bool Visible = true;
   QString DisplayLabel;
+  // Characters a control shows of the value: as set, else the text size for text fields and a
+  // width that fits the type's values for the others.
+  int DisplayWidth() const;
+  void SetDisplayWidth(int width) { displayWidth_ = width; }
   // A lookup field shows LookupResultField of the LookupDataSet record whose LookupKeyFields
   // equal this record's KeyFields (lists separated by ";").
   TDataSet* LookupDataSet = nullptr;
@@ -164,6 +168,7 @@ class TField {
   int size_;
   TFieldKind kind_;
   int index_ = -1;
+  int displayWidth_ = 0;
   int slot_ = -1;  // position of the value in a record; -1 for lookup fields
 };
 
@@ -217,6 +222,9 @@ class TDataSet : public QObject {
   TField* FindField(const QString& name) const;
   // As FindField; EDatabaseError when there is none.
   TField* FieldByName(const QString& name) const;
+  // The fields (separated by ";") whose values identify a record; empty when the data set has
+  // none, so its records are told apart by their position only.
+  virtual QString KeyFields() const { return {}; }
   // The fields of a list separated by ";"; EDatabaseError for a name that is not a field.
   std::vector<TField*> GetFieldList(const QString& names) const;
 

@@ -2,11 +2,16 @@
 #include "platform/db/DBCtrls.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QLayout>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 
 namespace {
 
@@ -136,6 +141,7 @@ void TDBControl::Left() {
   const QWidget* now = QApplication::focusWidget();
   if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
   inside_ = false;
+  SettleEntry();
   if (!GuardControlAction([&] { link_.UpdateRecord(); })) {
     QMetaObject::invokeMethod(
         widget_, [w = widget_] { w->setFocus(); }, Qt::QueuedConnection);
@@ -209,6 +215,43 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+// ---- TDBButtonEdit
+
+TDBButtonEdit::TDBButtonEdit(QWidget* parent) : TDBEdit(parent), button_(new QToolButton(this)) {
+  button_->setText(QStringLiteral("..."));
+  button_->setCursor(Qt::ArrowCursor);
+  button_->setFocusPolicy(Qt::NoFocus);
+  connect(button_, &QToolButton::clicked, this, [this] {
+    if (OnButtonClick) OnButtonClick(this);
+  });
+  PlaceButton();
+}
+
+void TDBButtonEdit::SetButtonVisible(bool visible) {
+  buttonVisible_ = visible;
+  PlaceButton();
+}
+
+void TDBButtonEdit::SetFlatButton(bool flat, const QColor& color) {
+  button_->setAutoRaise(flat);
+  button_->setAutoFillBackground(flat && color.isValid());
+  QPalette palette = button_->parentWidget()->palette();
+  if (flat && color.isValid()) palette.setColor(QPalette::Button, color);
+  button_->setPalette(palette);
+}
+
+void TDBButtonEdit::resizeEvent(QResizeEvent* event) {
+  TDBEdit::resizeEvent(event);
+  PlaceButton();
+}
+
+void TDBButtonEdit::PlaceButton() {
+  const int side = std::max(1, height() - 2);
+  button_->setGeometry(width() - side - 1, 1, side, side);
+  button_->setVisible(buttonVisible_);
+  setTextMargins(0, 0, buttonVisible_ ? side : 0, 0);
 }
 
 // ---- numeric and currency edits
@@ -353,19 +396,37 @@ QVariant TDBLookupComboBox::KeyValue() const {
   return currentIndex() < 0 ? QVariant() : currentData();
 }
 
-void TDBLookupComboBox::FillList() {
+void TDBLookupComboBox::SetKeyValue(const QVariant& key) {
   Showing showing(showing_);
-  clear();
-  TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
-  const TField* shown = list ? list->FindField(listField_) : nullptr;
-  const TField* key = list ? list->FindField(keyField_) : nullptr;
-  if (shown && key)
-    for (int row = 0; row < list->RecordCount(); ++row)
-      addItem(FieldValueText(list->FieldValueAt(row, shown)), list->FieldValueAt(row, key));
-  ShowField();
+  setCurrentIndex(key.isNull() ? -1 : findData(key));
+}
+
+void TDBLookupComboBox::SetDropDownWidth(int width) {
+  dropDownWidth_ = std::max(0, width);
+  view()->setMinimumWidth(dropDownWidth_);
+}
+
+void TDBLookupComboBox::FillList() {
+  const QVariant chosen = KeyValue();
+  {
+    Showing showing(showing_);
+    clear();
+    TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
+    const TField* shown = list ? list->FindField(listField_) : nullptr;
+    const TField* key = list && !keyField_.isEmpty() ? list->FindField(keyField_) : nullptr;
+    if (shown && (key || keyField_.isEmpty()))
+      for (int row = 0; row < list->RecordCount(); ++row)
+        addItem(FieldValueText(list->FieldValueAt(row, shown)),
+                key ? list->FieldValueAt(row, key) : QVariant(row + 1));
+  }
+  if (DataSource())
+    ShowField();
+  else
+    SetKeyValue(chosen);
 }
 
 void TDBLookupComboBox::ShowField() {
+  if (!DataSource()) return;
   Showing showing(showing_);
   int found = -1;
   const TField* field = Field();
@@ -461,8 +522,14 @@ void TDBRadioGroup::ShowField() {
 
 // ---- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget* parent) : QDateEdit(parent), TDBControl(this) {
+TDBDateEdit::TDBDateEdit(QWidget* parent)
+    : QDateEdit(parent), TDBControl(this), today_(new QPushButton(QStringLiteral("Hoy"))) {
   setCalendarPopup(true);
+  calendarWidget()->layout()->addWidget(today_);
+  connect(today_, &QPushButton::clicked, this, [this] {
+    if (!isReadOnly()) SetValue(QDate::currentDate());
+    calendarWidget()->window()->hide();
+  });
   setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   setMinimumDate(kEmptyDate);
   setSpecialValueText(QStringLiteral(" "));
@@ -493,5 +560,62 @@ void TDBDateEdit::keyPressEvent(QKeyEvent* event) {
     SetValue(QDate());
     return;
   }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) SettleEntry();
   QDateEdit::keyPressEvent(event);
+}
+
+void TDBDateEdit::SettleEntry() {
+  QString text = lineEdit()->text();
+  int position = lineEdit()->cursorPosition();
+  if (isReadOnly() || text == specialValueText() || text.isEmpty() ||
+      validate(text, position) == QValidator::Acceptable)
+    return;
+  SetValue(QDate::currentDate());
+}
+
+// ---- TDBRecordCount
+
+class TDBRecordCount::Link : public TDataLink {
+ public:
+  explicit Link(TDBRecordCount* owner) : owner_(owner) {}
+
+ protected:
+  void ActiveChanged() override { owner_->Count(); }
+  void RecordChanged(TField*) override { owner_->Count(); }
+
+ private:
+  TDBRecordCount* owner_;
+};
+
+TDBRecordCount::TDBRecordCount(QWidget* parent)
+    : QLabel(parent), link_(std::make_unique<Link>(this)) {
+  Count();
+}
+
+TDBRecordCount::~TDBRecordCount() = default;
+
+TDataSource* TDBRecordCount::DataSource() const {
+  return link_->DataSource();
+}
+
+void TDBRecordCount::SetDataSource(TDataSource* source) {
+  link_->SetDataSource(source);
+  Count();
+}
+
+void TDBRecordCount::SetMask(const QString& mask) {
+  mask_ = mask;
+  Count();
+}
+
+void TDBRecordCount::Count() {
+  const TDataSet* dataSet = link_->Active() ? link_->DataSet() : nullptr;
+  if (!dataSet || dataSet->IsEmpty()) {
+    setText(QStringLiteral(" "));
+    return;
+  }
+  QString text = mask_;
+  text.replace(QStringLiteral("#R"), QString::number(dataSet->RecNo()));
+  text.replace(QStringLiteral("#N"), QString::number(dataSet->RecordCount()));
+  setText(text);
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -19,6 +20,8 @@
 #include "platform/db/DB.h"
 
 class QButtonGroup;
+class QPushButton;
+class QToolButton;
 class QValidator;
 
 // Links a control to one field, found by name whenever the data set opens or changes layout.
@@ -83,6 +86,8 @@ class TDBControl {
   virtual void ShowField() = 0;
   // Writes the control's pending value into the field.
   virtual void WriteField() {}
+  // Runs first when the focus leaves the control, to settle what the user entered.
+  virtual void SettleEntry() {}
   // Called for a user change: puts the data set into edit state; false when the change must be
   // undone (read-only, no field, AutoEdit off, or the edit was refused).
   bool BeginChange();
@@ -116,6 +121,27 @@ class TDBEdit : public QLineEdit, public TDBControl {
   void keyPressEvent(QKeyEvent* event) override;
   // The text shown for the field's value when the control does not have the focus.
   virtual QString DisplayText() const;
+};
+
+// An edit with a button at its trailing end whose click runs OnButtonClick; the button may be
+// hidden, and flat with a colour of its own.
+class TDBButtonEdit : public TDBEdit {
+ public:
+  explicit TDBButtonEdit(QWidget* parent = nullptr);
+  QToolButton* Button() const { return button_; }
+  bool ButtonVisible() const { return buttonVisible_; }
+  void SetButtonVisible(bool visible);
+  // A flat button shows no frame and takes the colour (none keeps the style's face).
+  void SetFlatButton(bool flat, const QColor& color = {});
+  std::function<void(TDBButtonEdit*)> OnButtonClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceButton();
+  QToolButton* button_;
+  bool buttonVisible_ = true;
 };
 
 // Accepts digits, a sign and a decimal separator ("," or "."); integer fields take no decimals.
@@ -173,7 +199,9 @@ class TDBComboBox : public QComboBox, public TDBControl {
   QStringList values_;
 };
 
-// A list of another data set's records: shows ListField, writes KeyField into the field.
+// A list of another data set's records: shows ListField, writes KeyField into the field. Without
+// a key field the key is the record's position (1-based). Without a data source it is a plain
+// chooser of records: the user's choice stays and nothing is written.
 class TDBLookupComboBox : public QComboBox, public TDBControl {
  public:
   explicit TDBLookupComboBox(QWidget* parent = nullptr);
@@ -186,6 +214,11 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   void SetKeyField(const QString& name);
   // The key of the chosen record; null when none is chosen.
   QVariant KeyValue() const;
+  // Chooses the record of that key; none when the list has no such key.
+  void SetKeyValue(const QVariant& key);
+  // Width of the open list; 0 for the control's own width.
+  int DropDownWidth() const { return dropDownWidth_; }
+  void SetDropDownWidth(int width);
 
  protected:
   void ShowField() override;
@@ -195,6 +228,7 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   void FillList();
   std::unique_ptr<ListLink> listLink_;
   QString listField_, keyField_;
+  int dropDownWidth_ = 0;
 };
 
 // Checked when the field equals ValueChecked: True for Boolean fields, 1 for numbers, unless set.
@@ -233,15 +267,40 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
 };
 
 // A date editor that may stay empty: a null field shows blank; Delete or Backspace on the
-// whole date empties it.
+// whole date empties it. Its calendar has a "Hoy" button that chooses today, and a date typed
+// incompletely or wrongly becomes today when the user leaves it or presses Enter.
 class TDBDateEdit : public QDateEdit, public TDBControl {
  public:
   explicit TDBDateEdit(QWidget* parent = nullptr);
   // The shown date; null when empty.
   QDate Value() const;
   void SetValue(const QDate& date);
+  QPushButton* TodayButton() const { return today_; }
 
  protected:
   void ShowField() override;
   void keyPressEvent(QKeyEvent* event) override;
+  void SettleEntry() override;
+
+ private:
+  QPushButton* today_;
+};
+
+// A label that counts the records of its data source through a mask: "#R" stands for the current
+// record's position and "#N" for the number of records. It shows " " while there is nothing to
+// count (no data set, closed or empty).
+class TDBRecordCount : public QLabel {
+ public:
+  explicit TDBRecordCount(QWidget* parent = nullptr);
+  ~TDBRecordCount() override;
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* source);
+  QString Mask() const { return mask_; }
+  void SetMask(const QString& mask);
+
+ private:
+  class Link;
+  void Count();
+  std::unique_ptr<Link> link_;
+  QString mask_ = QStringLiteral("#R de #N");
 };

@@ -309,3 +309,25 @@ QVariant TField::Coerce(const QVariant& value) const {
   }
   return result;
 }
+
+int TField::DisplayWidth() const {
+  if (displayWidth_ > 0) return displayWidth_;
+  switch (type_) {
+    case ftString:
+      return size_ > 0 ? size_ : 20;
+    case ftSmallint:
+      return 6;
+    case ftInteger:
+      return 11;
+    case ftLargeint:
+      return 20;
+    case ftBoolean:
+      return 5;
+    case ftDate:
+      return 10;
+    case ftDateTime:
+      return 19;
+    default:
+      return 10;
+  }
+}

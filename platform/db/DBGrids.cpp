@@ -2,7 +2,9 @@
 #include "platform/db/DBGrids.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -31,17 +33,23 @@ class TDataSetModel::Link : public TDataLink {
   TDataSetModel* model_;
 };
 
-namespace {
-
-bool IsBoolean(const TField* field) {
+static bool IsBoolean(const TField* field) {
   return field && field->DataType() == ftBoolean;
 }
 
-// Cell editors of text fields take at most the field's size.
+// Cell editors of text fields take at most the field's size; a cell is at most its column's
+// MaxLines high; with a line colour, each cell gets a line at its bottom in place of the view's
+// grid.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(TDataSetModel* model, QObject* parent)
       : QStyledItemDelegate(parent), model_(model) {}
+  QColor LineColor;
+
+  int MaxLines(int column) const {
+    const auto& columns = model_->Columns();
+    return column < static_cast<int>(columns.size()) ? std::max(1, columns[column].MaxLines) : 1;
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
@@ -53,9 +61,29 @@ class CellDelegate : public QStyledItemDelegate {
     return editor;
   }
 
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int lines = MaxLines(index.column());
+    const int most = lines * option.fontMetrics.lineSpacing() + 4;
+    if (lines > 1) size.setHeight(std::min(size.height(), most));
+    return size;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!LineColor.isValid()) return;
+    painter->save();
+    painter->setPen(LineColor);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+  }
+
  private:
   TDataSetModel* model_;
 };
+
+namespace {
 
 QString SummaryText(const QVariant& value) {
   if (value.isNull()) return QString();
@@ -88,6 +116,11 @@ void TDataSetModel::SetColumns(std::vector<TDBGridColumn> columns) {
   Reset();
 }
 
+void TDataSetModel::SetMarkedRows(QSet<int> rows) {
+  marked_ = std::move(rows);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 TDataSet* TDataSetModel::DataSet() const {
   return link_->Active() ? link_->DataSet() : nullptr;
 }
@@ -108,13 +141,40 @@ void TDataSetModel::Reset() {
         fields_.push_back(dataSet->FindField(column.FieldName));
     }
   }
+  order_.clear();
+  if (sortColumn_ >= 0 && DataSet() && ColumnField(sortColumn_)) {
+    const TDataSet* dataSet = DataSet();
+    const TField* field = ColumnField(sortColumn_);
+    order_.resize(dataSet->DisplayRowCount());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+      const int c = CompareFieldValues(dataSet->FieldValueAt(a, field),
+                                       dataSet->FieldValueAt(b, field), field->DataType(), true);
+      return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+  }
   endResetModel();
   if (AfterChange) AfterChange();
 }
 
+void TDataSetModel::sort(int column, Qt::SortOrder order) {
+  sortColumn_ = column;
+  sortOrder_ = order;
+  Reset();
+}
+
+int TDataSetModel::DisplayRowOf(int row) const {
+  return row >= 0 && row < static_cast<int>(order_.size()) ? order_[row] : row;
+}
+
+int TDataSetModel::RowOfDisplayRow(int displayRow) const {
+  const auto found = std::find(order_.begin(), order_.end(), displayRow);
+  return found == order_.end() ? displayRow : static_cast<int>(found - order_.begin());
+}
+
 void TDataSetModel::RowChanged() {
   TDataSet* dataSet = DataSet();
-  const int row = dataSet ? dataSet->DisplayRow() : -1;
+  const int row = dataSet ? RowOfDisplayRow(dataSet->DisplayRow()) : -1;
   if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   if (AfterChange) AfterChange();
 }
@@ -133,7 +193,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   const TDataSet* dataSet = DataSet();
   const TField* field = ColumnField(index.column());
   if (!dataSet || !field) return QVariant();
-  const QVariant value = dataSet->FieldValueAt(index.row(), field);
+  const int displayRow = DisplayRowOf(index.row());
+  const QVariant value = dataSet->FieldValueAt(displayRow, field);
   switch (role) {
     case Qt::DisplayRole:
       return IsBoolean(field) ? QVariant() : QVariant(FieldValueText(value));
@@ -142,6 +203,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (IsBoolean(field)) return value.toBool() ? Qt::Checked : Qt::Unchecked;
       return QVariant();
+    case Qt::BackgroundRole:
+      return marked_.contains(displayRow) ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::ForegroundRole:
+      return marked_.contains(displayRow) ? QVariant(QColor(Qt::white)) : QVariant();
     case Qt::TextAlignmentRole:
       if (IsNumericType(field->DataType())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       return QVariant();
@@ -168,8 +233,8 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
 
 bool TDataSetModel::MoveToRow(int row) {
   TDataSet* dataSet = DataSet();
-  if (!dataSet || row == dataSet->DisplayRow()) return dataSet != nullptr;
-  const TBookmark record = dataSet->DisplayBookmark(row);
+  if (!dataSet || DisplayRowOf(row) == dataSet->DisplayRow()) return dataSet != nullptr;
+  const TBookmark record = dataSet->DisplayBookmark(DisplayRowOf(row));
   return record && GuardControlAction([&] { dataSet->GotoBookmark(record); });
 }
 
@@ -234,14 +299,15 @@ TDBGrid::TDBGrid(QWidget* parent)
       model_(new TDataSetModel(this)),
       view_(new QTableView(this)),
       footer_(new QTableView(this)),
-      footerModel_(new QStandardItemModel(1, 0, this)) {
+      footerModel_(new QStandardItemModel(1, 0, this)),
+      delegate_(new CellDelegate(model_, view_)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(view_);
   layout->addWidget(footer_);
   view_->setModel(model_);
-  view_->setItemDelegate(new CellDelegate(model_, view_));
+  view_->setItemDelegate(delegate_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->verticalHeader()->hide();
@@ -277,6 +343,34 @@ void TDBGrid::SetReadOnly(bool readOnly) {
   view_->viewport()->update();
 }
 
+void TDBGrid::SetRowSelect(bool rows) {
+  view_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows
+                                   : QAbstractItemView::SelectItems);
+}
+
+void TDBGrid::SetHorizontalLines(const QColor& color) {
+  delegate_->LineColor = color;
+  view_->setShowGrid(!color.isValid());
+  view_->viewport()->update();
+}
+
+void TDBGrid::SetIncrementalSearch(bool on) {
+  const auto triggers = view_->editTriggers();
+  view_->setEditTriggers(on ? triggers & ~QAbstractItemView::AnyKeyPressed
+                            : triggers | QAbstractItemView::AnyKeyPressed);
+}
+
+void TDBGrid::SetSorting(bool on) {
+  if (on) view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view_->setSortingEnabled(on);
+  if (!on) model_->sort(-1);
+}
+
+void TDBGrid::SetAutoRowHeight(bool on) {
+  autoRowHeight_ = on;
+  Synchronize();
+}
+
 QString TDBGrid::FooterText(int column) const {
   const QStandardItem* item = footerModel_->item(0, column);
   return item ? item->text() : QString();
@@ -285,7 +379,8 @@ QString TDBGrid::FooterText(int column) const {
 void TDBGrid::Synchronize() {
   synchronizing_ = true;
   const TDataSet* dataSet = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
-  const int row = dataSet && dataSet->Active() ? dataSet->DisplayRow() : -1;
+  const int row =
+      dataSet && dataSet->Active() ? model_->RowOfDisplayRow(dataSet->DisplayRow()) : -1;
   const int column = std::max(0, view_->currentIndex().column());
   if (row >= 0 && row < model_->rowCount())
     view_->setCurrentIndex(model_->index(row, column));
@@ -303,6 +398,7 @@ void TDBGrid::Synchronize() {
     footerModel_->setItem(0, i, item);
   }
   footer_->setVisible(anySummary);
+  if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;
 }

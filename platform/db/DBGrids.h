@@ -2,6 +2,8 @@
 // footer of column totals.
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -19,6 +21,7 @@ struct TDBGridColumn {
   QString Title;  // the field's DisplayLabel when empty
   int Width = 0;  // 0 keeps the view's width
   TSummaryKind Summary = skNone;
+  int MaxLines = 1;  // lines of wrapped text a cell shows (a memo column shows more than one)
 };
 
 // The display rows of a data source's data set as rows, the columns' fields as columns. Choosing a
@@ -36,10 +39,18 @@ class TDataSetModel : public QAbstractTableModel {
   const std::vector<TDBGridColumn>& Columns() const { return columns_; }
   TField* ColumnField(int column) const;
   bool ReadOnly = false;
+  // Display rows painted red with white text.
+  void SetMarkedRows(QSet<int> rows);
   // The column's summary over the display rows; null without a summary or without values.
   QVariant Summary(int column) const;
-  // Moves the data set to the record of a display row; false when the move was refused.
+  // Moves the data set to the record of a row of the model; false when the move was refused.
   bool MoveToRow(int row);
+  // The data set's display row shown in a row of the model, and back; rows follow the sorting.
+  int DisplayRowOf(int row) const;
+  int RowOfDisplayRow(int displayRow) const;
+  // Orders the rows by a column's values without touching the data set; a column of -1 shows
+  // them in the data set's order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   // Runs after every change the model shows (rows, values, current record).
   std::function<void()> AfterChange;
 
@@ -59,6 +70,10 @@ class TDataSetModel : public QAbstractTableModel {
   std::unique_ptr<Link> link_;
   std::vector<TDBGridColumn> columns_;
   std::vector<TField*> fields_;
+  QSet<int> marked_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  std::vector<int> order_;  // display rows by model row while sorted
 };
 
 // A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
@@ -75,6 +90,18 @@ class TDBGrid : public QWidget {
   QTableView* View() const { return view_; }
   // The footer's text under a column; "" for a column without summary.
   QString FooterText(int column) const;
+  // Whole rows are selected, or single cells.
+  void SetRowSelect(bool rows);
+  // Only a line of that colour under each row; an invalid colour brings the full grid back.
+  void SetHorizontalLines(const QColor& color);
+  void SetMarkedRows(QSet<int> rows) { model_->SetMarkedRows(std::move(rows)); }
+  // Typed letters find the next row whose cell in the current column starts with them, instead
+  // of opening the cell's editor.
+  void SetIncrementalSearch(bool on);
+  // A click on a column's header sorts the rows by it, the data set keeping its order.
+  void SetSorting(bool on);
+  // Rows grow to show the wrapped text of their cells, up to each column's MaxLines.
+  void SetAutoRowHeight(bool on);
 
  private:
   void Synchronize();
@@ -83,5 +110,7 @@ class TDBGrid : public QWidget {
   QTableView* view_;
   QTableView* footer_;
   QStandardItemModel* footerModel_;
+  class CellDelegate* delegate_;
   bool synchronizing_ = false;
+  bool autoRowHeight_ = false;
 };

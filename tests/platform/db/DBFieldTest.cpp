@@ -1,6 +1,8 @@
 // Typed fields: conversions on assignment and reading, sizes, nulls and change notifications.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/platform/db/DBTestSupport.h"
 
 namespace {
@@ -58,6 +60,30 @@ TEST(TField, ConvierteAlTipoDelCampoYRechazaLoQueNoEncaja) {
     campo->SetAsVariant(caso.valor);
     EXPECT_EQ(campo->AsString(), QString::fromUtf8(caso.texto));
   }
+}
+
+TEST(TField, ElAnchoDeMuestraCabeElTextoMasLargoDelTipo) {
+  const std::vector<std::pair<TFieldType, QVariant>> casos = {
+      {ftSmallint, -32768},
+      {ftInteger, std::numeric_limits<int>::min()},
+      {ftLargeint, std::numeric_limits<qint64>::min()},
+      {ftBoolean, false},
+      {ftDate, QDate(2020, 12, 25)},
+      {ftDateTime, QDateTime(QDate(2020, 12, 25), QTime(10, 30))},
+  };
+  for (const auto& [tipo, valor] : casos) {
+    TDataSet ds;
+    TField* campo = ds.AddField("Campo", tipo);
+    ds.Open();
+    ds.Append();
+    campo->SetAsVariant(valor);
+    EXPECT_GE(campo->DisplayWidth(), campo->AsString().size()) << campo->AsString().toStdString();
+  }
+  TDataSet ds;
+  TField* nombre = ds.AddField("Nombre", ftString, 35);
+  EXPECT_EQ(nombre->DisplayWidth(), 35);
+  nombre->SetDisplayWidth(12);
+  EXPECT_EQ(nombre->DisplayWidth(), 12);
 }
 
 TEST(TField, LeeElValorEnCadaForma) {

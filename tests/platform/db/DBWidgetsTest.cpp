@@ -2,10 +2,15 @@
 // grid.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -350,6 +355,213 @@ TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {
   auto* editor = grilla.View()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->maxLength(), 10);
+}
+
+TEST_F(Controles, ElContadorDeRegistrosSigueAlConjunto) {
+  TDBRecordCount contador;
+  EXPECT_EQ(contador.text(), " ") << "without a data source there is nothing to count";
+  contador.SetDataSource(&fuente);
+  const std::vector<std::pair<std::function<void()>, QString>> casos = {
+      {[] {}, "1 de 2"},
+      {[&] { ds.Next(); }, "2 de 2"},
+      {[&] { AgregarPersona(ds, 3, "Carla"); }, "3 de 3"},
+      {[&] { ds.First(); }, "1 de 3"},
+      {[&] { ds.Delete(); }, "1 de 2"},
+      {[&] { contador.SetMask("#R/#N"); }, "1/2"},
+      {[&] {
+         ds.SetFilter("idPersonas = 9");
+         ds.SetFiltered(true);
+       },
+       " "},
+      {[&] { ds.SetFiltered(false); }, "1/2"},
+      {[&] { ds.Close(); }, " "},
+  };
+  for (const auto& [paso, esperado] : casos) {
+    paso();
+    EXPECT_EQ(contador.text(), esperado);
+  }
+}
+
+TEST_F(Controles, ElBotonDeUnEditConBotonAvisaSuClic) {
+  TDBButtonEdit edit;
+  Enlazar(edit, "Nombre");
+  edit.resize(120, 21);
+  edit.show();
+  int clics = 0;
+  edit.OnButtonClick = [&](TDBButtonEdit* e) { clics += e == &edit; };
+  QTest::mouseClick(edit.Button(), Qt::LeftButton);
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(edit.text(), "Ana");
+  EXPECT_GT(edit.Button()->x(), 60) << "the button sits at the trailing end";
+  EXPECT_GT(edit.textMargins().right(), 0) << "the text does not run under the button";
+  edit.SetFlatButton(true, QColor(0xC0, 0xD2, 0xEF));
+  EXPECT_TRUE(edit.Button()->autoRaise());
+  EXPECT_EQ(edit.Button()->palette().color(QPalette::Button), QColor(0xC0, 0xD2, 0xEF));
+  edit.SetButtonVisible(false);
+  EXPECT_FALSE(edit.Button()->isVisible());
+  EXPECT_EQ(edit.textMargins().right(), 0);
+}
+
+TEST_F(Controles, UnaListaDeOtroConjuntoSinFuenteSoloElige) {
+  TDataSource personas;
+  personas.SetDataSet(&ds);
+  TDBLookupComboBox lista;
+  lista.SetListSource(&personas);
+  lista.SetListField("Nombre");
+  lista.SetKeyField("idPersonas");
+  ASSERT_EQ(lista.count(), 2);
+  const auto elegir = [&](int fila) {  // as a click on an entry of the open list does
+    lista.setCurrentIndex(fila);
+    emit lista.activated(fila);
+  };
+  elegir(1);
+  EXPECT_EQ(lista.currentIndex(), 1) << "the choice stays without a field to write";
+  EXPECT_EQ(lista.KeyValue().toInt(), 2);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  lista.SetKeyValue(1);
+  EXPECT_EQ(lista.currentText(), "Ana");
+  AgregarPersona(ds, 3, "Carla");
+  EXPECT_EQ(lista.count(), 3);
+  EXPECT_EQ(lista.currentText(), "Ana") << "refilling the list keeps the choice";
+  lista.SetKeyValue(99);
+  EXPECT_EQ(lista.currentIndex(), -1);
+
+  lista.SetKeyField("");
+  ASSERT_EQ(lista.count(), 3);
+  elegir(2);
+  EXPECT_EQ(lista.KeyValue().toInt(), 3) << "without a key field the key is the position";
+}
+
+TEST_F(Controles, LaListaDeOtroConjuntoSeAbreConSuAncho) {
+  TDBLookupComboBox lista;
+  lista.SetListSource(&fuente);
+  lista.SetListField("Nombre");
+  lista.resize(80, 21);
+  lista.SetDropDownWidth(260);
+  lista.show();
+  lista.showPopup();
+  EXPECT_GE(lista.view()->window()->width(), 260);
+  lista.hidePopup();
+}
+
+TEST_F(Controles, LaFechaOfreceHoyYCorrigeLoMalEscrito) {
+  TDBDateEdit fecha;
+  Enlazar(fecha, "Alta");
+  fecha.show();
+  EXPECT_EQ(fecha.TodayButton()->text(), "Hoy");
+  fecha.TodayButton()->click();
+  EXPECT_EQ(Campo("Alta")->AsDateTime().date(), QDate::currentDate());
+  ds.Cancel();
+
+  // Keys typed over the day of 01/01/2001, the cursor at the start.
+  const std::vector<std::pair<std::vector<int>, QDate>> casos = {
+      {{Qt::Key_Right}, QDate(2001, 1, 1)},
+      {{Qt::Key_Delete, Qt::Key_Delete}, QDate::currentDate()},
+      {{Qt::Key_Delete, Qt::Key_Delete, Qt::Key_Return}, QDate::currentDate()},
+  };
+  for (const auto& [teclas, esperado] : casos) {
+    fecha.SetValue(QDate(2001, 1, 1));
+    fecha.setFocus();
+    QTest::keyClick(&fecha, Qt::Key_Home);
+    for (int tecla : teclas) QTest::keyClick(&fecha, static_cast<Qt::Key>(tecla));
+    QFocusEvent salida(QEvent::FocusOut);
+    QApplication::sendEvent(&fecha, &salida);
+    EXPECT_EQ(fecha.Value(), esperado) << fecha.Value().toString().toStdString();
+  }
+}
+
+TEST_F(Controles, LaGrillaMarcaFilasYDibujaSoloLineasHorizontales) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}, {"idPersonas", "", 60, skNone}});
+  grilla.SetRowSelect(false);
+  grilla.SetHorizontalLines(QColor(0xEC, 0xE9, 0xD8));
+  grilla.SetMarkedRows({1});
+  grilla.resize(300, 200);
+  grilla.show();
+  grilla.View()->setCurrentIndex({});
+  grilla.View()->clearSelection();
+  const QImage imagen = grilla.View()->viewport()->grab().toImage();
+  const QRect celda = grilla.View()->visualRect(grilla.Model()->index(0, 0));
+  const QRect marcada = grilla.View()->visualRect(grilla.Model()->index(1, 1));
+  EXPECT_EQ(QColor(imagen.pixel(celda.left() + 5, celda.bottom())), QColor(0xEC, 0xE9, 0xD8));
+  EXPECT_EQ(imagen.pixel(celda.right() + 1, celda.center().y()),
+            imagen.pixel(celda.right() - 3, celda.center().y()))
+      << "no line between columns";
+  EXPECT_EQ(QColor(imagen.pixel(marcada.right() - 2, marcada.top() + 2)), QColor(Qt::red));
+  EXPECT_EQ(grilla.Model()->data(grilla.Model()->index(1, 0), Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::white));
+  EXPECT_EQ(grilla.View()->selectionBehavior(), QAbstractItemView::SelectItems);
+}
+
+TEST_F(Controles, LaGrillaBuscaLoQueSeTeclea) {
+  AgregarPersona(ds, 3, "Carla");
+  ds.First();
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}});
+  grilla.SetIncrementalSearch(true);
+  grilla.show();
+  grilla.View()->setCurrentIndex(grilla.Model()->index(0, 0));
+  const std::vector<std::pair<QString, int>> casos = {{"c", 3}, {"b", 2}, {"x", 2}};
+  for (const auto& [tecleado, registro] : casos) {
+    QTest::keyClicks(grilla.View(), tecleado, Qt::NoModifier, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    EXPECT_EQ(ds.RecNo(), registro) << tecleado.toStdString();
+  }
+  EXPECT_EQ(ds.State(), dsBrowse) << "typing searched instead of editing";
+}
+
+TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
+  AgregarPersona(ds, 3, "Abel");
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 80, skNone}, {"idPersonas", "", 60, skNone}});
+  grilla.SetSorting(true);
+  grilla.SetMarkedRows({2});
+  grilla.show();
+  TDataSetModel* modelo = grilla.Model();
+  const auto nombres = [&] {
+    QStringList vistos;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila)
+      vistos << modelo->data(modelo->index(fila, 0)).toString();
+    return vistos;
+  };
+  EXPECT_EQ(nombres(), QStringList({"Ana", "Beto", "Abel"})) << "no order until asked";
+  grilla.View()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  EXPECT_EQ(nombres(), QStringList({"Abel", "Ana", "Beto"}));
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto", "Abel"}));
+  EXPECT_EQ(modelo->data(modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red))
+      << "a mark stays with its record";
+  grilla.View()->setCurrentIndex(modelo->index(2, 0));
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Beto");
+  ds.First();
+  EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid shows the record where it sits";
+  grilla.View()->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+  EXPECT_EQ(nombres(), QStringList({"Abel", "Beto", "Ana"}));
+}
+
+TEST_F(Controles, LasCeldasDeTextoLargoMuestranHastaDosLineas) {
+  TDataSet notas;
+  notas.FieldDefs().Add("Texto", ftString, 200);
+  notas.Open();
+  notas.Append();
+  notas.FieldByName("Texto")->SetAsString(QString("palabra ").repeated(20));
+  notas.Post();
+  TDataSource fuenteNotas;
+  fuenteNotas.SetDataSet(&notas);
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuenteNotas);
+  TDBGridColumn texto{"Texto", "", 60, skNone};
+  texto.MaxLines = 2;
+  grilla.SetColumns({texto});
+  grilla.show();
+  const int simple = grilla.View()->rowHeight(0);
+  grilla.SetAutoRowHeight(true);
+  const int linea = grilla.View()->fontMetrics().lineSpacing();
+  EXPECT_GE(grilla.View()->rowHeight(0), 2 * linea) << "two lines of text";
+  EXPECT_LT(grilla.View()->rowHeight(0), 3 * linea) << "never a third";
+  EXPECT_GT(grilla.View()->rowHeight(0), simple);
 }
 
 }  // namespace
