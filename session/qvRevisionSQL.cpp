@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxSentencias.h"
 #include "session/qmtMemTable.h"
@@ -13,78 +14,49 @@ namespace {
 
 using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-// PostgreSQL type oids of the result columns the data sets read.
-enum : Oid {
-  kBool = 16,
-  kBytea = 17,
-  kInt8 = 20,
-  kInt2 = 21,
-  kInt4 = 23,
-  kText = 25,
-  kFloat4 = 700,
-  kFloat8 = 701,
-  kBpchar = 1042,
-  kVarchar = 1043,
-  kDate = 1082,
-  kTimestamp = 1114,
-  kTimestamptz = 1184,
-  kNumeric = 1700,
-};
-
-// Whether a column of that type and modifier holds what a field of the type and size holds.
-bool tipoCompatible(const TField& campo, Oid oid, int modificador) {
+// Whether a field of the declared type and size holds a column as the loader reads it.
+bool tipoCompatible(const TField& campo, const TnxCampo& columna) {
+  const TFieldType tipo = nxTipoCampo(columna);
+  const auto entero = [](TFieldType t) {
+    return t == ftSmallint || t == ftInteger || t == ftLargeint;
+  };
   switch (campo.DataType()) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
-      return oid == kInt2 || oid == kInt4 || oid == kInt8;
+      return entero(tipo);
     case ftFloat:
     case ftCurrency:
-      return oid == kFloat4 || oid == kFloat8 || oid == kNumeric;
-    case ftBoolean:
-      return oid == kBool;
-    case ftDate:
-      return oid == kDate;
-    case ftDateTime:
-      return oid == kTimestamp || oid == kTimestamptz;
-    case ftBlob:
-      return oid == kBytea;
+      return tipo == ftFloat;
     case ftString:
-      return (oid == kVarchar || oid == kBpchar) && modificador - 4 == campo.Size();
+      return tipo == ftString && columna.Tamanio == campo.Size();
     case ftMemo:
-      return oid == kText || oid == kVarchar || oid == kBpchar;
+      return tipo == ftString || tipo == ftMemo;
     default:
-      return false;
+      return tipo == campo.DataType();
   }
 }
 
-QString nombreTipo(Oid oid, int modificador) {
-  switch (oid) {
-    case kVarchar:
-    case kBpchar:
-      return modificador > 4 ? QStringLiteral("texto de %1").arg(modificador - 4)
-                             : QStringLiteral("texto sin límite");
-    case kText:
-      return QStringLiteral("texto sin límite");
-    case kInt2:
-    case kInt4:
-    case kInt8:
+QString nombreTipo(const TnxCampo& columna) {
+  switch (nxTipoCampo(columna)) {
+    case ftString:
+      return QStringLiteral("texto de %1").arg(columna.Tamanio);
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
       return QStringLiteral("entero");
-    case kFloat4:
-    case kFloat8:
-    case kNumeric:
+    case ftFloat:
       return QStringLiteral("número");
-    case kBool:
+    case ftBoolean:
       return QStringLiteral("lógico");
-    case kDate:
+    case ftDate:
       return QStringLiteral("fecha");
-    case kTimestamp:
-    case kTimestamptz:
+    case ftDateTime:
       return QStringLiteral("fecha y hora");
-    case kBytea:
+    case ftBlob:
       return QStringLiteral("binario");
     default:
-      return QStringLiteral("tipo %1").arg(oid);
+      return QStringLiteral("texto sin límite");
   }
 }
 
@@ -129,23 +101,20 @@ class Revision {
   }
 
   void Columnas(const QString& cual, const PGresult* r) {
+    const QVector<TnxCampo> columnas = nxCamposDe(r);
+    const QStringList nombres = nxNombresColumnas(columnas);
     for (int i = 0; i < q_.FieldCount(); ++i) {
       const TField& campo = *q_.Fields(i);
       if (campo.FieldKind() != fkData) continue;
-      const QByteArray nombre = campo.FieldName().toUtf8();
-      int columna = -1;
-      for (int j = 0; j < PQnfields(r) && columna < 0; ++j)
-        if (campo.FieldName().compare(QString::fromUtf8(PQfname(r, j)), Qt::CaseInsensitive) == 0)
-          columna = j;
-      if (columna < 0) {
+      qsizetype j = nombres.size() - 1;
+      while (j >= 0 && campo.FieldName().compare(nombres[j], Qt::CaseInsensitive) != 0) --j;
+      if (j < 0) {
         Falla(cual, QStringLiteral("falta el campo %1 en el resultado").arg(campo.FieldName()));
         continue;
       }
-      const Oid oid = PQftype(r, columna);
-      const int modificador = PQfmod(r, columna);
-      if (!tipoCompatible(campo, oid, modificador))
+      if (!tipoCompatible(campo, columnas[j]))
         Falla(cual, QStringLiteral("el campo %1 llega como %2")
-                        .arg(campo.FieldName(), nombreTipo(oid, modificador)));
+                        .arg(campo.FieldName(), nombreTipo(columnas[j])));
     }
   }
 

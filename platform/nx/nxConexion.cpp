@@ -158,15 +158,7 @@ Parametro parametro(const QVariant& v) {
 // The result's columns and, unless a lector takes them, its rows.
 TnxResultado convertir(PGresult* r, TnxLector* lector) {
   TnxResultado out;
-  const int campos = PQnfields(r);
-  for (int j = 0; j < campos; ++j) {
-    TnxCampo c;
-    c.Nombre = QString::fromUtf8(PQfname(r, j));
-    const Oid oid = PQftype(r, j);
-    c.Tipo = tipoDe(oid);
-    if ((oid == kVarchar || oid == kBpchar) && PQfmod(r, j) > 4) c.Tamanio = PQfmod(r, j) - 4;
-    out.Campos << c;
-  }
+  out.Campos = nxCamposDe(r);
   out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
   const int filas = PQntuples(r);
   const auto valor = [&](int i, int j) {
@@ -186,8 +178,8 @@ TnxResultado convertir(PGresult* r, TnxLector* lector) {
   }
   out.Filas.reserve(filas);
   for (int i = 0; i < filas; ++i) {
-    QVector<QVariant> fila(campos);
-    for (int j = 0; j < campos; ++j) fila[j] = valor(i, j);
+    QVector<QVariant> fila(out.Campos.size());
+    for (qsizetype j = 0; j < out.Campos.size(); ++j) fila[j] = valor(i, j);
     out.Filas << fila;
   }
   return out;
@@ -255,6 +247,19 @@ int iniciarConexion(PGconn* conn, int timeoutMs) {
 }
 
 }  // namespace
+
+QVector<TnxCampo> nxCamposDe(const PGresult* r) {
+  QVector<TnxCampo> campos;
+  for (int j = 0; j < PQnfields(r); ++j) {
+    TnxCampo c;
+    c.Nombre = QString::fromUtf8(PQfname(r, j));
+    const Oid oid = PQftype(r, j);
+    c.Tipo = tipoDe(oid);
+    if ((oid == kVarchar || oid == kBpchar) && PQfmod(r, j) > 4) c.Tamanio = PQfmod(r, j) - 4;
+    campos << c;
+  }
+  return campos;
+}
 
 int TnxResultado::IndiceCampo(const QString& nombre) const {
   for (int i = 0; i < Campos.size(); ++i)

@@ -109,5 +109,8 @@ class TnxConexion {
   bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };
 
+// The columns of a result (or of a described statement), typed as the client reads them.
+QVector<TnxCampo> nxCamposDe(const PGresult* r);
+
 // The scalar of the first row and column, or a null QVariant.
 QVariant nxValor(const TnxResultado& r);

@@ -274,7 +274,9 @@ TEST_F(EstructuraGobierno, ListasInstitucionalesEscritasReleidasYBorradas) {
     EXPECT_EQ(contar(filas), 1) << c.conjunto;
     q.Reabrir();
     ASSERT_EQ(q.RecordCount(), 1) << c.conjunto;
-    if (c.nombre) EXPECT_EQ(texto(q, c.nombre), QStringLiteral("GÓMEZ Luis")) << c.conjunto;
+    if (c.nombre) {
+      EXPECT_EQ(texto(q, c.nombre), QStringLiteral("GÓMEZ Luis")) << c.conjunto;
+    }
     q.Delete();
     EXPECT_EQ(contar(filas), 0) << c.conjunto;
   }

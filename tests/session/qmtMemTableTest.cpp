@@ -301,10 +301,11 @@ TEST_F(MemQuery, UnRegistroQueOtroUsuarioBorroOCambioNoSeGuarda) {
     EXPECT_EQ(servidor(*base, "SELECT Calle FROM Domicilios"),
               QStringList{domicilioTocado ? "Medicina II" : "San Martín 10"})
         << caso;
-    if (guardado)
+    if (guardado) {
       EXPECT_EQ(servidor(*base, "SELECT Nombre, Horas FROM Carreras WHERE idCarreras = 1"),
                 QStringList{"Medicina II|12"})
           << caso;
+    }
   }
 }
 
