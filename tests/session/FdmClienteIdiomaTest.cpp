@@ -6,6 +6,7 @@
 #include "core/qvConfiguracion.h"
 #include "session/FdmCliente.h"
 #include "tests/session/ClienteServidor.h"
+#include "tests/support/PuertoLocal.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ using prueba::q;
 class Puerto {
  public:
   explicit Puerto(bool escuchando) {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t largo = sizeof a;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &largo);
-    numero = ntohs(a.sin_port);
+    socket_ = prueba::socketLocal(SOCK_STREAM, &numero);
     if (escuchando) {
       listen(socket_, 4);
     } else {

@@ -1,7 +1,6 @@
 // Respondedor.h — a server of the network as the server browser hears it: a UDP port on loopback
 // that answers every search with a fixed text, and the setting that sends searches to loopback.
 #pragma once
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "core/qvConfiguracion.h"
+#include "tests/support/PuertoLocal.h"
 
 namespace prueba {
 
@@ -20,14 +20,7 @@ class Respondedor {
   explicit Respondedor(QByteArray respuesta) : respuesta_(std::move(respuesta)) {
     qv::qvConfiguracion().EscribirTexto(QStringLiteral("Red"), QStringLiteral("Difusion"),
                                         QStringLiteral("127.0.0.1"));
-    socket_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t largo = sizeof a;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &largo);
-    puerto = ntohs(a.sin_port);
+    socket_ = socketLocal(SOCK_DGRAM, &puerto);
     hilo_ = std::thread([this] { Responder(); });
   }
   ~Respondedor() {
