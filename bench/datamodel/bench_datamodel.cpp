@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ResultadoPQ.h"
+#include "bench/Rondas.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -53,24 +55,9 @@ std::string datos() {
          std::to_string(kFichas) + ") i";
 }
 
-double medir(const std::function<void()>& trabajo) {
-  QElapsedTimer reloj;
-  reloj.start();
-  trabajo();
-  return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-}
+double medir(const std::function<void()>& trabajo) { return 1000 * bch::segundos(trabajo); }
 
-struct Resultado {
-  PGresult* r;
-  explicit Resultado(PGresult* resultado) : r(resultado) {
-    const auto estado = PQresultStatus(r);
-    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
-      std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-      std::exit(1);
-    }
-  }
-  ~Resultado() { PQclear(r); }
-};
+using Resultado = bch::ResultadoPQ;
 
 // Reads every value of every row, as a loader would.
 size_t leer(const Resultado& r) {
@@ -129,10 +116,7 @@ double conLibpq(const std::string& conexion, const std::string& esquema, const T
   return bytes > 0 ? ms : 0;
 }
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+double mediana(const std::vector<double>& v) { return bch::resumir(v).mediana; }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // (lines, sheet, points and every item) with merely decoding the bytes and splitting them into
 // lines. Both free what they made inside the timed part. Rounds alternate (parse, floor, parse,
 // ...); the figures are medians of processor time. Goal: the parse within three times the floor.
+#include "bench/Rondas.h"
 #include "framework/plxFunciones.h"
 
 #include <QFile>
@@ -35,14 +36,9 @@ double Segundos(const std::function<void()>& trabajo) {
   return double(std::clock() - inicio) / CLOCKS_PER_SEC;
 }
 
-struct TMedida {
-  double mediana, minimo, maximo;
-};
+using TMedida = bch::Resumen;
 
-TMedida Medir(std::vector<double> tiempos) {
-  std::sort(tiempos.begin(), tiempos.end());
-  return {tiempos[tiempos.size() / 2], tiempos.front(), tiempos.back()};
-}
+TMedida Medir(const std::vector<double>& tiempos) { return bch::resumir(tiempos); }
 
 void Imprimir(const char* nombre, const TMedida& medida, qsizetype lineas) {
   std::printf("%-17s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)  %10.0f lines/s\n", nombre,

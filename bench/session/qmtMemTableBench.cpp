@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ResultadoPQ.h"
+#include "bench/Rondas.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxErrores.h"
 #include "session/qmtMemTable.h"
@@ -75,42 +77,20 @@ std::string valorInsertado(int k, int i) {
   }
 }
 
-double medir(const std::function<void()>& trabajo) {
-  QElapsedTimer reloj;
-  reloj.start();
-  trabajo();
-  return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-}
+double medir(const std::function<void()>& trabajo) { return 1000 * bch::segundos(trabajo); }
 
 struct Serie {
   std::vector<double> ms;
-  double mediana() const {
-    std::vector<double> v = ms;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  double menor() const { return *std::min_element(ms.begin(), ms.end()); }
-  double mayor() const { return *std::max_element(ms.begin(), ms.end()); }
+  double mediana() const { return bch::resumir(ms).mediana; }
+  double menor() const { return bch::resumir(ms).minimo; }
+  double mayor() const { return bch::resumir(ms).maximo; }
 };
 
 struct Tiempos {
   Serie carga, ediciones, inserciones;
 };
 
-// A result that must have succeeded; the program ends with the server's text otherwise.
-struct Resultado {
-  PGresult* r;
-  explicit Resultado(PGresult* resultado) : r(resultado) {
-    const auto estado = PQresultStatus(r);
-    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
-      std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-      std::exit(1);
-    }
-  }
-  ~Resultado() { PQclear(r); }
-  Resultado(const Resultado&) = delete;
-  Resultado& operator=(const Resultado&) = delete;
-};
+using Resultado = bch::ResultadoPQ;
 
 // One round through the data set: the load, the edits of the first rows, the inserts.
 void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {

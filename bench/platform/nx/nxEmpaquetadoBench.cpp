@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/Rondas.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
@@ -44,12 +45,7 @@ std::string tablas(bool conFilas) {
   return sql;
 }
 
-double medir(const std::function<void()>& fn) {
-  QElapsedTimer reloj;
-  reloj.start();
-  fn();
-  return double(reloj.nsecsElapsed()) / 1e9;
-}
+double medir(const std::function<void()>& fn) { return bch::segundos(fn); }
 
 void correr(const std::string& orden) {
   if (std::system(orden.c_str()) != 0) {
@@ -58,11 +54,7 @@ void correr(const std::string& orden) {
   }
 }
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+double mediana(const std::vector<double>& v) { return bch::resumir(v).mediana; }
 
 // Median and spread (lowest to highest) of each side, and the ratio of the medians.
 void informar(const char* nombre, const std::vector<double>& nuestro, const char* par,

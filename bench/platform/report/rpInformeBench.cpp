@@ -3,6 +3,7 @@
 // over the rounds asked (7 at least); each prints its median and spread, and the ratio of the
 // medians. It also counts the pages that end on a group header.
 // Usage: bench_report [output folder] [rounds]
+#include "bench/Rondas.h"
 #include "platform/report/rpListado.h"
 #include "platform/report/rpSalida.h"
 #include "TablaPrueba.h"
@@ -91,16 +92,9 @@ double Segundos(const std::function<void()>& trabajo) {
   return reloj.nsecsElapsed() / 1e9;
 }
 
-struct Resumen {
-  double mediana, minimo, maximo;
-};
+using Resumen = bch::Resumen;
 
-Resumen Resumir(std::vector<double> tiempos) {
-  std::sort(tiempos.begin(), tiempos.end());
-  const size_t n = tiempos.size();
-  const double mediana = n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
-  return {mediana, tiempos.front(), tiempos.back()};
-}
+Resumen Resumir(const std::vector<double>& tiempos) { return bch::resumir(tiempos); }
 
 void Imprimir(const char* nombre, const Resumen& r, int paginas) {
   std::printf("%-38s mediana %.3f s (%.1f paginas/s), dispersion %.3f-%.3f s (%.1f%%)\n", nombre,
