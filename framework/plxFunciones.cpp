@@ -1,6 +1,6 @@
 #include "framework/plxFunciones.h"
 
-#include "framework/plxCursor.h"
+#include "core/qvRelojArena.h"
 
 #include <QHash>
 #include <array>
@@ -311,7 +311,7 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
 
 void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunto* punto) {
   plxLineaError = -1;
-  TCursorEspera espera;
+  qv::TqvRelojArena espera;
   TCambios cambios(modelo.Sujeto());
   try {
     const TArenaItems arena;

@@ -1,6 +1,6 @@
 #include "framework/plxPresentador.h"
 
-#include "framework/plxCursor.h"
+#include "core/qvRelojArena.h"
 #include "framework/plxFunciones.h"
 
 #include <algorithm>
@@ -155,7 +155,7 @@ void TComponentePresentadorMVP::CerrarTablas() {
 }
 
 void TComponentePresentadorMVP::SeleccionarPunto(int punto, int subPunto) {
-  TCursorEspera espera;
+  qv::TqvRelojArena espera;
   const TplxPuntoInformacion informacion{punto, subPunto};
   Etapa(informacion, fcoLimpiarSistema);
   if (modelo_->Cantidad() > 0) modelo_->Eliminar(modelo_->GetItem(0));
@@ -189,7 +189,7 @@ void TComponentePresentadorMVP::Deshabilitar() {
 
 void TComponentePresentadorMVP::AplicarPlantilla(int modo) {
   if (!vista_) return;
-  TCursorEspera espera;
+  qv::TqvRelojArena espera;
   if (modo == 1 || modo == 3)
     vista_->Actualizar(modelo_.get(), modo);
   else
@@ -213,7 +213,7 @@ bool TComponentePresentadorMVP::VistaOcupada() const {
 
 void TComponentePresentadorMVP::IrAPunto(int punto, int subPunto) {
   if (!vista_ || punto >= archivo_->CantidadPuntos()) return;
-  TCursorEspera espera;
+  qv::TqvRelojArena espera;
   if (punto < 0) {
     vista_->Desplazar(0);
     return;

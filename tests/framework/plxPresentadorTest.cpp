@@ -3,11 +3,12 @@
 #include "core/qvExcepciones.h"
 #include "core/qvMensaje.h"
 #include "framework/plxCondiciones.h"
-#include "framework/plxCursor.h"
 #include "framework/plxFunciones.h"
 #include "plxPilaChica.h"
 #include "plxPruebaDatos.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -156,11 +157,15 @@ TEST_F(Presentador, SeleccionarPuntoLeeLosItemsYAvisaUnaVezALaVista) {
   AbrirFicha();
   QStringList etapas;
   int mostrados = 0;
-  int cursor = 0;
-  plxFijarCursorEspera([&](bool ocupado) { cursor += ocupado ? 1 : -1; });
+  int argc = 0;
+  QGuiApplication aplicacion(argc, nullptr);
+  const auto relojArena = [] {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+  };
   presentador.AlEstadoCarga = [&](TplxPuntoInformacion punto, TplxAbrirOperacion operacion) {
     etapas << QStringLiteral("%1,%2:%3").arg(punto.Punto).arg(punto.SubPunto).arg(operacion);
-    EXPECT_EQ(cursor, 1);
+    EXPECT_TRUE(relojArena());
   };
   presentador.AlPuntoMostrado = [&](TComponentePresentadorMVP* p) {
     EXPECT_EQ(p, &presentador);
@@ -170,7 +175,7 @@ TEST_F(Presentador, SeleccionarPuntoLeeLosItemsYAvisaUnaVezALaVista) {
   EXPECT_EQ(etapas, (QStringList{"0,0:1", "0,0:1", "0,0:6", "0,0:3"}));
   EXPECT_EQ(vista.llamadas, (QStringList{"liberar", "reconstruir"}));
   EXPECT_EQ(mostrados, 1);
-  EXPECT_EQ(cursor, 0);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   ASSERT_EQ(presentador.GetModelo()->Cantidad(), 1);
   EXPECT_EQ(presentador.BuscarItem(8)->Texto(Propiedad::Nombre), "GrillaABM1");
   EXPECT_EQ(presentador.BuscarItem(3), nullptr);
@@ -180,7 +185,6 @@ TEST_F(Presentador, SeleccionarPuntoLeeLosItemsYAvisaUnaVezALaVista) {
   EXPECT_EQ(vista.llamadas, (QStringList{"reconstruir", "liberar", "reconstruir"}));
   EXPECT_EQ(presentador.GetModelo()->Cantidad(), 1);
   EXPECT_NE(presentador.BuscarItem(3), nullptr);
-  plxFijarCursorEspera({});
 
   presentador.Cerrar();
   EXPECT_EQ(presentador.GetModelo()->Cantidad(), 0);
