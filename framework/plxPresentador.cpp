@@ -3,6 +3,8 @@
 #include "core/qvRelojArena.h"
 #include "framework/plxFunciones.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -10,6 +12,8 @@
 namespace plx {
 
 namespace {
+
+QPointer<QWidget> controlActivo;
 
 // Runs a step that reads the file; a format failure shows its messages and aborts silently.
 template <typename Paso>
@@ -68,13 +72,14 @@ void TComponentePresentadorMVP::SetModelo(std::shared_ptr<TItemPuntoCompuesto> m
 void TComponentePresentadorMVP::SetVista(IVistaFormulario* vista) {
   if (vista == vista_) return;
   if (vista_) {
-    vista_->SetAlSeleccionar({});
+    vista_->Eventos().AlSeleccionar = {};
     if (modelo_) modelo_->Sujeto().Separar(vista_);
   }
   vista_ = vista;
   if (!vista_) return;
-  vista_->SetAlSeleccionar(
-      [this](const TItem& item, bool seleccionado) { Seleccionar(item, seleccionado); });
+  vista_->Eventos().AlSeleccionar = [this](const TItem& item, bool seleccionado) {
+    Seleccionar(item, seleccionado);
+  };
   vista_->SetPresentador(this);
   if (modelo_) modelo_->Sujeto().Adjuntar(vista_);
 }
@@ -248,6 +253,14 @@ void TComponentePresentadorMVP::Seleccionar(const TItem& item, bool seleccionado
     modelo_->GetSeleccion().Agregar(item);
   else
     modelo_->GetSeleccion().Quitar(item);
+}
+
+QWidget* GetControlActivo() {
+  return controlActivo;
+}
+
+void SetControlActivo(QWidget* control) {
+  controlActivo = control;
 }
 
 }  // namespace plx

@@ -4,6 +4,7 @@
 #include "framework/plxClasses.h"
 #include "framework/plxDBFunciones.h"
 #include "framework/plxItems.h"
+#include "framework/plxVistaFormulario.h"
 
 #include <QList>
 #include <QStringList>
@@ -23,39 +24,31 @@ enum TplxAbrirOperacion {
   fcoCargarTabla
 };
 
-struct TplxPuntoInformacion {
-  int Punto = -1;
-  int SubPunto = -1;
-  bool operator==(const TplxPuntoInformacion&) const = default;
-};
-
 using TplxEstadoCargaEvento = std::function<void(TplxPuntoInformacion, TplxAbrirOperacion)>;
 using TplxRequeridoEvento =
     std::function<void(int punto, int subPunto, int id, const QString& mensaje)>;
 using TplxProgresoEvento = std::function<void(int posicion)>;
 
-class TComponentePresentadorMVP;
+// What an item dialog is asked to show: the point, the data sources by name (the record's first,
+// then the one it depends on) and how the record is edited.
+struct TplxPedidoDetalle {
+  int Punto = 0;
+  QStringList Tablas;
+  QString CampoClave;
+  bool Nuevo = false;
+  bool Editable = false;
+  bool Ampliado = false;
+  bool Transaccion = false;
+  bool Edicion = false;
+};
 
-// The form view as its presenter uses it; the view rebuilds itself when the model notifies.
-class IVistaFormulario : public IObservadorModelo {
- public:
-  using IObservadorModelo::Actualizar;
-  virtual void SetPresentador(TComponentePresentadorMVP* presentador) = 0;
-  // The view's selection event: an item was selected (true) or deselected (false).
-  virtual void SetAlSeleccionar(
-      std::function<void(const TItem& item, bool seleccionado)> evento) = 0;
-  virtual void Habilitar(bool habilitar) = 0;
-  virtual void EnlazarEventos(bool enlazar) = 0;
-  // Whether the scroll host is busy building controls.
-  virtual bool Ocupada() const = 0;
-  // Applies the template in the given mode to the controls of the model.
-  virtual void Actualizar(TObservable* modelo, int modo) = 0;
-  // Frees every control of the composite panel and empties the containers list.
-  virtual void LiberarControles() = 0;
-  // The top of the container of the item with that ID, when the view has one.
-  virtual std::optional<int> PosicionContenedor(int id) const = 0;
-  // Sets the composite panel's vertical scroll position.
-  virtual void Desplazar(int posicion) = 0;
+// What a selection dialog is asked to show; Valor carries the other text in and out.
+struct TplxPedidoSeleccion {
+  int Punto = 0;
+  QString Valor;
+  bool OtroPermitido = false;
+  QString TablaSeleccion;
+  QString CampoSeleccion;
 };
 
 // The view, when there is one, must outlive its presenter or be taken off with SetVista(nullptr).
@@ -122,6 +115,10 @@ class TComponentePresentadorMVP {
   TComponentePresentadorMVP* GetPresentadorDetalle() const { return detalle_; }
   void SetPresentadorDetalle(TComponentePresentadorMVP* detalle) { detalle_ = detalle; }
 
+  // The item and selection dialogs; the selection's answer is whether the user accepted.
+  std::function<void(const TplxPedidoDetalle& pedido)> MostrarDetalle;
+  std::function<bool(TplxPedidoSeleccion& pedido)> MostrarSeleccion;
+
   TplxEstadoCargaEvento AlEstadoCarga;
   std::function<void(TComponentePresentadorMVP*)> AlPuntoMostrado;
   TplxRequeridoEvento AlRequerido;
@@ -142,5 +139,10 @@ class TComponentePresentadorMVP {
   TComponentePresentadorMVP* raiz_ = nullptr;
   TComponentePresentadorMVP* detalle_ = nullptr;
 };
+
+// The control that the user last worked through a view's button handlers; dialogs return the focus
+// to it.
+QWidget* GetControlActivo();
+void SetControlActivo(QWidget* control);
 
 }  // namespace plx

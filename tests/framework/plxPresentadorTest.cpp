@@ -5,6 +5,7 @@
 #include "framework/plxCondiciones.h"
 #include "framework/plxFunciones.h"
 #include "plxPilaChica.h"
+#include "plxVistaDePrueba.h"
 #include "plxPruebaDatos.h"
 
 #include <QCursor>
@@ -17,37 +18,6 @@ using namespace plx;
 namespace {
 
 const QString kFicha = FORMALIA_FIXTURES "/plx/Docentes.plx";
-
-// A view that records what its presenter asks of it.
-class TVistaDePrueba : public IVistaFormulario {
- public:
-  void Actualizar(TObservable*) override { llamadas << "reconstruir"; }
-  void SetPresentador(TComponentePresentadorMVP* p) override { presentador = p; }
-  void SetAlSeleccionar(std::function<void(const TItem&, bool)> evento) override {
-    alSeleccionar = std::move(evento);
-  }
-  void Habilitar(bool habilitar) override {
-    llamadas << (habilitar ? "habilitar" : "deshabilitar");
-  }
-  void EnlazarEventos(bool enlazar) override { llamadas << (enlazar ? "enlazar" : "desenlazar"); }
-  bool Ocupada() const override { return ocupada; }
-  void Actualizar(TObservable*, int modo) override {
-    llamadas << "plantilla " + QString::number(modo);
-  }
-  void LiberarControles() override { llamadas << "liberar"; }
-  std::optional<int> PosicionContenedor(int id) const override {
-    const auto it = contenedores.find(id);
-    if (it == contenedores.end()) return std::nullopt;
-    return *it;
-  }
-  void Desplazar(int posicion) override { llamadas << "desplazar " + QString::number(posicion); }
-
-  QStringList llamadas;
-  TComponentePresentadorMVP* presentador = nullptr;
-  std::function<void(const TItem&, bool)> alSeleccionar;
-  bool ocupada = false;
-  QMap<int, int> contenedores;
-};
 
 // The sheet's data sources; ndsGrados depends on ndsDocentes and ndsOculta cannot open.
 class Presentador : public ::testing::Test {
@@ -82,7 +52,7 @@ class Presentador : public ::testing::Test {
 
 TEST_F(Presentador, LaVistaConoceASuPresentadorYObservaElModelo) {
   EXPECT_EQ(vista.presentador, &presentador);
-  ASSERT_TRUE(vista.alSeleccionar);
+  ASSERT_TRUE(vista.eventos.AlSeleccionar);
   presentador.GetModelo()->Sujeto().Notificar();
   EXPECT_EQ(vista.llamadas, QStringList{"reconstruir"});
   presentador.DesconectarVista();
@@ -195,9 +165,9 @@ TEST_F(Presentador, LaSeleccionDeLaVistaLlegaAlModelo) {
   AbrirFicha();
   presentador.SeleccionarPunto(1, -1);
   const TItem item = presentador.BuscarItem(17);
-  vista.alSeleccionar(item, true);
+  vista.eventos.AlSeleccionar(item, true);
   EXPECT_EQ(presentador.GetModelo()->GetSeleccion().Cantidad(), 1);
-  vista.alSeleccionar(item, false);
+  vista.eventos.AlSeleccionar(item, false);
   EXPECT_EQ(presentador.GetModelo()->GetSeleccion().Cantidad(), 0);
   presentador.SeleccionarPunto(1, -1);
   EXPECT_EQ(presentador.GetModelo()->GetSeleccion().Cantidad(), 0);
@@ -273,7 +243,7 @@ TEST_F(Presentador, NotificarEtapaLlevaElPuntoActual) {
 
 TEST_F(Presentador, IrAPuntoDesplazaHastaSuPrimerItem) {
   AbrirFicha();
-  vista.contenedores = {{8, 340}, {17, 900}};
+  vista.posiciones = {{8, 340}, {17, 900}};
   presentador.IrAPunto(-1, -1);
   presentador.IrAPunto(0, 0);  // sub-point 1.1 starts at line 7: its first item is 8
   presentador.IrAPunto(1, -1);

@@ -1,0 +1,30 @@
+#include "framework/plxControl.h"
+
+#include <QObject>
+
+namespace plx {
+
+namespace {
+
+// The record rides on a child object, so it goes with the control.
+class TDatosControlObjeto : public QObject {
+ public:
+  explicit TDatosControlObjeto(QObject* control) : QObject(control) {}
+  TplxDatosControl datos;
+};
+
+}  // namespace
+
+TplxDatosControl* plxDatosControl(const QObject* control) {
+  if (!control) return nullptr;
+  for (QObject* hijo : control->children())
+    if (auto* objeto = dynamic_cast<TDatosControlObjeto*>(hijo)) return &objeto->datos;
+  return nullptr;
+}
+
+TplxDatosControl& plxAsignarDatosControl(QObject* control) {
+  if (TplxDatosControl* datos = plxDatosControl(control)) return *datos;
+  return (new TDatosControlObjeto(control))->datos;
+}
+
+}  // namespace plx
