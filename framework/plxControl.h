@@ -9,10 +9,14 @@ class QObject;
 
 namespace plx {
 
+// The edges of its parent that a control keeps its distance to when the parent is resized.
+enum TplxAncla : unsigned char { akIzquierda = 1, akArriba = 2, akDerecha = 4, akAbajo = 8 };
+
 struct TplxDatosControl {
   TItem Item;                         // the item the control shows
   std::optional<TColor> ColorNormal;  // the background an entry brings back
   int Punto = 0;                      // the point a button opens
+  unsigned char Anclas = akIzquierda | akArriba;
   bool Inicial = false;  // set while the value handler runs once on hooking: no question, no
                          // clearing, no change event
 };
