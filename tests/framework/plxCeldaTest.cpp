@@ -1,0 +1,204 @@
+// The cells of a grid of components: what they paint, and when they open their inner editor.
+#include "framework/plxCelda.h"
+#include "framework/plxFunciones.h"
+#include "platform/db/DBCtrls.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace plx;
+
+namespace {
+
+// A record of every type a cell shows, and a cell on a parent widget.
+class Celdas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datos.AddField("Importe", ftCurrency);
+    datos.AddField("Promedio", ftFloat);
+    datos.AddField("Cantidad", ftInteger);
+    datos.AddField("Edad", ftSmallint);
+    datos.AddField("Grande", ftLargeint);
+    datos.AddField("Nombre", ftString, 40);
+    datos.Open();
+    datos.Append();
+    datos.FieldByName("Importe")->SetAsCurrency(1234.5);
+    datos.FieldByName("Promedio")->SetAsFloat(3.14159);
+    datos.FieldByName("Cantidad")->SetAsInteger(42);
+    datos.FieldByName("Edad")->SetAsInteger(7);
+    datos.FieldByName("Grande")->SetAsLargeInt(9000000000LL);
+    datos.FieldByName("Nombre")->SetAsString("Ana");
+    datos.Post();
+    fuente.SetDataSet(&datos);
+    padre.resize(400, 200);
+    celda = new TvfCelda(&padre);
+    celda->setGeometry(20, 30, 160, 24);
+  }
+
+  void Enlazar(const char* campo, int tipo = tcTexto) {
+    celda->SetTipo(tipo);
+    celda->SetDataSource(&fuente);
+    celda->SetDataField(campo);
+  }
+
+  void Pulsar() { QTest::mouseClick(celda, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+  // The columns of the cell's picture that hold text, as the leftmost and the rightmost.
+  std::pair<int, int> ColumnasConTexto() {
+    const QImage imagen = celda->grab().toImage();
+    int izquierda = imagen.width(), derecha = -1;
+    for (int x = 2; x < imagen.width() - 2; ++x)
+      for (int y = 2; y < imagen.height() - 2; ++y)
+        if (qGray(imagen.pixel(x, y)) < 128) {
+          izquierda = std::min(izquierda, x);
+          derecha = std::max(derecha, x);
+        }
+    return {izquierda, derecha};
+  }
+
+  TDataSet datos;
+  TDataSource fuente;
+  QWidget padre;
+  TvfCelda* celda = nullptr;
+};
+
+TEST_F(Celdas, ElTextoSigueAlTipoDelCampo) {
+  const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+  const Qt::Alignment izquierda = Qt::AlignLeft | Qt::AlignVCenter;
+  const struct {
+    const char* campo;
+    TplxTextoCelda esperado;
+  } casos[] = {
+      {"Importe", {"$ 1234,5", derecha}},    {"Promedio", {"3,14", derecha}},
+      {"Cantidad", {"42", derecha}},         {"Edad", {"7", derecha}},
+      {"Grande", {"9000000000", izquierda}}, {"Nombre", {"Ana", izquierda}},
+  };
+  for (const auto& caso : casos)
+    EXPECT_EQ(plxTextoCelda(*datos.FieldByName(caso.campo)), caso.esperado) << caso.campo;
+
+  datos.Edit();
+  datos.FieldByName("Promedio")->SetAsFloat(2.0);
+  EXPECT_EQ(plxTextoCelda(*datos.FieldByName("Promedio")).Texto, "2");
+  datos.FieldByName("Importe")->Clear();
+  EXPECT_EQ(plxTextoCelda(*datos.FieldByName("Importe")).Texto, "") << "no value, no \"$ \"";
+}
+
+TEST_F(Celdas, LosNumerosSePintanALaDerechaYElTextoALaIzquierda) {
+  for (const char* campo : {"Importe", "Promedio", "Cantidad"}) {
+    Enlazar(campo);
+    const auto [desde, hasta] = ColumnasConTexto();
+    EXPECT_GT(desde, celda->width() / 2) << campo;
+    EXPECT_GE(hasta, celda->width() - 4 - 3) << campo << ": inset 4 from the right edge";
+  }
+  Enlazar("Nombre");
+  const auto [desde, hasta] = ColumnasConTexto();
+  EXPECT_LE(desde, 4 + 3);
+  EXPECT_LT(hasta, celda->width() / 2);
+}
+
+TEST_F(Celdas, ElFondoDiceSiLaCeldaSeEditaONo) {
+  Enlazar("Nombre");
+  const auto fondo = [&] { return celda->grab().toImage().pixelColor(1, 1); };
+  EXPECT_EQ(fondo(), QColor(255, 255, 255));
+  celda->SetBloqueada(true);
+  EXPECT_EQ(fondo(), QColor(0xF4, 0xF3, 0xE7));
+  celda->SetSoloLectura(true);
+  EXPECT_EQ(fondo(), QColor(0xEC, 0xE9, 0xD8)) << "read-only wins over locked";
+  celda->SetSoloLectura(false);
+  celda->SetBloqueada(false);
+  QEnterEvent entrada(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(celda, &entrada);
+  EXPECT_TRUE(celda->Sobre());
+  EXPECT_EQ(fondo(), QColor(0xFB, 0xF4, 0xF0));
+  celda->SetTipo(tcTitulo);
+  EXPECT_EQ(fondo(), QColor(0xE6, 0xDB, 0xC8));
+}
+
+TEST_F(Celdas, ElTituloMuestraSuTextoConElAnio) {
+  auto item = std::make_shared<THojaTitulo>();
+  item->Escribir(Propiedad::Titulo, QStringLiteral("Matrícula $A"));
+  celda->SetItem(item);
+  celda->SetTipo(tcTitulo);
+  const auto [desde, hasta] = ColumnasConTexto();
+  EXPECT_LE(desde, 4);
+  EXPECT_GT(hasta, desde);
+}
+
+TEST_F(Celdas, LosControlesInternosVivenJuntoALaCeldaYOcultos) {
+  ASSERT_NE(celda->CuadroInterno(), nullptr);
+  ASSERT_NE(celda->ListaInterna(), nullptr);
+  EXPECT_TRUE(QRegularExpression("^CuadroInterno\\d+$")
+                  .match(celda->CuadroInterno()->objectName())
+                  .hasMatch());
+  EXPECT_TRUE(QRegularExpression("^ListaInterna\\d+$")
+                  .match(celda->ListaInterna()->objectName())
+                  .hasMatch());
+  EXPECT_EQ(celda->CuadroInterno()->parentWidget(), &padre);
+  EXPECT_EQ(celda->ListaInterna()->parentWidget(), &padre);
+  EXPECT_TRUE(celda->CuadroInterno()->isHidden());
+  EXPECT_TRUE(celda->ListaInterna()->isHidden());
+
+  Enlazar("Nombre");
+  EXPECT_EQ(celda->CuadroInterno()->Field(), datos.FieldByName("Nombre"));
+  EXPECT_EQ(celda->ListaInterna()->DataSource(), nullptr) << "only the kind's own control binds";
+  celda->SetTipo(tcLista);
+  EXPECT_EQ(celda->ListaInterna()->Field(), datos.FieldByName("Nombre"));
+  EXPECT_EQ(celda->CuadroInterno()->DataSource(), nullptr);
+}
+
+TEST_F(Celdas, UnaCeldaBloqueadaOSoloLecturaNoAbreEditor) {
+  const struct {
+    int tipo;
+    bool soloLectura, bloqueada, abre;
+  } casos[] = {
+      {tcTexto, false, false, true}, {tcTexto, true, false, false}, {tcTexto, false, true, false},
+      {tcLista, false, false, true}, {tcLista, false, true, false}, {tcTitulo, false, false, false},
+  };
+  for (const auto& caso : casos) {
+    Enlazar("Nombre", caso.tipo);
+    celda->SetSoloLectura(caso.soloLectura);
+    celda->SetBloqueada(caso.bloqueada);
+    EXPECT_EQ(celda->cursor().shape(), caso.abre ? Qt::PointingHandCursor : Qt::ArrowCursor)
+        << caso.tipo << caso.soloLectura << caso.bloqueada;
+    Pulsar();
+    QWidget* interno = caso.tipo == tcLista ? static_cast<QWidget*>(celda->ListaInterna())
+                                            : celda->CuadroInterno();
+    EXPECT_EQ(!interno->isHidden(), caso.abre) << caso.tipo << caso.soloLectura << caso.bloqueada;
+    interno->hide();
+  }
+}
+
+TEST_F(Celdas, ElEditorSeAbreSobreLaCeldaYSeOcultaAlSalir) {
+  padre.show();
+  Enlazar("Nombre");
+  QStringList salidas;
+  celda->CuadroInterno()->OnExit = [&](TDBControl*) { salidas << "salida"; };
+
+  plxVerificandoRequeridos = true;
+  Pulsar();
+  plxVerificandoRequeridos = false;
+  EXPECT_FALSE(celda->CuadroInterno()->isVisible()) << "no editing while the required check runs";
+
+  Pulsar();
+  TDBEdit* cuadro = celda->CuadroInterno();
+  ASSERT_TRUE(cuadro->isVisible());
+  EXPECT_EQ(cuadro->geometry(), celda->geometry());
+  QFocusEvent entrada(QEvent::FocusIn), salida(QEvent::FocusOut);
+  QApplication::sendEvent(cuadro, &entrada);
+  QTest::keyClicks(cuadro, "ita");
+  QApplication::sendEvent(cuadro, &salida);
+  EXPECT_FALSE(cuadro->isVisible());
+  EXPECT_EQ(salidas, QStringList{"salida"}) << "the control's own exit handler still runs";
+  EXPECT_EQ(datos.FieldByName("Nombre")->AsString(), "Anaita");
+
+  Pulsar();
+  QApplication::sendEvent(cuadro, &entrada);
+  QApplication::sendEvent(cuadro, &salida);
+  EXPECT_EQ(salidas.size(), 2) << "the exit is hooked once";
+}
+
+}  // namespace
