@@ -139,11 +139,11 @@ void TvfCelda::SetDataField(const QString& campo) {
 }
 
 TDataSource* TvfCelda::DataSource() const {
-  return enlace_->DataSource();
+  return fuente_;
 }
 
 void TvfCelda::SetDataSource(TDataSource* fuente) {
-  enlace_->SetDataSource(fuente);
+  fuente_ = fuente;
   Enlazar();
 }
 
@@ -163,18 +163,22 @@ bool TvfCelda::Editable() const {
   return (tipo_ == tcTexto || tipo_ == tcLista) && !soloLectura_ && !bloqueada_;
 }
 
-// Only the inner control of the cell's kind is bound; the other one follows nothing.
+// Only the inner control of the cell's kind is bound; the other one follows nothing. The cell's
+// own link joins the source after the inner control, so that a change reaches the lookup list
+// before the cell compares its text.
 void TvfCelda::Enlazar() {
   const bool texto = tipo_ == tcTexto;
   const bool lista = tipo_ == tcLista;
+  enlace_->SetDataSource(nullptr);
   if (cuadro_) {
-    cuadro_->SetDataSource(texto ? DataSource() : nullptr);
+    cuadro_->SetDataSource(texto ? fuente_.data() : nullptr);
     cuadro_->SetDataField(texto ? DataField() : QString());
   }
   if (lista_) {
-    lista_->SetDataSource(lista ? DataSource() : nullptr);
+    lista_->SetDataSource(lista ? fuente_.data() : nullptr);
     lista_->SetDataField(lista ? DataField() : QString());
   }
+  enlace_->SetDataSource(fuente_);
 }
 
 void TvfCelda::ActualizarCursor() {

@@ -88,6 +88,7 @@ class TvfCelda : public QWidget {
   int cambios_ = 0;
   TItem item_;
   QString ultimoTexto_;
+  QPointer<TDataSource> fuente_;
   std::unique_ptr<TFieldDataLink> enlace_;
   QPointer<TDBEdit> cuadro_;
   QPointer<TDBLookupComboBox> lista_;

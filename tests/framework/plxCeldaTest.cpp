@@ -1,5 +1,6 @@
 // The cells of a grid of components: what they paint, and when they open their inner editor.
 #include "framework/plxCelda.h"
+#include "framework/plxEstilo.h"
 #include "framework/plxFunciones.h"
 #include "platform/db/DBCtrls.h"
 
@@ -199,6 +200,95 @@ TEST_F(Celdas, ElEditorSeAbreSobreLaCeldaYSeOcultaAlSalir) {
   QApplication::sendEvent(cuadro, &entrada);
   QApplication::sendEvent(cuadro, &salida);
   EXPECT_EQ(salidas.size(), 2) << "the exit is hooked once";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paints a widget receives.
+class ContadorPintadas : public QObject {
+ public:
+  explicit ContadorPintadas(QWidget* control) { control->installEventFilter(this); }
+  int pintadas = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::Paint) ++pintadas;
+    return false;
+  }
+};
+
+TEST_F(Celdas, UnCambioDelDatoRepintaSalvoDuranteLosCambios) {
+  Enlazar("Nombre");
+  padre.show();
+  QApplication::processEvents();
+  ContadorPintadas contador(celda);
+  datos.Edit();
+  datos.FieldByName("Nombre")->SetAsString("Eva");
+  QApplication::processEvents();
+  EXPECT_GT(contador.pintadas, 0);
+
+  contador.pintadas = 0;
+  celda->IniciarCambios();
+  datos.FieldByName("Nombre")->SetAsString("Luz");
+  celda->SetBloqueada(true);
+  QApplication::processEvents();
+  EXPECT_EQ(contador.pintadas, 0) << "nothing is painted while changes run";
+  celda->TerminarCambios();
+  QApplication::processEvents();
+  EXPECT_GT(contador.pintadas, 0) << "the last end paints";
+
+  contador.pintadas = 0;
+  datos.FieldByName("Cantidad")->SetAsInteger(5);
+  QApplication::processEvents();
+  EXPECT_EQ(contador.pintadas, 0) << "another field's change leaves the cell alone";
+}
+
+TEST_F(Celdas, LaCeldaDeListaMuestraElTextoDeSuLista) {
+  TDataSet cursos;
+  cursos.AddField("Codigo", ftString, 10);
+  cursos.AddField("Descripcion", ftString, 60);
+  cursos.Open();
+  cursos.Append();
+  cursos.FieldByName("Codigo")->SetAsString("Ana");
+  cursos.FieldByName("Descripcion")->SetAsString("Primer curso");
+  cursos.Post();
+  TDataSource lista;
+  lista.SetDataSet(&cursos);
+  Enlazar("Nombre", tcLista);
+  celda->ListaInterna()->SetKeyField("Codigo");
+  celda->ListaInterna()->SetListField("Descripcion");
+  celda->ListaInterna()->SetListSource(&lista);
+  EXPECT_EQ(celda->ListaInterna()->currentText(), "Primer curso");
+  const auto [desde, hasta] = ColumnasConTexto();
+  EXPECT_LE(desde, 4 + 3);
+  EXPECT_GT(hasta, desde);
+
+  datos.Edit();
+  datos.FieldByName("Nombre")->SetAsString("Otro");
+  EXPECT_EQ(ColumnasConTexto().second, -1) << "a key the list lacks shows nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Celdas, ElTituloTomaElFondoDeLaPlantillaSalvoQueLaIgnore) {
+  auto item = std::make_shared<THojaTitulo>();
+  item->Escribir(Propiedad::Titulo, QString());
+  celda->SetItem(item);
+  celda->SetTipo(tcTitulo);
+  const bool activa = plxPlantillaActiva;
+  const TColor fondo = plxColorFondo;
+  plxPlantillaActiva = true;
+  plxColorFondo = 0x00123456;
+  const auto pixel = [&] { return celda->grab().toImage().pixelColor(1, 1); };
+  EXPECT_EQ(pixel(), QColor(0x56, 0x34, 0x12));
+  item->Escribir(Propiedad::IgnorarPlantilla, true);
+  EXPECT_EQ(pixel(), QColor(0xEC, 0xE9, 0xD8));
+  plxPlantillaActiva = activa;
+  plxColorFondo = fondo;
 }
 
 }  // namespace
