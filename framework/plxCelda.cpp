@@ -35,31 +35,27 @@ bool UsaPlantilla(const TItem& item) {
   return plxPlantillaActiva && !(item && item->Logico(Propiedad::IgnorarPlantilla));
 }
 
-// The text laid out in word-wrapped lines within the rectangle; the last line that fits ends in
-// an ellipsis when text remains.
+// The text in word-wrapped lines from the rectangle's top; the last line that fits ends in an
+// ellipsis when more text follows.
 void DibujarConElipsis(QPainter& pintor, const QRect& rect, const QString& texto) {
   const QFontMetrics metricas(pintor.font());
+  const int alto = metricas.lineSpacing();
   QTextLayout diagramacion(texto, pintor.font());
   QTextOption opcion;
   opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   diagramacion.setTextOption(opcion);
   diagramacion.beginLayout();
-  int y = rect.top();
-  for (QTextLine linea = diagramacion.createLine(); linea.isValid();
-       linea = diagramacion.createLine()) {
+  for (int y = rect.top(); y + alto <= rect.bottom() + 1; y += alto) {
+    QTextLine linea = diagramacion.createLine();
+    if (!linea.isValid()) break;
     linea.setLineWidth(rect.width());
-    const int alto = metricas.lineSpacing();
-    const bool ultima = y + 2 * alto > rect.bottom() + 1;
-    const QString resto = texto.mid(linea.textStart());
-    if (ultima && linea.textStart() + linea.textLength() < texto.size()) {
-      pintor.drawText(QPoint(rect.left(), y + metricas.ascent()),
-                      metricas.elidedText(resto.simplified(), Qt::ElideRight, rect.width()));
-      break;
-    }
-    pintor.drawText(QPoint(rect.left(), y + metricas.ascent()),
-                    texto.mid(linea.textStart(), linea.textLength()).trimmed());
-    y += alto;
-    if (y > rect.bottom()) break;
+    const bool cabeOtra = y + 2 * alto <= rect.bottom() + 1;
+    const bool sigueTexto = linea.textStart() + linea.textLength() < texto.size();
+    const QString renglon = !cabeOtra && sigueTexto
+                                ? metricas.elidedText(texto.mid(linea.textStart()).simplified(),
+                                                      Qt::ElideRight, rect.width())
+                                : texto.mid(linea.textStart(), linea.textLength()).trimmed();
+    pintor.drawText(QPoint(rect.left(), y + metricas.ascent()), renglon);
   }
   diagramacion.endLayout();
 }
@@ -228,36 +224,28 @@ void TvfCelda::changeEvent(QEvent* evento) {
   if (evento->type() != QEvent::ParentChange) return;
   for (QWidget* interno :
        {static_cast<QWidget*>(cuadro_.data()), static_cast<QWidget*>(lista_.data())})
-    if (interno) interno->setParent(parentWidget()), interno->hide();
+    if (interno) {
+      interno->setParent(parentWidget());
+      interno->hide();
+    }
 }
 
+// Leaving the inner control runs its own exit handler first, then hides the inner controls.
 void TvfCelda::Editar() {
   if (plxVerificandoRequeridos || !Editable()) return;
-  TDBControl* control = nullptr;
-  QWidget* interno = nullptr;
-  if (tipo_ == tcTexto && cuadro_) {
-    if (!cuadroEnganchado_) {
-      cuadroEnganchado_ = true;
-      cuadro_->OnExit = [this, anterior = cuadro_->OnExit](TDBControl* c) {
-        if (anterior) anterior(c);
-        OcultarInternos();
-      };
-    }
-    control = cuadro_;
-    interno = cuadro_;
-  } else if (tipo_ == tcLista && lista_) {
-    if (!listaEnganchada_) {
-      listaEnganchada_ = true;
-      lista_->OnExit = [this, anterior = lista_->OnExit](TDBControl* c) {
-        if (anterior) anterior(c);
-        OcultarInternos();
-        update();
-      };
-    }
-    control = lista_;
-    interno = lista_;
+  const bool texto = tipo_ == tcTexto;
+  QWidget* interno = texto ? static_cast<QWidget*>(cuadro_.data()) : lista_.data();
+  TDBControl* control = texto ? static_cast<TDBControl*>(cuadro_.data()) : lista_.data();
+  if (!interno) return;
+  bool& enganchado = texto ? cuadroEnganchado_ : listaEnganchada_;
+  if (!enganchado) {
+    enganchado = true;
+    control->OnExit = [this, anterior = control->OnExit](TDBControl* c) {
+      if (anterior) anterior(c);
+      OcultarInternos();
+      update();
+    };
   }
-  if (!control) return;
   interno->setGeometry(geometry());
   interno->raise();
   interno->show();
