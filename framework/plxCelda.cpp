@@ -35,31 +35,6 @@ bool UsaPlantilla(const TItem& item) {
   return plxPlantillaActiva && !(item && item->Logico(Propiedad::IgnorarPlantilla));
 }
 
-// The text in word-wrapped lines from the rectangle's top; the last line that fits ends in an
-// ellipsis when more text follows.
-void DibujarConElipsis(QPainter& pintor, const QRect& rect, const QString& texto) {
-  const QFontMetrics metricas(pintor.font());
-  const int alto = metricas.lineSpacing();
-  QTextLayout diagramacion(texto, pintor.font());
-  QTextOption opcion;
-  opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  diagramacion.setTextOption(opcion);
-  diagramacion.beginLayout();
-  for (int y = rect.top(); y + alto <= rect.bottom() + 1; y += alto) {
-    QTextLine linea = diagramacion.createLine();
-    if (!linea.isValid()) break;
-    linea.setLineWidth(rect.width());
-    const bool cabeOtra = y + 2 * alto <= rect.bottom() + 1;
-    const bool sigueTexto = linea.textStart() + linea.textLength() < texto.size();
-    const QString renglon = !cabeOtra && sigueTexto
-                                ? metricas.elidedText(texto.mid(linea.textStart()).simplified(),
-                                                      Qt::ElideRight, rect.width())
-                                : texto.mid(linea.textStart(), linea.textLength()).trimmed();
-    pintor.drawText(QPoint(rect.left(), y + metricas.ascent()), renglon);
-  }
-  diagramacion.endLayout();
-}
-
 }  // namespace
 
 TplxTextoCelda plxTextoCelda(const TField& campo) {
@@ -80,6 +55,30 @@ TplxTextoCelda plxTextoCelda(const TField& campo) {
     default:
       return {campo.DisplayText(), Qt::AlignLeft | Qt::AlignVCenter};
   }
+}
+
+QStringList plxRenglonesCelda(const QString& texto, const QFont& fuente, QSize area) {
+  const QFontMetrics metricas(fuente);
+  const int alto = metricas.lineSpacing();
+  QStringList renglones;
+  QTextLayout diagramacion(texto, fuente);
+  QTextOption opcion;
+  opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  diagramacion.setTextOption(opcion);
+  diagramacion.beginLayout();
+  for (int y = 0; y + alto <= area.height(); y += alto) {
+    QTextLine linea = diagramacion.createLine();
+    if (!linea.isValid()) break;
+    linea.setLineWidth(area.width());
+    const bool cabeOtra = y + 2 * alto <= area.height();
+    const bool sigueTexto = linea.textStart() + linea.textLength() < texto.size();
+    renglones << (!cabeOtra && sigueTexto
+                      ? metricas.elidedText(texto.mid(linea.textStart()).simplified(),
+                                            Qt::ElideRight, area.width())
+                      : texto.mid(linea.textStart(), linea.textLength()).trimmed());
+  }
+  diagramacion.endLayout();
+  return renglones;
 }
 
 TvfCelda::TvfCelda(QWidget* parent)
@@ -304,8 +303,13 @@ void TvfCelda::paintEvent(QPaintEvent*) {
     }
   } else if (tipo_ == tcLista && lista_ && lista_->ListSource() && !lista_->view()->isVisible()) {
     ultimoTexto_ = lista_->currentText();
-    DibujarConElipsis(pintor, rect().adjusted(kMargenTexto, kMargenTexto, -kMargenTexto, 0),
-                      ultimoTexto_);
+    const QRect area = rect().adjusted(kMargenTexto, kMargenTexto, -kMargenTexto, 0);
+    const QFontMetrics metricas(fuente);
+    int y = area.top() + metricas.ascent();
+    for (const QString& renglon : plxRenglonesCelda(ultimoTexto_, fuente, area.size())) {
+      pintor.drawText(QPoint(area.left(), y), renglon);
+      y += metricas.lineSpacing();
+    }
   }
 }
 

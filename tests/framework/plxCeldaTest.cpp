@@ -292,3 +292,25 @@ TEST_F(Celdas, ElTituloTomaElFondoDeLaPlantillaSalvoQueLaIgnore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenglonesCelda, ElTextoSeParteEnRenglonesYElUltimoTerminaEnElipsis) {
+  const QFont fuente(QStringLiteral("Tahoma"), 8);
+  const int alto = QFontMetrics(fuente).lineSpacing();
+  const QString largo = QStringLiteral("Licenciatura en ciencias de la educación con orientación");
+  const QStringList uno = plxRenglonesCelda(QStringLiteral("Primer curso"), fuente, {150, alto});
+  EXPECT_EQ(uno, QStringList{"Primer curso"});
+
+  const QStringList dos = plxRenglonesCelda(largo, fuente, {120, 2 * alto + 3});
+  ASSERT_EQ(dos.size(), 2);
+  EXPECT_FALSE(dos[0].endsWith(QChar(0x2026)));
+  EXPECT_TRUE(dos[1].endsWith(QChar(0x2026))) << dos[1].toStdString();
+  EXPECT_TRUE(largo.startsWith(dos[0]));
+
+  const QStringList todos = plxRenglonesCelda(largo, fuente, {120, 20 * alto});
+  EXPECT_EQ(todos.join(' '), largo) << "room enough: every word, no ellipsis";
+  EXPECT_TRUE(plxRenglonesCelda(largo, fuente, {120, alto - 1}).isEmpty());
+}
+
+}  // namespace

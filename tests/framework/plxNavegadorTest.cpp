@@ -160,6 +160,16 @@ TEST_F(Navegador, LaListaUbicaLaFichaPorClaveOPorPosicion) {
   }
 }
 
+TEST_F(Navegador, ConLaTablaCerradaNadaSeMueveNiSeBorra) {
+  Crear();
+  datos.Close();
+  for (QAbstractButton* boton : std::initializer_list<QAbstractButton*>{
+           panel->BotonPrimero(), panel->BotonSiguiente(), panel->BotonEliminar()})
+    boton->click();
+  EXPECT_TRUE(mensajes.isEmpty()) << "no question over a closed table";
+  EXPECT_FALSE(datos.Active());
+}
+
 TEST_F(Navegador, SinFichasSoloQuedaAgregar) {
   while (!datos.IsEmpty()) datos.Delete();
   Crear();
