@@ -346,6 +346,29 @@ TEST_F(Navegador, UnaFichaRechazadaDejaElDialogoConLoEscrito) {
   EXPECT_TRUE(datos.Locate("Nombre", "Repetida"));
 }
 
+TEST_F(Navegador, UnValorQueNoEntraEnSuCampoDejaElDialogoAbierto) {
+  item->Escribir(Propiedad::CamposABM, QStringList{"Nombre", "id"});
+  Crear();
+  qv::qvFijarEjecutorDialogos([&](QDialog& dialogo) {
+    dialogo.show();
+    const QList<TDBEdit*> cuadros = dialogo.findChildren<TDBEdit*>();
+    QTest::keyClicks(cuadros[0], "Nueva");
+    QTest::keyClicks(cuadros[1], "cuarenta");
+    Boton(dialogo, "&Aceptar")->click();
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_EQ(cuadros[1]->text(), "cuarenta");
+    cuadros[1]->clear();
+    QTest::keyClicks(cuadros[1], "40");
+    Boton(dialogo, "&Aceptar")->click();
+    EXPECT_FALSE(dialogo.isVisible());
+    return dialogo.result();
+  });
+  panel->BotonNueva()->click();
+  EXPECT_EQ(mensajes.size(), 1) << "the conversion error is shown once";
+  EXPECT_TRUE(datos.Locate("id", 40));
+  EXPECT_EQ(datos.FieldByName("Nombre")->AsString(), "Nueva");
+}
+
 TEST_F(Navegador, NoTocaLosManejadoresDeLaFuente) {
   int primero = 0, segundo = 0;
   fuente.OnDataChange = [&](TDataSource*, TField*) { ++primero; };
