@@ -322,6 +322,14 @@ TEST_F(Navegador, CancelarNuevaFichaPreguntaSoloSiHayCambios) {
   EXPECT_EQ(datos.State(), dsBrowse);
 }
 
+TEST_F(Navegador, UnDialogoQueTerminaSinCerrarseNoDejaLaFichaAMedias) {
+  Crear();
+  qv::qvFijarEjecutorDialogos([&](QDialog&) { return int(QDialog::Rejected); });
+  panel->BotonNueva()->click();
+  EXPECT_EQ(datos.State(), dsBrowse);
+  EXPECT_EQ(datos.RecordCount(), 3);
+}
+
 TEST_F(Navegador, UnaFichaRechazadaDejaElDialogoConLoEscrito) {
   Crear();
   datos.rechazar = true;
