@@ -6,6 +6,9 @@
 #include "framework/plxControl.h"
 #include "framework/plxDBFunciones.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxGlifos.h"
+#include "framework/plxNavegador.h"
+#include "framework/plxCelda.h"
 #include "framework/plxPresentador.h"
 #include "framework/plxTexto.h"
 #include "platform/db/DBCtrls.h"
@@ -499,8 +502,11 @@ void plxConfigurarBoton(QAbstractButton& control, const TItemPuntoComponente& it
   plxAsignarDatosControl(&control).Punto = item.Entero(P::Punto);
   control.setText(item.Texto(P::Titulo));
   control.setEnabled(tipo == 4 || !item.Logico(P::SoloLectura));
-  control.setIcon(QIcon());
+  static const char* const kGlifos[] = {"", "AGREGAR", "MODIFICAR", "ELIMINAR", "AYUDARAPIDA"};
+  const bool imagen = item.Logico(P::MostrarImagen) && tipo >= 0 && tipo <= 4;
+  control.setIcon(imagen ? plxGlifo(QString::fromLatin1(kGlifos[tipo])) : QIcon());
   if (tipo == 1 && EsVistaABM(item)) {
+    control.setIcon(plxGlifo(QStringLiteral("VISUALIZAR")));
     control.setText(kTituloVer);
     control.setGeometry(control.x() - 30, control.y(), control.width() + 30, control.height() + 12);
     control.setEnabled(true);
@@ -574,6 +580,41 @@ void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
   }
 }
 
+void plxConfigurarNavegador(TPanelNavegador& control, const TItem& item, const TplxTablas& tablas) {
+  control.SetItem(item);
+  if (!plxVerificandoRequeridos) control.SetDataSource(Fuente(*item, tablas));
+  control.CrearControles();
+}
+
+void plxConfigurarCelda(TvfCelda& control, const TItem& item, const TplxTablas& tablas) {
+  control.SetItem(item);
+  if (item->Tipo() == tiTitulo) {
+    control.SetTipo(tcTitulo);
+    return;
+  }
+  control.IniciarCambios();
+  const QString campo = item->Texto(P::Campo);
+  auto marca = [&campo](const char* marcador) {
+    return campo.contains(QLatin1String(marcador), Qt::CaseInsensitive);
+  };
+  const bool lista = marca("lookup$");
+  const bool soloLectura = marca("calc$") || (!lista && item->Logico(P::Calculado));
+  const bool bloqueada =
+      marca("total$") || (!lista && (item->Logico(P::Autollenado) || item->Logico(P::SoloLectura)));
+  control.SetTipo(lista ? tcLista : tcTexto);
+  control.SetSoloLectura(soloLectura);
+  control.SetBloqueada(bloqueada);
+  if (!soloLectura && !bloqueada) {
+    if (lista && control.ListaInterna())
+      plxConfigurarListaClave(*control.ListaInterna(), *item, tablas);
+    else if (!lista && control.CuadroInterno())
+      plxConfigurarCuadro(*control.CuadroInterno(), *item, tablas);
+  }
+  control.SetDataSource(Fuente(*item, tablas));
+  control.SetDataField(CampoEnlazado(campo));
+  control.TerminarCambios();
+}
+
 void plxConfigurarSeparador(QFrame& control, const TItemPuntoComponente& item) {
   control.setFrameShape(QFrame::HLine);
   control.setFrameShadow(QFrame::Plain);
@@ -614,8 +655,13 @@ QWidget* plxCrearControl(const QString& nombre, QWidget* padre) {
 
 namespace {
 
-void Configurar(IVistaFormulario& vista, QWidget& control, const TItemPuntoComponente& item,
-                int tipo, const TplxTablas& tablas) {
+void Configurar(IVistaFormulario& vista, QWidget& control, const TItem& puntero, int tipo,
+                const TplxTablas& tablas) {
+  const TItemPuntoComponente& item = *puntero;
+  if (auto* celda = dynamic_cast<TvfCelda*>(&control)) {
+    plxConfigurarCelda(*celda, puntero, tablas);
+    return;
+  }
   switch (tipo) {
     case tiTitulo:
       if (auto* titulo = dynamic_cast<QLabel*>(&control))
@@ -661,9 +707,26 @@ void Configurar(IVistaFormulario& vista, QWidget& control, const TItemPuntoCompo
       if (auto* separador = dynamic_cast<QFrame*>(&control))
         plxConfigurarSeparador(*separador, item);
       break;
+    case tiNavegadorABM:
+      if (auto* navegador = dynamic_cast<TPanelNavegador*>(&control))
+        plxConfigurarNavegador(*navegador, puntero, tablas);
+      break;
     default:
       break;
   }
+}
+
+bool FueraDelContenedor(const IVistaFormulario& vista, const TItemPuntoComponente& item) {
+  const TComponentePresentadorMVP* presentador = vista.GetPresentador();
+  return EsPrimerHijo(item) || (presentador && presentador->SinTablas());
+}
+
+// Puts a widget at the top of the scroll host, as wide as the host.
+void AlinearArriba(QWidget& widget, QWidget& host) {
+  widget.setParent(&host);
+  widget.setGeometry(0, 0, host.width(), widget.height());
+  plxAsignarDatosControl(&widget).Anclas = akIzquierda | akArriba | akDerecha;
+  widget.show();
 }
 
 QWidget* CrearCuadro(const TItemPuntoComponente& item, QWidget* contenedor,
@@ -678,6 +741,8 @@ QWidget* CrearCuadro(const TItemPuntoComponente& item, QWidget* contenedor,
 // The control of a leaf kind, on the container; none for the kinds without one.
 QWidget* CrearPorTipo(IVistaFormulario& vista, const TItemPuntoComponente& item, int tipo,
                       QWidget* contenedor, const TplxTablas& tablas) {
+  if (EsCelda(item) && (tipo == tiTitulo || tipo == tiCuadro || tipo == tiListaClave))
+    return new TvfCelda(contenedor);
   switch (tipo) {
     case tiTitulo:
       return new QLabel(contenedor);
@@ -705,6 +770,10 @@ QWidget* CrearPorTipo(IVistaFormulario& vista, const TItemPuntoComponente& item,
       return new QFrame(contenedor);
     case tiListaClave:
       return new TDBLookupComboBox(contenedor);
+    case tiNavegadorABM:
+      if (!plxVerificandoRequeridos && FueraDelContenedor(vista, item))
+        AlinearArriba(*contenedor, *vista.GetScrollHost());
+      return new TPanelNavegador(&vista, contenedor);
     case tiCuadroSeleccion: {
       auto* cuadro = new TDBButtonEdit(contenedor);
       cuadro->OnButtonClick = [&vista](TDBButtonEdit* control) {
@@ -722,19 +791,6 @@ TplxControlCreado Marcador(TplxRectangulo anterior) {
   creado.Rectangulo = anterior;
   creado.Marcador = true;
   return creado;
-}
-
-bool FueraDelContenedor(const IVistaFormulario& vista, const TItemPuntoComponente& item) {
-  const TComponentePresentadorMVP* presentador = vista.GetPresentador();
-  return EsPrimerHijo(item) || (presentador && presentador->SinTablas());
-}
-
-// Puts a widget at the top of the scroll host, as wide as the host.
-void AlinearArriba(QWidget& widget, QWidget& host) {
-  widget.setParent(&host);
-  widget.setGeometry(0, 0, host.width(), widget.height());
-  plxAsignarDatosControl(&widget).Anclas = akIzquierda | akArriba | akDerecha;
-  widget.show();
 }
 
 TplxControlCreado CrearMarco(IVistaFormulario& vista, const TItemPuntoComponente& item,
@@ -770,7 +826,7 @@ TplxRectangulo plxUbicarYConfigurar(IVistaFormulario& vista, QWidget* control, c
   const int tipo = plxTipoComponente(*item);
   plxAplicarSoloLectura(vista, *item);
   if (contenedor) Ubicar(*control, *item, tipo, *contenedor, anterior, vista.GetAlturasAmpliadas());
-  Configurar(vista, *control, *item, tipo, TablasDe(vista));
+  Configurar(vista, *control, item, tipo, TablasDe(vista));
   control->setObjectName(QString());
   plxAsignarDatosControl(control).Item = item;
   return Limites(*control);

@@ -28,6 +28,9 @@ class TDBRadioGroup;
 
 namespace plx {
 
+class TPanelNavegador;
+class TvfCelda;
+
 // A control's bounds in its parent: Right = Left + width, Bottom = Top + height.
 struct TplxRectangulo {
   int Left = 0;
@@ -99,6 +102,11 @@ void plxConfigurarBoton(QAbstractButton& control, const TItemPuntoComponente& it
 void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
                          const TplxTablas& tablas, bool autoAltura);
 void plxConfigurarSeparador(QFrame& control, const TItemPuntoComponente& item);
+// Gives the navigator its item and, unless the required check runs, its data source.
+void plxConfigurarNavegador(TPanelNavegador& control, const TItem& item, const TplxTablas& tablas);
+// A title cell, or a text or lookup cell whose Campo markers ("lookup$", "calc$", "total$", in
+// any case) make it read-only or locked; it binds the field after the last "$".
+void plxConfigurarCelda(TvfCelda& control, const TItem& item, const TplxTablas& tablas);
 
 // The look of the grids that views create from now on, set by the presentation window; without
 // one, grids keep the template's font and the platform's colours.

@@ -5,8 +5,11 @@
 
 #include "core/qvMensaje.h"
 #include "framework/plxClasses.h"
+#include "framework/plxCelda.h"
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxGlifos.h"
+#include "framework/plxNavegador.h"
 #include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -711,6 +714,21 @@ TEST_F(GrillaABM, ElBotonAgregarEsElDeVerMientrasLaVistaEsDeSoloLectura) {
   EXPECT_EQ(controlGrilla->geometry(), grillaEditable);
 }
 
+TEST_F(GrillaABM, ElBotonDeVerLlevaSuFiguraSoloMientrasEsDeVer) {
+  auto imagen = [](const QIcon& icono) { return icono.pixmap(16, 16).toImage(); };
+  agregar->Escribir(P::MostrarImagen, false);
+  vista.soloLectura = true;
+  Construir();
+  ASSERT_FALSE(controlBoton->icon().isNull());
+  EXPECT_EQ(imagen(controlBoton->icon()), imagen(plxGlifo("VISUALIZAR")));
+  vista.soloLectura = false;
+  Construir();
+  EXPECT_TRUE(controlBoton->icon().isNull()) << "without MostrarImagen the add button has none";
+  agregar->Escribir(P::MostrarImagen, true);
+  Construir();
+  EXPECT_EQ(imagen(controlBoton->icon()), imagen(plxGlifo("AGREGAR")));
+}
+
 TEST_F(GrillaABM, SinBotonAgregarNoHayBotonDeVer) {
   abm->Escribir(P::BotonAgregar, false);
   vista.soloLectura = true;
@@ -751,6 +769,122 @@ TEST_F(Fabricas, LaListaClaveEnlazaElCampoTrasElUltimoSigno) {
     EXPECT_EQ(lista->ListSource(), &fuenteLista);
     EXPECT_EQ(lista->currentText(), "opción 2");
     EXPECT_EQ(lista->maxVisibleItems(), 16);
+  }
+}
+
+// ---- cells of a grid of components
+
+TEST_F(Fabricas, LasCeldasSeMarcanPorSuCampoSinImportarMayusculas) {
+  const TItem item = Nuevo(tiGrillaComp, {{P::Tabla, "ndsDatos"},
+                                          {P::TablaLookup, "ndsLista"},
+                                          {P::CampoLookup, "Descripcion"},
+                                          {P::CampoClave, "id"},
+                                          {P::FilasTotal, QStringList()},
+                                          {P::ColumnasTotal, QStringList()}});
+  auto& grilla = static_cast<TGrillaComponentes&>(*item);
+  grilla.Escribir(P::Campos, Lista({"Nombre", "CALC$Importe", "Total$Cantidad", "LOOKUP$Clave",
+                                    "x$calc$Nombre", "Lookup$Total$Clave"}));
+  grilla.GenerarCeldas();
+  struct Caso {
+    int indice;  // among the grid's children: 4 per row, the first row and column are headings
+    int tipo;
+    bool soloLectura, bloqueada;
+    const char* campo;
+  };
+  const Caso casos[] = {
+      {0, tcTitulo, false, false, ""},      {5, tcTexto, false, false, "Nombre"},
+      {6, tcTexto, true, false, "Importe"}, {7, tcTexto, false, true, "Cantidad"},
+      {9, tcLista, false, false, "Clave"},  {10, tcTexto, true, false, "Nombre"},
+      {11, tcLista, false, true, "Clave"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.indice);
+    const TItem hijo = grilla.GetItem(c.indice);
+    auto* celda = CrearComo<TvfCelda>(hijo);
+    ASSERT_NE(celda, nullptr);
+    EXPECT_EQ(celda->Item(), hijo);
+    EXPECT_EQ(celda->Tipo(), c.tipo);
+    EXPECT_EQ(celda->SoloLectura(), c.soloLectura);
+    EXPECT_EQ(celda->Bloqueada(), c.bloqueada);
+    EXPECT_EQ(celda->DataField(), c.campo);
+    if (c.tipo == tcTitulo) continue;
+    EXPECT_EQ(celda->DataSource(), &fuente);
+    EXPECT_NE(celda->Field(), nullptr);
+  }
+  auto* texto = CrearComo<TvfCelda>(grilla.GetItem(5));
+  EXPECT_EQ(texto->CuadroInterno()->size(), QSize(1, 1)) << "the cell paints, its edit waits";
+  EXPECT_EQ(texto->CuadroInterno()->DataField(), "Nombre");
+  auto* lista = CrearComo<TvfCelda>(grilla.GetItem(9));
+  EXPECT_EQ(lista->ListaInterna()->ListSource(), &fuenteLista);
+  EXPECT_EQ(lista->ListaInterna()->DataField(), "Clave");
+}
+
+TEST_F(Fabricas, LasCeldasAutomaticasOCalculadasNoSeEditan) {
+  const TItem item = Nuevo(tiGrillaComp, {{P::Tabla, "ndsDatos"}});
+  auto& grilla = static_cast<TGrillaComponentes&>(*item);
+  grilla.Escribir(P::Campos, Lista({"Nombre", "Importe", "Cantidad"}));
+  grilla.GenerarCeldas();
+  grilla.GetItem(5)->Escribir(P::Calculado, true);
+  grilla.GetItem(6)->Escribir(P::Autollenado, true);
+  auto* calculada = CrearComo<TvfCelda>(grilla.GetItem(5));
+  auto* automatica = CrearComo<TvfCelda>(grilla.GetItem(6));
+  EXPECT_TRUE(calculada->SoloLectura());
+  EXPECT_TRUE(automatica->Bloqueada());
+  vista.soloLectura = true;
+  auto* enVistaDeLectura = CrearComo<TvfCelda>(grilla.GetItem(7));
+  EXPECT_TRUE(enVistaDeLectura->Bloqueada());
+  EXPECT_FALSE(enVistaDeLectura->Editable());
+}
+
+// ---- record navigators
+
+TEST_F(Fabricas, ElNavegadorRecibeSuItemYSuFuente) {
+  struct Caso {
+    const char* nombre;
+    bool primero, verificando;
+    bool alAnfitrion, conFuente;
+  };
+  const Caso casos[] = {
+      {"primer hijo", true, false, true, true},
+      {"hijo posterior", false, false, false, true},
+      {"verificando requeridos", true, true, false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    grupo->Limpiar(false);
+    TContenedorDePrueba propio;
+    if (!c.primero) Hijo(tiTitulo);
+    const TItem item = Hijo(tiNavegadorABM, {{P::Tabla, "ndsDatos"}, {P::Campo, "Nombre"}});
+    plxVerificandoRequeridos = c.verificando;
+    const TplxControlCreado creado = plxCrearControlItem(vista, item, &propio, {});
+    plxVerificandoRequeridos = false;
+    auto* navegador = dynamic_cast<TPanelNavegador*>(creado.Control);
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_EQ(navegador->parentWidget(), &propio);
+    EXPECT_EQ(navegador->Item(), item);
+    EXPECT_EQ(navegador->DataSource(), c.conFuente ? &fuente : nullptr);
+    EXPECT_NE(navegador->Lista(), nullptr) << "its controls are built";
+    EXPECT_EQ(propio.parentWidget() == vista.GetScrollHost(), c.alAnfitrion);
+    propio.setParent(nullptr);
+  }
+}
+
+// ---- buttons' pictures
+
+TEST_F(Fabricas, LosBotonesConImagenLlevanLaDeSuTipo) {
+  auto imagen = [](const QIcon& icono) { return icono.pixmap(16, 16).toImage(); };
+  const char* const nombres[] = {"", "AGREGAR", "MODIFICAR", "ELIMINAR", "AYUDARAPIDA"};
+  for (int tipo = 0; tipo <= 4; ++tipo) {
+    SCOPED_TRACE(tipo);
+    auto* con =
+        CrearComo<QPushButton>(Hijo(tiBoton, {{P::BotonTipo, tipo}, {P::MostrarImagen, true}}));
+    auto* sin =
+        CrearComo<QPushButton>(Hijo(tiBoton, {{P::BotonTipo, tipo}, {P::MostrarImagen, false}}));
+    EXPECT_TRUE(sin->icon().isNull());
+    if (tipo == 0)
+      EXPECT_TRUE(con->icon().isNull());
+    else
+      EXPECT_EQ(imagen(con->icon()), imagen(plxGlifo(nombres[tipo])));
   }
 }
 
