@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -168,13 +170,65 @@ void AplicarFondo(QWidget& control, TColor fondo) {
   plxAsignarDatosControl(&control).ColorNormal = fondo;
 }
 
+// The first direct child of the class (findChild needs the class's meta-object, which these lack).
+template <class Clase>
+Clase* HijoDeClase(const QWidget& padre) {
+  for (QObject* hijo : padre.children())
+    if (auto* encontrado = dynamic_cast<Clase*>(hijo)) return encontrado;
+  return nullptr;
+}
+
+// A one-colour line around a control, drawn over it in place of the style's own frame.
+class TMarcoPlano : public QWidget {
+ public:
+  explicit TMarcoPlano(QWidget& control) : QWidget(&control) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    control.installEventFilter(this);
+    Ajustar();
+  }
+  void SetColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == parent() && evento->type() == QEvent::Resize) Ajustar();
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter pintor(this);
+    pintor.setPen(color_);
+    pintor.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  void Ajustar() {
+    setGeometry(parentWidget()->rect());
+    raise();
+  }
+  QColor color_;
+};
+
 // A flat frame of one colour, or the style's own frame.
 void AplicarMarco(QWidget& control, bool plano, TColor color) {
-  const QColor c = plxColor(color);
-  control.setStyleSheet(
-      plano ? QStringLiteral("%1 { border: 1px solid %2; }")
-                  .arg(QString::fromLatin1(control.metaObject()->className()), c.name())
-            : QString());
+  auto* marco = HijoDeClase<TMarcoPlano>(control);
+  if (!plano) {
+    delete marco;
+    marco = nullptr;
+  } else if (!marco) {
+    marco = new TMarcoPlano(control);
+  }
+  if (marco) marco->SetColor(plxColor(color));
+  if (auto* edicion = dynamic_cast<QLineEdit*>(&control)) {
+    edicion->setFrame(!plano);
+    edicion->setTextMargins(plano ? QMargins(2, 0, 2, 0) : QMargins());
+  } else if (auto* recuadro = dynamic_cast<QFrame*>(&control)) {
+    recuadro->setFrameShape(plano ? QFrame::Box : QFrame::StyledPanel);
+    recuadro->setLineWidth(1);
+  }
+  if (marco) marco->show();
 }
 
 struct TEstadoTexto {
@@ -309,7 +363,7 @@ bool EsVistaABM(const TItemPuntoComponente& boton) {
 
 // The grid of the view button's ABM grid, as wide as its place makes it less the button's growth.
 void AngostarGrillaABM(QWidget& contenedor) {
-  auto* grilla = contenedor.findChild<TDBGrid*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* grilla = HijoDeClase<TDBGrid>(contenedor);
   const TplxDatosControl* datos = plxDatosControl(grilla);
   if (!datos || !datos->Item) return;
   const auto ubicacion = CalcularUbicacion(*datos->Item, tiGrilla, contenedor, {}, false);

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -297,6 +298,38 @@ TEST_F(Fabricas, ColoresYSoloLecturaDeLosCuadros) {
       }
     }
   }
+}
+
+TEST_F(Fabricas, ElBordePlanoEsUnMarcoDeUnColorSobreElFondoDelControl) {
+  struct Caso {
+    const char* nombre;
+    Propiedades propiedades;
+    bool vistaSoloLectura;
+    TColor marco, fondo;
+  };
+  const Caso casos[] = {
+      {"calculado", {{P::Calculado, true}}, false, 0x0099A8AC, 0x00D8E9EC},
+      {"editable", {}, false, 0x00C49D84, clWindow},
+      {"solo lectura", {}, true, 0x00C49D84, 0x00E7F3F4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    vista.soloLectura = c.vistaSoloLectura;
+    Propiedades propiedades{{P::BordePlano, true}, {P::Alineacion, 1}, {P::Ancho, 100}};
+    propiedades.insert(propiedades.end(), c.propiedades.begin(), c.propiedades.end());
+    QWidget* control = Crear(Hijo(tiCuadro, propiedades)).Control;
+    const QImage imagen = control->grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(0, imagen.height() / 2), plxColor(c.marco));
+    EXPECT_EQ(imagen.pixelColor(imagen.width() / 2, imagen.height() / 2), plxColor(c.fondo));
+  }
+  const TItem item = Hijo(tiCuadro, {{P::Calculado, true}, {P::BordePlano, true}});
+  auto* edicion = dynamic_cast<QLineEdit*>(Crear(item).Control);
+  EXPECT_FALSE(edicion->hasFrame());
+  item->Escribir(P::BordePlano, false);
+  plxUbicarYConfigurar(vista, edicion, item, &contenedor, {});
+  EXPECT_TRUE(edicion->hasFrame()) << "without BordePlano the style's own frame";
+  const QImage imagen = edicion->grab().toImage();
+  EXPECT_EQ(imagen.pixelColor(imagen.width() / 2, imagen.height() / 2), plxColor(0x00D8E9EC));
 }
 
 TEST_F(Fabricas, UnPuntoSiempreActivadoQuedaEditableEnUnaVistaDeSoloLectura) {
