@@ -460,7 +460,6 @@ void plxConfigurarCasilla(QCheckBox& control, const TItemPuntoComponente& item,
     control.setChecked(item.Logico(P::Marcado));
   }
   const bool plano = item.Logico(P::BordePlano);
-  control.setAttribute(Qt::WA_Hover, plano);
   QPalette paleta = control.palette();
   if (plano) {
     paleta.setColor(QPalette::Highlight, plxColor(kCasillaResaltado));

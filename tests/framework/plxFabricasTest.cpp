@@ -423,6 +423,147 @@ TEST_F(Fabricas, LosBotonesLlamanALaVista) {
   EXPECT_FALSE(cerrado->ButtonVisible()) << "no button while read-only";
 }
 
+TEST_F(Fabricas, LasListasSoloSonDeLecturaPorSoloLectura) {
+  for (const bool vistaSoloLectura : {false, true}) {
+    SCOPED_TRACE(vistaSoloLectura);
+    vista.soloLectura = vistaSoloLectura;
+    for (const char* campo : {"Nombre", "Fecha"}) {
+      auto* lista = dynamic_cast<TDBControl*>(Crear(Hijo(tiLista, {{P::Tabla, "ndsDatos"},
+                                                                   {P::Campo, campo},
+                                                                   {P::Calculado, true},
+                                                                   {P::Autollenado, true}}))
+                                                  .Control);
+      ASSERT_NE(lista, nullptr);
+      EXPECT_EQ(lista->ReadOnly(), vistaSoloLectura) << campo;
+      EXPECT_EQ(plxDatosControl(lista->Widget())->ColorNormal,
+                vistaSoloLectura ? 0x00E7F3F4 : clWindow);
+    }
+  }
+}
+
+TEST_F(Fabricas, LaFuenteEsLaDelItemOLaDeLaPlantilla) {
+  plxFuenteNombre = "Times New Roman";
+  plxFuenteSize = 10;
+  plxFuenteColor = 0x000000FF;
+  struct Caso {
+    const char* nombre;
+    bool plantilla;
+    Propiedades propiedades;
+    const char* familia;
+    int pixeles;
+    QColor color;
+    bool negrita, cursiva, subrayado;
+  };
+  const QColor texto = plxColor(clWindowText);
+  const Caso casos[] = {
+      {"del item",
+       false,
+       {{P::Fuente, "Tahoma"}, {P::FuenteSize, 12}},
+       "Tahoma",
+       16,
+       texto,
+       false,
+       false,
+       false},
+      {"tamaño 0 es 8",
+       false,
+       {{P::Fuente, "Tahoma"}, {P::FuenteSize, 0}},
+       "Tahoma",
+       11,
+       texto,
+       false,
+       false,
+       false},
+      {"estilos",
+       false,
+       {{P::Negrita, true}, {P::Italica, true}, {P::Subrayado, true}},
+       nullptr,
+       11,
+       texto,
+       true,
+       true,
+       true},
+      {"de la plantilla",
+       true,
+       {{P::Fuente, "Tahoma"}, {P::Negrita, true}},
+       "Times New Roman",
+       13,
+       QColor(255, 0, 0),
+       true,
+       false,
+       false},
+      {"ignorando la plantilla",
+       true,
+       {{P::Fuente, "Tahoma"}, {P::IgnorarPlantilla, true}},
+       "Tahoma",
+       11,
+       texto,
+       false,
+       false,
+       false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    plxPlantillaActiva = c.plantilla;
+    for (const int tipo : {int(tiTitulo), int(tiCuadro), int(tiBoton)}) {
+      QWidget* control = Crear(Hijo(tipo, c.propiedades)).Control;
+      const QFont fuente = control->font();
+      if (c.familia) EXPECT_EQ(fuente.family(), c.familia) << tipo;
+      EXPECT_EQ(fuente.pixelSize(), c.pixeles) << tipo;
+      EXPECT_EQ(fuente.bold(), c.negrita) << tipo;
+      EXPECT_EQ(fuente.italic(), c.cursiva) << tipo;
+      EXPECT_EQ(fuente.underline(), c.subrayado) << tipo;
+      EXPECT_EQ(control->palette().color(QPalette::Active, control->foregroundRole()), c.color)
+          << tipo;
+    }
+  }
+}
+
+TEST_F(Fabricas, ConPlantillaElMemoYElBotonDeAyudaTomanSusMedidas) {
+  plxPlantillaActiva = true;
+  plxFuenteNombre = "Tahoma";
+  plxFuenteSize = 8;
+  plxMemoAlto = 57;
+  plxBotonAyudaAncho = 23;
+  plxBotonAyudaAlto = 22;
+
+  QWidget* memo =
+      Crear(Hijo(tiCuadro, {{P::Alto, 40}, {P::Alineacion, 1}, {P::Margen, 4}})).Control;
+  EXPECT_EQ(memo->height(), 57);
+  EXPECT_EQ(contenedor.height(), 4 + 57 + 2);
+  vista.alturasAmpliadas = true;
+  QWidget* grande =
+      Crear(Hijo(tiCuadro, {{P::Alto, 40}, {P::Alineacion, 1}, {P::Margen, 4}})).Control;
+  EXPECT_EQ(grande->height(), 120) << "enlarged heights leave the template's height";
+  vista.alturasAmpliadas = false;
+
+  struct Caso {
+    int alineacion, margen;
+    QSize contenedor;  // outer width, client height
+  };
+  const Caso casos[] = {{0, 6, QSize(6 + 23 + 1, 9 + 22 + 1)}, {1, 6, QSize(23 + 1, 6 + 22 + 1)}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.alineacion);
+    grupo->Limpiar(false);
+    Hijo(tiTitulo, {{P::Margen, 9}});
+    QWidget* ayuda =
+        Crear(Hijo(tiBoton,
+                   {{P::BotonTipo, 4}, {P::Alineacion, c.alineacion}, {P::Margen, c.margen}}))
+            .Control;
+    EXPECT_EQ(ayuda->size(), QSize(23, 22));
+    EXPECT_EQ(ayuda->focusPolicy(), Qt::NoFocus);
+    const int alto = c.alineacion == 0 ? contenedor.AltoCliente() : contenedor.height();
+    EXPECT_EQ(QSize(contenedor.width(), alto), c.contenedor);
+  }
+}
+
+TEST_F(Fabricas, LaCasillaDeBordePlanoTomaSusColores) {
+  auto* plana = CrearComo<QCheckBox>(Hijo(tiCasilla, {{P::BordePlano, true}}));
+  auto* comun = CrearComo<QCheckBox>(Hijo(tiCasilla, {{P::BordePlano, false}}));
+  EXPECT_EQ(plana->palette().color(QPalette::Highlight), plxColor(0x0021A121));
+  EXPECT_NE(comun->palette().color(QPalette::Highlight), plxColor(0x0021A121));
+}
+
 // ---- placement
 
 TEST_F(Fabricas, UbicacionPorAlineacionMargenYAnclasDelContenedor) {
