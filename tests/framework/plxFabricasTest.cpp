@@ -452,55 +452,39 @@ TEST_F(Fabricas, LaFuenteEsLaDelItemOLaDeLaPlantilla) {
     const char* familia;
     int pixeles;
     QColor color;
-    bool negrita, cursiva, subrayado;
+    const char* estilos;  // N bold, C italic, S underlined
   };
-  const QColor texto = plxColor(clWindowText);
+  const QColor texto = plxColor(clWindowText), rojo(255, 0, 0);
   const Caso casos[] = {
-      {"del item",
-       false,
-       {{P::Fuente, "Tahoma"}, {P::FuenteSize, 12}},
-       "Tahoma",
-       16,
-       texto,
-       false,
-       false,
-       false},
+      {"del item", false, {{P::Fuente, "Tahoma"}, {P::FuenteSize, 12}}, "Tahoma", 16, texto, ""},
       {"tamaño 0 es 8",
        false,
        {{P::Fuente, "Tahoma"}, {P::FuenteSize, 0}},
        "Tahoma",
        11,
        texto,
-       false,
-       false,
-       false},
+       ""},
       {"estilos",
        false,
        {{P::Negrita, true}, {P::Italica, true}, {P::Subrayado, true}},
        nullptr,
        11,
        texto,
-       true,
-       true,
-       true},
+       "NCS"},
       {"de la plantilla",
        true,
        {{P::Fuente, "Tahoma"}, {P::Negrita, true}},
        "Times New Roman",
        13,
-       QColor(255, 0, 0),
-       true,
-       false,
-       false},
+       rojo,
+       "N"},
       {"ignorando la plantilla",
        true,
        {{P::Fuente, "Tahoma"}, {P::IgnorarPlantilla, true}},
        "Tahoma",
        11,
        texto,
-       false,
-       false,
-       false},
+       ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -510,9 +494,10 @@ TEST_F(Fabricas, LaFuenteEsLaDelItemOLaDeLaPlantilla) {
       const QFont fuente = control->font();
       if (c.familia) EXPECT_EQ(fuente.family(), c.familia) << tipo;
       EXPECT_EQ(fuente.pixelSize(), c.pixeles) << tipo;
-      EXPECT_EQ(fuente.bold(), c.negrita) << tipo;
-      EXPECT_EQ(fuente.italic(), c.cursiva) << tipo;
-      EXPECT_EQ(fuente.underline(), c.subrayado) << tipo;
+      const QString estilos = QString::fromLatin1(c.estilos);
+      EXPECT_EQ(fuente.bold(), estilos.contains('N')) << tipo;
+      EXPECT_EQ(fuente.italic(), estilos.contains('C')) << tipo;
+      EXPECT_EQ(fuente.underline(), estilos.contains('S')) << tipo;
       EXPECT_EQ(control->palette().color(QPalette::Active, control->foregroundRole()), c.color)
           << tipo;
     }
