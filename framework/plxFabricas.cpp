@@ -270,6 +270,50 @@ void LimitarMoneda(TDBEdit& control, const TItemPuntoComponente& item, const Tpl
   if (moneda && control.maxLength() > 7) control.setMaxLength(7);
 }
 
+// Keeps a grid's columns filling its width in the proportions of their own widths.
+class TAjusteColumnas : public QObject {
+ public:
+  // With no widths the columns keep theirs and the adjustment goes.
+  static void Aplicar(QTableView& vista, std::vector<int> anchos) {
+    TAjusteColumnas* ajuste = nullptr;
+    for (QObject* hijo : vista.children())
+      if ((ajuste = dynamic_cast<TAjusteColumnas*>(hijo))) break;
+    if (anchos.empty()) {
+      delete ajuste;
+      return;
+    }
+    if (!ajuste) ajuste = new TAjusteColumnas(vista);
+    ajuste->anchos_ = std::move(anchos);
+    ajuste->Ajustar();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::Resize) Ajustar();
+    return false;
+  }
+
+ private:
+  explicit TAjusteColumnas(QTableView& vista) : QObject(&vista), vista_(vista) {
+    vista.viewport()->installEventFilter(this);
+  }
+  void Ajustar() {
+    qint64 total = 0;
+    for (const int ancho : anchos_) total += std::max(ancho, 1);
+    const int disponible = vista_.viewport()->width();
+    int usado = 0;
+    const int ultima = int(anchos_.size()) - 1;
+    for (int i = 0; i < ultima; ++i) {
+      const int ancho = int(std::max(anchos_[size_t(i)], 1) * disponible / total);
+      vista_.setColumnWidth(i, ancho);
+      usado += ancho;
+    }
+    vista_.setColumnWidth(ultima, std::max(disponible - usado, 1));
+  }
+  QTableView& vista_;
+  std::vector<int> anchos_;
+};
+
 // ---- grid style and frame registry
 
 std::optional<TplxEstiloGrilla>& EstiloGrilla() {
@@ -495,8 +539,6 @@ void plxConfigurarOpciones(TDBRadioGroup& control, const TItemPuntoComponente& i
 void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
                          const TplxTablas& tablas, bool alturasAmpliadas) {
   QTableView& vista = *control.View();
-  vista.horizontalHeader()->setSectionResizeMode(
-      item.Logico(P::AutoAjustarColumnas) ? QHeaderView::Stretch : QHeaderView::Interactive);
   control.SetHorizontalLines(plxColor(kCalculado));
   control.SetReadOnly(true);
   control.SetIncrementalSearch(true);
@@ -528,8 +570,12 @@ void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
     if (TipoCampo(fuente, campos[i]) == ftString) columna.MaxLines = 2;
     columnas.push_back(std::move(columna));
   }
+  std::vector<int> anchos;
+  for (const TDBGridColumn& columna : columnas) anchos.push_back(columna.Width);
   control.SetColumns(std::move(columnas));
   control.SetAutoRowHeight(alturasAmpliadas);
+  TAjusteColumnas::Aplicar(vista,
+                           item.Logico(P::AutoAjustarColumnas) ? anchos : std::vector<int>());
 
   const auto& estilo = EstiloGrilla();
   if (PlantillaAplica(item)) {

@@ -15,6 +15,7 @@
 #include "platform/db/DBGrids.h"
 #include "tests/framework/plxVistaDePrueba.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHeaderView>
@@ -785,10 +786,31 @@ TEST_F(Fabricas, ColumnasYTotalesDeLaGrilla) {
   plxUbicarYConfigurar(vista, grilla, item, &contenedor, {});
   EXPECT_TRUE(pie(grilla)->isHidden());
   EXPECT_EQ(grilla->Model()->Columns().size(), 7u) << "columns are rebuilt, not added";
-  EXPECT_EQ(grilla->View()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-  item->Escribir(P::AutoAjustarColumnas, true);
+}
+
+TEST_F(Fabricas, LasColumnasAutoajustadasLlenanLaGrillaEnSuProporcion) {
+  const TItem item = Hijo(tiGrilla, {{P::Tabla, "ndsDatos"},
+                                     {P::Campos, Lista({"Nombre", "Importe", "Cantidad"})},
+                                     {P::Medidas, Lista({"100", "50", "50"})},
+                                     {P::AutoAjustarColumnas, true}});
+  auto* grilla = CrearComo<TDBGrid>(item);
+  ASSERT_NE(grilla, nullptr);
+  QTableView& tabla = *grilla->View();
+  for (const int ancho : {400, 600}) {
+    SCOPED_TRACE(ancho);
+    grilla->resize(ancho, 150);
+    contenedor.show();
+    QApplication::processEvents();
+    const int disponible = tabla.viewport()->width();
+    EXPECT_EQ(tabla.columnWidth(0) + tabla.columnWidth(1) + tabla.columnWidth(2), disponible);
+    EXPECT_EQ(tabla.columnWidth(0), disponible / 2);
+    EXPECT_EQ(tabla.columnWidth(1), disponible / 4);
+  }
+  item->Escribir(P::AutoAjustarColumnas, false);
   plxUbicarYConfigurar(vista, grilla, item, &contenedor, {});
-  EXPECT_EQ(grilla->View()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+  grilla->resize(800, 150);
+  QApplication::processEvents();
+  EXPECT_EQ(tabla.columnWidth(0), 100) << "without adjustment the columns keep their widths";
 }
 
 TEST_F(Fabricas, UnaMedidaNoNumericaEsUnErrorDeConversion) {
