@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,7 +45,6 @@ constexpr TColor kCasillaSeguimiento = 0x003CC7FF;
 constexpr TColor kCasillaMarco = 0x0080511C;
 constexpr TColor kSeparador = 0x00C56A31;
 constexpr TColor kCaraBoton = 0x00F0F4F4;
-constexpr TColor kEnlace = int(0xFF00001Au);
 
 const QString kTituloVer = QStringLiteral("&Ver formulario de la fila actual");
 const QString kSinMarco = QStringLiteral(
@@ -639,18 +639,19 @@ void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
   control.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   control.setAutoFillBackground(false);
   control.setTextFormat(Qt::PlainText);
-  QString titulo = plxExpandirAnio(item.Texto(P::Titulo));
+  const QString leyenda = plxExpandirAnio(item.Texto(P::Titulo));
+  QString titulo = leyenda;
   AplicarFuente(control, item);
   QWidget* contenedor = control.parentWidget();
   const TItemPuntoCompuesto* compuesto = CompuestoTitulo(item);
-  const bool enlace = titulo.size() > 1 && titulo.startsWith(QLatin1Char('%'));
+  const bool enlace = leyenda.size() > 1 && leyenda.startsWith(QLatin1Char('%'));
   if (enlace) {
     titulo.remove(0, 1);
     QFont fuente = control.font();
     fuente.setUnderline(true);
     control.setFont(fuente);
     QPalette paleta = control.palette();
-    paleta.setColor(QPalette::WindowText, plxColor(kEnlace));
+    paleta.setColor(QPalette::WindowText, QGuiApplication::palette().color(QPalette::Link));
     control.setPalette(paleta);
     control.setCursor(Qt::PointingHandCursor);
   } else {
@@ -662,7 +663,7 @@ void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
     ancho = contenedor->width() - control.x() - 1;
   if (!compuesto && contenedor) plxAsignarDatosControl(&control).Anclas = AnclasDe(contenedor);
   control.resize(ancho, item.Entero(P::Alto));
-  if (autoAltura && !compuesto && titulo.size() > 1) {
+  if (autoAltura && !compuesto && leyenda.size() > 1) {
     const QRect medida = QFontMetrics(control.font())
                              .boundingRect(QRect(0, 0, control.width(), 0),
                                            Qt::TextWordWrap | Qt::TextExpandTabs, titulo);
@@ -937,8 +938,10 @@ TplxControlCreado plxCrearControlItem(IVistaFormulario& vista, const TItem& item
   const TplxTablas tablas = TablasDe(vista);
   if (tipo == tiContenedor) {
     TplxControlCreado creado = CrearMarco(vista, *item, contenedor, anterior, tablas);
-    if (creado.Control && !EsPrimerHijo(*item))
+    if (!creado.Control) return creado;
+    if (!EsPrimerHijo(*item))
       creado.Rectangulo = plxUbicarYConfigurar(vista, creado.Control, item, contenedor, anterior);
+    creado.Control->show();
     return creado;
   }
   TplxControlCreado creado;

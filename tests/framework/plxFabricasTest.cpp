@@ -705,8 +705,10 @@ TEST_F(Fabricas, UnTituloDeEnlaceSeMuestraSinElPorcentaje) {
     const char* texto;
     bool enlace;
   };
-  const Caso casos[] = {
-      {"%Ver detalle", "Ver detalle", true}, {"%", "%", false}, {"Plano", "Plano", false}};
+  const Caso casos[] = {{"%Ver detalle", "Ver detalle", true},
+                        {"%", "%", false},
+                        {"%A", "A", true},
+                        {"Plano", "Plano", false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.titulo);
     auto* titulo = CrearComo<QLabel>(Hijo(tiTitulo, {{P::Titulo, c.titulo}}));
@@ -714,6 +716,9 @@ TEST_F(Fabricas, UnTituloDeEnlaceSeMuestraSinElPorcentaje) {
     EXPECT_EQ(titulo->text(), c.texto);
     EXPECT_EQ(titulo->font().underline(), c.enlace);
     EXPECT_EQ(titulo->cursor().shape(), c.enlace ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    EXPECT_EQ(titulo->palette().color(QPalette::WindowText) ==
+                  QApplication::palette().color(QPalette::Link),
+              c.enlace);
   }
 }
 
