@@ -35,35 +35,6 @@ bool UsaPlantilla(const TItem& item) {
   return plxPlantillaActiva && !(item && item->Logico(Propiedad::IgnorarPlantilla));
 }
 
-// The text laid out in word-wrapped lines within the rectangle; the last line that fits ends in
-// an ellipsis when text remains.
-void DibujarConElipsis(QPainter& pintor, const QRect& rect, const QString& texto) {
-  const QFontMetrics metricas(pintor.font());
-  QTextLayout diagramacion(texto, pintor.font());
-  QTextOption opcion;
-  opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  diagramacion.setTextOption(opcion);
-  diagramacion.beginLayout();
-  int y = rect.top();
-  for (QTextLine linea = diagramacion.createLine(); linea.isValid();
-       linea = diagramacion.createLine()) {
-    linea.setLineWidth(rect.width());
-    const int alto = metricas.lineSpacing();
-    const bool ultima = y + 2 * alto > rect.bottom() + 1;
-    const QString resto = texto.mid(linea.textStart());
-    if (ultima && linea.textStart() + linea.textLength() < texto.size()) {
-      pintor.drawText(QPoint(rect.left(), y + metricas.ascent()),
-                      metricas.elidedText(resto.simplified(), Qt::ElideRight, rect.width()));
-      break;
-    }
-    pintor.drawText(QPoint(rect.left(), y + metricas.ascent()),
-                    texto.mid(linea.textStart(), linea.textLength()).trimmed());
-    y += alto;
-    if (y > rect.bottom()) break;
-  }
-  diagramacion.endLayout();
-}
-
 }  // namespace
 
 TplxTextoCelda plxTextoCelda(const TField& campo) {
@@ -84,6 +55,30 @@ TplxTextoCelda plxTextoCelda(const TField& campo) {
     default:
       return {campo.DisplayText(), Qt::AlignLeft | Qt::AlignVCenter};
   }
+}
+
+QStringList plxRenglonesCelda(const QString& texto, const QFont& fuente, QSize area) {
+  const QFontMetrics metricas(fuente);
+  const int alto = metricas.lineSpacing();
+  QStringList renglones;
+  QTextLayout diagramacion(texto, fuente);
+  QTextOption opcion;
+  opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  diagramacion.setTextOption(opcion);
+  diagramacion.beginLayout();
+  for (int y = 0; y + alto <= area.height(); y += alto) {
+    QTextLine linea = diagramacion.createLine();
+    if (!linea.isValid()) break;
+    linea.setLineWidth(area.width());
+    const bool cabeOtra = y + 2 * alto <= area.height();
+    const bool sigueTexto = linea.textStart() + linea.textLength() < texto.size();
+    renglones << (!cabeOtra && sigueTexto
+                      ? metricas.elidedText(texto.mid(linea.textStart()).simplified(),
+                                            Qt::ElideRight, area.width())
+                      : texto.mid(linea.textStart(), linea.textLength()).trimmed());
+  }
+  diagramacion.endLayout();
+  return renglones;
 }
 
 TvfCelda::TvfCelda(QWidget* parent)
@@ -139,11 +134,11 @@ void TvfCelda::SetDataField(const QString& campo) {
 }
 
 TDataSource* TvfCelda::DataSource() const {
-  return enlace_->DataSource();
+  return fuente_;
 }
 
 void TvfCelda::SetDataSource(TDataSource* fuente) {
-  enlace_->SetDataSource(fuente);
+  fuente_ = fuente;
   Enlazar();
 }
 
@@ -163,18 +158,22 @@ bool TvfCelda::Editable() const {
   return (tipo_ == tcTexto || tipo_ == tcLista) && !soloLectura_ && !bloqueada_;
 }
 
-// Only the inner control of the cell's kind is bound; the other one follows nothing.
+// Only the inner control of the cell's kind is bound; the other one follows nothing. The cell's
+// own link joins the source after the inner control, so that a change reaches the lookup list
+// before the cell compares its text.
 void TvfCelda::Enlazar() {
   const bool texto = tipo_ == tcTexto;
   const bool lista = tipo_ == tcLista;
+  enlace_->SetDataSource(nullptr);
   if (cuadro_) {
-    cuadro_->SetDataSource(texto ? DataSource() : nullptr);
+    cuadro_->SetDataSource(texto ? fuente_.data() : nullptr);
     cuadro_->SetDataField(texto ? DataField() : QString());
   }
   if (lista_) {
-    lista_->SetDataSource(lista ? DataSource() : nullptr);
+    lista_->SetDataSource(lista ? fuente_.data() : nullptr);
     lista_->SetDataField(lista ? DataField() : QString());
   }
+  enlace_->SetDataSource(fuente_);
 }
 
 void TvfCelda::ActualizarCursor() {
@@ -224,36 +223,28 @@ void TvfCelda::changeEvent(QEvent* evento) {
   if (evento->type() != QEvent::ParentChange) return;
   for (QWidget* interno :
        {static_cast<QWidget*>(cuadro_.data()), static_cast<QWidget*>(lista_.data())})
-    if (interno) interno->setParent(parentWidget()), interno->hide();
+    if (interno) {
+      interno->setParent(parentWidget());
+      interno->hide();
+    }
 }
 
+// Leaving the inner control runs its own exit handler first, then hides the inner controls.
 void TvfCelda::Editar() {
   if (plxVerificandoRequeridos || !Editable()) return;
-  TDBControl* control = nullptr;
-  QWidget* interno = nullptr;
-  if (tipo_ == tcTexto && cuadro_) {
-    if (!cuadroEnganchado_) {
-      cuadroEnganchado_ = true;
-      cuadro_->OnExit = [this, anterior = cuadro_->OnExit](TDBControl* c) {
-        if (anterior) anterior(c);
-        OcultarInternos();
-      };
-    }
-    control = cuadro_;
-    interno = cuadro_;
-  } else if (tipo_ == tcLista && lista_) {
-    if (!listaEnganchada_) {
-      listaEnganchada_ = true;
-      lista_->OnExit = [this, anterior = lista_->OnExit](TDBControl* c) {
-        if (anterior) anterior(c);
-        OcultarInternos();
-        update();
-      };
-    }
-    control = lista_;
-    interno = lista_;
+  const bool texto = tipo_ == tcTexto;
+  QWidget* interno = texto ? static_cast<QWidget*>(cuadro_.data()) : lista_.data();
+  TDBControl* control = texto ? static_cast<TDBControl*>(cuadro_.data()) : lista_.data();
+  if (!interno) return;
+  bool& enganchado = texto ? cuadroEnganchado_ : listaEnganchada_;
+  if (!enganchado) {
+    enganchado = true;
+    control->OnExit = [this, anterior = control->OnExit](TDBControl* c) {
+      if (anterior) anterior(c);
+      OcultarInternos();
+      update();
+    };
   }
-  if (!control) return;
   interno->setGeometry(geometry());
   interno->raise();
   interno->show();
@@ -312,8 +303,13 @@ void TvfCelda::paintEvent(QPaintEvent*) {
     }
   } else if (tipo_ == tcLista && lista_ && lista_->ListSource() && !lista_->view()->isVisible()) {
     ultimoTexto_ = lista_->currentText();
-    DibujarConElipsis(pintor, rect().adjusted(kMargenTexto, kMargenTexto, -kMargenTexto, 0),
-                      ultimoTexto_);
+    const QRect area = rect().adjusted(kMargenTexto, kMargenTexto, -kMargenTexto, 0);
+    const QFontMetrics metricas(fuente);
+    int y = area.top() + metricas.ascent();
+    for (const QString& renglon : plxRenglonesCelda(ultimoTexto_, fuente, area.size())) {
+      pintor.drawText(QPoint(area.left(), y), renglon);
+      y += metricas.lineSpacing();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -29,6 +30,10 @@ struct TplxTextoCelda {
 // Currency fields "$ " and the value, float fields "#0.##", small and ordinary integers, all
 // right-aligned; any other field its display text, left-aligned. A null value shows nothing.
 TplxTextoCelda plxTextoCelda(const TField& campo);
+
+// The lines a lookup cell shows of its text within the area: word-wrapped from the top, the last
+// line that fits ending in an ellipsis when more text follows.
+QStringList plxRenglonesCelda(const QString& texto, const QFont& fuente, QSize area);
 
 class TvfCelda : public QWidget {
  public:
@@ -88,6 +93,7 @@ class TvfCelda : public QWidget {
   int cambios_ = 0;
   TItem item_;
   QString ultimoTexto_;
+  QPointer<TDataSource> fuente_;
   std::unique_ptr<TFieldDataLink> enlace_;
   QPointer<TDBEdit> cuadro_;
   QPointer<TDBLookupComboBox> lista_;

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <cmath>
 
@@ -364,6 +363,7 @@ void TPanelNavegador::Nueva() {
                          item_ ? item_->Lista(Propiedad::DescripcionABM) : QStringList());
   datos->Append();
   qv::qvEjecutarDialogo(dialogo);
+  // A dialog that ended without posting or dropping the record leaves none half made.
   if (datos->State() == dsInsert) datos->Cancel();
   Refrescar();
 }
