@@ -120,11 +120,6 @@ class TMarcaInicial {
   TplxDatosControl& datos_;
 };
 
-template <class Accion>
-void Guardado(Accion&& accion) {
-  GuardControlAction(std::forward<Accion>(accion));
-}
-
 }  // namespace
 
 void plxAjustarAnclas(QWidget* padre, int anchoAnterior) {
@@ -157,10 +152,10 @@ class TScrollBoxContenedor::TContenido : public QWidget {
   }
   void mouseReleaseEvent(QMouseEvent* evento) override {
     const QPoint posicion = evento->position().toPoint();
-    if (evento->button() == Qt::LeftButton) Guardado([&] { caja_->Pulsar(posicion); });
+    if (evento->button() == Qt::LeftButton) GuardControlAction([&] { caja_->Pulsar(posicion); });
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {
-    Guardado([&] { caja_->DobleClic(); });
+    GuardControlAction([&] { caja_->DobleClic(); });
   }
 
  private:
@@ -196,9 +191,7 @@ void TScrollBoxContenedor::Seleccionar(bool valor) {
   if (parentWidget()) setPalette(parentWidget()->palette());
   if (valor)
     for (QObject* hijo : contenido_->children())
-      if (auto* contenedor =
-              qobject_cast<QWidget*>(hijo) ? dynamic_cast<TPanelContenedor*>(hijo) : nullptr)
-        contenedor->Seleccionar(false);
+      if (auto* contenedor = dynamic_cast<TPanelContenedor*>(hijo)) contenedor->Seleccionar(false);
   seleccionado_ = valor;
   if (AlSeleccionar) AlSeleccionar(raiz_, valor);
 }
@@ -308,7 +301,7 @@ void TPanelContenedor::EnlazarEventos(bool foco, bool datos) {
       EnlazarDatos(control, *enlace);
       if (ControlAccion(control)) {
         TMarcaInicial marca(control);
-        Guardado([&] { AplicarCambio(control, false); });
+        GuardControlAction([&] { AplicarCambio(control, false); });
       }
     } else if (!datos && enlace->datosEnlazados) {
       DesenlazarDatos(*enlace);
@@ -320,13 +313,18 @@ void TPanelContenedor::EnlazarEventos(bool foco, bool datos) {
 void TPanelContenedor::EnlazarFoco(QWidget* control, TEnlace& enlace) {
   enlace.focoEnlazado = true;
   if (auto* dato = dynamic_cast<TDBControl*>(control)) {
-    dato->OnEnter = [this, control](TDBControl*) { Guardado([&] { EntrarControl(control); }); };
-    dato->OnExit = [this, control](TDBControl*) { Guardado([&] { SalirControl(control); }); };
+    dato->OnEnter = [this, control](TDBControl*) {
+      GuardControlAction([&] { EntrarControl(control); });
+    };
+    dato->OnExit = [this, control](TDBControl*) {
+      GuardControlAction([&] { SalirControl(control); });
+    };
     return;
   }
   if (auto* grilla = dynamic_cast<TDBGrid*>(control)) {
-    enlace.foco << connect(grilla->View(), &QTableView::clicked, this,
-                           [this, control] { Guardado([&] { PulsarControl(control); }); });
+    enlace.foco << connect(grilla->View(), &QTableView::clicked, this, [this, control] {
+      GuardControlAction([&] { PulsarControl(control); });
+    });
     return;
   }
   if (dynamic_cast<QCheckBox*>(control) || dynamic_cast<QComboBox*>(control)) return;
@@ -336,13 +334,13 @@ void TPanelContenedor::EnlazarFoco(QWidget* control, TEnlace& enlace) {
 
 void TPanelContenedor::EnlazarDatos(QWidget* control, TEnlace& enlace) {
   enlace.datosEnlazados = true;
-  const auto cambio = [this, control] { Guardado([&] { CambioPendiente(control); }); };
+  const auto cambio = [this, control] { GuardControlAction([&] { CambioPendiente(control); }); };
   const auto delUsuario = [this, control] {
     if (restaurando_) return;
     if (auto it = enlaces_.find(control); it != enlaces_.end()) it->second->pendiente = false;
-    Guardado([&] { AplicarCambio(control, true); });
+    GuardControlAction([&] { AplicarCambio(control, true); });
   };
-  const auto texto = [this, control] { Guardado([&] { CambiarTexto(control); }); };
+  const auto texto = [this, control] { GuardControlAction([&] { CambiarTexto(control); }); };
   if (auto* memo = dynamic_cast<TDBMemo*>(control)) {
     enlace.datos << connect(memo, &QPlainTextEdit::textChanged, this, texto);
     enlace.datos << connect(memo, &TDBMemo::textCut, this, [this, memo] {
@@ -352,8 +350,9 @@ void TPanelContenedor::EnlazarDatos(QWidget* control, TEnlace& enlace) {
   } else if (auto* cuadro = dynamic_cast<QLineEdit*>(control)) {
     enlace.datos << connect(cuadro, &QLineEdit::textChanged, this, texto);
   } else if (auto* fecha = dynamic_cast<TDBDateEdit*>(control)) {
-    enlace.datos << connect(fecha, &QDateEdit::dateChanged, this,
-                            [this, control] { Guardado([&] { CambiarLookup(control, false); }); });
+    enlace.datos << connect(fecha, &QDateEdit::dateChanged, this, [this, control] {
+      GuardControlAction([&] { CambiarLookup(control, false); });
+    });
   } else if (auto* casilla = dynamic_cast<QCheckBox*>(control)) {
     enlace.datos << connect(casilla, &QCheckBox::toggled, this, cambio);
     enlace.datos << connect(casilla, &QCheckBox::clicked, this, delUsuario);
@@ -385,7 +384,7 @@ void TPanelContenedor::CambioPendiente(QWidget* control) {
         auto en = enlaces_.find(control);
         if (en == enlaces_.end() || !en->second->pendiente) return;
         en->second->pendiente = false;
-        Guardado([&] { AplicarCambio(control, false); });
+        GuardControlAction([&] { AplicarCambio(control, false); });
       },
       Qt::QueuedConnection);
 }
@@ -687,7 +686,7 @@ void TPanelContenedor::resizeEvent(QResizeEvent* evento) {
 void TPanelContenedor::mouseReleaseEvent(QMouseEvent* evento) {
   const QPoint posicion = evento->position().toPoint();
   const bool shift = evento->modifiers() & Qt::ShiftModifier;
-  if (evento->button() == Qt::LeftButton) Guardado([&] { Pulsar(posicion, shift); });
+  if (evento->button() == Qt::LeftButton) GuardControlAction([&] { Pulsar(posicion, shift); });
 }
 
 bool TPanelContenedor::eventFilter(QObject* objeto, QEvent* evento) {
@@ -699,7 +698,7 @@ bool TPanelContenedor::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() != tipo || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
     return plxVerificandoRequeridos && (evento->type() == QEvent::MouseButtonRelease ||
                                         evento->type() == QEvent::MouseButtonDblClick);
-  Guardado([&] { PulsarControl(control); });
+  GuardControlAction([&] { PulsarControl(control); });
   return plxVerificandoRequeridos;
 }
 
@@ -725,7 +724,7 @@ TManija::TManija(TPanelContenedor* contenedor)
       continue;
     }
     connect(menu_->addAction(texto), &QAction::triggered, this,
-            [accion] { Guardado([&] { accion(); }); });
+            [accion] { GuardControlAction([&] { accion(); }); });
   }
 }
 
@@ -770,7 +769,7 @@ void TManija::mouseMoveEvent(QMouseEvent* evento) {
   const QPoint ahora = evento->globalPosition().toPoint();
   const QPoint delta = ahora - presion_;
   presion_ = ahora;
-  Guardado([&] {
+  GuardControlAction([&] {
     const TItem& item = contenedor_->GetItem();
     const int dy = tipo_ == 2 ? delta.y() : 0;
     if (item) {
@@ -782,7 +781,7 @@ void TManija::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void TManija::mouseReleaseEvent(QMouseEvent*) {
-  Guardado([&] { Actualizar(); });
+  GuardControlAction([&] { Actualizar(); });
 }
 
 void TManija::Cambiar(Propiedad propiedad, const QVariant& valor) {
@@ -798,7 +797,7 @@ void TManija::Actualizar() {
   QMetaObject::invokeMethod(
       vista->GetScrollHost(),
       [vista, presentador] {
-        Guardado([&] { vista->Actualizar(presentador->GetModelo().get(), 0); });
+        GuardControlAction([&] { vista->Actualizar(presentador->GetModelo().get(), 0); });
       },
       Qt::QueuedConnection);
 }
