@@ -64,6 +64,7 @@ class Contenedores : public ::testing::Test {
     ds.FieldDefs().Add("Marca", ftInteger);
     ds.FieldDefs().Add("Opcion", ftString, 5);
     ds.FieldDefs().Add("Clave", ftInteger);
+    ds.FieldDefs().Add("Alta", ftDate);
     ds.Open();
     for (const auto& fila :
          std::vector<std::vector<QVariant>>{{1, "Ana", 0, "a", 1}, {2, "Eva", 1, "b", 4}}) {
@@ -203,6 +204,16 @@ TEST_F(Contenedores, UnValorRequeridoVacioDetieneLaSalidaConSuArticulo) {
     ds.Cancel();
     delete contenedor;
   }
+}
+
+TEST_F(Contenedores, UnaFechaVaciaTomaLaDeHoyAlSalir) {
+  auto* contenedor = Contenedor(Item(tiCuadro));
+  auto* fecha = Crear<TDBDateEdit>(contenedor, "Alta");
+  contenedor->EnlazarEventos(true, true);
+  Entrar(fecha);
+  Salir(fecha);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.FieldByName("Alta")->AsDateTime().date(), QDate::currentDate());
 }
 
 TEST_F(Contenedores, UnValorQueNoConvierteAlGuardarSeInforma) {
