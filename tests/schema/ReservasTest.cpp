@@ -14,58 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Everything a schema's catalog says of it, one sorted line a fact, with the schema's name
-// written as ESQ: owner and rights of the schema and each relation, columns, indexes,
-// constraints (the keys' own triggers go with them), triggers, routines, sequence states, row
-// counts and the files recorded as applied.
-std::string descripcionSql(const std::string& esquema) {
-  return "WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = '" + esquema +
-         "'), hechos AS ("
-         " SELECT 'esquema ' || pg_get_userbyid(nspowner) || ' ' || coalesce(nspacl::text, '')"
-         "   FROM pg_namespace WHERE oid = (SELECT oid FROM n)"
-         " UNION ALL SELECT 'relación ' || relname || ' ' || relkind::text || ' ' ||"
-         "   pg_get_userbyid(relowner) || ' ' || coalesce(relacl::text, '')"
-         "   FROM pg_class WHERE relnamespace = (SELECT oid FROM n)"
-         " UNION ALL SELECT 'columna ' || c.relname || '.' || a.attname || ' ' || a.attnum || ' ' "
-         "||"
-         "   format_type(a.atttypid, a.atttypmod) || ' ' || a.attnotnull || ' ' || "
-         "a.attidentity::text ||"
-         "   ' ' || coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
-         "   FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
-         "   LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-         "   WHERE c.relnamespace = (SELECT oid FROM n) AND a.attnum > 0 AND NOT a.attisdropped"
-         " UNION ALL SELECT 'índice ' || pg_get_indexdef(i.indexrelid)"
-         "   FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
-         "   WHERE c.relnamespace = (SELECT oid FROM n)"
-         " UNION ALL SELECT 'restricción ' || conrelid::regclass::text || ' ' || conname || ' ' ||"
-         "   pg_get_constraintdef(oid) FROM pg_constraint WHERE connamespace = (SELECT oid FROM n)"
-         " UNION ALL SELECT 'disparador ' || pg_get_triggerdef(g.oid) || ' ' || g.tgenabled::text"
-         "   FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
-         "   WHERE c.relnamespace = (SELECT oid FROM n) AND NOT g.tgisinternal"
-         " UNION ALL SELECT 'rutina ' || pg_get_userbyid(proowner) || ' ' ||"
-         "   coalesce(proacl::text, '') || ' ' || pg_get_functiondef(oid)"
-         "   FROM pg_proc WHERE pronamespace = (SELECT oid FROM n)"
-         " UNION ALL SELECT 'secuencia ' || sequencename || ' ' || coalesce(last_value, 0)"
-         "   FROM pg_sequences WHERE schemaname = '" +
-         esquema +
-         "'"
-         " UNION ALL SELECT 'filas ' || tablename || ' ' || (xpath('/row/c/text()',"
-         "   query_to_xml(format('SELECT count(*) AS c FROM %I.%I', schemaname, tablename),"
-         "   false, true, '')))[1]::text FROM pg_tables WHERE schemaname = '" +
-         esquema +
-         "'"
-         " UNION ALL SELECT 'aplicado ' || archivo FROM veld.aplicados WHERE esquema = '" +
-         esquema +
-         "')"
-         " SELECT string_agg(r, E'\\n' ORDER BY r COLLATE \"C\") FROM (SELECT regexp_replace(h, "
-         "'\\m" +
-         esquema + "\\M', 'ESQ', 'g') FROM hechos AS t(h)) AS x(r)";
-}
-
-std::string describir(const std::string& esquema) {
-  return consultar(descripcionSql(esquema)).at(0).at(0).value_or("");
-}
-
 // The register row of an alias, without its key and schema name.
 Filas registro(const std::string& alias) {
   return consultar(
@@ -102,9 +50,9 @@ TEST_P(Reserva, UnaReservaEntregadaEsLaBaseQueSeTrazaAlPedirla) {
   const auto nueva = crearBase(caso.prefijo + "Nueva");
   EXPECT_NE(nueva, espera);
 
-  const auto descripcion = describir(deReserva);
+  const auto descripcion = describirEsquema(deReserva);
   EXPECT_NE(descripcion.find("aplicado "), std::string::npos);
-  EXPECT_EQ(descripcion, describir(nueva));
+  EXPECT_EQ(descripcion, describirEsquema(nueva));
   EXPECT_EQ(registro(caso.prefijo + "Reserva"), registro(caso.prefijo + "Nueva"));
   EXPECT_EQ(consultar("SELECT EsquemaServidor = 'esq_' || idEsquemas FROM sis_mirtel.Esquemas "
                       "WHERE Esquema = '" +
