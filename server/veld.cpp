@@ -5,13 +5,17 @@
 //   user add|set|remove NAME [--grupo G] [--descripcion D] [--modelos 32,0] [--sistema]
 //                                     [--bloqueado si|no] [--contrasenia]
 //   group add|set|remove NAME [--descripcion D] [--derechos IniciarClientes,...]
-//   serve [--difusion PORT] [--direccion ADDR]
+//   serve [--difusion PORT] [--direccion ADDR] [--reservas N]
+//                                     answer searches and keep N spare databases a model ready
+//   reponer [--reservas N]            lay out spare databases up to N a model, then end
 #include "server/veldInicio.h"
+#include "server/veldReservas.h"
 #include "server/veldServicio.h"
 #include "server/veldUsuarios.h"
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -23,7 +27,8 @@ const char* kUso =
     "[--sistema]\n"
     "                                       [--bloqueado si|no] [--contrasenia]\n"
     "          | group add|set|remove NOMBRE [--descripcion D] [--derechos D1,D2,...]\n"
-    "          | serve [--difusion PUERTO] [--direccion DIRECCION]\n";
+    "          | serve [--difusion PUERTO] [--direccion DIRECCION] [--reservas N]\n"
+    "          | reponer [--reservas N]\n";
 
 // Options that take no value.
 bool esBandera(const std::string& nombre) {
@@ -46,6 +51,17 @@ void separar(int argc, char** argv, std::vector<std::string>& palabras, Opciones
       opciones[a] = argv[++i];
     }
   }
+}
+
+// The number of spares a model asked with --reservas, or the default.
+int reservas(const Opciones& o) {
+  const auto i = o.find("reservas");
+  if (i == o.end()) return kReservas;
+  const std::string& texto = i->second;
+  if (texto.empty() || texto.size() > 4 ||
+      texto.find_first_not_of("0123456789") != std::string::npos)
+    throw Error("--reservas debe ser un número entero entre 0 y 9999: " + texto);
+  return std::stoi(texto);
 }
 
 Destino destino(const Opciones& o) {
@@ -73,9 +89,13 @@ int ejecutar(int argc, char** argv) {
     usuario(d, p[1], p[2], o);
   } else if (orden == "group" && p.size() == 3) {
     grupo(d, p[1], p[2], o);
+  } else if (orden == "reponer" && p.size() == 1) {
+    std::cout << "veld: " << reponer(d, reservas(o)) << " reservas preparadas en " << d.base
+              << std::endl;
   } else if (orden == "serve" && p.size() == 1) {
     const auto i = o.find("difusion");
     const auto j = o.find("direccion");
+    if (const int n = reservas(o); n > 0) std::thread(mantenerReservas, d, n).detach();
     servir(d, i == o.end() ? d.puerto : std::stoi(i->second), j == o.end() ? "" : j->second);
   } else {
     std::cerr << kUso;

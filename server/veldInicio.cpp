@@ -125,7 +125,9 @@ int inicializar(const Destino& d) {
                {std::string(m.carpeta)}))
         aplicados += aplicar(c, *fila.at(0), m.carpeta);
     }
-    c.ejecutar("SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados()");
+    c.ejecutar(
+        "SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados(), "
+        "veld.descartar_reservas()");
   });
   return aplicados;
 }

@@ -73,6 +73,51 @@ Filas filasDe(PGconn* c, const std::string& sql) {
   return filas;
 }
 
+// The query of describirEsquema.
+std::string descripcionSql(const std::string& esquema) {
+  return "WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = '" + esquema +
+         "'), hechos AS ("
+         " SELECT 'esquema ' || pg_get_userbyid(nspowner) || ' ' || coalesce(nspacl::text, '')"
+         "   FROM pg_namespace WHERE oid = (SELECT oid FROM n)"
+         " UNION ALL SELECT 'relación ' || relname || ' ' || relkind::text || ' ' ||"
+         "   pg_get_userbyid(relowner) || ' ' || coalesce(relacl::text, '')"
+         "   FROM pg_class WHERE relnamespace = (SELECT oid FROM n)"
+         " UNION ALL SELECT 'columna ' || c.relname || '.' || a.attname || ' ' || a.attnum || ' ' "
+         "||"
+         "   format_type(a.atttypid, a.atttypmod) || ' ' || a.attnotnull || ' ' || "
+         "a.attidentity::text ||"
+         "   ' ' || coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
+         "   FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+         "   LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+         "   WHERE c.relnamespace = (SELECT oid FROM n) AND a.attnum > 0 AND NOT a.attisdropped"
+         " UNION ALL SELECT 'índice ' || pg_get_indexdef(i.indexrelid)"
+         "   FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+         "   WHERE c.relnamespace = (SELECT oid FROM n)"
+         " UNION ALL SELECT 'restricción ' || conrelid::regclass::text || ' ' || conname || ' ' ||"
+         "   pg_get_constraintdef(oid) FROM pg_constraint WHERE connamespace = (SELECT oid FROM n)"
+         " UNION ALL SELECT 'disparador ' || pg_get_triggerdef(g.oid) || ' ' || g.tgenabled::text"
+         "   FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid"
+         "   WHERE c.relnamespace = (SELECT oid FROM n) AND NOT g.tgisinternal"
+         " UNION ALL SELECT 'rutina ' || pg_get_userbyid(proowner) || ' ' ||"
+         "   coalesce(proacl::text, '') || ' ' || pg_get_functiondef(oid)"
+         "   FROM pg_proc WHERE pronamespace = (SELECT oid FROM n)"
+         " UNION ALL SELECT 'secuencia ' || sequencename || ' ' || coalesce(last_value, 0)"
+         "   FROM pg_sequences WHERE schemaname = '" +
+         esquema +
+         "'"
+         " UNION ALL SELECT 'filas ' || tablename || ' ' || (xpath('/row/c/text()',"
+         "   query_to_xml(format('SELECT count(*) AS c FROM %I.%I', schemaname, tablename),"
+         "   false, true, '')))[1]::text FROM pg_tables WHERE schemaname = '" +
+         esquema +
+         "'"
+         " UNION ALL SELECT 'aplicado ' || archivo FROM veld.aplicados WHERE esquema = '" +
+         esquema +
+         "')"
+         " SELECT string_agg(r, E'\\n' ORDER BY r COLLATE \"C\") FROM (SELECT regexp_replace(h, "
+         "'\\m" +
+         esquema + "\\M', 'ESQ', 'g') FROM hechos AS t(h)) AS x(r)";
+}
+
 }  // namespace
 
 Filas consultar(const std::string& sql) {
@@ -117,6 +162,14 @@ std::vector<std::string> expandirFamilia(const std::string& nombre) {
     for (const auto& n : miembros(miembro))
       for (const auto& completo : expandirFamilia(antes + n + despues)) nombres.push_back(completo);
   return nombres;
+}
+
+std::string describirEsquema(const std::string& esquema) {
+  // Names are written qualified whatever path the shared connection was left with.
+  return consultar("SET search_path = pg_catalog; " + descripcionSql(esquema))
+      .at(0)
+      .at(0)
+      .value_or("");
 }
 
 }  // namespace prueba

@@ -29,6 +29,12 @@ std::string valor(const std::string& esquema, const std::string& sql);
 // for it, with the alias as the listed name and the schema as the qualifier.
 std::string listadoUnidad(const std::string& alias, const std::string& esquema);
 
+// Everything a schema's catalog says of it, one sorted line a fact, with the schema's name
+// written as ESQ: owner and rights of the schema and each relation, columns, indexes,
+// constraints (the keys' own triggers go with them), triggers, routines, sequence states, row
+// counts and the files recorded as applied. Two databases laid out alike describe alike.
+std::string describirEsquema(const std::string& esquema);
+
 // The names a column family stands for: "Alumnos{A,P1–P3}" gives AlumnosA to AlumnosP3, and a
 // name without braces gives itself.
 std::vector<std::string> expandirFamilia(const std::string& nombre);

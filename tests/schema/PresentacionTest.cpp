@@ -215,6 +215,24 @@ TEST(PresentacionAnterior, LaPreparacionLaPoneAlDia) {
             "77");
 }
 
+// The preparation finds every link column again: with the link indexes it made dropped, it lays
+// the database out as it was.
+TEST(PresentacionAnterior, LaPreparacionRehaceCadaIndiceDeVinculo) {
+  const auto esquema = crearBase("USR_32_Indices");
+  const auto antes = describirEsquema(esquema);
+  const auto borrados = consultar(
+      "SET search_path = \"" + esquema +
+      "\"; SELECT string_agg(format('DROP INDEX %s;', x.indexrelid::regclass), ' ')"
+      " FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid"
+      " WHERE c.relnamespace = current_schema()::regnamespace AND NOT x.indisunique"
+      " AND c.relname NOT IN ('articulacionescarrera_idcarrerasarticulacion_idx',"
+      " 'publicacionesproductosfichas_idficha_idx', 'unidadesdemostrativas_idinmueblecampo_idx',"
+      " 'centrosatencion_idinmuebles_idx', 'anexos_identidad_idx')");
+  ASSERT_GT(borrados.at(0).at(0).value_or("").size(), 1000u);
+  enBase(esquema, *borrados.at(0).at(0) + " CALL sis_1.preparar_tablas()");
+  EXPECT_EQ(describirEsquema(esquema), antes);
+}
+
 TEST_F(Presentacion, CamposEInmueblesNoCompartenClaves) {
   EXPECT_GE(std::stoi(valor(
                 *esquema_, "INSERT INTO CamposUA (idCamposUA) VALUES (NULL) RETURNING idCamposUA")),

@@ -349,7 +349,7 @@ TEST_F(Veld, ServeAnswersABroadcastOnLoopback) {
   const pid_t hijo = fork();
   if (hijo == 0) {
     execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
-          std::to_string(puerto).c_str(), static_cast<char*>(nullptr));
+          std::to_string(puerto).c_str(), "--reservas", "0", static_cast<char*>(nullptr));
     _exit(127);
   }
   const int sock = socket(AF_INET, SOCK_DGRAM, 0);
@@ -376,6 +376,48 @@ TEST_F(Veld, ServeAnswersABroadcastOnLoopback) {
   EXPECT_NE(respuesta.find("Revision=1\n"), std::string::npos) << respuesta;
   EXPECT_NE(respuesta.find("Puerto=" + std::to_string(s.puerto()) + "\n"), std::string::npos)
       << respuesta;
+}
+
+// veld serve lays out the spares at start and replaces each one taken, without being asked.
+TEST(VeldServe, KeepsASpareReadyAndReplacesTheOneTaken) {
+  prueba::ServidorPrueba s;
+  const auto reserva = [&] {
+    for (int intento = 0; intento < 1200; ++intento) {
+      const auto filas =
+          s.consultar("SELECT esquema FROM veld.reservas WHERE modelo = 'presentacion'");
+      if (!filas.empty()) return *filas.at(0).at(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::string();
+  };
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
+          std::to_string(20000 + (getpid() + 7) % 20000).c_str(), "--reservas", "1",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto primera = reserva();
+  s.consultar("SELECT veld.agregar_alias('USR_32_Tomada', 'a')");
+  const auto segunda = reserva();
+  kill(hijo, SIGTERM);
+  waitpid(hijo, nullptr, 0);
+  ASSERT_FALSE(primera.empty());
+  EXPECT_EQ(s.consultar("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = "
+                        "'USR_32_Tomada'"),
+            (prueba::Filas{{primera}}));
+  EXPECT_FALSE(segunda.empty());
+  EXPECT_NE(segunda, primera);
+}
+
+TEST_F(Veld, AWrongNumberOfSparesIsRefused) {
+  for (const std::string cantidad : {"-1", "dos", "", "10000"}) {
+    std::string salida;
+    EXPECT_EQ(servidorCompartido().veld({"reponer", "--reservas", cantidad}, "", &salida), 1)
+        << cantidad;
+    EXPECT_NE(salida.find("--reservas debe ser un número entero entre 0 y 9999"), std::string::npos)
+        << salida;
+  }
 }
 
 }  // namespace

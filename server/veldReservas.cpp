@@ -1,0 +1,59 @@
+// veldReservas.cpp — keeping spare databases ready, so that adding an alias only registers one.
+#include "server/veldReservas.h"
+
+#include <poll.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace veld {
+
+namespace {
+
+constexpr const char* kModelos[] = {"presentacion", "docentes"};
+constexpr int kEsperaMs = 60 * 1000;
+
+int reponerEn(Conexion& c, int cantidad) {
+  int puestas = 0;
+  for (const char* modelo : kModelos)
+    while (*c.ejecutar("SELECT veld.reponer_reserva($1, $2)",
+                       {std::string(modelo), std::to_string(cantidad)})
+                .at(0)
+                .at(0) == "t")
+      ++puestas;
+  return puestas;
+}
+
+// Waits until a notice arrives or the time runs out, and consumes every notice that came.
+void esperarAviso(Conexion& c) {
+  pollfd p{PQsocket(c.pg()), POLLIN, 0};
+  if (poll(&p, 1, kEsperaMs) < 0) throw Error("poll: no se pudo esperar al servidor");
+  if (!PQconsumeInput(c.pg())) throw Error(PQerrorMessage(c.pg()));
+  while (PGnotify* aviso = PQnotifies(c.pg())) PQfreemem(aviso);
+}
+
+}  // namespace
+
+int reponer(const Destino& d, int cantidad) {
+  Conexion c(d, d.base);
+  return reponerEn(c, cantidad);
+}
+
+void mantenerReservas(const Destino& d, int cantidad) {
+  for (;;) {
+    try {
+      Conexion c(d, d.base);
+      c.ejecutar("LISTEN veld_reservas");
+      for (;;) {
+        reponerEn(c, cantidad);
+        esperarAviso(c);
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "veld: reservas: " << e.what() << std::endl;
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+    }
+  }
+}
+
+}  // namespace veld
