@@ -6,6 +6,7 @@
 #include "framework/plxItems.h"
 #include "framework/plxObservador.h"
 
+#include <QList>
 #include <QPoint>
 #include <functional>
 #include <optional>
@@ -74,6 +75,8 @@ class IVistaFormulario : public IObservadorModelo {
   virtual void Desplazar(int posicion) = 0;
   // The first container, in layout order, whose item's EventoID is the number.
   virtual TPanelContenedor* GetContenedor(int numero) const = 0;
+  // Every container, in layout order.
+  virtual QList<TPanelContenedor*> GetContenedores() const = 0;
   // Lists a frame placed without a container under its item's number.
   virtual void AgregarContenedor(int numero, QWidget* control) = 0;
 

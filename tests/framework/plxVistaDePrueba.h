@@ -40,6 +40,7 @@ class TVistaDePrueba : public IVistaFormulario {
   }
   void Desplazar(int posicion) override { llamadas << "desplazar " + QString::number(posicion); }
   TPanelContenedor* GetContenedor(int numero) const override { return contenedores.value(numero); }
+  QList<TPanelContenedor*> GetContenedores() const override { return contenedores.values(); }
   void AgregarContenedor(int numero, QWidget* control) override { marcos.insert(numero, control); }
   bool GetSoloLectura() const override { return soloLectura; }
   void SetSoloLectura(bool valor) override { soloLectura = valor; }
