@@ -371,6 +371,11 @@ void TDBGrid::SetAutoRowHeight(bool on) {
   Synchronize();
 }
 
+void TDBGrid::SetFooterVisible(bool visible) {
+  footerVisible_ = visible;
+  Synchronize();
+}
+
 QString TDBGrid::FooterText(int column) const {
   const QStandardItem* item = footerModel_->item(0, column);
   return item ? item->text() : QString();
@@ -397,7 +402,7 @@ void TDBGrid::Synchronize() {
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footerModel_->setItem(0, i, item);
   }
-  footer_->setVisible(anySummary);
+  footer_->setVisible(footerVisible_.value_or(anySummary));
   if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/DB.h"
@@ -102,6 +103,9 @@ class TDBGrid : public QWidget {
   void SetSorting(bool on);
   // Rows grow to show the wrapped text of their cells, up to each column's MaxLines.
   void SetAutoRowHeight(bool on);
+  // Shows or hides the footer whatever the columns' summaries; by default it shows while a
+  // column has one.
+  void SetFooterVisible(bool visible);
 
  private:
   void Synchronize();
@@ -113,4 +117,5 @@ class TDBGrid : public QWidget {
   class CellDelegate* delegate_;
   bool synchronizing_ = false;
   bool autoRowHeight_ = false;
+  std::optional<bool> footerVisible_;
 };
