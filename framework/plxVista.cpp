@@ -1,5 +1,6 @@
 #include "framework/plxVista.h"
 
+#include "core/qvAplicacion.h"
 #include "core/qvExcepciones.h"
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
@@ -144,7 +145,9 @@ void TVistaFormulario::SetPresentador(TComponentePresentadorMVP* presentador) {
 }
 
 void TVistaFormulario::Actualizar(TObservable* sujeto) {
-  if (GetPariente() && !Ocupada()) Actualizar(sujeto, 0);
+  // The model notifies as its change bracket closes, so a failure goes to the program's handler
+  // here instead of leaving through the model.
+  if (GetPariente() && !Ocupada()) qv::qvProteger([&] { Actualizar(sujeto, 0); });
 }
 
 bool TVistaFormulario::Ocupada() const {
@@ -395,9 +398,16 @@ class TMargenGuardado {
 void TVistaFormulario::AjustarRango() {
   if (!compuesto_) return;
   QSize rango;
-  for (QWidget* hijo : compuesto_->Contenido()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!hijo->isHidden())
-      rango = rango.expandedTo(QSize(hijo->geometry().right() + 1, hijo->geometry().bottom() + 1));
+  for (QWidget* hijo :
+       compuesto_->Contenido()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (hijo->isHidden()) continue;
+    // A container anchored to the right follows the visible width instead of widening the range.
+    const TplxDatosControl* datos = plxDatosControl(hijo);
+    const bool anclado = datos && (datos->Anclas & akDerecha);
+    const QRect limites = hijo->geometry();
+    rango = rango.expandedTo(QSize(
+        anclado ? limites.left() + margenIzquierdo_ : limites.right() + 1, limites.bottom() + 1));
+  }
   compuesto_->SetRango(rango);
 }
 
