@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -455,7 +456,8 @@ void TVistaFormulario::Finalizar(int modo, QPoint posicion) {
   for (const auto& entrada : contenedores_)
     if (auto* contenedor = dynamic_cast<TPanelContenedor*>(entrada.Control.data()))
       contenedor->EnlazarEventos(true, true);
-  if (compuesto_) {
+  if (scroll_ && compuesto_) {
+    ApilarArriba();
     AjustarRango();
     compuesto_->show();
     compuesto_->horizontalScrollBar()->setValue(posicion.x());
@@ -466,6 +468,13 @@ void TVistaFormulario::Finalizar(int modo, QPoint posicion) {
   if (presentador_ && presentador_->AlEstadoCarga)
     presentador_->AlEstadoCarga({-1, -1}, fcoFinalizar);
   if (scroll_) scroll_->SetOcupado(false);
+}
+
+void TVistaFormulario::ApilarArriba() {
+  auto* pila = dynamic_cast<QBoxLayout*>(scroll_->Contenido()->layout());
+  if (!pila) return;
+  for (QWidget* hijo : scroll_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (plxDatosControl(hijo)) pila->insertWidget(pila->indexOf(compuesto_), hijo);
 }
 
 void TVistaFormulario::LiberarContenedores(TLiberacion cuales) {

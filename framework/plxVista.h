@@ -126,6 +126,8 @@ class TVistaFormulario : public IVistaFormulario {
   void LiberarContenedores(TLiberacion cuales);
   void Finalizar(int modo, QPoint posicion);
   void AjustarRango();
+  // Frames and navigators placed on the scroll host go above the composite panel, in order.
+  void ApilarArriba();
   void Progreso(int posicion) const;
   const TplxEntradaContenedor* Entrada(int numero) const;
   QList<QWidget*> Controles(const TplxEntradaContenedor& entrada) const;
