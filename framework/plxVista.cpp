@@ -138,7 +138,12 @@ TVistaFormulario::TVistaFormulario(QWidget* anfitrion) : vigia_(std::make_unique
 
 TVistaFormulario::~TVistaFormulario() {
   LiberarControles();
-  if (propios_) delete scroll_.data();
+  if (propios_) {
+    delete scroll_.data();
+  } else if (compuesto_) {
+    compuesto_->AlPulsar = {};
+    compuesto_->AlSeleccionar = {};
+  }
 }
 
 void TVistaFormulario::SetPresentador(TComponentePresentadorMVP* presentador) {
@@ -266,7 +271,7 @@ void TVistaFormulario::LiberarControles() {
 }
 
 void TVistaFormulario::Habilitar(bool habilitar) {
-  if (!GetPariente() || Ocupada()) return;
+  if (!scroll_ || !GetPariente() || Ocupada()) return;
   scroll_->SetOcupado(true);
   for (const auto& entrada : contenedores_) {
     if (!entrada.Item || plxTipoComponente(*entrada.Item) == tiNavegadorABM) continue;
@@ -443,14 +448,13 @@ void TVistaFormulario::Actualizar(TObservable* sujeto, int modo) {
       Distribuir(*grupo, compuesto_->Contenido(), {}, modo);
     if (plxVerificandoRequeridos) LiberarContenedores(kAusentes);
   } catch (...) {
-    Finalizar(modo, posicion);
+    Finalizar(posicion);
     throw;
   }
-  Finalizar(modo, posicion);
+  Finalizar(posicion);
 }
 
-void TVistaFormulario::Finalizar(int modo, QPoint posicion) {
-  (void)modo;
+void TVistaFormulario::Finalizar(QPoint posicion) {
   // Every mode hooks: a read-only change may have made controls editable, and hooking what is
   // hooked changes nothing.
   for (const auto& entrada : contenedores_)

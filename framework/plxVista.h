@@ -124,7 +124,7 @@ class TVistaFormulario : public IVistaFormulario {
   void Marcar(TPanelContenedor* contenedor, const TItemPuntoComponente& item,
               const TplxControlCreado& creado) const;
   void LiberarContenedores(TLiberacion cuales);
-  void Finalizar(int modo, QPoint posicion);
+  void Finalizar(QPoint posicion);
   void AjustarRango();
   // Frames and navigators placed on the scroll host go above the composite panel, in order.
   void ApilarArriba();
