@@ -3,6 +3,7 @@
 // posting on exit, remaining characters, the item actions, the data-loss question), and the
 // handles that size a container while the required check runs.
 #pragma once
+#include "framework/plxAcciones.h"
 #include "framework/plxItems.h"
 #include "framework/plxVistaFormulario.h"
 
@@ -23,8 +24,9 @@ class TComponentePresentadorMVP;
 class TManija;
 
 // Keeps the distance of the right edge of every child anchored to the right (its control record
-// has akDerecha) to the parent's right edge when the parent's width changes from anterior: a child
-// also anchored to the left grows, any other moves.
+// has akDerecha) to the parent's right edge when the parent's width changes from anchoAnterior (-1:
+// nothing placed yet): a child also anchored to the left grows, any other moves. Parents keep the
+// width themselves, since a hidden widget's resize events arrive only once it is shown.
 void plxAjustarAnclas(QWidget* padre, int anchoAnterior);
 
 // The scrolling surface: the view's scroll host and its composite panel. Children go onto
@@ -39,8 +41,7 @@ class TScrollBoxContenedor : public QScrollArea {
   QWidget* Contenido() const { return contenido_; }
   // The extent that the children take; beyond the viewport the surface scrolls.
   void SetRango(QSize rango);
-  // The scroll box of a surface's children (the surface itself or any child of Contenido()); none
-  // for a widget that is not on one.
+  // The scroll box whose surface that is; none for any other widget.
   static TScrollBoxContenedor* DeContenido(const QWidget* contenido);
 
   bool GetOcupado() const { return ocupado_; }
@@ -106,8 +107,8 @@ class TPanelContenedor : public QFrame {
   int GetIndice() const;
   // The four handles (kinds 0 to 3), made only while the required check runs.
   const QList<TManija*>& Manijas() const { return manijas_; }
-  // The last value of its list control seen by the action handlers.
-  int GetUltimoValor() const { return ultimoValor_; }
+  // The last value of its list control seen by the action handlers; 0 before any.
+  int GetUltimoValor() const { return ultimoValor_.value_or(0); }
 
   // The click of the container (selection while the required check runs, then AlPulsar).
   void Pulsar(QPoint posicion, bool conShift = false);
@@ -137,9 +138,21 @@ class TPanelContenedor : public QFrame {
   void EnlazarFoco(QWidget* control, TEnlace& enlace);
   void EnlazarDatos(QWidget* control, TEnlace& enlace);
   void DesenlazarDatos(TEnlace& enlace);
+  // A value change not made by the user is applied once the current event is over, unless the
+  // user's own handling of it comes first.
   void CambioPendiente(QWidget* control);
   void AplicarCambio(QWidget* control, bool delUsuario);
+  // Applies the item's actions for the control's new value.
+  void Accionar(QWidget* control, TplxControlAccion tipo, bool delUsuario);
+  // Brings the last value back after the user declined the change.
+  void Restaurar(QWidget* control, TplxControlAccion tipo);
+  // The folded EventoIDs of the view's containers whose grids hold rows.
+  static std::set<int> GrillasConFilas(const IVistaFormulario& vista);
+  void MostrarManijas();
+  // The entry and exit handlers do nothing for read-only items and navigators, in a busy view and
+  // in an item dialog.
   bool Excluido() const;
+  // The view whose items the actions enable: the main view's for an item dialog.
   IVistaFormulario* VistaDestino() const;
 
   IVistaFormulario* vista_;
@@ -147,9 +160,10 @@ class TPanelContenedor : public QFrame {
   bool seleccionable_ = true;
   bool seleccionado_ = false;
   bool marco_ = false;
-  int ultimoValor_ = 0;
+  std::optional<int> ultimoValor_;
   bool restaurando_ = false;
   bool datosEnlazados_ = false;
+  int anchoAnterior_ = -1;  // the width its anchored controls were last placed for
   QList<TManija*> manijas_;
   std::map<QWidget*, std::unique_ptr<TEnlace>> enlaces_;
 };
@@ -170,6 +184,7 @@ class TManija : public QFrame {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Cambiar(Propiedad propiedad, const QVariant& valor);
