@@ -290,9 +290,11 @@ bool TVistaFormulario::HabilitarEventos(const std::set<int>& eventos, bool habil
         !eventos.contains(plxPlegarNumero(entrada.Item->Entero(Propiedad::EventoID))))
       continue;
     for (QWidget* control : Controles(entrada)) {
+      const TItem& suyo = plxDatosControl(control)->Item;
+      // A captioned item button stays off in a read-only view whatever the actions enable.
       if (auto* boton = qobject_cast<QAbstractButton*>(control);
-          boton && soloLectura_ && !boton->text().isEmpty() &&
-          plxTipoComponente(*plxDatosControl(boton)->Item) == tiBoton) {
+          boton && soloLectura_ && !boton->text().isEmpty() && suyo &&
+          plxTipoComponente(*suyo) == tiBoton) {
         boton->setEnabled(false);
         continue;
       }
