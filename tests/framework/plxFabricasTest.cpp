@@ -493,7 +493,9 @@ TEST_F(Fabricas, LaFuenteEsLaDelItemOLaDeLaPlantilla) {
     for (const int tipo : {int(tiTitulo), int(tiCuadro), int(tiBoton)}) {
       QWidget* control = Crear(Hijo(tipo, c.propiedades)).Control;
       const QFont fuente = control->font();
-      if (c.familia) EXPECT_EQ(fuente.family(), c.familia) << tipo;
+      if (c.familia) {
+        EXPECT_EQ(fuente.family(), c.familia) << tipo;
+      }
       EXPECT_EQ(fuente.pixelSize(), c.pixeles) << tipo;
       const QString estilos = QString::fromLatin1(c.estilos);
       EXPECT_EQ(fuente.bold(), estilos.contains('N')) << tipo;
