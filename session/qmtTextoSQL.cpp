@@ -57,7 +57,8 @@ QString qmtTextoUltimaClave(const QString& tabla) {
 }
 
 QString qmtFormaClaveGenerada() {
-  return QStringLiteral("COALESCE($%1, ") + kUltimaClave + QStringLiteral(", 0)");
+  // A sub-query is worked out once, so the key's index finds the row.
+  return QStringLiteral("(SELECT COALESCE($%1, ") + kUltimaClave + QStringLiteral(", 0))");
 }
 
 }  // namespace qmt
