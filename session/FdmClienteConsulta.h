@@ -3,18 +3,15 @@
 #pragma once
 #include <QString>
 
-#include "platform/db/DB.h"
+#include "platform/nx/nxDataSet.h"
 
-class TnxDatabase;
-
-class TdmClienteConsulta : public TDataSet {
+// Its fields are the SELECT's columns, unless fields were declared; Timeout is the server's
+// time-out of the query in ms (0: none).
+class TdmClienteConsulta : public TnxDataSet {
  public:
-  explicit TdmClienteConsulta(QObject* owner = nullptr) : TDataSet(owner) {}
+  explicit TdmClienteConsulta(QObject* owner = nullptr) : TnxDataSet(owner) {}
 
-  TnxDatabase* Database = nullptr;
   QString SQL;
-  // Server time-out of the query in ms; 0: none.
-  int Timeout = 0;
 
   // Closes and opens again, reading the rows afresh.
   void Refresh();

@@ -158,11 +158,12 @@ void TnxMemQuery::Reabrir() {
   Open();
 }
 
-const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto) {
-  if (const auto it = enlazadas_.find(texto); it != enlazadas_.end()) return it->second;
+const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const QString& forma) {
+  const QString clave = forma == kFormaParametro ? texto : forma + QChar(u'\0') + texto;
+  if (const auto it = enlazadas_.find(clave); it != enlazadas_.end()) return it->second;
   Enlazadas enlazadas;
-  for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto)) {
-    Enlazada enlazada{sentencia, {}};
+  for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto, forma)) {
+    Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia)};
     for (const QString& nombre : sentencia.parametros) {
       const TField* anterior = nombre.startsWith(kAnterior, Qt::CaseInsensitive)
                                    ? FindField(nombre.mid(kAnterior.size()))
@@ -173,7 +174,7 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto) {
     }
     enlazadas.push_back(std::move(enlazada));
   }
-  return enlazadas_.emplace(texto, std::move(enlazadas)).first->second;
+  return enlazadas_.emplace(clave, std::move(enlazadas)).first->second;
 }
 
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
@@ -192,9 +193,10 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   return llamadas;
 }
 
-TnxLlamada TnxMemQuery::LlamadaRelectura() {
+TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
   const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
+  if (alta) return Llamadas(Enlazar(texto, qmt::qmtFormaClaveGenerada())).value(0);
   return Llamadas(Enlazar(texto), generada).value(0);
 }
 
@@ -294,20 +296,38 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
 void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   TnxDatabase& db = BaseDatos();
   const Enlazadas& sentencias = Enlazar(texto);
+  const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
+  const auto nombraClave = [&](const Enlazada& e) {
+    return !IdentityField.isEmpty() && e.sentencia.parametros.contains(clave, Qt::CaseInsensitive);
+  };
   QVector<TnxLlamada> lote = Llamadas(sentencias);
+  // One statement that touches no row changed nothing, so it commits in the same round trip.
+  // With several, each statement naming the key goes in the form that fails when it touches no
+  // row, so the server undoes the others; when one has no such form, the write stays open until
+  // its count is seen.
+  bool confirmar = true;
+  for (size_t i = 0; i < sentencias.size() && sentencias.size() > 1; ++i) {
+    if (!nombraClave(sentencias[i])) continue;
+    if (sentencias[i].exigente)
+      lote[static_cast<int>(i)].sql = sentencias[i].exigente->sql;
+    else
+      confirmar = false;
+  }
   const bool relectura = tipo == kModificar && !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura();
-  // One statement that touches no row changed nothing, so it commits in the same round trip;
-  // with several, the write stays open until the key's statement is seen to have touched its row.
-  const bool unaSola = sentencias.size() == 1;
-  const QVector<TnxResultado> resultados = db.EscribirLote(lote, timeoutConsulta, true, unaSola);
-  const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
+  QVector<TnxResultado> resultados;
+  try {
+    resultados = db.EscribirLote(lote, timeoutConsulta, true, confirmar);
+  } catch (const EnxDatabaseError& e) {
+    if (e.Message().contains(kSinFilas)) throw nxRegistroAjeno(Name());
+    throw;
+  }
+  // A statement in the failing form returned its one row.
   bool tocada = true;
-  for (size_t i = 0; i < sentencias.size() && !IdentityField.isEmpty(); ++i)
-    if (sentencias[i].sentencia.parametros.contains(clave, Qt::CaseInsensitive) &&
-        resultados[static_cast<int>(i)].Afectadas == 0)
+  for (size_t i = 0; i < sentencias.size(); ++i)
+    if (nombraClave(sentencias[i]) && resultados[static_cast<int>(i)].Afectadas == 0)
       tocada = false;
-  if (!unaSola) {
+  if (!confirmar) {
     if (tocada)
       db.Commit();
     else
@@ -328,24 +348,21 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
                        .arg(Name() + QStringLiteral("_QAgregar"), tabla));
   QString completo = texto.trimmed();
   if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
-  const QVector<TnxLlamada> lote =
+  QVector<TnxLlamada> lote =
       Llamadas(Enlazar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)));
+  // The record is read back by the key the server gave it, in the same round trip.
   const bool relectura = !IdentityField.isEmpty();
-  const TnxResultado ultimo = db.EscribirLote(lote, timeoutConsulta, true, !relectura).last();
+  if (relectura) lote << LlamadaRelectura(true);
+  const QVector<TnxResultado> resultados = db.EscribirLote(lote, timeoutConsulta, true, true);
+  if (relectura) {
+    qv::TqvRelojArena reloj;
+    AplicarRelectura(resultados.last());
+    return;
+  }
+  const TnxResultado& ultimo = resultados.last();
   const int columna = ultimo.IndiceCampo(QStringLiteral("LastAutoIncField"));
   if (columna >= 0 && !ultimo.Filas.isEmpty() && !ultimo.Filas[0][columna].isNull())
     ultimaClaveGenerada_ = ultimo.Filas[0][columna].toLongLong();
-  if (!relectura) return;
-  // The record is read back by the key the server gave it, before the insert is committed.
-  qv::TqvRelojArena reloj;
-  TnxLlamada lectura;
-  try {
-    lectura = LlamadaRelectura();
-  } catch (...) {
-    deshacer(db, db.TransactionLevel() - 1);
-    throw;
-  }
-  AplicarRelectura(db.EscribirLote({lectura}, timeoutConsulta, false, true).value(0));
 }
 
 // ---- deleting

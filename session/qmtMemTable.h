@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +16,11 @@ class TnxSession;
 
 // A server query data set, so the framework runs its record edits in the database's transactions.
 // Its statements take TimeoutConsulta() as their time-out (not the Timeout of other data sets).
-// A write of one record is one round trip when its text is one statement (two for an insert that
-// reads its key back, and for texts of several statements). An update or delete whose statement
-// naming IdentityField in its condition (":OLD_key" in an update, ":key" in a delete) touches no
-// row is refused with 10241 and undone; the record keeps the user's values.
+// A write of one record, with the re-reading of an inserted or updated record, is one round trip
+// (two when a text of several statements has a statement naming the key that is not a plain
+// UPDATE or DELETE). An update or delete whose statement naming IdentityField in its condition
+// (":OLD_key" in an update, ":key" in a delete) touches no row is refused with 10241 and undone;
+// the record keeps the user's values.
 class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
  public:
   explicit TnxMemQuery(QObject* owner = nullptr);
@@ -85,6 +86,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   struct Enlazada {
     TnxSentencia sentencia;
     std::vector<std::pair<const TField*, bool>> campos;  // field (or none); takes the old value
+    std::optional<TnxSentencia> exigente;  // the form that fails when it touches no row
   };
   using Enlazadas = std::vector<Enlazada>;
 
@@ -96,13 +98,15 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   QString TextoConsulta() const;
   TnxValores ParametrosConsulta(const QString& texto);
   void Consultar(bool abrir);
-  // The statements of a text bound to the fields, made once per text while the data set is open.
-  const Enlazadas& Enlazar(const QString& texto);
+  // The statements of a text bound to the fields, made once per text (and parameter form) while
+  // the data set is open.
+  const Enlazadas& Enlazar(const QString& texto, const QString& forma = kFormaParametro);
   // The calls of bound statements with the current record's values; a null left receives
   // `nulos` when it is valid.
   QVector<TnxLlamada> Llamadas(const Enlazadas& sentencias, const QVariant& nulos = {}) const;
   // The call that re-reads the current record by IdentityField; spends the last generated key.
-  TnxLlamada LlamadaRelectura();
+  // That of a record being inserted takes the key the server generates for it.
+  TnxLlamada LlamadaRelectura(bool alta = false);
   void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();

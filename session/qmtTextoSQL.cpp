@@ -8,6 +8,9 @@ namespace {
 
 const QChar kSalto = QLatin1Char('\n');
 
+// The server's last generated key of the session.
+const QString kUltimaClave = QStringLiteral("veld.ultima_clave()");
+
 // The text without its last line (and the line break before it).
 QString sinUltimaLinea(const QString& texto) {
   const qsizetype salto = texto.lastIndexOf(kSalto);
@@ -50,8 +53,12 @@ QString qmtTablaAdivinada(const QString& insercion) {
 }
 
 QString qmtTextoUltimaClave(const QString& tabla) {
-  return QStringLiteral("SELECT veld.ultima_clave() AS LastAutoIncField FROM %1 LIMIT 1;")
-      .arg(tabla);
+  return QStringLiteral("SELECT %1 AS LastAutoIncField FROM %2 LIMIT 1;").arg(kUltimaClave, tabla);
+}
+
+QString qmtFormaClaveGenerada() {
+  // A sub-query is worked out once, so the key's index finds the row.
+  return QStringLiteral("(SELECT COALESCE($%1, ") + kUltimaClave + QStringLiteral(", 0))");
 }
 
 }  // namespace qmt

@@ -25,4 +25,9 @@ QString qmtTablaAdivinada(const QString& insercion);
 // LastAutoIncField.
 QString qmtTextoUltimaClave(const QString& tabla);
 
+// The form (for nxPrepararSentencia) in which the re-read of a record just inserted sends its
+// parameters: one left null takes the key the server generated last (0 when none), so the re-read
+// goes with the insert.
+QString qmtFormaClaveGenerada();
+
 }  // namespace qmt

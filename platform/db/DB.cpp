@@ -89,8 +89,14 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
   TField* field = fields_.back().get();
   field->index_ = static_cast<int>(fieldList_.size());
   fieldList_.push_back(field);
+  IndexField(field);
   fieldsMade_ = false;
   return field;
+}
+
+void TDataSet::IndexField(TField* field) {
+  const QString key = field->FieldName().toCaseFolded();
+  if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, field);
 }
 
 TField* TDataSet::AddLookupField(const QString& name, TFieldType type, int size,
@@ -105,9 +111,7 @@ TField* TDataSet::AddLookupField(const QString& name, TFieldType type, int size,
 }
 
 TField* TDataSet::FindField(const QString& name) const {
-  for (TField* field : fieldList_)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field;
-  return nullptr;
+  return fieldIndex_.value(name.toCaseFolded());
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {
@@ -141,11 +145,13 @@ void TDataSet::CreateFields() {
         fieldDefs_.Add(field->FieldName(), field->DataType(), field->Size());
   }
   fieldList_.clear();
+  fieldIndex_.clear();
   slotFields_.clear();
   dataSlots_ = calcSlots_ = 0;
   for (auto& field : fields_) {
     field->index_ = static_cast<int>(fieldList_.size());
     fieldList_.push_back(field.get());
+    IndexField(field.get());
     if (field->FieldKind() == fkData) {
       field->slot_ = dataSlots_++;
       slotFields_.push_back(field.get());
@@ -829,7 +835,7 @@ void TDataSet::LoadRow(std::vector<QVariant> values) {
   CreateFields();
   values.resize(dataSlots_ + calcSlots_);
   for (int i = 0; i < dataSlots_; ++i)
-    if (!values[i].isNull()) values[i] = slotFields_[i]->Coerce(values[i]);
+    if (!values[i].isNull()) slotFields_[i]->CoerceInPlace(values[i]);
   auto record = std::make_unique<Record>();
   record->values = std::move(values);
   table_.push_back(std::move(record));

@@ -12,6 +12,7 @@
 #pragma once
 #include <QDateTime>
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -159,6 +160,8 @@ class TField {
 
   // The value converted to this field's type, as it would be stored.
   QVariant Coerce(const QVariant& value) const;
+  // The same in place: a value already in its stored form is left as it is, without a copy.
+  void CoerceInPlace(QVariant& value) const;
 
  private:
   friend class TDataSet;
@@ -378,6 +381,7 @@ class TDataSet : public QObject {
   void SetFieldValue(TField* field, const QVariant& value);
   void CheckActive() const;
   void CreateFields();
+  void IndexField(TField* field);
   void BeginNew(bool append);
   void MoveTo(int index, bool fireScroll);
   void RebuildView();
@@ -400,7 +404,8 @@ class TDataSet : public QObject {
   TFieldDefs fieldDefs_;
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<TField*> fieldList_;
-  std::vector<TField*> slotFields_;  // data fields by slot
+  QHash<QString, TField*> fieldIndex_;  // by case-folded name, the first field of each name
+  std::vector<TField*> slotFields_;     // data fields by slot
   int dataSlots_ = 0;
   int calcSlots_ = 0;
   bool fieldsMade_ = false;

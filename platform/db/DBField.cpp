@@ -119,6 +119,13 @@ QDateTime ToDateTime(const QVariant& value) {
   }
 }
 
+// Whether a value is already as a field of the type stores it. Small integers are always
+// converted, so that their range is checked.
+bool IsStoredForm(const QVariant& value, TFieldType type) {
+  return !value.isNull() && type != ftSmallint && type != ftUnknown &&
+         value.typeId() == FieldValueType(type);
+}
+
 }  // namespace
 
 QString FieldValueText(const QVariant& value) {
@@ -172,9 +179,7 @@ bool IsNumericType(TFieldType type) {
 
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
-  // Small integers are always converted, so that their range is checked.
-  if (type != ftSmallint && type != ftUnknown && value.typeId() == FieldValueType(type))
-    return value;
+  if (IsStoredForm(value, type)) return value;
   if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
       value.toString().trimmed().isEmpty())
     return QVariant();
@@ -302,12 +307,17 @@ void TField::SetAsVariant(const QVariant& value) {
 }
 
 QVariant TField::Coerce(const QVariant& value) const {
-  QVariant result = ConvertFieldValue(value, type_);
-  if (type_ == ftString && size_ > 0 && !result.isNull()) {
-    const QString text = result.toString();
-    if (text.size() > size_) result = text.left(size_);
-  }
+  QVariant result = value;
+  CoerceInPlace(result);
   return result;
+}
+
+void TField::CoerceInPlace(QVariant& value) const {
+  if (!IsStoredForm(value, type_)) value = ConvertFieldValue(value, type_);
+  if (type_ == ftString && size_ > 0 && !value.isNull()) {
+    const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
+    if (text->size() > size_) value = text->left(size_);
+  }
 }
 
 int TField::DisplayWidth() const {

@@ -343,6 +343,7 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
     formatos << p.formato;
   }
   const QByteArray texto = sql.toUtf8();
+  ++viajes_;
   Resultado r(PQexecParams(conn_, texto.constData(), static_cast<int>(ps.size()), oids.data(),
                            datos.data(), largos.data(), formatos.data(), 0),
               &PQclear);
@@ -390,6 +391,22 @@ bool planVencido(const PGresult* r) {
 QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,
                                                 TnxLector* lector, int lectorEn) {
   if (lectorEn < 0) lectorEn = static_cast<int>(llamadas.size()) - 1;
+  if (timeoutPedido_ == timeout_) return EnviarLote(llamadas, lector, lectorEn);
+  // A new time-out goes ahead of the statements, in the same round trip. A failure may have
+  // undone it with its transaction, so it is then sent again with the next batch.
+  QVector<TnxLlamada> lote{{QStringLiteral("SELECT set_config('statement_timeout', $1, false)"),
+                            {QString::number(qMax(0, timeoutPedido_))}}};
+  lote += llamadas;
+  const int pedido = timeoutPedido_;
+  timeout_ = -1;
+  QVector<TnxResultado> resultados = EnviarLote(lote, lector, lectorEn + 1);
+  timeout_ = pedido;
+  resultados.removeFirst();
+  return resultados;
+}
+
+QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamadas,
+                                              TnxLector* lector, int lectorEn) {
   VerificarEnlace();
   Limitar();
   struct Envio {
@@ -420,6 +437,7 @@ QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llama
     envios << envio;
   }
   enviado = enviado && PQpipelineSync(conn_) == 1;
+  ++viajes_;
   if (!enviado) {
     const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     PQexitPipelineMode(conn_);
@@ -474,12 +492,14 @@ QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llama
   return resultados;
 }
 
-const QVector<TnxSentencia>& TnxConexion::Sentencias(const QString& texto) {
-  auto it = textos_.find(texto);
+const QVector<TnxSentencia>& TnxConexion::Sentencias(const QString& texto, const QString& forma) {
+  // Another form than the usual keeps its texts apart: no SQL text holds a NUL.
+  const QString clave = forma == kFormaParametro ? texto : forma + QChar(u'\0') + texto;
+  auto it = textos_.find(clave);
   if (it == textos_.end()) {
     QVector<TnxSentencia> sentencias;
-    for (const auto& s : nxDividirSentencias(texto)) sentencias << nxPrepararSentencia(s);
-    it = textos_.insert(texto, sentencias);
+    for (const auto& s : nxDividirSentencias(texto)) sentencias << nxPrepararSentencia(s, forma);
+    it = textos_.insert(clave, sentencias);
   }
   return *it;
 }
@@ -523,19 +543,19 @@ TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* 
 
 void TnxConexion::Comando(const QString& sql) {
   VerificarEnlace();
+  ++viajes_;
   Resultado r(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, r.get());
 }
 
 void TnxConexion::FijarTimeout(int milisegundos) {
-  if (milisegundos == timeout_) return;
-  Comando(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, milisegundos)));
-  timeout_ = milisegundos;
+  timeoutPedido_ = milisegundos;
 }
 
 void TnxConexion::CopiarDesde(const QString& sql,
                               const std::function<void(const char*, int)>& recibir) {
   VerificarEnlace();
+  ++viajes_;
   Resultado r(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_COPY_OUT) nxLanzarError(conn_, r.get());
   char* buf = nullptr;

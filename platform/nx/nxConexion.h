@@ -74,8 +74,10 @@ class TnxConexion {
   // numbered lectorEn (-1: the last) go to the lector, when there is one.
   QVector<TnxResultado> EjecutarLote(const QVector<TnxLlamada>& llamadas,
                                      TnxLector* lector = nullptr, int lectorEn = -1);
-  // The statements of a text, split and their parameters found once for this connection.
-  const QVector<TnxSentencia>& Sentencias(const QString& texto);
+  // The statements of a text, split and their parameters found once for this connection; `forma`
+  // writes each parameter as nxPrepararSentencia does.
+  const QVector<TnxSentencia>& Sentencias(const QString& texto,
+                                          const QString& forma = kFormaParametro);
   // Runs one statement prepared as in EjecutarLote; outside a transaction, a statement whose
   // prepared plan a change of its tables made stale is prepared and run again.
   TnxResultado EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector = nullptr);
@@ -85,27 +87,34 @@ class TnxConexion {
   static TnxLlamada Llamada(const TnxSentencia& sentencia, const TnxValores& valores);
   // Runs a command without parameters nor result (BEGIN, SAVEPOINT, SET ...).
   void Comando(const QString& sql);
-  // Sets the server-side time-out of the statements that follow (0: none), sending it only on
-  // change.
+  // Sets the server-side time-out (0: none) of the batches that follow (EjecutarLote); it goes
+  // with the next batch, only on change.
   void FijarTimeout(int milisegundos);
-  // A rollback may have undone the last time-out set: the next FijarTimeout sends it again.
+  // A rollback may have undone the last time-out set: the next batch sends it again.
   void OlvidarTimeout() { timeout_ = -1; }
   // COPY ... TO STDOUT: hands each chunk to the receiver.
   void CopiarDesde(const QString& sql, const std::function<void(const char*, int)>& recibir);
   bool Valida() const;
   PGconn* pg() const { return conn_; }
+  // The requests this connection sent and saw answered: its round trips to the server.
+  qint64 Viajes() const { return viajes_; }
   // An SQL identifier or literal quoted for this connection.
   QString Identificador(const QString& nombre) const;
 
  private:
   void VerificarEnlace() const;
+  // EjecutarLote once the time-out is sent.
+  QVector<TnxResultado> EnviarLote(const QVector<TnxLlamada>& llamadas, TnxLector* lector,
+                                   int lectorEn);
   // Empties the caches when they grow past their bound.
   void Limitar();
   PGconn* conn_ = nullptr;
-  int timeout_ = 0;
+  int timeout_ = 0;                               // the time-out the server has
+  int timeoutPedido_ = 0;                         // the time-out the next batch is to have
   QHash<QString, QVector<TnxSentencia>> textos_;  // parsed texts
   QHash<QByteArray, QByteArray> preparadas_;      // statement and value types -> prepared name
   int numeroPreparada_ = 0;
+  qint64 viajes_ = 0;
   bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };
 

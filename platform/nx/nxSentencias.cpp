@@ -1,6 +1,8 @@
 // nxSentencias.cpp — SQL texts as the client writes them: several statements, named parameters.
 #include "platform/nx/nxSentencias.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool esLetraNombre(QChar c) {
@@ -69,7 +71,7 @@ QStringList nxDividirSentencias(const QString& texto) {
   return sentencias;
 }
 
-TnxSentencia nxPrepararSentencia(const QString& sentencia) {
+TnxSentencia nxPrepararSentencia(const QString& sentencia, const QString& forma) {
   TnxSentencia r;
   const QString& t = sentencia;
   for (int i = 0; i < t.size();) {
@@ -101,8 +103,23 @@ TnxSentencia nxPrepararSentencia(const QString& sentencia) {
       r.parametros << nombre;
       numero = r.parametros.size() - 1;
     }
-    r.sql += '$' + QString::number(numero + 1);
+    r.sql += forma.arg(numero + 1);
     i = j;
   }
   return r;
+}
+
+std::optional<TnxSentencia> nxSentenciaExigente(const TnxSentencia& sentencia) {
+  static const QRegularExpression kEscritura(QStringLiteral("^(update|delete)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression kDevuelve(QStringLiteral("\\breturning\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  if (!kEscritura.match(sentencia.sql).hasMatch() || kDevuelve.match(sentencia.sql).hasMatch())
+    return std::nullopt;
+  // The text raised is built from the count, so the server cannot raise it while planning.
+  return TnxSentencia{
+      QStringLiteral("WITH nx_filas AS (%1\nRETURNING 1)\nSELECT CASE count(*) WHEN 0 "
+                     "THEN ('%2 ' || count(*))::integer END FROM nx_filas")
+          .arg(sentencia.sql, kSinFilas),
+      sentencia.parametros};
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <functional>
 
 #include "core/qvCarpetas.h"
 #include "framework/plxDBFunciones.h"
@@ -253,11 +254,14 @@ TEST_F(MemQuery, UnRegistroQueOtroUsuarioBorroOCambioNoSeGuarda) {
   // texts do) whose own condition may touch no row.
   const QString kPrograma =
       "UPDATE Carreras SET Nombre = :Nombre, Horas = :Horas WHERE idCarreras = :OLD_idCarreras";
+  // A key statement with a RETURNING of its own is judged by the count the client sees.
+  const QString kProgramaQueDevuelve = kPrograma + " RETURNING idCarreras";
   struct Caso {
     const char* otro;       // what another user did first
     const char* domicilio;  // the address statement, if any
     bool enTransaccion;     // inside an open transaction of the database
     int codigo;
+    bool devuelve = false;  // the programme's statement returns its key
   } casos[] = {
       {nullptr, "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 2", false, 0},
       {nullptr, "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1", false, 0},
@@ -269,6 +273,10 @@ TEST_F(MemQuery, UnRegistroQueOtroUsuarioBorroOCambioNoSeGuarda) {
       {"DELETE FROM Carreras WHERE idCarreras = 1",
        "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1", true,
        nxCodigo::RegistroBloqueado},
+      {"DELETE FROM Carreras WHERE idCarreras = 1",
+       "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1", false,
+       nxCodigo::RegistroBloqueado, true},
+      {nullptr, "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1", false, 0, true},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -277,7 +285,7 @@ TEST_F(MemQuery, UnRegistroQueOtroUsuarioBorroOCambioNoSeGuarda) {
     Modulo m(base.get(), false);
     m.abrir();
     TnxMemQuery& carreras = *m.nxqCarreras;
-    carreras.SQLUpdate = QStringList{kPrograma};
+    carreras.SQLUpdate = QStringList{c.devuelve ? kProgramaQueDevuelve : kPrograma};
     if (c.domicilio) carreras.SQLUpdate.prepend(QString(c.domicilio) + ";");
     carreras.Edit();
     carreras.FieldByName("Nombre")->SetAsString("Medicina II");
@@ -338,6 +346,76 @@ TEST_F(MemQuery, CadaTextoSePreparaUnaVezPorConexion) {
   EXPECT_EQ(servidor("SELECT statement FROM pg_prepared_statements GROUP BY statement "
                      "HAVING count(*) > 1"),
             QStringList());
+}
+
+TEST_F(MemQuery, CadaEscrituraConSuRelecturaEsUnSoloViajeAlServidor) {
+  Modulo m(db.get(), false), conMaterias(db.get(), true);
+  m.abrir();
+  conMaterias.abrir();
+  TnxMemQuery& carreras = *m.nxqCarreras;
+  TnxMemQuery& materias = *conMaterias.nxqMaterias;
+  ASSERT_TRUE(db->TieneTabla("Materias"));  // the table list, read once per database
+  // Texts of two statements, as the data modules write an address with its owner.
+  const QString kDomicilio = "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1;";
+  const struct {
+    const char* escritura;
+    std::function<void()> hacer;
+    QString consulta;  // what the server holds afterwards
+    QStringList esperado;
+  } casos[] = {
+      {"modificación",
+       [&] {
+         carreras.Edit();
+         carreras.FieldByName("Horas")->SetAsInteger(11);
+         carreras.Post();
+       },
+       "SELECT Horas FROM Carreras WHERE idCarreras = 1",
+       {"11"}},
+      {"modificación de dos sentencias",
+       [&] {
+         carreras.SQLUpdate.prepend(kDomicilio);
+         carreras.Edit();
+         carreras.FieldByName("Nombre")->SetAsString("Medicina II");
+         carreras.Post();
+       },
+       "SELECT Calle FROM Domicilios UNION ALL SELECT Nombre FROM Carreras WHERE idCarreras = 1",
+       {"Medicina II", "Medicina II"}},
+      {"alta que lee su clave",
+       [&] {
+         carreras.Append();
+         carreras.FieldByName("Nombre")->SetAsString("Odontología");
+         carreras.Post();
+         EXPECT_EQ(carreras.FieldByName("idCarreras")->AsInteger(), 3);
+       },
+       "SELECT Nombre FROM Carreras WHERE idCarreras = 3",
+       {"Odontología"}},
+      {"alta de dos sentencias",
+       [&] {
+         materias.SQLInsert = QStringList{"INSERT INTO Domicilios", "(Calle) VALUES (:Materia);"} +
+                              materias.SQLInsert;
+         materias.Append();
+         materias.FieldByName("Materia")->SetAsString("Histología");
+         materias.Post();
+         EXPECT_EQ(materias.FieldByName("idMaterias")->AsInteger(), 4);
+       },
+       "SELECT Calle FROM Domicilios WHERE idDomicilios = 2 UNION ALL "
+       "SELECT Materia FROM Materias WHERE idMaterias = 4",
+       {"Histología", "Histología"}},
+      {"borrado de dos sentencias",
+       [&] {
+         materias.SQLDelete.prepend("DELETE FROM Domicilios WHERE idDomicilios = 2;");
+         materias.Delete();
+       },
+       "SELECT count(*) FROM Domicilios UNION ALL SELECT count(*) FROM Materias WHERE "
+       "idMaterias = 4",
+       {"1", "0"}},
+  };
+  for (const auto& c : casos) {
+    const qint64 antes = db->Conexion().Viajes();
+    c.hacer();
+    EXPECT_EQ(db->Conexion().Viajes() - antes, 1) << c.escritura;
+    EXPECT_EQ(servidor(c.consulta), c.esperado) << c.escritura;
+  }
 }
 
 TEST_F(MemQuery, UnaConsultaQuePasaElTiempoMaximoSeCorta) {

@@ -133,6 +133,18 @@ TEST(TField, NombresSinDistinguirMayusculas) {
   EXPECT_EQ(ds.FindField("Apellido"), nullptr);
   EXPECT_THROW(ds.FieldByName("Apellido"), EDatabaseError);
   EXPECT_EQ(ds.FieldDefs().IndexOf("ACTIVO"), 2);
+
+  // Fields added before the open are found then and after it, beside the ones made from the
+  // definitions; of two definitions of one name, the first one's field.
+  TDataSet otro;
+  otro.FieldDefs().Add("Año", ftInteger);
+  otro.FieldDefs().Add("AÑO", ftString, 4);
+  TField* calculado = otro.AddField("cDescripción", ftString, 20, fkCalculated);
+  EXPECT_EQ(otro.FindField("CDESCRIPCIÓN"), calculado);
+  otro.Open();
+  EXPECT_EQ(otro.FindField("cdescripción"), calculado);
+  EXPECT_EQ(otro.FindField("año"), otro.Fields(0));
+  EXPECT_EQ(otro.FindField("ano"), nullptr);
 }
 
 TEST(TField, AsignarFueraDeEdicionFalla) {

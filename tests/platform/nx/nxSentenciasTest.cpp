@@ -48,6 +48,29 @@ TEST(NxSentencias, NumbersNamedParametersOutsideQuotesAndCasts) {
     EXPECT_EQ(s.sql, c.sql) << c.sentencia;
     EXPECT_EQ(s.parametros, c.parametros) << c.sentencia;
   }
+  const auto otraForma = nxPrepararSentencia("SELECT :x, ':y', :z, :X", "f($%1)");
+  EXPECT_EQ(otraForma.sql, "SELECT f($1), ':y', f($2), f($1)");
+  EXPECT_EQ(otraForma.parametros, QStringList({"x", "z"}));
+}
+
+TEST(NxSentencias, OnlyPlainUpdatesAndDeletesHaveAFormThatFailsWithoutRows) {
+  const struct {
+    const char* sentencia;
+    bool exigente;
+  } casos[] = {
+      {"UPDATE T SET A = :A WHERE idT = :OLD_idT", true},
+      {"delete from T where idT = :idT", true},
+      {"UPDATE T SET A = 1 WHERE idT = :idT RETURNING idT", false},
+      {"INSERT INTO T (A) VALUES (:A)", false},
+      {"SELECT f(:idT)", false},
+      {"UPDATEX SET A = 1", false},
+  };
+  for (const auto& c : casos) {
+    const TnxSentencia s = nxPrepararSentencia(c.sentencia);
+    const auto exigente = nxSentenciaExigente(s);
+    ASSERT_EQ(exigente.has_value(), c.exigente) << c.sentencia;
+    if (exigente) EXPECT_EQ(exigente->parametros, s.parametros) << c.sentencia;
+  }
 }
 
 }  // namespace
