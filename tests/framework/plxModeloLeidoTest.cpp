@@ -35,8 +35,8 @@ QString Valor(const TItemPuntoComponente& item, Propiedad p) {
 }
 
 void Describir(const TItemPuntoComponente& item, int nivel, QStringList& salida) {
-  QString linea = QString(nivel * 2, u' ') + QStringLiteral("Tipo=%1 ID=%2").arg(item.Tipo()).arg(
-                                                 item.GetID());
+  QString linea =
+      QString(nivel * 2, u' ') + QStringLiteral("Tipo=%1 ID=%2").arg(item.Tipo()).arg(item.GetID());
   const TItem nuevo = plxCrearItem(item.Tipo());
   for (int p = 0; p < int(Propiedad::Cantidad); ++p) {
     const auto propiedad = Propiedad(p);
