@@ -265,17 +265,25 @@ void TItemPuntoComponente::Escribir(Propiedad propiedad, const QVariant& valor) 
   Guardar(propiedad, valor);
 }
 
-template <typename V, int N>
-void TValores::TEscasos<V, N>::Poner(unsigned char i, V valor) {
-  for (qsizetype k = 0; k < valores_.size(); ++k) {
-    if (valores_[k].first != i) continue;
-    if (valor.isEmpty())
-      valores_.remove(k);
-    else
-      valores_[k].second = std::move(valor);
+const TValores::TCadena* TValores::BuscarCadena(unsigned char indice) const {
+  for (int k = 0; k < cantidadCadenas_; ++k)
+    if (cadenas_[size_t(k)].indice == indice) return &cadenas_[size_t(k)];
+  return nullptr;
+}
+
+const TValores::TPropio* TValores::BuscarPropio(unsigned char indice) const {
+  for (const TPropio& propio : propios_)
+    if (propio.indice == indice) return &propio;
+  return nullptr;
+}
+
+void TValores::Quitar(unsigned char indice) {
+  for (int k = 0; k < cantidadCadenas_; ++k) {
+    if (cadenas_[size_t(k)].indice != indice) continue;
+    cadenas_[size_t(k)] = cadenas_[size_t(--cantidadCadenas_)];
     return;
   }
-  if (!valor.isEmpty()) valores_.append({i, std::move(valor)});
+  std::erase_if(propios_, [indice](const TPropio& propio) { return propio.indice == indice; });
 }
 
 void TValores::Poner(Propiedad p, int valor) {
@@ -288,47 +296,43 @@ void TValores::Poner(Propiedad p, bool valor) {
 }
 
 void TValores::Poner(Propiedad p, QString valor) {
-  cadenas_.Poner((unsigned char)p, TCadena{std::move(valor), false});
+  Quitar((unsigned char)p);
+  if (!valor.isEmpty()) propios_.push_back({std::move(valor), {}, (unsigned char)p, false});
 }
 
 void TValores::Poner(Propiedad p, QStringList valor) {
-  const auto i = (unsigned char)p;
-  cadenas_.Poner(i, {});
-  const auto lista = std::find_if(listas_.begin(), listas_.end(),
-                                  [i](const auto& entrada) { return entrada.first == i; });
-  if (valor.isEmpty()) {
-    if (lista != listas_.end()) listas_.erase(lista);
-  } else if (lista != listas_.end()) {
-    lista->second = std::move(valor);
-  } else {
-    listas_.emplace_back(i, std::move(valor));
-  }
+  Quitar((unsigned char)p);
+  if (!valor.isEmpty()) propios_.push_back({{}, std::move(valor), (unsigned char)p, false});
 }
 
 void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
-  if (plxDefinicion(p).tipo == T::Lista) Poner(p, QStringList());
-  cadenas_.Poner((unsigned char)p, TCadena{QString::fromRawData(crudo.data(), crudo.size()), true});
+  const auto indice = (unsigned char)p;
+  Quitar(indice);
+  if (crudo.isEmpty()) return;
+  if (cantidadCadenas_ < kCadenas)
+    cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
+  else
+    propios_.push_back({crudo.toString(), {}, indice, true});
 }
 
 void TValores::Copiar(const TValores& otros, Propiedad p) {
-  const auto i = (unsigned char)p;
+  const auto indice = (unsigned char)p;
   switch (plxDefinicion(p).tipo) {
     case T::Entero:
-      enteros_[kIndices[i]] = otros.enteros_[kIndices[i]];
+      enteros_[kIndices[indice]] = otros.enteros_[kIndices[indice]];
       return;
     case T::Logico:
       Poner(p, otros.Logico(p));
       return;
+    case T::Texto:
     case T::Lista:
-      Poner(p, QStringList());
-      for (const auto& [indice, lista] : otros.listas_)
-        if (indice == i) listas_.emplace_back(indice, lista);
-      [[fallthrough]];
-    case T::Texto: {
-      const TCadena* cadena = otros.cadenas_.Buscar(i);
-      cadenas_.Poner(i, cadena ? *cadena : TCadena{});
+      if (const TCadena* cadena = otros.BuscarCadena(indice)) {
+        PonerCrudo(p, QStringView(cadena->datos, cadena->tamanio));
+        return;
+      }
+      Quitar(indice);
+      if (const TPropio* propio = otros.BuscarPropio(indice)) propios_.push_back(*propio);
       return;
-    }
   }
 }
 
@@ -343,17 +347,19 @@ bool TValores::Logico(Propiedad p) const {
 }
 
 QString TValores::Texto(Propiedad p) const {
-  const TCadena* cadena = cadenas_.Buscar((unsigned char)p);
-  if (!cadena) return QString();
-  return cadena->crudo ? TAtributos::TextoDe(cadena->texto) : cadena->texto;
+  if (const TCadena* cadena = BuscarCadena((unsigned char)p))
+    return TAtributos::TextoDe(QStringView(cadena->datos, cadena->tamanio));
+  const TPropio* propio = BuscarPropio((unsigned char)p);
+  if (!propio) return QString();
+  return propio->crudo ? TAtributos::TextoDe(propio->texto) : propio->texto;
 }
 
 QStringList TValores::Lista(Propiedad p) const {
-  const auto i = (unsigned char)p;
-  for (const auto& [indice, lista] : listas_)
-    if (indice == i) return lista;
-  const TCadena* cadena = cadenas_.Buscar(i);
-  return cadena ? TAtributos::ListaDe(cadena->texto) : QStringList();
+  if (const TCadena* cadena = BuscarCadena((unsigned char)p))
+    return TAtributos::ListaDe(QStringView(cadena->datos, cadena->tamanio));
+  const TPropio* propio = BuscarPropio((unsigned char)p);
+  if (!propio) return QStringList();
+  return propio->crudo ? TAtributos::ListaDe(propio->texto) : propio->lista;
 }
 
 void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
@@ -390,7 +396,7 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
 void TItemPuntoComponente::GuardarValoresHoja() {
   Guardar(P::Articulo, true);
   Guardar(P::BordePlano, true);
-  Guardar(P::Fuente, QStringLiteral("Tahoma"));
+  GuardarCrudo(P::Fuente, u"Tahoma");
   Guardar(P::FuenteSize, 8);
 }
 
@@ -411,7 +417,7 @@ void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 THojaTitulo::THojaTitulo() : TItemPuntoHoja(tiTitulo) {
-  Guardar(P::Titulo, QStringLiteral("Título"));
+  GuardarCrudo(P::Titulo, u"Título");
 }
 
 THojaCuadro::THojaCuadro() : TItemPuntoHoja(tiCuadro) {}
@@ -674,8 +680,7 @@ void TGrillaABMCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 
 void TGrillaABMCompuesto::ConstruirHijos() {
   Agregar(Nuevo<THojaGrilla>());
-  static const QString titulos[] = {QStringLiteral("&Agregar"), QStringLiteral("&Modificar"),
-                                    QStringLiteral("&Eliminar")};
+  const char16_t* const titulos[] = {u"&#38;Agregar", u"&#38;Modificar", u"&#38;Eliminar"};
   for (int boton = 1; boton <= 3; ++boton) {
     auto nuevo = Nuevo<TBoton>();
     TValores& suyos = ValoresDe(*nuevo);
@@ -683,7 +688,7 @@ void TGrillaABMCompuesto::ConstruirHijos() {
     suyos.Poner(P::Ancho, 80);
     suyos.Poner(P::Margen, 5);
     suyos.Poner(P::Alineacion, 2);
-    suyos.Poner(P::Titulo, titulos[boton - 1]);
+    suyos.PonerCrudo(P::Titulo, titulos[boton - 1]);
     suyos.Poner(P::BotonTipo, boton);
     nuevo->SetID(GetID());
     Agregar(nuevo);

@@ -158,40 +158,30 @@ class TValores {
   QStringList Lista(Propiedad p) const;
 
  private:
-  template <typename V, int N>
-  class TEscasos {
-   public:
-    TEscasos() = default;
-    TEscasos(const TEscasos&) = default;
-    TEscasos(TEscasos&&) = default;
-    // Qt 6.4's move assignment of the array loses a heap array that it replaces, so assignment
-    // refills the array in place.
-    TEscasos& operator=(const TEscasos& otro) {
-      if (this == &otro) return *this;
-      valores_.clear();
-      for (const auto& valor : otro.valores_) valores_.append(valor);
-      return *this;
-    }
-    const V* Buscar(unsigned char i) const {
-      for (const auto& [indice, valor] : valores_)
-        if (indice == i) return &valor;
-      return nullptr;
-    }
-    void Poner(unsigned char i, V valor);
-
-   private:
-    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
-  };
-  // A text, or a list written as the file writes it; crudo when still undecoded.
+  // A text or list as the file writes it, in characters that outlive the values.
   struct TCadena {
-    QString texto;
-    bool crudo;
-    bool isEmpty() const { return texto.isEmpty(); }
+    const char16_t* datos;
+    quint32 tamanio;
+    unsigned char indice;
   };
+  // A value of the item's own: a text or list, or one kept as the file writes it (crudo) when the
+  // slices are full.
+  struct TPropio {
+    QString texto;
+    QStringList lista;
+    unsigned char indice;
+    bool crudo;
+  };
+  static constexpr int kCadenas = 8;
+  const TCadena* BuscarCadena(unsigned char indice) const;
+  const TPropio* BuscarPropio(unsigned char indice) const;
+  void Quitar(unsigned char indice);
+
   std::array<int, 18> enteros_{};
   quint32 logicos_ = 0;
-  TEscasos<TCadena, 6> cadenas_;                               // texts and undecoded lists
-  std::vector<std::pair<unsigned char, QStringList>> listas_;  // lists given whole
+  int cantidadCadenas_ = 0;
+  std::array<TCadena, kCadenas> cadenas_;
+  std::vector<TPropio> propios_;
 };
 
 class TItemPuntoCompuesto;
