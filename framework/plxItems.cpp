@@ -58,7 +58,8 @@ struct TAsignadorArena {
   std::shared_ptr<TBloquesArena> bloques;
 };
 
-// A new item in the thread's arena when there is one, else on the heap.
+// A new object (an item, a list of observers) in the thread's arena when there is one, else on
+// the heap.
 template <typename T>
 std::shared_ptr<T> Nuevo() {
   if (auto bloques = TBloquesArena::Actual())
@@ -509,7 +510,7 @@ void TItemPuntoCompuesto::Incorporar(qsizetype posicion, const TItem& item) {
   hijos_.insert(hijos_.begin() + posicion, item);
   item->SetPadre(this);
   if (!Sujeto().GetObservadores())
-    Sujeto().SetObservadores(std::make_shared<std::vector<IObservadorModelo*>>());
+    Sujeto().SetObservadores(Nuevo<std::vector<IObservadorModelo*>>());
   item->Sujeto().SetObservadores(Sujeto().GetObservadores());
 }
 
@@ -604,6 +605,7 @@ void TTituloCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TTituloCompuesto::ConstruirHijos() {
+  Reservar(2);
   Agregar(Nuevo<THojaTitulo>());
   const TItem editor = plxCrearItem(TipoEditor(Tipo()));
   ValoresDe(*editor).Poner(P::Alineacion, 0);
@@ -679,6 +681,7 @@ void TGrillaABMCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TGrillaABMCompuesto::ConstruirHijos() {
+  Reservar(4);
   Agregar(Nuevo<THojaGrilla>());
   const char16_t* const titulos[] = {u"&#38;Agregar", u"&#38;Modificar", u"&#38;Eliminar"};
   for (int boton = 1; boton <= 3; ++boton) {
@@ -766,6 +769,7 @@ void TGrillaComponentes::GenerarCeldas() {
       campos.append(QString());
     Guardar(P::Campos, campos);
   }
+  Reservar(size_t(filas.size() * columnas.size()));
   const std::vector<bool> filasTotal = Numeros(propios.Lista(P::FilasTotal), filas.size());
   const std::vector<bool> columnasTotal = Numeros(propios.Lista(P::ColumnasTotal), columnas.size());
   const std::vector<bool> filasCalculadas =

@@ -326,6 +326,8 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
   const std::vector<TItem>& GetItems() const { return hijos_; }
   // Puts the item at the index without touching parents or observers.
   void Reemplazar(int indice, const TItem& item) { hijos_.at(size_t(indice)) = item; }
+  // Makes room for that many children in all.
+  void Reservar(size_t cantidad) { hijos_.reserve(cantidad); }
 
  protected:
   explicit TItemPuntoCompuesto(int tipo);
