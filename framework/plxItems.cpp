@@ -272,10 +272,30 @@ const TValores::TCadena* TValores::BuscarCadena(unsigned char indice) const {
   return nullptr;
 }
 
+TValores::TValores(const TValores& otros)
+    : propios_(otros.propios_ ? std::make_unique<std::vector<TPropio>>(*otros.propios_) : nullptr),
+      enteros_(otros.enteros_),
+      logicos_(otros.logicos_),
+      cantidadCadenas_(otros.cantidadCadenas_),
+      cadenas_(otros.cadenas_) {}
+
+TValores& TValores::operator=(const TValores& otros) {
+  if (this != &otros) *this = TValores(otros);
+  return *this;
+}
+
+TValores::~TValores() = default;
+
 const TValores::TPropio* TValores::BuscarPropio(unsigned char indice) const {
-  for (const TPropio& propio : propios_)
+  if (!propios_) return nullptr;
+  for (const TPropio& propio : *propios_)
     if (propio.indice == indice) return &propio;
   return nullptr;
+}
+
+void TValores::AgregarPropio(TPropio propio) {
+  if (!propios_) propios_ = std::make_unique<std::vector<TPropio>>();
+  propios_->push_back(std::move(propio));
 }
 
 void TValores::Quitar(unsigned char indice) {
@@ -284,7 +304,8 @@ void TValores::Quitar(unsigned char indice) {
     cadenas_[size_t(k)] = cadenas_[size_t(--cantidadCadenas_)];
     return;
   }
-  std::erase_if(propios_, [indice](const TPropio& propio) { return propio.indice == indice; });
+  if (propios_)
+    std::erase_if(*propios_, [indice](const TPropio& propio) { return propio.indice == indice; });
 }
 
 void TValores::Poner(Propiedad p, int valor) {
@@ -298,12 +319,12 @@ void TValores::Poner(Propiedad p, bool valor) {
 
 void TValores::Poner(Propiedad p, QString valor) {
   Quitar((unsigned char)p);
-  if (!valor.isEmpty()) propios_.push_back({std::move(valor), {}, (unsigned char)p, false});
+  if (!valor.isEmpty()) AgregarPropio({std::move(valor), {}, (unsigned char)p, false});
 }
 
 void TValores::Poner(Propiedad p, QStringList valor) {
   Quitar((unsigned char)p);
-  if (!valor.isEmpty()) propios_.push_back({{}, std::move(valor), (unsigned char)p, false});
+  if (!valor.isEmpty()) AgregarPropio({{}, std::move(valor), (unsigned char)p, false});
 }
 
 void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
@@ -313,7 +334,7 @@ void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
   if (cantidadCadenas_ < kCadenas)
     cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
   else
-    propios_.push_back({crudo.toString(), {}, indice, true});
+    AgregarPropio({crudo.toString(), {}, indice, true});
 }
 
 void TValores::Copiar(const TValores& otros, Propiedad p) {
@@ -332,7 +353,7 @@ void TValores::Copiar(const TValores& otros, Propiedad p) {
         return;
       }
       Quitar(indice);
-      if (const TPropio* propio = otros.BuscarPropio(indice)) propios_.push_back(*propio);
+      if (const TPropio* propio = otros.BuscarPropio(indice)) AgregarPropio(*propio);
       return;
   }
 }

@@ -145,6 +145,13 @@ QString plxNombreTipo(int tipo);
 // outlive the values: a line that the read's arena keeps, or a literal) and is decoded when read.
 class TValores {
  public:
+  TValores() = default;
+  TValores(const TValores& otros);
+  TValores(TValores&&) = default;
+  TValores& operator=(const TValores& otros);
+  TValores& operator=(TValores&&) = default;
+  ~TValores();
+
   void Poner(Propiedad p, int valor);  // the 8-bit properties keep their low byte
   void Poner(Propiedad p, bool valor);
   void Poner(Propiedad p, QString valor);
@@ -176,12 +183,13 @@ class TValores {
   const TCadena* BuscarCadena(unsigned char indice) const;
   const TPropio* BuscarPropio(unsigned char indice) const;
   void Quitar(unsigned char indice);
+  void AgregarPropio(TPropio propio);
 
+  std::unique_ptr<std::vector<TPropio>> propios_;  // made on the first one
   std::array<int, 18> enteros_{};
   quint32 logicos_ = 0;
   int cantidadCadenas_ = 0;
   std::array<TCadena, kCadenas> cadenas_;
-  std::vector<TPropio> propios_;
 };
 
 class TItemPuntoCompuesto;
