@@ -329,9 +329,17 @@ void TValores::Poner(Propiedad p, QStringList valor) {
 
 void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
   const auto indice = (unsigned char)p;
+  const bool cabe = crudo.size() <= qsizetype(UINT32_MAX);
+  if (!crudo.isEmpty() && cabe && !propios_) {
+    for (int k = 0; k < cantidadCadenas_; ++k) {
+      if (cadenas_[size_t(k)].indice != indice) continue;
+      cadenas_[size_t(k)] = {crudo.utf16(), quint32(crudo.size()), indice};
+      return;
+    }
+  }
   Quitar(indice);
   if (crudo.isEmpty()) return;
-  if (cantidadCadenas_ < kCadenas)
+  if (cabe && cantidadCadenas_ < kCadenas)
     cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
   else
     AgregarPropio({crudo.toString(), {}, indice, true});
@@ -863,8 +871,8 @@ TItem plxCrearItemLeido(int tipo, int id, TValores valores) {
   TItem item = plxCrearItemVacio(tipo);
   if (!item) return item;
   item->SetID(id);
-  if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(item.get()))
-    compuesto->ConstruirCon(std::move(valores));
+  if ((tipo >= tiTituloCuadro && tipo <= tiGrillaABM) || tipo == tiGrillaComp)
+    static_cast<TComponenteCompuesto&>(*item).ConstruirCon(std::move(valores));
   else
     item->valores_ = std::move(valores);
   return item;
