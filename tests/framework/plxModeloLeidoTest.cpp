@@ -94,3 +94,31 @@ TEST(ModeloLeido, CadaSemillaDaElModeloRegistrado) {
     for (qsizetype i = 0; i < leido.size(); ++i) EXPECT_EQ(leido[i], esperado[i]) << "line " << i;
   }
 }
+
+// Items keep what they read as slices of the file's lines: changing the lines in place, as the
+// designer does, or closing the file leaves the items as they were read.
+TEST(ModeloLeido, LosItemsSobrevivenALasLineasDelArchivo) {
+  TItem compuesto;
+  {
+    TArchivoPLX archivo;
+    archivo.Lineas() = QStringList{
+        QString::fromUtf16(kDeclaracion),
+        R"(<Ficha Nombre="F" Resumen="" Titulo="" Detalle="">)",
+        R"(<Punto Nombre="1" Visible="1">)",
+        R"(<Item Nombre="c" Tipo="6" Tabla="ndsA" Titulo="Uno&#13;&#10;dos" Acciones="a&#13;&#10;b">)",
+        "</Item>",
+        "</Punto>",
+        "</Ficha>"};
+    archivo.Analizar();
+    archivo.SeleccionarPunto(0, -1);
+    compuesto = static_cast<TItemPuntoCompuesto&>(*archivo.Modelo()->GetItem(0)).GetItem(0);
+    archivo.Lineas()[3].fill(u'x');
+  }
+  const auto& partes = static_cast<TItemPuntoCompuesto&>(*compuesto);
+  EXPECT_EQ(compuesto->Texto(Propiedad::Nombre), "c");
+  EXPECT_EQ(compuesto->Texto(Propiedad::Titulo), "Uno\r\ndos");
+  for (const TItem& hijo : partes.GetItems()) {
+    EXPECT_EQ(hijo->Texto(Propiedad::Tabla), "ndsA");
+    EXPECT_EQ(hijo->Lista(Propiedad::Acciones), (QStringList{"a", "b"}));
+  }
+}
