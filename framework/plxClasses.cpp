@@ -20,10 +20,31 @@ const QString kErrorAcceso = QStringLiteral(
   throw EplxFormato(plxMensajeFormato());
 }
 
-// A point's start line as a nested point's is recognised; a top-level one must also spell
-// "<Punto " as it stands.
+// The point tags that a line holds anywhere. A point's start is recognised in any case as a
+// nested point's; a top-level one must also spell "<Punto " as it stands (exacto).
+struct TEtiquetasPunto {
+  bool inicio = false;
+  bool inicioExacto = false;
+  bool fin = false;
+};
+
+TEtiquetasPunto EtiquetasPunto(QStringView linea) {
+  TEtiquetasPunto etiquetas;
+  for (qsizetype i = linea.indexOf(u'<'); i >= 0; i = linea.indexOf(u'<', i + 1)) {
+    const QStringView resto = linea.mid(i);
+    if (resto.size() < 2 || (resto[1] != u'p' && resto[1] != u'P' && resto[1] != u'/')) continue;
+    if (resto.startsWith(u"<punto ", Qt::CaseInsensitive)) {
+      etiquetas.inicio = true;
+      etiquetas.inicioExacto = etiquetas.inicioExacto || resto.startsWith(u"<Punto ");
+    } else if (resto.startsWith(u"</punto>", Qt::CaseInsensitive)) {
+      etiquetas.fin = true;
+    }
+  }
+  return etiquetas;
+}
+
 bool EsInicioPunto(QStringView linea) {
-  return plxContieneEtiqueta(linea, u"<punto ", Qt::CaseInsensitive);
+  return EtiquetasPunto(linea).inicio;
 }
 
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
@@ -139,13 +160,12 @@ void TArchivoPLX::Analizar() {
   // The points open at the current line, innermost last.
   std::vector<TPunto*> abiertos;
   for (int i = 0; i < lineas_.size(); ++i) {
-    const QString& linea = lineas_.at(i);
+    const TEtiquetasPunto etiquetas = EtiquetasPunto(lineas_.at(i));
     if (abiertos.empty()) {
-      if (plxContieneEtiqueta(linea, u"<Punto ", Qt::CaseSensitive))
-        abiertos.push_back(NuevoPunto(i, nullptr));
-    } else if (EsInicioPunto(linea)) {
+      if (etiquetas.inicioExacto) abiertos.push_back(NuevoPunto(i, nullptr));
+    } else if (etiquetas.inicio) {
       abiertos.push_back(NuevoPunto(i, abiertos.back()));
-    } else if (plxContieneEtiqueta(linea, u"</punto>", Qt::CaseInsensitive)) {
+    } else if (etiquetas.fin) {
       abiertos.back()->CantidadLineas = i - abiertos.back()->LineaInicial + 1;
       abiertos.pop_back();
     }

@@ -113,9 +113,6 @@ struct TLectorTipo {
   };
   QHash<QStringView, TLectura> atributos;
   TValores inicio;
-  // Whether the item's properties are written through the item, which hands them on to its
-  // fixed children; the others are set in the item's own values.
-  bool reparte = false;
 };
 
 const TLectorTipo& LectorTipo(int tipo) {
@@ -125,7 +122,6 @@ const TLectorTipo& LectorTipo(int tipo) {
       TLectorTipo& lector = resultado[size_t(t)];
       const TItem muestra = plxCrearItemVacio(t);
       lector.inicio = muestra->Valores();
-      lector.reparte = dynamic_cast<TComponenteCompuesto*>(muestra.get()) && t != tiGrillaComp;
       const auto agregar = [&lector](const Lista& lista, bool avanzada) {
         for (Propiedad p : lista) {
           const TDefinicionPropiedad& definicion = plxDefinicion(p);
@@ -156,9 +152,11 @@ const TLectorTipo& LectorTipo(int tipo) {
 }
 
 // The values of one line for an item of the kind: each pair read once into its property's slot,
-// the first pair of a name counting. The line's number names it in the error of an integer that
+// the first pair of a name counting; texts and lists stay slices of the line when the line
+// outlives the values (retenida). The line's number names it in the error of an integer that
 // cannot be read (a general or leaf one before a kind one).
-TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int linea) {
+TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int linea,
+                     bool retenida) {
   TValores valores = lector.inicio;
   std::bitset<size_t(Propiedad::Cantidad)> leidas;
   bool fallaGeneral = false, fallaAvanzada = false;
@@ -169,7 +167,10 @@ TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int
     leidas.set(size_t(p));
     switch (plxDefinicion(p).tipo) {
       case TipoValor::Texto:
-        valores.Poner(p, TAtributos::TextoDe(crudo));
+        if (retenida)
+          valores.PonerCrudo(p, crudo);
+        else
+          valores.Poner(p, TAtributos::TextoDe(crudo));
         break;
       case TipoValor::Entero:
         if (const auto entero = TAtributos::EnteroDe(crudo))
@@ -181,7 +182,10 @@ TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int
         valores.Poner(p, TAtributos::LogicoDe(crudo));
         break;
       case TipoValor::Lista:
-        valores.Poner(p, TAtributos::ListaDe(crudo));
+        if (retenida)
+          valores.PonerCrudo(p, crudo);
+        else
+          valores.Poner(p, TAtributos::ListaDe(crudo));
         break;
     }
   });
@@ -271,7 +275,7 @@ void plxLeerPropiedadesGenerales(const TAtributos& atributos, TItemPuntoComponen
   // A separator reads the general and leaf attributes and no others; a plain group the general.
   const bool hoja = item.TienePropiedadesHoja();
   const TValores valores =
-      LeerValores(atributos, LectorTipo(hoja ? tiSeparador : tiCompuesto), linea);
+      LeerValores(atributos, LectorTipo(hoja ? tiSeparador : tiCompuesto), linea, false);
   Repartir(valores, item, kGeneralesLectura);
   if (hoja) Repartir(valores, item, kHoja);
 }
@@ -287,24 +291,10 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
   const bool cierraEnSeguida = k + 1 < lineas.size() && lineas.at(k + 1).startsWith(u"</Item>");
   if (*tipo < 0 || *tipo >= kCantidadTipos || (*tipo == tiCompuesto && cierraEnSeguida))
     FallaEnLinea(kErrorTipo, k);
-  const TLectorTipo& lector = LectorTipo(*tipo);
-  TValores valores = LeerValores(atributos, lector, k);
-  TItem item;
-  if (lector.reparte) {
-    item = plxCrearItem(*tipo);
-    item->SetID(k);
-    Repartir(valores, *item, kGeneralesLectura);
-    Repartir(valores, *item, kHoja);
-    Repartir(valores, *item, kTipos[*tipo].lectura);
-  } else {
-    item = plxCrearItemVacio(*tipo);
-    item->SetValores(std::move(valores));
-    item->SetID(k);
-    if (auto* grilla = dynamic_cast<TGrillaComponentes*>(item.get())) {
-      if (!grilla->DimensionesValidas()) FallaEnLinea(kErrorAvanzada, k);
-      grilla->GenerarCeldas();
-    }
-  }
+  const TItem item = plxCrearItemLeido(
+      *tipo, k, LeerValores(atributos, LectorTipo(*tipo), k, TArenaItems::Retiene(lineas)));
+  if (*tipo == tiGrillaComp && !static_cast<TGrillaComponentes&>(*item).DimensionesValidas())
+    FallaEnLinea(kErrorAvanzada, k);
   padre.Agregar(item);
   return k + 1;
 }
@@ -314,9 +304,9 @@ void plxLeerItems(TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, const TPunt
   qv::TqvRelojArena espera;
   TCambios cambios(modelo.Sujeto());
   try {
-    const TArenaItems arena;
-    auto grupo = std::make_shared<TItemPuntoCompuesto>();
     const QStringList& lineas = archivo.Lineas();
+    const TArenaItems arena(lineas);
+    auto grupo = std::make_shared<TItemPuntoCompuesto>();
     if (punto) {
       LeerPuntoCompleto(*grupo, lineas, *punto);
     } else {

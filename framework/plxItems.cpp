@@ -1,5 +1,7 @@
 #include "framework/plxItems.h"
 
+#include "framework/plxTexto.h"
+
 #include <algorithm>
 #include <memory_resource>
 
@@ -12,6 +14,7 @@ class TBloquesArena {
   // The arena of the thread's innermost TArenaItems, or none.
   static std::shared_ptr<TBloquesArena> Actual() { return actual_ ? actual_->bloques_ : nullptr; }
   static thread_local TArenaItems* actual_;
+  QStringList lineas;
 
  private:
   std::pmr::monotonic_buffer_resource recurso_{64 * 1024};
@@ -24,8 +27,17 @@ TArenaItems::TArenaItems()
   TBloquesArena::actual_ = this;
 }
 
+TArenaItems::TArenaItems(const QStringList& lineas) : TArenaItems() {
+  bloques_->lineas = lineas;
+}
+
 TArenaItems::~TArenaItems() {
   TBloquesArena::actual_ = anterior_;
+}
+
+bool TArenaItems::Retiene(const QStringList& lineas) {
+  const TArenaItems* actual = TBloquesArena::actual_;
+  return actual && !lineas.isEmpty() && actual->bloques_->lineas.constData() == lineas.constData();
 }
 
 namespace {
@@ -46,7 +58,8 @@ struct TAsignadorArena {
   std::shared_ptr<TBloquesArena> bloques;
 };
 
-// A new item in the thread's arena when there is one, else on the heap.
+// A new object (an item, a list of observers) in the thread's arena when there is one, else on
+// the heap.
 template <typename T>
 std::shared_ptr<T> Nuevo() {
   if (auto bloques = TBloquesArena::Actual())
@@ -206,8 +219,17 @@ bool EsPropiedadGrilla(P p) {
          p == P::Titulos || p == P::Totales;
 }
 
-bool Contiene(const QStringList& lista, int numero) {
-  return lista.contains(QString::number(numero));
+// For each number from 0 to cantidad - 1, whether the list holds it as decimal text.
+std::vector<bool> Numeros(const QStringList& lista, qsizetype cantidad) {
+  std::vector<bool> contiene(size_t(cantidad), false);
+  for (qsizetype numero = 0; numero < cantidad; ++numero)
+    contiene[size_t(numero)] = lista.contains(QString::number(numero));
+  return contiene;
+}
+
+// Gives the item the leaf properties of the values.
+void CopiarHoja(const TValores& desde, TValores& hacia) {
+  for (auto p = size_t(P::Fuente); p <= size_t(P::IgnorarPlantilla); ++p) hacia.Copiar(desde, P(p));
 }
 
 }  // namespace
@@ -244,17 +266,46 @@ void TItemPuntoComponente::Escribir(Propiedad propiedad, const QVariant& valor) 
   Guardar(propiedad, valor);
 }
 
-template <typename V, int N>
-void TValores::TEscasos<V, N>::Poner(unsigned char i, V valor) {
-  for (qsizetype k = 0; k < valores_.size(); ++k) {
-    if (valores_[k].first != i) continue;
-    if (valor.isEmpty())
-      valores_.remove(k);
-    else
-      valores_[k].second = std::move(valor);
+const TValores::TCadena* TValores::BuscarCadena(unsigned char indice) const {
+  for (int k = 0; k < cantidadCadenas_; ++k)
+    if (cadenas_[size_t(k)].indice == indice) return &cadenas_[size_t(k)];
+  return nullptr;
+}
+
+TValores::TValores(const TValores& otros)
+    : propios_(otros.propios_ ? std::make_unique<std::vector<TPropio>>(*otros.propios_) : nullptr),
+      enteros_(otros.enteros_),
+      logicos_(otros.logicos_),
+      cantidadCadenas_(otros.cantidadCadenas_),
+      cadenas_(otros.cadenas_) {}
+
+TValores& TValores::operator=(const TValores& otros) {
+  if (this != &otros) *this = TValores(otros);
+  return *this;
+}
+
+TValores::~TValores() = default;
+
+const TValores::TPropio* TValores::BuscarPropio(unsigned char indice) const {
+  if (!propios_) return nullptr;
+  for (const TPropio& propio : *propios_)
+    if (propio.indice == indice) return &propio;
+  return nullptr;
+}
+
+void TValores::AgregarPropio(TPropio propio) {
+  if (!propios_) propios_ = std::make_unique<std::vector<TPropio>>();
+  propios_->push_back(std::move(propio));
+}
+
+void TValores::Quitar(unsigned char indice) {
+  for (int k = 0; k < cantidadCadenas_; ++k) {
+    if (cadenas_[size_t(k)].indice != indice) continue;
+    cadenas_[size_t(k)] = cadenas_[size_t(--cantidadCadenas_)];
     return;
   }
-  if (!valor.isEmpty()) valores_.append({i, std::move(valor)});
+  if (propios_)
+    std::erase_if(*propios_, [indice](const TPropio& propio) { return propio.indice == indice; });
 }
 
 void TValores::Poner(Propiedad p, int valor) {
@@ -262,33 +313,83 @@ void TValores::Poner(Propiedad p, int valor) {
 }
 
 void TValores::Poner(Propiedad p, bool valor) {
-  logicos_[kIndices[size_t(p)]] = valor;
+  const quint32 bit = quint32(1) << kIndices[size_t(p)];
+  logicos_ = valor ? logicos_ | bit : logicos_ & ~bit;
 }
 
 void TValores::Poner(Propiedad p, QString valor) {
-  textos_.Poner(kIndices[size_t(p)], std::move(valor));
+  Quitar((unsigned char)p);
+  if (!valor.isEmpty()) AgregarPropio({std::move(valor), {}, (unsigned char)p, false});
 }
 
 void TValores::Poner(Propiedad p, QStringList valor) {
-  listas_.Poner(kIndices[size_t(p)], std::move(valor));
+  Quitar((unsigned char)p);
+  if (!valor.isEmpty()) AgregarPropio({{}, std::move(valor), (unsigned char)p, false});
+}
+
+void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
+  const auto indice = (unsigned char)p;
+  const bool cabe = crudo.size() <= qsizetype(UINT32_MAX);
+  if (!crudo.isEmpty() && cabe && !propios_) {
+    for (int k = 0; k < cantidadCadenas_; ++k) {
+      if (cadenas_[size_t(k)].indice != indice) continue;
+      cadenas_[size_t(k)] = {crudo.utf16(), quint32(crudo.size()), indice};
+      return;
+    }
+  }
+  Quitar(indice);
+  if (crudo.isEmpty()) return;
+  if (cabe && cantidadCadenas_ < kCadenas)
+    cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
+  else
+    AgregarPropio({crudo.toString(), {}, indice, true});
+}
+
+void TValores::Copiar(const TValores& otros, Propiedad p) {
+  const auto indice = (unsigned char)p;
+  switch (plxDefinicion(p).tipo) {
+    case T::Entero:
+      enteros_[kIndices[indice]] = otros.enteros_[kIndices[indice]];
+      return;
+    case T::Logico:
+      Poner(p, otros.Logico(p));
+      return;
+    case T::Texto:
+    case T::Lista:
+      if (const TCadena* cadena = otros.BuscarCadena(indice)) {
+        PonerCrudo(p, QStringView(cadena->datos, cadena->tamanio));
+        return;
+      }
+      Quitar(indice);
+      if (const TPropio* propio = otros.BuscarPropio(indice)) AgregarPropio(*propio);
+      return;
+  }
 }
 
 int TValores::Entero(Propiedad p) const {
   static_assert(CantidadDeTipo(T::Entero) == std::tuple_size_v<decltype(enteros_)>);
-  static_assert(CantidadDeTipo(T::Logico) == std::tuple_size_v<decltype(logicos_)>);
+  static_assert(CantidadDeTipo(T::Logico) <= 8 * sizeof(logicos_));
   return enteros_[kIndices[size_t(p)]];
 }
 
 bool TValores::Logico(Propiedad p) const {
-  return logicos_[kIndices[size_t(p)]];
+  return logicos_ >> kIndices[size_t(p)] & 1;
 }
 
 QString TValores::Texto(Propiedad p) const {
-  return textos_.Valor(kIndices[size_t(p)]);
+  if (const TCadena* cadena = BuscarCadena((unsigned char)p))
+    return TAtributos::TextoDe(QStringView(cadena->datos, cadena->tamanio));
+  const TPropio* propio = BuscarPropio((unsigned char)p);
+  if (!propio) return QString();
+  return propio->crudo ? TAtributos::TextoDe(propio->texto) : propio->texto;
 }
 
 QStringList TValores::Lista(Propiedad p) const {
-  return listas_.Valor(kIndices[size_t(p)]);
+  if (const TCadena* cadena = BuscarCadena((unsigned char)p))
+    return TAtributos::ListaDe(QStringView(cadena->datos, cadena->tamanio));
+  const TPropio* propio = BuscarPropio((unsigned char)p);
+  if (!propio) return QStringList();
+  return propio->crudo ? TAtributos::ListaDe(propio->texto) : propio->lista;
 }
 
 void TItemPuntoComponente::Guardar(Propiedad p, const QVariant& valor) {
@@ -325,7 +426,7 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
 void TItemPuntoComponente::GuardarValoresHoja() {
   Guardar(P::Articulo, true);
   Guardar(P::BordePlano, true);
-  Guardar(P::Fuente, QStringLiteral("Tahoma"));
+  GuardarCrudo(P::Fuente, u"Tahoma");
   Guardar(P::FuenteSize, 8);
 }
 
@@ -346,7 +447,7 @@ void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 THojaTitulo::THojaTitulo() : TItemPuntoHoja(tiTitulo) {
-  Guardar(P::Titulo, QStringLiteral("Título"));
+  GuardarCrudo(P::Titulo, u"Título");
 }
 
 THojaCuadro::THojaCuadro() : TItemPuntoHoja(tiCuadro) {}
@@ -362,18 +463,18 @@ THojaCasillaVerificacion::THojaCasillaVerificacion() : TItemPuntoHoja(tiCasilla)
 
 THojaListaOpciones::THojaListaOpciones() : TItemPuntoHoja(tiOpciones) {
   Guardar(P::Columnas, 2);
-  Guardar(P::Items, QStringList{QStringLiteral("Sí"), QStringLiteral("No")});
-  Guardar(P::Valores, QStringList{QStringLiteral("True"), QStringLiteral("False")});
+  GuardarCrudo(P::Items, u"Sí&#13;&#10;No");
+  GuardarCrudo(P::Valores, u"True&#13;&#10;False");
   Guardar(P::Alto, 26);
   Guardar(P::Ancho, 90);
 }
 
 THojaGrilla::THojaGrilla() : TItemPuntoHoja(tiGrilla) {
   Guardar(P::AutoAjustarColumnas, true);
-  Guardar(P::Campos, QStringList{QStringLiteral("idTabla"), QStringLiteral("DescripcionTabla")});
-  Guardar(P::Titulos, QStringList{QStringLiteral("Código"), QStringLiteral("Descripción")});
-  Guardar(P::Medidas, QStringList{QStringLiteral("80"), QStringLiteral("220")});
-  Guardar(P::TiposTotales, QStringList{QString(), QString()});
+  GuardarCrudo(P::Campos, u"idTabla&#13;&#10;DescripcionTabla");
+  GuardarCrudo(P::Titulos, u"Código&#13;&#10;Descripción");
+  GuardarCrudo(P::Medidas, u"80&#13;&#10;220");
+  GuardarCrudo(P::TiposTotales, u"&#13;&#10;");
   Guardar(P::Ancho, 300);
   Guardar(P::Alto, 100);
 }
@@ -385,15 +486,14 @@ TBoton::TBoton() : TItemPuntoHoja(tiBoton) {
 }
 
 QVariant TBoton::Leer(Propiedad propiedad) const {
-  if (propiedad == P::TablaABM && Guardado(P::TablaABM).toStringList().isEmpty())
+  if (propiedad == P::TablaABM && Valores().Lista(P::TablaABM).isEmpty())
     return QStringList{QString()};
   return TItemPuntoHoja::Leer(propiedad);
 }
 
 void TBoton::Escribir(Propiedad propiedad, const QVariant& valor) {
   TItemPuntoHoja::Escribir(propiedad, valor);
-  if ((propiedad == P::Tabla || propiedad == P::Punto) &&
-      Guardado(P::TablaABM).toStringList().isEmpty())
+  if ((propiedad == P::Tabla || propiedad == P::Punto) && Valores().Lista(P::TablaABM).isEmpty())
     Guardar(P::TablaABM, QStringList{Texto(P::Tabla)});
 }
 
@@ -439,7 +539,7 @@ void TItemPuntoCompuesto::Incorporar(qsizetype posicion, const TItem& item) {
   hijos_.insert(hijos_.begin() + posicion, item);
   item->SetPadre(this);
   if (!Sujeto().GetObservadores())
-    Sujeto().SetObservadores(std::make_shared<std::vector<IObservadorModelo*>>());
+    Sujeto().SetObservadores(Nuevo<std::vector<IObservadorModelo*>>());
   item->Sujeto().SetObservadores(Sujeto().GetObservadores());
 }
 
@@ -534,11 +634,33 @@ void TTituloCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TTituloCompuesto::ConstruirHijos() {
+  Reservar(2);
   Agregar(Nuevo<THojaTitulo>());
   const TItem editor = plxCrearItem(TipoEditor(Tipo()));
+  ValoresDe(*editor).Poner(P::Alineacion, 0);
   Agregar(editor);
-  editor->Escribir(P::Alineacion, 0);
   for (const TItem& hijo : GetItems()) hijo->SetID(GetID());
+}
+
+void TTituloCompuesto::ConstruirCon(TValores valores) {
+  ConstruirHijos();
+  const int tipoEditor = TipoEditor(Tipo());
+  TValores& titulo = ValoresDe(*GetItem(0));
+  TValores& editor = ValoresDe(*GetItem(1));
+  for (TValores* hijo : {&titulo, &editor}) {
+    hijo->Copiar(valores, P::Alto);
+    CopiarHoja(valores, *hijo);
+  }
+  for (P p : {P::Titulo, P::Punto}) {
+    titulo.Copiar(valores, p);
+    valores.Copiar(Valores(), p);
+  }
+  for (auto p = size_t(P::Titulo); p < size_t(P::EsCelda); ++p) {
+    if (!EsPropiedadEditor(tipoEditor, P(p))) continue;
+    editor.Copiar(valores, P(p));
+    valores.Copiar(Valores(), P(p));
+  }
+  ValoresDe(*this) = std::move(valores);
 }
 
 // ---- record grid
@@ -588,32 +710,53 @@ void TGrillaABMCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 }
 
 void TGrillaABMCompuesto::ConstruirHijos() {
+  Reservar(4);
   Agregar(Nuevo<THojaGrilla>());
-  const char16_t* const titulos[] = {u"&Agregar", u"&Modificar", u"&Eliminar"};
+  const char16_t* const titulos[] = {u"&#38;Agregar", u"&#38;Modificar", u"&#38;Eliminar"};
   for (int boton = 1; boton <= 3; ++boton) {
     auto nuevo = Nuevo<TBoton>();
-    nuevo->Escribir(P::Alto, 24);
-    nuevo->Escribir(P::Ancho, 80);
-    nuevo->Escribir(P::Margen, 5);
-    nuevo->Escribir(P::Alineacion, 2);
+    TValores& suyos = ValoresDe(*nuevo);
+    suyos.Poner(P::Alto, 24);
+    suyos.Poner(P::Ancho, 80);
+    suyos.Poner(P::Margen, 5);
+    suyos.Poner(P::Alineacion, 2);
+    suyos.PonerCrudo(P::Titulo, titulos[boton - 1]);
+    suyos.Poner(P::BotonTipo, boton);
     nuevo->SetID(GetID());
     Agregar(nuevo);
-    nuevo->Escribir(P::Titulo, QString::fromUtf16(titulos[boton - 1]));
-    nuevo->Escribir(P::BotonTipo, boton);
   }
   GetItem(0)->SetID(GetID());
+}
+
+void TGrillaABMCompuesto::ConstruirCon(TValores valores) {
+  ConstruirHijos();
+  TValores& grilla = ValoresDe(*GetItem(0));
+  const TValores& primerBoton = GetItem(1)->Valores();
+  grilla.Poner(P::Ancho, valores.Entero(P::Ancho) - primerBoton.Entero(P::Ancho) -
+                             primerBoton.Entero(P::Margen));
+  grilla.Copiar(valores, P::Alto);
+  for (const TItem& hijo : GetItems()) CopiarHoja(valores, ValoresDe(*hijo));
+  for (auto p = size_t(P::Titulo); p < size_t(P::EsCelda); ++p) {
+    if (!EsPropiedadGrilla(P(p))) continue;
+    grilla.Copiar(valores, P(p));
+    valores.Copiar(Valores(), P(p));
+  }
+  for (P p : {P::Punto, P::TablaABM}) {
+    for (int boton = 1; boton <= 3; ++boton) ValoresDe(*GetItem(boton)).Copiar(valores, p);
+    valores.Copiar(Valores(), p);
+  }
+  ValoresDe(*this) = std::move(valores);
 }
 
 // ---- grid of components
 
 TGrillaComponentes::TGrillaComponentes() : TComponenteCompuesto(tiGrillaComp) {
-  Guardar(P::Filas, QStringList{QString(), QStringLiteral("Fila1"), QStringLiteral("Fila2"),
-                                QStringLiteral("Total")});
-  Guardar(P::ColumnasLista, QStringList{QStringLiteral("Columna1"), QStringLiteral("Columna2"),
-                                        QStringLiteral("Total")});
-  Guardar(P::Campos, QStringList(9, QString()));
-  Guardar(P::FilasTotal, QStringList{QStringLiteral("3")});
-  Guardar(P::ColumnasTotal, QStringList{QStringLiteral("3")});
+  GuardarCrudo(P::Filas, u"&#13;&#10;Fila1&#13;&#10;Fila2&#13;&#10;Total");
+  GuardarCrudo(P::ColumnasLista, u"Columna1&#13;&#10;Columna2&#13;&#10;Total");
+  GuardarCrudo(P::Campos,
+               u"&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;");
+  GuardarCrudo(P::FilasTotal, u"3");
+  GuardarCrudo(P::ColumnasTotal, u"3");
   Guardar(P::ColumnaAncho, 80);
   Guardar(P::FilaAlto, 20);
   Guardar(P::EncabezadoAncho, 80);
@@ -631,26 +774,43 @@ void TGrillaComponentes::Escribir(Propiedad propiedad, const QVariant& valor) {
     TComponenteCompuesto::Escribir(propiedad, valor);
 }
 
+void TGrillaComponentes::ConstruirCon(TValores valores) {
+  ValoresDe(*this) = std::move(valores);
+  GenerarCeldas();
+}
+
 void TGrillaComponentes::GenerarCeldas() {
-  std::vector<std::pair<Propiedad, QVariant>> hoja;
-  for (auto p = size_t(P::Fuente); p <= size_t(P::IgnorarPlantilla); ++p)
-    hoja.emplace_back(P(p), Guardado(P(p)));
-  const int eventoBase = Valores().Entero(P::EventoID);
   VaciarSinAviso();
   if (!DimensionesValidas()) return;
   TCambios cambios(Sujeto());
+  const TValores& propios = Valores();
 
-  const QStringList filas = Lista(P::Filas);
-  QStringList columnas = Lista(P::ColumnasLista);
+  const QStringList filas = propios.Lista(P::Filas);
+  QStringList columnas = propios.Lista(P::ColumnasLista);
   columnas.prepend(QString());
-  QStringList campos = Lista(P::Campos);
-  const int tituloFilas = Entero(P::TituloFilas);
-  const int tituloColumnas = Entero(P::TituloColumnas);
+  QStringList campos = propios.Lista(P::Campos);
+  const int tituloFilas = propios.Entero(P::TituloFilas);
+  const int tituloColumnas = propios.Entero(P::TituloColumnas);
   const int filasDatos = int(filas.size()) - tituloFilas;
   const int columnasDatos = int(columnas.size()) - tituloColumnas;
-  while (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos)
-    campos.append(QString());
-  Guardar(P::Campos, campos);
+  if (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos) {
+    while (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos)
+      campos.append(QString());
+    Guardar(P::Campos, campos);
+  }
+  Reservar(size_t(filas.size() * columnas.size()));
+  const std::vector<bool> filasTotal = Numeros(propios.Lista(P::FilasTotal), filas.size());
+  const std::vector<bool> columnasTotal = Numeros(propios.Lista(P::ColumnasTotal), columnas.size());
+  const std::vector<bool> filasCalculadas =
+      Numeros(propios.Lista(P::FilasCalculadas), filas.size());
+  const std::vector<bool> columnasCalculadas =
+      Numeros(propios.Lista(P::ColumnasCalculadas), columnas.size());
+
+  // What every cell takes: the grid's leaf properties, with the grid's table written last.
+  TValores hoja;
+  CopiarHoja(propios, hoja);
+  hoja.Poner(P::BordePlano, true);
+  if (hoja.Texto(P::Descripcion).isEmpty()) hoja.Poner(P::Descripcion, hoja.Texto(P::Tabla));
 
   for (int r = 0; r < filas.size(); ++r) {
     for (int c = 0; c < columnas.size(); ++c) {
@@ -659,37 +819,34 @@ void TGrillaComponentes::GenerarCeldas() {
       QString campo;
       if (encabezado) {
         celda = Nuevo<THojaTitulo>();
-        celda->Escribir(P::EsCelda, true);
       } else {
         campo = campos.at(columnasDatos * (r - tituloFilas) + (c - tituloColumnas));
-        if (campo.toLower().contains(u"lookup$"))
+        if (campo.contains(u"lookup$", Qt::CaseInsensitive))
           celda = Nuevo<THojaListaDesplegableLookup>();
         else
           celda = Nuevo<THojaCuadro>();
       }
-      for (const auto& [propiedad, valor] : hoja) celda->Escribir(propiedad, valor);
-      Agregar(celda);
-      if (encabezado) celda->Escribir(P::Titulo, c > 0 ? columnas.at(c) : filas.at(r));
-      celda->Escribir(P::EventoID, eventoBase);
-      celda->Escribir(P::BordePlano, true);
-      celda->Escribir(P::Tabla, Guardado(P::Tabla));
-      if (!encabezado) {
-        celda->Escribir(P::Campo, campo);
+      TValores& suyos = ValoresDe(*celda);
+      CopiarHoja(hoja, suyos);
+      if (encabezado) {
+        suyos.Poner(P::EsCelda, true);
+        suyos.Poner(P::Titulo, c > 0 ? columnas.at(c) : filas.at(r));
+      } else {
+        suyos.Poner(P::Campo, campo);
         if (celda->Tipo() == tiListaClave)
-          for (P p : {P::TablaLookup, P::CampoLookup, P::CampoClave})
-            celda->Escribir(p, Guardado(p));
+          for (P p : {P::TablaLookup, P::CampoLookup, P::CampoClave}) suyos.Copiar(propios, p);
       }
-      celda->Escribir(P::Alto, Entero(P::FilaAlto));
-      celda->Escribir(P::Ancho, Entero(P::ColumnaAncho));
-      if (c < tituloColumnas) celda->Escribir(P::Ancho, Entero(P::EncabezadoAncho));
-      if (r < tituloFilas) celda->Escribir(P::Alto, Entero(P::EncabezadoAlto));
-      celda->Escribir(P::Margen, r == 0 && c == 0 ? Entero(P::Margen) : 0);
-      celda->Escribir(P::Alineacion, c == 0 ? 1 : 0);
-      if (encabezado || celda->Tipo() != tiCuadro) continue;
-      if (Contiene(Lista(P::FilasTotal), r) || Contiene(Lista(P::ColumnasTotal), c))
-        celda->Escribir(P::Autollenado, true);
-      if (Contiene(Lista(P::FilasCalculadas), r) || Contiene(Lista(P::ColumnasCalculadas), c))
-        celda->Escribir(P::Calculado, true);
+      suyos.Poner(P::Ancho,
+                  propios.Entero(c < tituloColumnas ? P::EncabezadoAncho : P::ColumnaAncho));
+      suyos.Poner(P::Alto, propios.Entero(r < tituloFilas ? P::EncabezadoAlto : P::FilaAlto));
+      suyos.Poner(P::Margen, r == 0 && c == 0 ? propios.Entero(P::Margen) : 0);
+      suyos.Poner(P::Alineacion, c == 0 ? 1 : 0);
+      if (!encabezado && celda->Tipo() == tiCuadro) {
+        if (filasTotal[size_t(r)] || columnasTotal[size_t(c)]) suyos.Poner(P::Autollenado, true);
+        if (filasCalculadas[size_t(r)] || columnasCalculadas[size_t(c)])
+          suyos.Poner(P::Calculado, true);
+      }
+      Agregar(celda);
     }
   }
 }
@@ -707,6 +864,17 @@ TItem plxCrearItem(int tipo) {
   TItem item = plxCrearItemVacio(tipo);
   if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(item.get()))
     compuesto->ConstruirHijos();
+  return item;
+}
+
+TItem plxCrearItemLeido(int tipo, int id, TValores valores) {
+  TItem item = plxCrearItemVacio(tipo);
+  if (!item) return item;
+  item->SetID(id);
+  if ((tipo >= tiTituloCuadro && tipo <= tiGrillaABM) || tipo == tiGrillaComp)
+    static_cast<TComponenteCompuesto&>(*item).ConstruirCon(std::move(valores));
+  else
+    item->valores_ = std::move(valores);
   return item;
 }
 

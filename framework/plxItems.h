@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVarLengthArray>
 #include <QVariant>
 #include <array>
@@ -138,49 +139,57 @@ inline constexpr int kCantidadTipos = 19;
 // The kind's name as the framework spells it ("Titulo", "Cuadro", ... "NavegadorABM").
 QString plxNombreTipo(int tipo);
 
-// The stored values of an item by type, each property at its index among those of its type;
-// setting one neither forwards it nor has side effects. Texts and lists are mostly empty: only
-// the others are kept.
+// The stored values of an item by type; setting one neither forwards it nor has side effects.
+// Integers and Booleans have a slot each; texts and lists are mostly empty, so only the others are
+// kept. A text or list may be kept as the file writes it (undecoded, in characters that must
+// outlive the values: a line that the read's arena keeps, or a literal) and is decoded when read.
 class TValores {
  public:
+  TValores() = default;
+  TValores(const TValores& otros);
+  TValores(TValores&&) = default;
+  TValores& operator=(const TValores& otros);
+  TValores& operator=(TValores&&) = default;
+  ~TValores();
+
   void Poner(Propiedad p, int valor);  // the 8-bit properties keep their low byte
   void Poner(Propiedad p, bool valor);
   void Poner(Propiedad p, QString valor);
   void Poner(Propiedad p, QStringList valor);
+  void PonerCrudo(Propiedad p, QStringView crudo);
+  // Gives p the value that otros holds for it.
+  void Copiar(const TValores& otros, Propiedad p);
   int Entero(Propiedad p) const;
   bool Logico(Propiedad p) const;
   QString Texto(Propiedad p) const;
   QStringList Lista(Propiedad p) const;
 
  private:
-  template <typename V, int N>
-  class TEscasos {
-   public:
-    TEscasos() = default;
-    TEscasos(const TEscasos&) = default;
-    TEscasos(TEscasos&&) = default;
-    // Qt 6.4's move assignment of the array loses a heap array that it replaces, so assignment
-    // refills the array in place.
-    TEscasos& operator=(const TEscasos& otro) {
-      if (this == &otro) return *this;
-      valores_.clear();
-      for (const auto& valor : otro.valores_) valores_.append(valor);
-      return *this;
-    }
-    V Valor(unsigned char i) const {
-      for (const auto& [indice, valor] : valores_)
-        if (indice == i) return valor;
-      return V();
-    }
-    void Poner(unsigned char i, V valor);
-
-   private:
-    QVarLengthArray<std::pair<unsigned char, V>, N> valores_;
+  // A text or list as the file writes it, in characters that outlive the values.
+  struct TCadena {
+    const char16_t* datos;
+    quint32 tamanio;
+    unsigned char indice;
   };
+  // A value of the item's own: a text or list, or one kept as the file writes it (crudo) when the
+  // slices are full.
+  struct TPropio {
+    QString texto;
+    QStringList lista;
+    unsigned char indice;
+    bool crudo;
+  };
+  static constexpr int kCadenas = 8;
+  const TCadena* BuscarCadena(unsigned char indice) const;
+  const TPropio* BuscarPropio(unsigned char indice) const;
+  void Quitar(unsigned char indice);
+  void AgregarPropio(TPropio propio);
+
+  std::unique_ptr<std::vector<TPropio>> propios_;  // made on the first one
   std::array<int, 18> enteros_{};
-  std::array<bool, 25> logicos_{};
-  TEscasos<QString, 6> textos_;
-  TEscasos<QStringList, 2> listas_;
+  quint32 logicos_ = 0;
+  int cantidadCadenas_ = 0;
+  std::array<TCadena, kCadenas> cadenas_;
 };
 
 class TItemPuntoCompuesto;
@@ -212,10 +221,8 @@ class TItemPuntoComponente : public TModeloMVP,
   // With true, applies the item's own ID again (composites pass it on to their children).
   virtual void PropagarID(bool aplicar);
 
-  // The values the item stores itself, and their replacement as a whole (the reader starts each
-  // item from its kind's values this way).
+  // The values the item stores itself (the reader starts each item from its kind's values).
   const TValores& Valores() const { return valores_; }
-  void SetValores(TValores valores) { valores_ = std::move(valores); }
 
  protected:
   // The item's own stored value, without forwarding; the typed forms take a value of the
@@ -225,15 +232,19 @@ class TItemPuntoComponente : public TModeloMVP,
   void Guardar(Propiedad p, bool valor) { valores_.Poner(p, valor); }
   void Guardar(Propiedad p, QString valor) { valores_.Poner(p, std::move(valor)); }
   void Guardar(Propiedad p, QStringList valor) { valores_.Poner(p, std::move(valor)); }
+  void GuardarCrudo(Propiedad p, QStringView crudo) { valores_.PonerCrudo(p, crudo); }
   // The leaf properties' defaults, which a composite with fixed children keeps as well.
   void GuardarValoresHoja();
   QVariant Guardado(Propiedad p) const;
+  // The stored values of another item, for a composite that builds its children.
+  static TValores& ValoresDe(TItemPuntoComponente& item) { return item.valores_; }
 
  private:
   int tipo_;
   int id_ = 0;
   TItemPuntoCompuesto* padre_ = nullptr;
   TValores valores_;
+  friend TItem plxCrearItemLeido(int tipo, int id, TValores valores);
 };
 
 // Every leaf. Writing `Tabla` also fills an empty `Descripcion`.
@@ -323,6 +334,8 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
   const std::vector<TItem>& GetItems() const { return hijos_; }
   // Puts the item at the index without touching parents or observers.
   void Reemplazar(int indice, const TItem& item) { hijos_.at(size_t(indice)) = item; }
+  // Makes room for that many children in all.
+  void Reservar(size_t cantidad) { hijos_.reserve(cantidad); }
 
  protected:
   explicit TItemPuntoCompuesto(int tipo);
@@ -344,6 +357,10 @@ class TComponenteCompuesto : public TItemPuntoCompuesto {
   void PropagarID(bool aplicar) override;
   // Builds the fixed children.
   virtual void ConstruirHijos() = 0;
+  // Takes the values that a reader read for the composite (general, leaf and kind properties) and
+  // builds the fixed children with them: the result of writing each one to the composite after
+  // ConstruirHijos, without writing them one by one.
+  virtual void ConstruirCon(TValores valores) = 0;
 
  protected:
   explicit TComponenteCompuesto(int tipo);
@@ -358,6 +375,7 @@ class TTituloCompuesto : public TComponenteCompuesto {
   QVariant Leer(Propiedad propiedad) const override;
   void Escribir(Propiedad propiedad, const QVariant& valor) override;
   void ConstruirHijos() override;
+  void ConstruirCon(TValores valores) override;
 
  protected:
   explicit TTituloCompuesto(int tipo) : TComponenteCompuesto(tipo) {}
@@ -386,6 +404,7 @@ class TGrillaABMCompuesto : public TComponenteCompuesto {
   QVariant Leer(Propiedad propiedad) const override;
   void Escribir(Propiedad propiedad, const QVariant& valor) override;
   void ConstruirHijos() override;
+  void ConstruirCon(TValores valores) override;
 };
 
 // Kind 12: one cell per row and column, rebuilt from its properties by GenerarCeldas.
@@ -394,6 +413,8 @@ class TGrillaComponentes : public TComponenteCompuesto {
   TGrillaComponentes();
   void Escribir(Propiedad propiedad, const QVariant& valor) override;
   void ConstruirHijos() override { GenerarCeldas(); }
+  // Keeps the values and generates the cells once.
+  void ConstruirCon(TValores valores) override;
   // Rebuilds the cells; every cell takes the leaf properties written to the grid. A grid whose
   // dimensions are not valid gets no cells.
   void GenerarCeldas();
@@ -409,7 +430,11 @@ class TGrillaComponentes : public TComponenteCompuesto {
 class TArenaItems {
  public:
   TArenaItems();
+  // The arena also keeps the lines, so that items can keep their values as slices of them.
+  explicit TArenaItems(const QStringList& lineas);
   ~TArenaItems();
+  // Whether the thread's innermost arena keeps these lines.
+  static bool Retiene(const QStringList& lineas);
   TArenaItems(const TArenaItems&) = delete;
   TArenaItems& operator=(const TArenaItems&) = delete;
 
@@ -421,8 +446,10 @@ class TArenaItems {
 
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.
 TItem plxCrearItem(int tipo);
-// The same without a composite's fixed children, for a reader that builds them once it has set
-// the composite's properties.
+// The same without a composite's fixed children.
 TItem plxCrearItemVacio(int tipo);
+// A new item of the kind with its ID and the values that a reader read for it; a composite
+// builds its fixed children with them (TComponenteCompuesto::ConstruirCon).
+TItem plxCrearItemLeido(int tipo, int id, TValores valores);
 
 }  // namespace plx

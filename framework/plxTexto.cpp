@@ -221,15 +221,6 @@ QStringList TAtributos::Lista(QStringView nombre) const {
   return crudo ? ListaDe(*crudo) : QStringList();
 }
 
-bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso) {
-  const QChar inicio = etiqueta.front();
-  const QStringView resto = etiqueta.mid(1);
-  for (qsizetype i = linea.indexOf(inicio); i >= 0 && i + etiqueta.size() <= linea.size();
-       i = linea.indexOf(inicio, i + 1))
-    if (linea.mid(i + 1, resto.size()).compare(resto, caso) == 0) return true;
-  return false;
-}
-
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto) {
   linea.append(u' ').append(nombre).append(u"=\"").append(plxCodificarEntidades(texto));
   linea.append(u'"');

@@ -78,9 +78,6 @@ class TAtributos {
   QVarLengthArray<Par, 64> pares_;
 };
 
-// Whether the line holds the tag ("<Punto ", "</punto>"...) anywhere, optionally ignoring case.
-bool plxContieneEtiqueta(QStringView linea, QStringView etiqueta, Qt::CaseSensitivity caso);
-
 // Appends ` Name="value"` to a line under construction.
 void plxEscribirAtributo(QString& linea, QStringView nombre, const QString& texto);
 void plxEscribirAtributo(QString& linea, QStringView nombre, int valor);

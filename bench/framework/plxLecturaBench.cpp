@@ -1,7 +1,8 @@
-// Reads a definition file with items of every kind, repeated to 5 MB, and compares the parse
-// (lines, sheet, points and every item) with merely decoding the bytes and splitting them into
-// lines. Both free what they made inside the timed part. Rounds alternate (parse, floor, parse,
-// ...); the figures are medians of processor time. Goal: the parse within three times the floor.
+// Reads definition files (one with items of every kind, one shaped like a sheet of the program),
+// each repeated to 5 MB, and compares the parse (lines, sheet, points and every item of every
+// point) with merely decoding the bytes and splitting them into lines. Both free what they made
+// inside the timed part. Rounds alternate (parse, floor, parse, ...); the figures are medians of
+// processor time. Goal: the parse within three times the floor.
 #include "bench/Rondas.h"
 #include "framework/plxFunciones.h"
 
@@ -16,7 +17,8 @@ using namespace plx;
 
 namespace {
 
-const char* const kArchivo = FORMALIA_FIXTURES "/plx/semillas/TodosLosTipos.plx";
+const char* const kArchivos[] = {FORMALIA_FIXTURES "/plx/semillas/TodosLosTipos.plx",
+                                 FORMALIA_FIXTURES "/plx/Docentes.plx"};
 constexpr int kVueltas = 9;
 
 // The file's points repeated between its head and its "</Ficha>" until the text reaches 5 MB.
@@ -38,7 +40,9 @@ double Segundos(const std::function<void()>& trabajo) {
 
 using TMedida = bch::Resumen;
 
-TMedida Medir(const std::vector<double>& tiempos) { return bch::resumir(tiempos); }
+TMedida Medir(const std::vector<double>& tiempos) {
+  return bch::resumir(tiempos);
+}
 
 void Imprimir(const char* nombre, const TMedida& medida, qsizetype lineas) {
   std::printf("%-17s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)  %10.0f lines/s\n", nombre,
@@ -46,13 +50,12 @@ void Imprimir(const char* nombre, const TMedida& medida, qsizetype lineas) {
               medida.maximo * 1000, double(lineas) / medida.mediana);
 }
 
-}  // namespace
-
-int main() {
-  QFile archivo(kArchivo);
+// Measures one file; false when it cannot be read.
+bool MedirArchivo(const char* nombre) {
+  QFile archivo(nombre);
   if (!archivo.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "No fixture at %s\n", kArchivo);
-    return 1;
+    std::fprintf(stderr, "No fixture at %s\n", nombre);
+    return false;
   }
   const QByteArray bytes = Repetido(archivo.readAll());
   qsizetype lineas = 0;
@@ -64,7 +67,10 @@ int main() {
       TArchivoPLX plx;
       plx.Lineas() = plxLeerLineas(bytes);
       plx.Analizar();
-      for (int i = 0; i < plx.CantidadPuntos(); ++i) plx.GetPunto(i)->Visible = true;
+      for (int i = 0; i < plx.CantidadPuntos(); ++i) {
+        plx.GetPunto(i)->Visible = true;
+        for (const auto& subPunto : plx.GetPunto(i)->SubPuntos) subPunto->Visible = true;
+      }
       plx.SeleccionarPunto(-1, -1);
       items = static_cast<TItemPuntoCompuesto&>(*plx.Modelo()->GetItem(0)).Cantidad();
     }));
@@ -73,11 +79,19 @@ int main() {
 
   const TMedida lectura = Medir(lecturas);
   const TMedida piso = Medir(pisos);
-  std::printf("file: %s repeated to %lld bytes, %lld lines, %d items, %d rounds each\n", kArchivo,
+  std::printf("file: %s repeated to %lld bytes, %lld lines, %d items, %d rounds each\n", nombre,
               static_cast<long long>(bytes.size()), static_cast<long long>(lineas), items,
               kVueltas);
   Imprimir("full parse:", lectura, lineas);
   Imprimir("decode and split:", piso, lineas);
   std::printf("parse / floor:    %8.2f (goal: 3.00 or less)\n", lectura.mediana / piso.mediana);
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  bool leidos = true;
+  for (const char* nombre : kArchivos) leidos = MedirArchivo(nombre) && leidos;
+  return leidos ? 0 : 1;
 }
