@@ -1,11 +1,13 @@
 // The topic modules register their creation routines in the module list's order.
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
 namespace {
 
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();
 

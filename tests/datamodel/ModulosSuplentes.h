@@ -1,6 +1,6 @@
 // ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (students,
-// financing, study plans, faculty, infrastructure): each declares only the data sets that the
-// academic-unit module reaches, with their keys and master links, over the real tables. They are
+// financing, faculty, infrastructure): each declares only the data sets that the academic-unit
+// and study-plan modules reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
 #include "session/qvControlador.h"
@@ -12,11 +12,14 @@ namespace prueba {
 #define SUPLENTE(n, t, e, f)                                                                    \
   TqvDataSetDef {                                                                               \
     .nombre = n, .sql = "SELECT T.id" t ", T." e "\nFROM " t " T\nWHERE\n  (T." e " = :" e ")", \
-    .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t,                             \
-    .maestro = "dmEstructuraGobierno." f, .campoMaestro = e                                     \
+    .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t, .maestro = f,               \
+    .campoMaestro = e                                                                           \
   }
-#define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "ndsCarreras")
-#define POR_UA(n, t) SUPLENTE(n, t, "idUnidadesAcademicas", "ndsUnidadesAcademicas")
+#define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "dmEstructuraGobierno.ndsCarreras")
+#define POR_UA(n, t) \
+  SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
+#define POR_PLAN(n, t) \
+  SUPLENTE(n, t, "idPlanesEstudioVigentes", "dmPlanesEstudio.ndsPlanesEstudioVigentes")
 
 #define ALUMNOS_CARRERAS(u, w)                                                        \
   TqvDataSetDef {                                                                     \
@@ -48,6 +51,9 @@ inline const TqvDataSetDef kAlumnosGraduados[] = {
              "nxqAlumnosCarrerasUACiC"),
     POR_CARRERA("nxqAlumnosGraduados", "AlumnosGraduados"),
     POR_UA("nxqAlumnosGraduadosUA", "AlumnosGraduadosUA"),
+    POR_PLAN("nxqAlumnosIngresantes", "AlumnosIngresantes"),
+    POR_PLAN("nxqCursantesCohorte", "CursantesCohorte"),
+    POR_PLAN("nxqGraduadosCohorte", "GraduadosCohorte"),
 };
 inline const TqvDataSetDef kFinanciamiento[] = {
     POR_CARRERA("nxqIngresosCarrera", "FinanciaIngresosCarrera"),
@@ -55,7 +61,6 @@ inline const TqvDataSetDef kFinanciamiento[] = {
     POR_UA("nxqIngresosUnidadAcademica", "FinanciamientoIngresos"),
     POR_UA("nxqEgresosUnidadAcademica", "FinanciamientoEgresos"),
 };
-inline const TqvDataSetDef kPlanesEstudio[] = {POR_CARRERA("nxqPlanesEstudio", "PlanesEstudio")};
 inline const TqvDataSetDef kCuerpoAcademico[] = {
     POR_CARRERA("nxqCuerposAcademicos", "CuerposAcademicos"),
     POR_UA("nxqEquivalenciasCargoDocente", "EquivalenciasCargoDocente"),
@@ -69,6 +74,7 @@ inline const TqvDataSetDef kInfraestructura[] = {
 #undef SUPLENTE
 #undef POR_CARRERA
 #undef POR_UA
+#undef POR_PLAN
 #undef ALUMNOS_CARRERAS
 
 // Registers the stand-ins once.
@@ -81,7 +87,6 @@ inline void registrarSuplentes() {
     };
     registrar("dmAlumnosGraduados", kAlumnosGraduados);
     registrar("dmFinanciamiento", kFinanciamiento);
-    registrar("dmPlanesEstudio", kPlanesEstudio);
     registrar("dmCuerpoAcademico", kCuerpoAcademico);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
