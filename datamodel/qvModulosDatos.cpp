@@ -1,4 +1,5 @@
 // The topic modules register their creation routines in the module list's order.
+#include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
@@ -7,6 +8,7 @@ namespace {
 
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();

@@ -1,6 +1,6 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (students,
-// financing, faculty, infrastructure): each declares only the data sets that the academic-unit
-// and study-plan modules reach, with their keys and master links, over the real tables. They are
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (financing,
+// faculty, infrastructure): each declares only the data sets that the academic-unit module
+// reaches, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
 #include "session/qvControlador.h"
@@ -18,43 +18,7 @@ namespace prueba {
 #define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "dmEstructuraGobierno.ndsCarreras")
 #define POR_UA(n, t) \
   SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
-#define POR_PLAN(n, t) \
-  SUPLENTE(n, t, "idPlanesEstudioVigentes", "dmPlanesEstudio.ndsPlanesEstudioVigentes")
 
-#define ALUMNOS_CARRERAS(u, w)                                                        \
-  TqvDataSetDef {                                                                     \
-    .nombre = nullptr,                                                                \
-    .sql =                                                                            \
-        "SELECT ACU.idAlumnosCarrerasUA, ACU.idCarreras, ACU.idUnidadesAcademicas,\n" \
-        "  ACU.CantidadAlumnosA\nFROM AlumnosCarrerasUA ACU\n" u                      \
-        " Carreras C ON C.idCarreras = ACU.idCarreras\nWHERE\n  (" w                  \
-        ") AND (ACU.idUnidadesAcademicas = :idUnidadesAcademicas)",                   \
-    .campos =                                                                         \
-        "idAlumnosCarrerasUA I; idCarreras I; idUnidadesAcademicas I; "               \
-        "CantidadAlumnosA I",                                                         \
-    .tabla = "AlumnosCarrerasUA", .identity = "idAlumnosCarrerasUA",                  \
-    .maestro = "dmEstructuraGobierno.ndsUnidadesAcademicas",                          \
-    .campoMaestro = "idUnidadesAcademicas"                                            \
-  }
-
-inline TqvDataSetDef nombrado(TqvDataSetDef def, const char* nombre) {
-  def.nombre = nombre;
-  return def;
-}
-
-inline const TqvDataSetDef kAlumnosGraduados[] = {
-    nombrado(ALUMNOS_CARRERAS("JOIN", "(C.idEstadosCarrera = 1) AND (C.CicloInicialComun = False)"),
-             "nxqAlumnosCarrerasUA"),
-    nombrado(ALUMNOS_CARRERAS("LEFT JOIN",
-                              "(ACU.idCarreras = 0) OR ((C.idEstadosCarrera = 1) AND "
-                              "(C.CicloInicialComun = True))"),
-             "nxqAlumnosCarrerasUACiC"),
-    POR_CARRERA("nxqAlumnosGraduados", "AlumnosGraduados"),
-    POR_UA("nxqAlumnosGraduadosUA", "AlumnosGraduadosUA"),
-    POR_PLAN("nxqAlumnosIngresantes", "AlumnosIngresantes"),
-    POR_PLAN("nxqCursantesCohorte", "CursantesCohorte"),
-    POR_PLAN("nxqGraduadosCohorte", "GraduadosCohorte"),
-};
 inline const TqvDataSetDef kFinanciamiento[] = {
     POR_CARRERA("nxqIngresosCarrera", "FinanciaIngresosCarrera"),
     POR_CARRERA("nxqEgresosCarrera", "FinanciaEgresosCarrera"),
@@ -74,8 +38,6 @@ inline const TqvDataSetDef kInfraestructura[] = {
 #undef SUPLENTE
 #undef POR_CARRERA
 #undef POR_UA
-#undef POR_PLAN
-#undef ALUMNOS_CARRERAS
 
 // Registers the stand-ins once.
 inline void registrarSuplentes() {
@@ -85,7 +47,6 @@ inline void registrarSuplentes() {
         return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
       });
     };
-    registrar("dmAlumnosGraduados", kAlumnosGraduados);
     registrar("dmFinanciamiento", kFinanciamiento);
     registrar("dmCuerpoAcademico", kCuerpoAcademico);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
