@@ -1,9 +1,9 @@
 #include "datamodel/FdmAlumnosGraduados.h"
 
-#include <optional>
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
+#include "datamodel/qvSumas.h"
 #include "platform/db/DBErrors.h"
 #include "session/qmtMemTable.h"
 
@@ -574,26 +574,6 @@ const std::vector<TqvDataSetDef>& definiciones() {
   return defs;
 }
 
-// The sum of the fields; none when any is empty.
-std::optional<double> sumar(const TDataSet& d, const QStringList& campos) {
-  double total = 0;
-  for (const QString& campo : campos) {
-    const TField* f = d.FieldByName(campo);
-    if (f->IsNull()) return std::nullopt;
-    total += f->AsFloat();
-  }
-  return total;
-}
-
-void fijarSuma(TDataSet& d, const QString& campo, const QStringList& sumandos) {
-  const std::optional<double> total = sumar(d, sumandos);
-  TField* f = d.FieldByName(campo);
-  if (total)
-    f->SetAsFloat(*total);
-  else
-    f->Clear();
-}
-
 }  // namespace
 
 TdmAlumnosGraduados::TdmAlumnosGraduados(QObject* owner)
@@ -647,23 +627,24 @@ void TdmAlumnosGraduados::nxqGraduadosCohorteCalcFields(TDataSet* d) {
   QStringList cohortes;
   for (int c = 1; c <= 10; ++c) {
     const QString campo = QStringLiteral("TotalGraduadosCohorte%1").arg(c);
-    fijarSuma(*d, campo, columnasCohorte(kGraduados, c, c - 1));
+    qvFijarSuma(*d, campo, columnasCohorte(kGraduados, c, c - 1));
     cohortes << campo;
   }
   for (int k = 0; k <= 9; ++k) {
     QStringList celdas;
     for (int c = k + 1; c <= 10; ++c) celdas << kGraduados + QString::number(c) + periodo(k);
-    fijarSuma(*d, QStringLiteral("TotalGraduados") + periodo(k), celdas);
+    qvFijarSuma(*d, QStringLiteral("TotalGraduados") + periodo(k), celdas);
   }
-  fijarSuma(*d, QStringLiteral("GraciasTotales"), cohortes);
+  qvFijarSuma(*d, QStringLiteral("GraciasTotales"), cohortes);
 }
 
 void TdmAlumnosGraduados::nxqAlumnosUATotalCalcFields(TDataSet* d) {
   for (const QString& y : qvPeriodos(7))
-    fijarSuma(*d, y + QStringLiteral("Total"), {y + QStringLiteral("a"), y + QStringLiteral("b")});
+    qvFijarSuma(*d, y + QStringLiteral("Total"),
+                {y + QStringLiteral("a"), y + QStringLiteral("b")});
 }
 
 void TdmAlumnosGraduados::nxqCohortesCalculadasCalcFields(TDataSet* d) {
-  fijarSuma(*d, QStringLiteral("TotalIngresantesCohorte"),
-            qvPrefijar(QStringLiteral("IngresantesCohorte"), qvNumeros(1, 10)));
+  qvFijarSuma(*d, QStringLiteral("TotalIngresantesCohorte"),
+              qvPrefijar(QStringLiteral("IngresantesCohorte"), qvNumeros(1, 10)));
 }

@@ -1,5 +1,6 @@
 #include "datamodel/qvFamilias.h"
 
+#include <QRegularExpression>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -41,6 +42,71 @@ QString qvDeclarar(const QStringList& nombres, const char* tipo) {
 
 QString qvColumnas(const char* alias, const QStringList& nombres) {
   return qvSerie(QLatin1String(alias) + QStringLiteral(".%1"), nombres);
+}
+
+namespace {
+
+// The items of one brace: "A,P1–P7" gives A, P1..P7.
+QStringList itemsLlave(const QString& llave) {
+  static const QRegularExpression rango(QStringLiteral(R"(^(\D*)(\d+)[–-]\D*(\d+)$)"));
+  QStringList items;
+  for (const QString& item : llave.split(QLatin1Char(','))) {
+    const auto m = rango.match(item.trimmed());
+    if (m.hasMatch())
+      items << qvPrefijar(m.captured(1), qvNumeros(m.captured(2).toInt(), m.captured(3).toInt()));
+    else
+      items << item.trimmed();
+  }
+  return items;
+}
+
+// The comma-separated names of a group, commas inside braces kept.
+QStringList nombresGrupo(const QString& texto) {
+  QStringList nombres;
+  QString actual;
+  int nivel = 0;
+  for (const QChar c : texto) {
+    if (c == QLatin1Char('{')) ++nivel;
+    if (c == QLatin1Char('}')) --nivel;
+    if (c == QLatin1Char(',') && nivel == 0) {
+      nombres << actual.trimmed();
+      actual.clear();
+    } else {
+      actual += c;
+    }
+  }
+  nombres << actual.trimmed();
+  return nombres;
+}
+
+}  // namespace
+
+QStringList qvExpandir(const QString& familia) {
+  const qsizetype abre = familia.indexOf(QLatin1Char('{'));
+  if (abre < 0) return {familia};
+  const qsizetype cierra = familia.indexOf(QLatin1Char('}'), abre);
+  QStringList nombres;
+  for (const QString& item : itemsLlave(familia.mid(abre + 1, cierra - abre - 1)))
+    for (const QString& resto : qvExpandir(familia.mid(cierra + 1)))
+      nombres << familia.left(abre) + item + resto;
+  return nombres;
+}
+
+QString qvCampos(const QString& grupos) {
+  QStringList campos;
+  QString sufijo;
+  for (QString grupo : grupos.split(QLatin1Char(';'))) {
+    grupo = grupo.trimmed();
+    if (grupo.startsWith(QLatin1String("calculado:"))) {
+      sufijo = QStringLiteral(" calculado");
+      grupo = grupo.mid(10).trimmed();
+    }
+    const qsizetype espacio = grupo.lastIndexOf(QLatin1Char(' '));
+    const QString tipo = grupo.mid(espacio + 1);
+    for (const QString& nombre : nombresGrupo(grupo.left(espacio)))
+      for (const QString& campo : qvExpandir(nombre)) campos << campo + ' ' + tipo + sufijo;
+  }
+  return campos.join(QStringLiteral("; "));
 }
 
 const char* qvGuardar(const QString& texto) {

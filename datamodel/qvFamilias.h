@@ -21,6 +21,13 @@ QStringList qvPeriodos(int n);
 QString qvDeclarar(const QStringList& nombres, const char* tipo);
 // A SELECT's columns of one table alias: "T.a, T.b".
 QString qvColumnas(const char* alias, const QStringList& nombres);
+// The names of a brace family: "Cargo{1–3}Ded" gives Cargo1Ded..Cargo3Ded; an item may be a
+// range with a prefix ("P1–P7") or a single text ("A"), items separated by commas.
+QStringList qvExpandir(const QString& familia);
+// A declaration's fields from groups "names type", separated by ";", each name a brace family,
+// names separated by commas; the groups after "calculado:" are calculated fields:
+// "idA, Carga{1–2} I; Nombre S20; calculado: Total I".
+QString qvCampos(const QString& grupos);
 // A text kept for the program's life, for declarations that point at their texts.
 const char* qvGuardar(const QString& texto);
 
