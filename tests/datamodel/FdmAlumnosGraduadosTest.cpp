@@ -3,75 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/FdmAlumnosGraduados.h"
-#include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "platform/db/DBErrors.h"
-#include "session/FdmCliente.h"
-#include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
-#include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
-#include "tests/platform/nx/ClientePrueba.h"
-#include "tests/session/ClienteServidor.h"
+#include "tests/datamodel/PresentacionPrueba.h"
 
 namespace {
 
-using prueba::q;
-using Valores = std::initializer_list<std::pair<const char*, QVariant>>;
+using prueba::Valores;
 
-class AlumnosGraduados : public ::testing::Test {
+class AlumnosGraduados : public prueba::Presentacion {
  protected:
+  AlumnosGraduados() : Presentacion("USR_32_AG") {}
   void SetUp() override {
-    prueba::registrarSuplentes();
-    cliente.Conectar(q(u->administrador), QStringLiteral("clave"),
-                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
-    dmCliente = &cliente;
-    alias = QStringLiteral("USR_32_AG") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    cliente.nxsSesion.AddAlias(alias, QStringLiteral("a"));
-    lista.CrearModulosPresentacion(alias);
-    eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
+    Presentacion::SetUp();
     pe = dynamic_cast<TdmPlanesEstudio*>(lista.ModuloPlanesEstudio());
     ag = dynamic_cast<TdmAlumnosGraduados*>(lista.ModuloAlumnosGraduados());
-    ASSERT_NE(eg, nullptr);
     ASSERT_NE(pe, nullptr);
     ASSERT_NE(ag, nullptr);
-    eg->AgregarUnidadAcademica();
-    eg->GuardarUnidadAcademica();
     base().Ejecutar(
         QStringLiteral("INSERT INTO InformacionPresentacion (AnioPresentacion) VALUES (2020)"));
   }
-  void TearDown() override {
-    lista.LiberarModulos();
-    cliente.nxsSesion.DeleteAlias(alias);
-    dmCliente = nullptr;
-  }
   TnxMemQuery& ds(const char* nombre) { return ag->DataSet(QLatin1String(nombre)); }
-  TnxDatabase& base() { return lista.ModuloSolicitudes()->ndbFormalia; }
-  int contar(const QString& sql) { return nxValor(base().Ejecutar(sql)).toInt(); }
-  static void abrir(TDataSet& d) {
-    if (!d.Active()) d.Open();
-  }
-  static void fijar(TDataSet& d, Valores valores) {
-    for (const auto& [campo, v] : valores) d.FieldByName(QLatin1String(campo))->SetAsVariant(v);
-  }
-  static QVariant leer(TDataSet& d, const QString& campo) {
-    return d.FieldByName(campo)->AsVariant();
-  }
-  static QVariant agregar(TnxMemQuery& d, Valores valores) {
-    abrir(d);
-    d.Append();
-    fijar(d, valores);
-    d.Post();
-    return leer(d, d.IdentityField);
-  }
-  // Edits the current row of the data set, which is open on its master's row.
-  static void editar(TnxMemQuery& d, Valores valores) {
-    abrir(d);
-    d.Edit();
-    fijar(d, valores);
-    d.Post();
-  }
   // A programme with its rows, and a plan of the given duration with its entrants AlumnosA =
   // 100, AlumnosP<j> = 100 + j.
   void crearPlan(int duracion, int ciclo = 0) {
@@ -91,11 +44,6 @@ class AlumnosGraduados : public ::testing::Test {
     ingresantes.Post();
   }
 
-  const prueba::Usuarios* u = (prueba::prepararCliente(), &prueba::usuarios());
-  TdmCliente cliente;
-  QString alias;
-  TqvListaModulos lista;
-  TdmEstructuraGobierno* eg = nullptr;
   TdmPlanesEstudio* pe = nullptr;
   TdmAlumnosGraduados* ag = nullptr;
 };

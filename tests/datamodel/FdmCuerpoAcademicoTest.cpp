@@ -3,79 +3,30 @@
 // faculty tables and the teacher lists.
 #include <gtest/gtest.h>
 
-#include "core/qvMensaje.h"
 #include "datamodel/FdmCuerpoAcademico.h"
-#include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "platform/db/DBErrors.h"
 #include "platform/nx/nxQuery.h"
-#include "session/FdmCliente.h"
-#include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
-#include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
-#include "tests/platform/nx/ClientePrueba.h"
-#include "tests/session/ClienteServidor.h"
+#include "tests/datamodel/PresentacionPrueba.h"
 
 namespace {
 
-using prueba::q;
-using Valores = std::initializer_list<std::pair<const char*, QVariant>>;
+using prueba::Valores;
 
-class CuerpoAcademico : public ::testing::Test {
+class CuerpoAcademico : public prueba::Presentacion {
  protected:
+  CuerpoAcademico() : Presentacion("USR_32_CA") {}
   void SetUp() override {
-    prueba::registrarSuplentes();
-    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString&, int) {
-      mensajes << texto;
-      return qv::IDOK;
-    });
-    cliente.Conectar(q(u->administrador), QStringLiteral("clave"),
-                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
-    dmCliente = &cliente;
-    alias = QStringLiteral("USR_32_CA") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    cliente.nxsSesion.AddAlias(alias, QStringLiteral("a"));
-    lista.CrearModulosPresentacion(alias);
-    eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
+    Presentacion::SetUp();
     ca = dynamic_cast<TdmCuerpoAcademico*>(lista.ModuloCuerpoAcademico());
-    ASSERT_NE(eg, nullptr);
     ASSERT_NE(ca, nullptr);
-    eg->AgregarUnidadAcademica();
-    eg->GuardarUnidadAcademica();
-  }
-  void TearDown() override {
-    lista.LiberarModulos();
-    cliente.nxsSesion.DeleteAlias(alias);
-    dmCliente = nullptr;
-    qv::qvFijarPresentadorMensajes({});
   }
   TnxMemQuery& ds(const char* nombre) { return ca->DataSet(QLatin1String(nombre)); }
   TnxMemQuery& docentes() {
     return ca->DataSetDe(QStringLiteral("dmFichaDocente"), QStringLiteral("nxqDocentes"));
   }
-  TnxDatabase& base() { return lista.ModuloSolicitudes()->ndbFormalia; }
   void sql(const QString& texto) { base().Ejecutar(texto); }
-  int contar(const QString& texto) { return nxValor(base().Ejecutar(texto)).toInt(); }
-  static void abrir(TDataSet& d) {
-    if (!d.Active()) d.Open();
-  }
-  static void fijar(TDataSet& d, Valores valores) {
-    for (const auto& [campo, v] : valores) d.FieldByName(QLatin1String(campo))->SetAsVariant(v);
-  }
-  static QVariant leer(TDataSet& d, const QString& campo) {
-    return d.FieldByName(campo)->AsVariant();
-  }
-  static QVariant agregar(TnxMemQuery& d, Valores valores) {
-    abrir(d);
-    d.Append();
-    fijar(d, valores);
-    d.Post();
-    return leer(d, d.IdentityField);
-  }
-  QVariant agregarCarrera(const char* nombre) {
-    return agregar(eg->DataSet(QStringLiteral("nxqCarreras")), {{"Carrera", nombre}});
-  }
   // A teacher with presented posts of the given types and weekly hours, each linked to the
   // programme.
   void agregarDocente(int id, const char* apellido, const QVariant& carrera,
@@ -101,13 +52,7 @@ class CuerpoAcademico : public ::testing::Test {
               .arg(carrera.toInt()));
   }
 
-  const prueba::Usuarios* u = (prueba::prepararCliente(), &prueba::usuarios());
-  TdmCliente cliente;
-  QString alias;
-  TqvListaModulos lista;
-  TdmEstructuraGobierno* eg = nullptr;
   TdmCuerpoAcademico* ca = nullptr;
-  QStringList mensajes;
 };
 
 TEST_F(CuerpoAcademico, CargoPresentadoConSuRangoDeDedicacion) {
@@ -140,9 +85,10 @@ TEST_F(CuerpoAcademico, ActividadesDeUnCargo) {
   abrir(ds("nxqCargosCarrerasPresentadas"));
   abrir(actividades);
   EXPECT_THROW(actividades.Append(), EAbort);
-  EXPECT_EQ(mensajes, QStringList{QStringLiteral(
-                          "Debe primero registrar un cargo en las carreras presentadas para "
-                          "vincularle actividades curriculares.")});
+  EXPECT_EQ(mensajes,
+            QStringList{QStringLiteral(
+                "Información: Debe primero registrar un cargo en las carreras presentadas para "
+                "vincularle actividades curriculares.")});
   EXPECT_EQ(actividades.State(), dsBrowse);
 
   const QVariant carrera = agregarCarrera("Veterinaria");

@@ -4,76 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "core/qvLog.h"
-#include "core/qvMensaje.h"
 #include "platform/db/DBErrors.h"
-#include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "platform/nx/nxQuery.h"
-#include "session/FdmCliente.h"
-#include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
-#include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
-#include "tests/platform/nx/ClientePrueba.h"
-#include "tests/session/ClienteServidor.h"
+#include "tests/datamodel/PresentacionPrueba.h"
 
 namespace {
 
-using prueba::q;
-using Valores = std::initializer_list<std::pair<const char*, QVariant>>;
+using prueba::Valores;
 
-class PlanesEstudio : public ::testing::Test {
+class PlanesEstudio : public prueba::Presentacion {
  protected:
+  PlanesEstudio() : Presentacion("USR_32_PE") {}
   void SetUp() override {
-    prueba::registrarSuplentes();
-    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
-      mensajes << titulo + QStringLiteral(": ") + texto;
-      return qv::IDOK;
-    });
-    cliente.Conectar(q(u->administrador), QStringLiteral("clave"),
-                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
-    dmCliente = &cliente;
-    alias = QStringLiteral("USR_32_PE") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    cliente.nxsSesion.AddAlias(alias, QStringLiteral("a"));
-    lista.CrearModulosPresentacion(alias);
-    eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
+    Presentacion::SetUp();
     pe = dynamic_cast<TdmPlanesEstudio*>(lista.ModuloPlanesEstudio());
-    ASSERT_NE(eg, nullptr);
     ASSERT_NE(pe, nullptr);
-    eg->AgregarUnidadAcademica();
-    eg->GuardarUnidadAcademica();
-  }
-  void TearDown() override {
-    lista.LiberarModulos();
-    cliente.nxsSesion.DeleteAlias(alias);
-    dmCliente = nullptr;
-    qv::qvFijarPresentadorMensajes({});
   }
   TnxMemQuery& ds(const char* nombre) { return pe->DataSet(QLatin1String(nombre)); }
-  TnxDatabase& base() { return lista.ModuloSolicitudes()->ndbFormalia; }
-  QVariant valor(const QString& sql) { return nxValor(base().Ejecutar(sql)); }
-  int contar(const QString& sql) { return valor(sql).toInt(); }
-  static void abrir(TDataSet& d) {
-    if (!d.Active()) d.Open();
-  }
-  static void fijar(TDataSet& d, Valores valores) {
-    for (const auto& [campo, v] : valores) d.FieldByName(QLatin1String(campo))->SetAsVariant(v);
-  }
-  static QVariant leer(TDataSet& d, const char* campo) {
-    return d.FieldByName(QLatin1String(campo))->AsVariant();
-  }
-  // Appends a row with the values and posts it; the new row's key.
-  static QVariant agregar(TnxMemQuery& d, Valores valores) {
-    abrir(d);
-    d.Append();
-    fijar(d, valores);
-    d.Post();
-    return leer(d, d.IdentityField.toLatin1().constData());
-  }
-  QVariant agregarCarrera(const char* nombre) {
-    return agregar(eg->DataSet(QStringLiteral("nxqCarreras")), {{"Carrera", nombre}});
-  }
   QVariant agregarPlan(Valores valores = {}) {
     return agregar(ds("nxqPlanesEstudioVigentes"), valores);
   }
@@ -93,20 +42,8 @@ class PlanesEstudio : public ::testing::Test {
     vinculo.Post();
     return leer(vinculo, "idActividadesPlanesEstudio");
   }
-  QStringList columna(TnxMemQuery& d, const char* campo) {
-    QStringList valores;
-    abrir(d);
-    for (d.First(); !d.Eof(); d.Next()) valores << d.FieldByName(QLatin1String(campo))->AsString();
-    return valores;
-  }
 
-  const prueba::Usuarios* u = (prueba::prepararCliente(), &prueba::usuarios());
-  TdmCliente cliente;
-  QString alias;
-  TqvListaModulos lista;
-  TdmEstructuraGobierno* eg = nullptr;
   TdmPlanesEstudio* pe = nullptr;
-  QStringList mensajes;
 };
 
 TEST_F(PlanesEstudio, ConsultaDeCarrerasDePlanes) {
