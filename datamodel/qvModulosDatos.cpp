@@ -1,11 +1,17 @@
 // The topic modules register their creation routines in the module list's order.
+#include "datamodel/FdmAlumnosGraduados.h"
+#include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
 namespace {
 
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
+  qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
+  qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();
 

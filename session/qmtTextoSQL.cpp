@@ -17,6 +17,22 @@ QString sinUltimaLinea(const QString& texto) {
   return salto < 0 ? QString() : texto.left(salto);
 }
 
+// Whether the text holds "order by" outside parentheses (an aggregate's own order is inside).
+bool ordenExterior(const QString& texto) {
+  static const QString kOrden = QStringLiteral("order by");
+  int nivel = 0;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] == QLatin1Char('('))
+      ++nivel;
+    else if (texto[i] == QLatin1Char(')'))
+      --nivel;
+    else if (nivel == 0 &&
+             QStringView(texto).mid(i, kOrden.size()).compare(kOrden, Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro) {
@@ -32,8 +48,7 @@ QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro) {
 QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
                           bool activarMaestro) {
   QString texto = consulta;
-  while (texto.contains(QLatin1String("order by"), Qt::CaseInsensitive))
-    texto = sinUltimaLinea(texto);
+  while (ordenExterior(texto)) texto = sinUltimaLinea(texto);
   if (activarMaestro) {
     const qsizetype donde = texto.lastIndexOf(QLatin1String("WHERE"), -1, Qt::CaseInsensitive);
     if (donde >= 0) texto.truncate(donde);

@@ -12,8 +12,8 @@ namespace qmt {
 QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro);
 
 // The SELECT that re-reads one record by its key: the trailing lines are dropped while the text
-// holds "order by"; with the master restriction the text is cut before its last "WHERE"; it is
-// cut before its first ";"; then " WHERE (key = :key)" is appended.
+// holds "order by" outside parentheses; with the master restriction the text is cut before its last
+// "WHERE"; it is cut before its first ";"; then " WHERE (key = :key)" is appended.
 QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
                           bool activarMaestro);
 

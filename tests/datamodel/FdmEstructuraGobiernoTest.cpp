@@ -88,7 +88,7 @@ TEST_F(EstructuraGobierno, ModulosEnSuOrdenYRaicesAbiertas) {
   QStringList nombres;
   for (QObject* m : lista.Modulos()) nombres << m->objectName();
   EXPECT_EQ(nombres, (QStringList{"dmSolicitudes", "dmEstructuraGobierno", "dmAlumnosGraduados",
-                                  "dmCuerpoAcademico", "dmFinanciamiento",
+                                  "dmFichaDocente", "dmCuerpoAcademico", "dmFinanciamiento",
                                   "dmInfraestructuraEquipamiento", "dmPlanesEstudio"}));
   EXPECT_TRUE(ds("nxqUnidadesAcademicas").Active());
   EXPECT_TRUE(ds("nxqCarreras").Active());

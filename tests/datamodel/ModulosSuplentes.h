@@ -1,6 +1,6 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (students,
-// financing, study plans, faculty, infrastructure): each declares only the data sets that the
-// academic-unit module reaches, with their keys and master links, over the real tables. They are
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (financing,
+// teacher record, infrastructure): each declares only the data sets that the built modules
+// reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
 #include "session/qvControlador.h"
@@ -12,64 +12,32 @@ namespace prueba {
 #define SUPLENTE(n, t, e, f)                                                                    \
   TqvDataSetDef {                                                                               \
     .nombre = n, .sql = "SELECT T.id" t ", T." e "\nFROM " t " T\nWHERE\n  (T." e " = :" e ")", \
-    .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t,                             \
-    .maestro = "dmEstructuraGobierno." f, .campoMaestro = e                                     \
+    .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t, .maestro = f,               \
+    .campoMaestro = e                                                                           \
   }
-#define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "ndsCarreras")
-#define POR_UA(n, t) SUPLENTE(n, t, "idUnidadesAcademicas", "ndsUnidadesAcademicas")
+#define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "dmEstructuraGobierno.ndsCarreras")
+#define POR_UA(n, t) \
+  SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
 
-#define ALUMNOS_CARRERAS(u, w)                                                        \
-  TqvDataSetDef {                                                                     \
-    .nombre = nullptr,                                                                \
-    .sql =                                                                            \
-        "SELECT ACU.idAlumnosCarrerasUA, ACU.idCarreras, ACU.idUnidadesAcademicas,\n" \
-        "  ACU.CantidadAlumnosA\nFROM AlumnosCarrerasUA ACU\n" u                      \
-        " Carreras C ON C.idCarreras = ACU.idCarreras\nWHERE\n  (" w                  \
-        ") AND (ACU.idUnidadesAcademicas = :idUnidadesAcademicas)",                   \
-    .campos =                                                                         \
-        "idAlumnosCarrerasUA I; idCarreras I; idUnidadesAcademicas I; "               \
-        "CantidadAlumnosA I",                                                         \
-    .tabla = "AlumnosCarrerasUA", .identity = "idAlumnosCarrerasUA",                  \
-    .maestro = "dmEstructuraGobierno.ndsUnidadesAcademicas",                          \
-    .campoMaestro = "idUnidadesAcademicas"                                            \
-  }
-
-inline TqvDataSetDef nombrado(TqvDataSetDef def, const char* nombre) {
-  def.nombre = nombre;
-  return def;
-}
-
-inline const TqvDataSetDef kAlumnosGraduados[] = {
-    nombrado(ALUMNOS_CARRERAS("JOIN", "(C.idEstadosCarrera = 1) AND (C.CicloInicialComun = False)"),
-             "nxqAlumnosCarrerasUA"),
-    nombrado(ALUMNOS_CARRERAS("LEFT JOIN",
-                              "(ACU.idCarreras = 0) OR ((C.idEstadosCarrera = 1) AND "
-                              "(C.CicloInicialComun = True))"),
-             "nxqAlumnosCarrerasUACiC"),
-    POR_CARRERA("nxqAlumnosGraduados", "AlumnosGraduados"),
-    POR_UA("nxqAlumnosGraduadosUA", "AlumnosGraduadosUA"),
-};
 inline const TqvDataSetDef kFinanciamiento[] = {
     POR_CARRERA("nxqIngresosCarrera", "FinanciaIngresosCarrera"),
     POR_CARRERA("nxqEgresosCarrera", "FinanciaEgresosCarrera"),
     POR_UA("nxqIngresosUnidadAcademica", "FinanciamientoIngresos"),
     POR_UA("nxqEgresosUnidadAcademica", "FinanciamientoEgresos"),
 };
-inline const TqvDataSetDef kPlanesEstudio[] = {POR_CARRERA("nxqPlanesEstudio", "PlanesEstudio")};
-inline const TqvDataSetDef kCuerpoAcademico[] = {
-    POR_CARRERA("nxqCuerposAcademicos", "CuerposAcademicos"),
-    POR_UA("nxqEquivalenciasCargoDocente", "EquivalenciasCargoDocente"),
-    POR_UA("nxqDedicacionesSemanalesDocente", "DedicacionesSemanalesDocente"),
-    POR_UA("nxqCuerposAcademicosUA", "CuerposAcademicosUA"),
-    POR_UA("nxqCategoriasDocentesUA", "CategoriasDocentesUA"),
-};
+// The teacher-record module's teachers, the master of the presented posts.
+inline const TqvDataSetDef kFichaDocente[] = {
+    {.nombre = "nxqDocentes",
+     .sql = "SELECT D.idDocentes, D.Apellido, D.Nombre\nFROM Docentes D\nORDER BY D.idDocentes",
+     .campos = "idDocentes I; Apellido S35; Nombre S40",
+     .tabla = "Docentes",
+     .identity = "idDocentes"}};
 inline const TqvDataSetDef kInfraestructura[] = {
     POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
 #undef SUPLENTE
 #undef POR_CARRERA
 #undef POR_UA
-#undef ALUMNOS_CARRERAS
 
 // Registers the stand-ins once.
 inline void registrarSuplentes() {
@@ -79,10 +47,8 @@ inline void registrarSuplentes() {
         return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
       });
     };
-    registrar("dmAlumnosGraduados", kAlumnosGraduados);
     registrar("dmFinanciamiento", kFinanciamiento);
-    registrar("dmPlanesEstudio", kPlanesEstudio);
-    registrar("dmCuerpoAcademico", kCuerpoAcademico);
+    registrar("dmFichaDocente", kFichaDocente);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();

@@ -67,6 +67,12 @@ TEST(TextoRelectura, BuscaElRegistroPorSuClave) {
        true, "SELECT C.*\nFROM Carreras C\n WHERE (idCarreras = :idCarreras)"},
       {"el orden se quita línea a línea", "SELECT C.*\nFROM Carreras C\nORDER BY\n  C.Nombre", true,
        "SELECT C.*\nFROM Carreras C WHERE (idCarreras = :idCarreras)"},
+      {"el orden de un agregado entre paréntesis se queda",
+       "SELECT C.*, (SELECT string_agg(X.n, ', ' ORDER BY X.n) FROM X) AS L\nFROM Carreras C\n"
+       "WHERE\n  (C.idUnidadesAcademicas = :idUnidadesAcademicas) ORDER BY C.Nombre",
+       true,
+       "SELECT C.*, (SELECT string_agg(X.n, ', ' ORDER BY X.n) FROM X) AS L\nFROM Carreras C\n"
+       " WHERE (idCarreras = :idCarreras)"},
       {"sin maestro el filtro del texto no se corta", "SELECT C.*\nFROM Carreras C", false,
        "SELECT C.*\nFROM Carreras C WHERE (idCarreras = :idCarreras)"},
       {"se corta antes del primer punto y coma", "SELECT C.* FROM Carreras C; SELECT 1", false,

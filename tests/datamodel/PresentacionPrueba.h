@@ -1,0 +1,100 @@
+// PresentacionPrueba.h — a new presentation opened through the module list, with its academic
+// unit, for the topic modules' tests; message boxes are answered and recorded, and data sets are
+// filled by field name.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/qvMensaje.h"
+#include "datamodel/FdmEstructuraGobierno.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qmtMemTable.h"
+#include "session/qvControlador.h"
+#include "tests/datamodel/ModulosSuplentes.h"
+#include "tests/platform/nx/ClientePrueba.h"
+#include "tests/session/ClienteServidor.h"
+
+namespace prueba {
+
+using Valores = std::initializer_list<std::pair<const char*, QVariant>>;
+
+class Presentacion : public ::testing::Test {
+ protected:
+  // The prefix names the presentation's alias apart from other suites' ("USR_32_PE").
+  explicit Presentacion(const char* prefijo) : prefijo_(QLatin1String(prefijo)) {}
+
+  void SetUp() override {
+    registrarSuplentes();
+    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
+      mensajes << titulo + QStringLiteral(": ") + texto;
+      return qv::IDOK;
+    });
+    cliente.Conectar(q(u->administrador), QStringLiteral("clave"), servidorCompartido().puerto(),
+                     destinoServidor());
+    dmCliente = &cliente;
+    alias = prefijo_ + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    cliente.nxsSesion.AddAlias(alias, QStringLiteral("a"));
+    lista.CrearModulosPresentacion(alias);
+    eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
+    ASSERT_NE(eg, nullptr);
+    eg->AgregarUnidadAcademica();
+    eg->GuardarUnidadAcademica();
+  }
+  void TearDown() override {
+    lista.LiberarModulos();
+    cliente.nxsSesion.DeleteAlias(alias);
+    dmCliente = nullptr;
+    qv::qvFijarPresentadorMensajes({});
+  }
+
+  TnxDatabase& base() { return lista.ModuloSolicitudes()->ndbFormalia; }
+  QVariant valor(const QString& sql) { return nxValor(base().Ejecutar(sql)); }
+  int contar(const QString& sql) { return valor(sql).toInt(); }
+  static void abrir(TDataSet& d) {
+    if (!d.Active()) d.Open();
+  }
+  static void fijar(TDataSet& d, Valores valores) {
+    for (const auto& [campo, v] : valores) d.FieldByName(QLatin1String(campo))->SetAsVariant(v);
+  }
+  static QVariant leer(TDataSet& d, const QString& campo) {
+    return d.FieldByName(campo)->AsVariant();
+  }
+  static QVariant leer(TDataSet& d, const char* campo) { return leer(d, QLatin1String(campo)); }
+  // Appends a row with the values and posts it; the new row's key.
+  static QVariant agregar(TnxMemQuery& d, Valores valores) {
+    abrir(d);
+    d.Append();
+    fijar(d, valores);
+    d.Post();
+    return leer(d, d.IdentityField);
+  }
+  // Edits the current row and posts it.
+  static void editar(TnxMemQuery& d, Valores valores) {
+    abrir(d);
+    d.Edit();
+    fijar(d, valores);
+    d.Post();
+  }
+  QVariant agregarCarrera(const char* nombre) {
+    return agregar(eg->DataSet(QStringLiteral("nxqCarreras")), {{"Carrera", nombre}});
+  }
+  // The values of a field over the rows, in the data set's order.
+  static QStringList columna(TnxMemQuery& d, const char* campo) {
+    QStringList valores;
+    abrir(d);
+    for (d.First(); !d.Eof(); d.Next()) valores << d.FieldByName(QLatin1String(campo))->AsString();
+    return valores;
+  }
+
+  const Usuarios* u = (prepararCliente(), &usuarios());
+  TdmCliente cliente;
+  QString alias;
+  TqvListaModulos lista;
+  TdmEstructuraGobierno* eg = nullptr;
+  QStringList mensajes;  // "caption: text" of every box shown
+
+ private:
+  QString prefijo_;
+};
+
+}  // namespace prueba
