@@ -194,10 +194,10 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
 }
 
 TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
-  const QString texto = qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_);
+  const QString texto =
+      qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta);
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
-  if (alta) return Llamadas(Enlazar(texto, qmt::qmtFormaClaveGenerada())).value(0);
-  return Llamadas(Enlazar(texto), generada).value(0);
+  return Llamadas(Enlazar(texto), alta ? QVariant() : QVariant(generada)).value(0);
 }
 
 void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {

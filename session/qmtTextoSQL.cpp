@@ -46,7 +46,7 @@ QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro) {
 }
 
 QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
-                          bool activarMaestro) {
+                          bool activarMaestro, bool alta) {
   QString texto = consulta;
   while (ordenExterior(texto)) texto = sinUltimaLinea(texto);
   if (activarMaestro) {
@@ -55,6 +55,10 @@ QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
   }
   const qsizetype puntoYComa = texto.indexOf(QLatin1Char(';'));
   if (puntoYComa >= 0) texto.truncate(puntoYComa);
+  // A sub-query is worked out once, so the key's index finds the row.
+  if (alta)
+    return texto + QStringLiteral(" WHERE (%1 = (SELECT COALESCE(:%1, %2, 0)))")
+                       .arg(identityField, kUltimaClave);
   return texto + QStringLiteral(" WHERE (%1 = :%1)").arg(identityField);
 }
 
@@ -70,10 +74,4 @@ QString qmtTablaAdivinada(const QString& insercion) {
 QString qmtTextoUltimaClave(const QString& tabla) {
   return QStringLiteral("SELECT %1 AS LastAutoIncField FROM %2 LIMIT 1;").arg(kUltimaClave, tabla);
 }
-
-QString qmtFormaClaveGenerada() {
-  // A sub-query is worked out once, so the key's index finds the row.
-  return QStringLiteral("(SELECT COALESCE($%1, ") + kUltimaClave + QStringLiteral(", 0))");
-}
-
 }  // namespace qmt

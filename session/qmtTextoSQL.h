@@ -13,9 +13,11 @@ QString qmtTextoConsulta(const QStringList& sql, bool activarMaestro);
 
 // The SELECT that re-reads one record by its key: the trailing lines are dropped while the text
 // holds "order by" outside parentheses; with the master restriction the text is cut before its last
-// "WHERE"; it is cut before its first ";"; then " WHERE (key = :key)" is appended.
+// "WHERE"; it is cut before its first ";"; then " WHERE (key = :key)" is appended. The re-read of
+// a record just inserted (alta) compares the key with the parameter or, when that is null, the key
+// the server generated last, so that it goes in the insert's own round trip.
 QString qmtTextoRelectura(const QString& consulta, const QString& identityField,
-                          bool activarMaestro);
+                          bool activarMaestro, bool alta = false);
 
 // The table an insert writes: the text after the first "insert into " (ignoring case) up to the
 // end of that line; empty when there is no such text.
@@ -24,10 +26,5 @@ QString qmtTablaAdivinada(const QString& insercion);
 // The statement appended to an insert to read the key the server generated last, as the field
 // LastAutoIncField.
 QString qmtTextoUltimaClave(const QString& tabla);
-
-// The form (for nxPrepararSentencia) in which the re-read of a record just inserted sends its
-// parameters: one left null takes the key the server generated last (0 when none), so the re-read
-// goes with the insert.
-QString qmtFormaClaveGenerada();
 
 }  // namespace qmt

@@ -83,6 +83,11 @@ TEST(TextoRelectura, BuscaElRegistroPorSuClave) {
   };
   for (const auto& c : casos)
     EXPECT_EQ(qmtTextoRelectura(c.consulta, "idCarreras", c.activarMaestro), c.enviado) << c.nombre;
+  // After an insert only the key falls back to the generated one; other parameters keep their type.
+  EXPECT_EQ(qmtTextoRelectura("SELECT C.*, f(:idUnidades) AS F FROM Carreras C", "idCarreras",
+                              false, true),
+            "SELECT C.*, f(:idUnidades) AS F FROM Carreras C"
+            " WHERE (idCarreras = (SELECT COALESCE(:idCarreras, veld.ultima_clave(), 0)))");
 }
 
 TEST(TablaAdivinada, TomaElRestoDeLaLineaDelInsert) {

@@ -69,7 +69,9 @@ TEST(NxSentencias, OnlyPlainUpdatesAndDeletesHaveAFormThatFailsWithoutRows) {
     const TnxSentencia s = nxPrepararSentencia(c.sentencia);
     const auto exigente = nxSentenciaExigente(s);
     ASSERT_EQ(exigente.has_value(), c.exigente) << c.sentencia;
-    if (exigente) EXPECT_EQ(exigente->parametros, s.parametros) << c.sentencia;
+    if (exigente) {
+      EXPECT_EQ(exigente->parametros, s.parametros) << c.sentencia;
+    }
   }
 }
 
