@@ -1,4 +1,5 @@
-// The tests of the view's controls run inside one application, with the program's fonts loaded.
+// Tests that measure and draw text or open widgets run inside one application, with the program's
+// fonts loaded. A test program takes this file among its sources.
 #include "core/qvFuentes.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 
 namespace {
 
-class EntornoVista : public ::testing::Environment {
+class EntornoAplicacion : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
@@ -22,6 +23,6 @@ class EntornoVista : public ::testing::Environment {
   std::unique_ptr<QApplication> aplicacion_;
 };
 
-const auto* const kEntorno = ::testing::AddGlobalTestEnvironment(new EntornoVista);
+const auto* const kEntorno = ::testing::AddGlobalTestEnvironment(new EntornoAplicacion);
 
 }  // namespace
