@@ -1,0 +1,90 @@
+// Builds the large point (320 items of mixed kinds over in-memory data sets) into a live form view
+// and, alternately, loads the equivalent Qt Designer .ui from memory through QUiLoader; each side
+// builds, shows and processes events, and frees its tree after the round. Rounds alternate
+// (ours, peer, ours, ...); the figures are medians of wall-clock time. Refuses to report when the
+// two trees differ in their widgets per standard Qt class. Goal: within 1.5 times QUiLoader.
+#include "ArbolQt.h"
+#include "bench/Rondas.h"
+#include "core/qvFuentes.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kFicha = FORMALIA_BENCH "/Grande.plx";
+const QString kUi = FORMALIA_BENCH "/Grande.ui";
+constexpr int kVueltas = 9;
+
+std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
+  QBuffer buffer;
+  buffer.setData(ui);
+  buffer.open(QIODevice::ReadOnly);
+  QUiLoader cargador;
+  std::unique_ptr<QWidget> raiz(cargador.load(&buffer));
+  raiz->show();
+  QApplication::processEvents();
+  return raiz;
+}
+
+void Imprimir(const char* nombre, const bch::Resumen& medida) {
+  std::printf("%-10s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)\n", nombre,
+              medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
+              medida.maximo * 1000);
+}
+
+QString Describir(const QMap<QString, int>& cuenta) {
+  QStringList partes;
+  for (auto it = cuenta.begin(); it != cuenta.end(); ++it)
+    partes << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+  return partes.join(", ");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  qv::qvRegistrarFuentes();
+  QFile archivoUi(kUi);
+  if (!QFile::exists(kFicha) || !archivoUi.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "No fixture at %s or %s\n", qPrintable(kFicha), qPrintable(kUi));
+    return 1;
+  }
+  const QByteArray ui = archivoUi.readAll();
+  bch::TDatosGrandes datos;
+
+  std::vector<double> nuestros, pares;
+  QMap<QString, int> cuentaNuestra, cuentaPar;
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+    std::unique_ptr<bch::TVistaGrande> vista;
+    nuestros.push_back(
+        bch::segundos([&] { vista = std::make_unique<bch::TVistaGrande>(kFicha, datos); }));
+    cuentaNuestra = bch::ContarClases(vista->anfitrion.get());
+    vista.reset();
+
+    std::unique_ptr<QWidget> raiz;
+    pares.push_back(bch::segundos([&] { raiz = CargarUi(ui); }));
+    cuentaPar = bch::ContarClases(raiz.get());
+    raiz.reset();
+
+    if (cuentaNuestra != cuentaPar) {
+      std::fprintf(stderr, "The trees differ; no figures.\n  view:      %s\n  QUiLoader: %s\n",
+                   qPrintable(Describir(cuentaNuestra)), qPrintable(Describir(cuentaPar)));
+      return 1;
+    }
+  }
+
+  int total = 0;
+  for (int n : cuentaNuestra) total += n;
+  std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", kVueltas,
+              total, qPrintable(Describir(cuentaNuestra)));
+  const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
+  Imprimir("view", nuestro);
+  Imprimir("QUiLoader", par);
+  std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
+  return 0;
+}
