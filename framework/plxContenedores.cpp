@@ -546,7 +546,8 @@ void TPanelContenedor::Accionar(QWidget* control, TplxControlAccion tipo, bool d
   cambio.VistaOcupada = vista_->Ocupada();
   cambio.InsertandoEnSuVista =
       destino == vista_ && fuente && fuente->DataSet() && fuente->DataSet()->State() == dsInsert;
-  cambio.GrillasConFilas = GrillasConFilas(*destino);
+  // Only a change of the user's can ask about the grids' rows.
+  if (cambio.DelUsuario) cambio.GrillasConFilas = GrillasConFilas(*destino);
   const TplxDecision decision = plxDecidirAcciones(
       plxLeerAcciones(item_ ? item_->Lista(Propiedad::Acciones) : QStringList()), cambio);
   if (decision.Preguntar && qv::qvMensaje(kPerdida, qv::mtConfirmacion) != qv::IDYES) {
