@@ -26,25 +26,35 @@ struct TplxPuntoInformacion {
   bool operator==(const TplxPuntoInformacion&) const = default;
 };
 
+// What an item dialog reports when it closes.
+struct TplxDetalleCerrarInformacion {
+  int Punto = 0;                  // the point the dialog showed
+  int PuntoRaiz = 0;              // the point of the outermost item dialog open
+  int Resultado = 0;              // the dialog's result: 1 for the accept button
+  TDataSource* Fuente = nullptr;  // the data source of the dialog's record, when there is one
+};
+
 using TplxControlEvento =
     std::function<void(QObject* control, const TplxControlEventoInformacion& informacion)>;
 using TplxPulsarEvento = std::function<void(const TItem& item, QPoint posicion)>;
 using TplxSeleccionEvento = std::function<void(const TItem& item, bool seleccionado)>;
 using TplxDetalleEvento = std::function<void(TplxPuntoInformacion punto)>;
+using TplxDetalleCerrarEvento =
+    std::function<void(const TplxDetalleCerrarInformacion& informacion)>;
 using TplxNotificacionEvento = std::function<void(QObject* control)>;
 
 // A view's events, by number. Two more that nothing raises or listens to are left out.
 struct TplxEventosVista {
   TplxControlEvento AlEvento1;  // 1 and 2: raised by others, wired by the builder
   TplxControlEvento AlEvento2;
-  TplxControlEvento AlNavegar;         // 3: the record navigator moved or refreshed
-  TplxControlEvento AlCambiarValor;    // 4: a check box or option group changed
-  TplxPulsarEvento AlPulsar;           // 5: a click on the composite panel or a container
-  TplxControlEvento AlControlEvento;   // 6: a button, the selection box, a link title
-  TplxDetalleEvento AlDetalleIniciar;  // 8: before the selection dialog opens
-  TplxNotificacionEvento AlCambiar;    // 9: a text or value change
-  TplxDetalleEvento AlDetalleCerrar;   // 11: raised by others, wired by the builder
-  TplxSeleccionEvento AlSeleccionar;   // 12: a container or the composite panel (de)selected
+  TplxControlEvento AlNavegar;              // 3: the record navigator moved or refreshed
+  TplxControlEvento AlCambiarValor;         // 4: a check box or option group changed
+  TplxPulsarEvento AlPulsar;                // 5: a click on the composite panel or a container
+  TplxControlEvento AlControlEvento;        // 6: a button, the selection box, a link title
+  TplxDetalleEvento AlDetalleIniciar;       // 8: before the selection dialog opens
+  TplxNotificacionEvento AlCambiar;         // 9: a text or value change
+  TplxDetalleCerrarEvento AlDetalleCerrar;  // 11: raised by the item dialog, wired by the builder
+  TplxSeleccionEvento AlSeleccionar;        // 12: a container or the composite panel (de)selected
 };
 
 class IVistaFormulario : public IObservadorModelo {
