@@ -124,6 +124,7 @@ void TComponentePresentadorMVP::Cortar() {
 void TComponentePresentadorMVP::PegarItems() {
   static const QRegularExpression kFinLinea(QStringLiteral("\r\n|\r|\n"));
   const auto leidos = LeerLineasItems(QGuiApplication::clipboard()->text().split(kFinLinea));
+  if (leidos->Cantidad() == 0) return;
   TCambios cambios(modelo_->Sujeto());
   auto grupo = GrupoMostrado(*modelo_);
   if (!grupo) {

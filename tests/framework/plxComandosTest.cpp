@@ -5,8 +5,10 @@
 #include "core/qvCarpetas.h"
 #include "core/qvExcepciones.h"
 #include "core/qvMensaje.h"
+#include "framework/plxContenedores.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxPresentador.h"
+#include "framework/plxVista.h"
 #include "plxVistaDePrueba.h"
 
 #include <QClipboard>
@@ -458,6 +460,11 @@ TEST_F(Disenio, CopiarCortarYPegarLlevanLasLineasPorElPortapapeles) {
   Elegir({"Cuadro1", "tLista1"});
   presentador.Copiar();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), texto);
+
+  QGuiApplication::clipboard()->setText("Un texto sin ítems\r\n</Item>");
+  presentador.PegarItems();
+  EXPECT_EQ(Mostrados(), (QStringList{"Titulo1", "Cuadro1", "tLista1"}));
+  EXPECT_EQ(Reconstrucciones(), 2);
 }
 
 TEST_F(Disenio, PegarLineasInvalidasMuestraElErrorYNoCambiaNada) {
@@ -523,6 +530,36 @@ TEST_F(Disenio, AgregarPuntoLoSumaAlFinalDelArchivo) {
   ASSERT_EQ(presentador.CantidadPuntos(), 3);
   EXPECT_EQ(presentador.GetPunto(2)->Titulo, "Punto 3");
   EXPECT_EQ(presentador.GetPunto(1)->Titulo, "Dos");
+}
+
+// On a live view the containers follow what is cut and pasted.
+TEST(DisenioEnVista, CortarYPegarRehacenLosContenedores) {
+  QTemporaryDir carpeta;
+  const QString ruta = carpeta.filePath("Ficha.plx");
+  Escribir(ruta, kFicha);
+  QWidget anfitrion;
+  anfitrion.resize(640, 480);
+  anfitrion.show();
+  TVistaFormulario vista(&anfitrion);
+  TComponentePresentadorMVP presentador(std::make_shared<TItemPuntoCompuesto>(), &vista);
+  presentador.Abrir(ruta);
+  presentador.Analizar();
+  presentador.SeleccionarPunto(0, -1);
+  const auto contenidos = [&vista] {
+    QStringList nombres;
+    for (const TPanelContenedor* contenedor : vista.GetContenedores())
+      nombres << contenedor->GetItem()->Texto(P::Nombre);
+    nombres.sort();
+    return nombres;
+  };
+  ASSERT_EQ(contenidos(), (QStringList{"Cuadro1", "Titulo1", "tLista1"}));
+
+  const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*presentador.GetModelo()->GetItem(0));
+  vista.Eventos().AlSeleccionar(grupo.GetItem(1), true);
+  presentador.Cortar();
+  EXPECT_EQ(contenidos(), (QStringList{"Titulo1", "tLista1"}));
+  presentador.PegarItems();
+  EXPECT_EQ(contenidos(), (QStringList{"Cuadro1", "Titulo1", "tLista1"}));
 }
 
 TEST(NuevaFicha, CargaLaFichaEnBlancoSinDejarArchivosTemporales) {
