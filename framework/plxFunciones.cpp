@@ -337,21 +337,23 @@ QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item) {
   return linea;
 }
 
+void plxEscribirItem(const TItemPuntoComponente& item, QStringList& lineas,
+                     const TFiltroItems& omitir) {
+  if (omitir && omitir(item)) return;
+  const int tipo = plxTipoComponente(item);
+  if (tipo == tiCompuesto) {
+    plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(item), lineas, omitir);
+    return;
+  }
+  QString linea = plxEscribirPropiedadesGenerales(item);
+  EscribirAtributos(linea, item, kTipos[tipo].escritura);
+  lineas.append(linea + u'>');
+  lineas.append(QStringLiteral("</Item>"));
+}
+
 void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas,
                                      const TFiltroItems& omitir) {
-  for (const TItem& hijo : compuesto.GetItems()) {
-    if (omitir && omitir(*hijo)) continue;
-    const int tipo = plxTipoComponente(*hijo);
-    if (tipo == tiCompuesto) {
-      plxEscribirPropiedadesAvanzadas(static_cast<const TItemPuntoCompuesto&>(*hijo), lineas,
-                                      omitir);
-      continue;
-    }
-    QString linea = plxEscribirPropiedadesGenerales(*hijo);
-    EscribirAtributos(linea, *hijo, kTipos[tipo].escritura);
-    lineas.append(linea + u'>');
-    lineas.append(QStringLiteral("</Item>"));
-  }
+  for (const TItem& hijo : compuesto.GetItems()) plxEscribirItem(*hijo, lineas, omitir);
 }
 
 void plxEscribirItems(const TItemPuntoCompuesto& modelo, TArchivoPLX& archivo, TPunto& punto,

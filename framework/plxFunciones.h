@@ -47,6 +47,10 @@ QString plxEscribirPropiedadesGenerales(const TItemPuntoComponente& item);
 // The items that a write leaves out.
 using TFiltroItems = std::function<bool(const TItemPuntoComponente& item)>;
 
+// Appends the lines of one item; a plain group is replaced by its children.
+void plxEscribirItem(const TItemPuntoComponente& item, QStringList& lineas,
+                     const TFiltroItems& omitir = {});
+
 // Appends the item lines of the composite's children; plain groups are replaced by their children.
 void plxEscribirPropiedadesAvanzadas(const TItemPuntoCompuesto& compuesto, QStringList& lineas,
                                      const TFiltroItems& omitir = {});

@@ -1,5 +1,6 @@
 #include "framework/plxItems.h"
 
+#include "framework/plxComandos.h"
 #include "framework/plxTexto.h"
 
 #include <algorithm>
@@ -520,6 +521,11 @@ TNavegadorABM::TNavegadorABM() : TItemPuntoHoja(tiNavegadorABM) {
   Guardar(P::AnclaDerecha, true);
   Guardar(P::Alto, 30);
   Guardar(P::Margen, 0);
+}
+
+void TItemPuntoComponente::Aceptar(TVisitante& visitante) {
+  if (auto* visitanteItems = dynamic_cast<TComponenteVisitante*>(&visitante))
+    visitanteItems->VisitarComponente(shared_from_this());
 }
 
 // ---- composites

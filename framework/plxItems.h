@@ -221,6 +221,9 @@ class TItemPuntoComponente : public TModeloMVP,
   // With true, applies the item's own ID again (composites pass it on to their children).
   virtual void PropagarID(bool aplicar);
 
+  // Hands the item to a visitor of items; other visitors pass it by.
+  void Aceptar(TVisitante& visitante) override;
+
   // The values the item stores itself (the reader starts each item from its kind's values).
   const TValores& Valores() const { return valores_; }
 

@@ -1,5 +1,8 @@
 #include "framework/plxObservador.h"
 
+#include "framework/plxComandos.h"
+#include "framework/plxItems.h"
+
 #include <algorithm>
 
 namespace plx {
@@ -18,9 +21,7 @@ int TSujeto::Adjuntar(IObservadorModelo* observador) {
 }
 
 void TSujeto::Separar(IObservadorModelo* observador) {
-  if (!observadores_) return;
-  std::erase(*observadores_, observador);
-  if (observadores_->empty()) observadores_.reset();
+  if (observadores_) std::erase(*observadores_, observador);
 }
 
 void TSujeto::IniciarCambios() {
@@ -45,6 +46,19 @@ int TSujeto::ContadorCambios() {
   return contadorCambios;
 }
 
+TCambios::~TCambios() noexcept(false) {
+  if (!sujeto_) return;
+  if (std::uncaught_exceptions() == excepciones_) {
+    sujeto_->TerminarCambios();
+    return;
+  }
+  // Unwinding already: a second exception would end the program.
+  try {
+    sujeto_->TerminarCambios();
+  } catch (...) {
+  }
+}
+
 void TSeleccion::Agregar(const std::shared_ptr<TItemPuntoComponente>& item) {
   if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
   sujeto_.Notificar();
@@ -60,9 +74,39 @@ void TSeleccion::Limpiar() {
   sujeto_.Notificar();
 }
 
+void TSeleccion::SeleccionarHijos(const std::shared_ptr<TItemPuntoCompuesto>& compuesto) {
+  compuesto_ = compuesto;
+  items_ = compuesto->GetItems();
+  sujeto_.Notificar();
+}
+
+void TSeleccion::Aceptar(TVisitante& visitante) {
+  // The visitor may take items out of the tree, or the selection may change meanwhile.
+  const auto elegidos = items_;
+  for (const auto& item : elegidos) item->Aceptar(visitante);
+}
+
+struct TModeloMVP::TDisenio {
+  explicit TDisenio(TModeloMVP* dueno) : comandos(dueno) { seleccion.Sujeto().Adjuntar(&comandos); }
+  TSeleccion seleccion;
+  TConjuntoComandos comandos;
+};
+
+TModeloMVP::TModeloMVP() : sujeto_(this) {}
+
+TModeloMVP::~TModeloMVP() = default;
+
+TModeloMVP::TDisenio& TModeloMVP::Disenio() {
+  if (!disenio_) disenio_ = std::make_unique<TDisenio>(this);
+  return *disenio_;
+}
+
 TSeleccion& TModeloMVP::GetSeleccion() {
-  if (!seleccion_) seleccion_ = std::make_unique<TSeleccion>();
-  return *seleccion_;
+  return Disenio().seleccion;
+}
+
+TConjuntoComandos& TModeloMVP::GetComandos() {
+  return Disenio().comandos;
 }
 
 }  // namespace plx

@@ -1,14 +1,18 @@
 // plxObservador.h — the observable side of the item model: subjects with change brackets that
-// share one process-wide counter, observers, and the selection of items.
+// share one process-wide counter, observers, the selection of items and what visitors accept.
 #pragma once
+#include <exception>
 #include <memory>
 #include <vector>
 
 namespace plx {
 
 class TItemPuntoComponente;
+class TItemPuntoCompuesto;
+class TVisitante;
+class TConjuntoComandos;
 
-// Anything whose subject can notify: a model object or a selection.
+// Anything whose subject can notify: a model object, a selection, a command set, a visitor.
 class TObservable {
  public:
   virtual ~TObservable() = default;
@@ -21,6 +25,13 @@ class IObservadorModelo {
   virtual void Actualizar(TObservable* dueno) = 0;
 };
 
+// What a visitor can be passed to.
+class IVisitable {
+ public:
+  virtual ~IVisitable() = default;
+  virtual void Aceptar(TVisitante& visitante) = 0;
+};
+
 using TListaObservadores = std::shared_ptr<std::vector<IObservadorModelo*>>;
 
 class TSujeto {
@@ -29,7 +40,8 @@ class TSujeto {
 
   // Adds the observer unless present; returns its position.
   int Adjuntar(IObservadorModelo* observador);
-  // Removes the observer; the list is dropped when the last one leaves.
+  // Removes the observer. The list itself stays when the last one leaves: the children of a
+  // composite share it, and so keep reaching whoever attaches next.
   void Separar(IObservadorModelo* observador);
   // Brackets share one counter for the whole process; only the closing that brings it back to
   // zero notifies, and only this subject's observers.
@@ -51,13 +63,14 @@ class TSujeto {
 };
 
 // Opens a change bracket on a subject and closes it with notification on every way out, unless
-// closed without notification first.
+// closed without notification first. An observer's failure while it notifies passes on, except
+// while another exception is already leaving the scope: that one goes on alone.
 class TCambios {
  public:
-  explicit TCambios(TSujeto& sujeto) : sujeto_(&sujeto) { sujeto_->IniciarCambios(); }
-  ~TCambios() {
-    if (sujeto_) sujeto_->TerminarCambios();
+  explicit TCambios(TSujeto& sujeto) : sujeto_(&sujeto), excepciones_(std::uncaught_exceptions()) {
+    sujeto_->IniciarCambios();
   }
+  ~TCambios() noexcept(false);
   void TerminarSinAviso() {
     sujeto_->TerminarCambiosSinAviso();
     sujeto_ = nullptr;
@@ -67,34 +80,49 @@ class TCambios {
 
  private:
   TSujeto* sujeto_;
+  int excepciones_;
 };
 
-class TSeleccion : public TObservable {
+class TSeleccion : public TObservable, public IVisitable {
  public:
   TSeleccion() : sujeto_(this) {}
+  // Each of these notifies.
   void Agregar(const std::shared_ptr<TItemPuntoComponente>& item);
   void Quitar(const std::shared_ptr<TItemPuntoComponente>& item);
   void Limpiar();
+  // Selects exactly the composite's children, in order, and remembers the composite.
+  void SeleccionarHijos(const std::shared_ptr<TItemPuntoCompuesto>& compuesto);
+  // The composite last selected whole; none when it is gone.
+  std::shared_ptr<TItemPuntoCompuesto> GetCompuesto() const { return compuesto_.lock(); }
   int Cantidad() const { return int(items_.size()); }
   const std::vector<std::shared_ptr<TItemPuntoComponente>>& GetItems() const { return items_; }
+  // Passes the visitor to every selected item, in order.
+  void Aceptar(TVisitante& visitante) override;
   TSujeto& Sujeto() { return sujeto_; }
 
  private:
   std::vector<std::shared_ptr<TItemPuntoComponente>> items_;
+  std::weak_ptr<TItemPuntoCompuesto> compuesto_;
   TSujeto sujeto_;
 };
 
-// Base of every model object: its subject and its selection.
-class TModeloMVP : public TObservable {
+// Base of every model object: its subject, its selection and the command set that follows it.
+class TModeloMVP : public TObservable, public IVisitable {
  public:
-  TModeloMVP() : sujeto_(this) {}
+  TModeloMVP();
+  ~TModeloMVP() override;
   TSujeto& Sujeto() { return sujeto_; }
-  // Created on first use: most items never have a selection of their own.
+  // The selection and the command set are made together on first use, the command set observing
+  // the selection: most items never have either.
   TSeleccion& GetSeleccion();
+  TConjuntoComandos& GetComandos();
 
  private:
+  struct TDisenio;
+  TDisenio& Disenio();
+
   TSujeto sujeto_;
-  std::unique_ptr<TSeleccion> seleccion_;
+  std::unique_ptr<TDisenio> disenio_;
 };
 
 }  // namespace plx

@@ -95,6 +95,34 @@ class TComponentePresentadorMVP {
   // The point or sub-point whose lines hold the item; none while an item dialog is open.
   TPunto* PuntoDeItem(const TItemPuntoComponente& item) const;
 
+  // ---- The form designer's operations (plxPresentadorDisenio.cpp); the program never calls them.
+  // Adds an item of the kind before (antes) or after each selected item, clears the selection and
+  // writes the point back (GuardarPunto).
+  void AgregarItem(int tipo, bool antes);
+  // Deletes the selected items and clears the selection.
+  void EjecutarEliminar();
+  // Selects every shown item.
+  void SeleccionarTodo();
+  void QuitarSeleccion();
+  // Appends a point named after its number ("Punto n") to the file's lines.
+  void AgregarPunto();
+  // With a point shown, writes its items and heading back into the file's lines and parses them
+  // again.
+  void GuardarPunto();
+  // Writes the whole file, the shown point's changes included, under another name; the current
+  // point stays.
+  void GuardarComo(const QString& archivo);
+  // Puts the definition lines of the selected items on the clipboard as CR LF text; Cortar then
+  // takes the items out, notifying once.
+  void Copiar();
+  void Cortar();
+  // Adds the item lines on the clipboard after the shown items, all or none: a line that breaks the
+  // format shows the format error and leaves the model as it was.
+  void PegarItems();
+  // Loads the blank sheet through a temporary file of the user's "Temporales", removed on every
+  // way out; EInOutError when it cannot be written.
+  void NuevaFicha();
+
   TArchivoPLX& GetArchivo() { return *archivo_; }
   TFicha& GetFicha() { return archivo_->Ficha(); }
   TPunto* GetPunto(int i) const { return archivo_->GetPunto(i); }
