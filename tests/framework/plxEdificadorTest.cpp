@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -143,6 +144,8 @@ class Anfitrion : public ::testing::Test {
       // The builder that was open is closed by now, and the new one not active yet.
       for (int i = 0; i < administrador->Edificadores().Count(); ++i)
         EXPECT_FALSE(Edificador(i).Activo()) << i;
+      // Its notices show over the normal pointer.
+      EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
       diario << QStringLiteral("AlBloquearPLX %1").arg(AIndice);
       if (alBloquear) alBloquear(AIndice);
     };
@@ -489,9 +492,13 @@ TEST_F(Anfitrion, LaFichaSeDeshabilitaMientrasSuFuenteEstaVacia) {
   EXPECT_TRUE(registros.IsEmpty());
   EXPECT_FALSE(habilitada());
 
+  // While the data set's controls are disabled its changes are not looked at.
+  registros.DisableControls();
   registros.Append();
   registros.FieldByName("Valor")->SetAsString("tres");
   registros.Post();
+  EXPECT_FALSE(habilitada());
+  registros.EnableControls();
   EXPECT_TRUE(habilitada());
 
   // A sheet opened over an empty source starts disabled; closed, it no longer follows the source.
@@ -642,4 +649,22 @@ TEST_F(Anfitrion, NingunEdificadorActivoFueraDeRango) {
   administrador->Edificadores().Agregar();
   EXPECT_EQ(administrador->IndiceAbierto(), 3);
   EXPECT_EQ(administrador->EdificadorActivo(), nullptr);
+}
+
+TEST_F(Anfitrion, UnaFallaAlActivarLlegaAlLlamadorConLaVentanaLibre) {
+  Abierto(0);
+  plxFijarServiciosEdificador({});
+  EXPECT_THROW(administrador->SetMostrarRequeridos(true), EplxError);
+  EXPECT_TRUE(ventana->updatesEnabled());
+  EXPECT_TRUE(Edificador(0).GetVistaFormulario().GetPanelFinal()->isVisible());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(administrador->IndiceAbierto(), 0);
+}
+
+TEST_F(Anfitrion, SinAdministradorNoQuedaNadaEnElAnfitrion) {
+  administrador->AbrirEdificador(0);
+  ASSERT_FALSE(ventana->findChildren<QWidget*>("PanelFinal").isEmpty());
+  delete administrador;
+  EXPECT_TRUE(ventana->findChildren<QWidget*>().isEmpty());
+  ventana->update();
 }
