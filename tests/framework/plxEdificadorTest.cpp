@@ -629,17 +629,25 @@ TEST_F(Anfitrion, AlCargarTomaElDuenioComoAnfitrionYAbreSolo) {
   automatico->AlAbrirCerrarPLX = [&](QObject*, int AIndice, bool AAbrir) {
     eventos << QStringLiteral("%1 %2").arg(AIndice).arg(AAbrir);
   };
+  // Without a host a sheet still opens, on a widget of its own.
+  automatico->InicializarEdificadores();
+  automatico->AbrirEdificador(0);
+  TVistaFormulario& vista = automatico->Edificadores()[0].GetVistaFormulario();
+  ASSERT_TRUE(automatico->Edificadores()[0].Activo());
+  EXPECT_FALSE(vista.GetContenedores().isEmpty());
   automatico->Cargado();
   EXPECT_EQ(automatico->Pariente(), &duenio);
-  EXPECT_TRUE(eventos.isEmpty());
+  EXPECT_EQ(vista.GetPariente(), &duenio);
+  EXPECT_EQ(eventos, QStringList{"0 1"});
+  eventos.clear();
 
   automatico->SetPariente(nullptr);
   automatico->SetAutomatico(true);
   automatico->Cargado();
   EXPECT_EQ(automatico->Pariente(), &duenio);
-  EXPECT_EQ(eventos, QStringList{"0 1"});
+  EXPECT_EQ(eventos, (QStringList{"0 0", "0 1"}));
   EXPECT_TRUE(automatico->Edificadores()[0].Activo());
-  EXPECT_EQ(automatico->Edificadores()[0].GetVistaFormulario().GetPariente(), &duenio);
+  EXPECT_EQ(vista.GetPariente(), &duenio);
 }
 
 TEST_F(Anfitrion, NingunEdificadorActivoFueraDeRango) {
