@@ -395,8 +395,13 @@ TEST_F(Anfitrion, ElPermisoDejaLaFichaCerradaOSoloLectura) {
   EXPECT_TRUE(Edificador(2).SoloLectura());
   EXPECT_TRUE(Edits(2, 30).front()->isReadOnly());
 
-  // Closing gives the view back writable.
-  administrador->SetEdificadorActivo(nullptr);
+  // A refusal of the reopening leaves none open either.
+  alBloquear = [](int) { throw qv::EAbort(); };
+  administrador->SetMostrarRequeridos(false);
+  EXPECT_EQ(administrador->IndiceAbierto(), -1);
+  EXPECT_EQ(Activos(), 0);
+
+  // Closed, the view is writable again.
   EXPECT_FALSE(Edificador(2).SoloLectura());
 }
 
