@@ -253,17 +253,13 @@ class TfrmPunto : public QDialog {
     detalle_->GetTablas() = abridor.GetTablas();
     detalle_->GetModulos() = abridor.GetModulos();
     detalle_->AlRequerido = abridor.AlRequerido;
-    abridor.SetPresentadorDetalle(detalle_.get());
 
     try {
       raiz->GetArchivo().LeerPuntoEn(*modelo_, punto);
     } catch (const EplxFormato& falla) {
-      abridor.SetPresentadorDetalle(nullptr);
       plxMostrarFormato(falla);
-    } catch (...) {
-      abridor.SetPresentadorDetalle(nullptr);
-      throw;
     }
+    abridor.SetPresentadorDetalle(detalle_.get());
     detalle_->GetArchivo().SetPuntoActual(punto);
     detalle_->GetArchivo().SetSubPuntoActual(-1);
     const TPunto* descriptor = raiz->GetPunto(punto);

@@ -12,6 +12,7 @@
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBErrors.h"
 #include "plxPruebaDatos.h"
+#include "tests/core/Prueba.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -446,11 +447,11 @@ TEST_F(Dialogos, CancelarPreguntaSoloConCambios) {
 
   // Text that its field cannot take is a change too.
   acciones.push_back([&](QDialog& dialogo) {
-    QTest::keyClicks(Edit(presentador, 51), "x1");
+    QTest::keyClicks(Edit(presentador, 51), "-");
     Pulsar(dialogo, "btnCancelar");
   });
   presentador.MostrarDetalle(pedido);
-  EXPECT_EQ(mensajes.size(), 1);
+  EXPECT_EQ(mensajes, QStringList{"Confirmación: ¿Está seguro que desea cancelar los cambios?"});
 }
 
 // A record that depends on an empty one cannot be added: the message, a silent end, no dialog.
