@@ -195,7 +195,7 @@ struct CasoDetalle {
 
 class DetallePorCaso : public Dialogos, public ::testing::WithParamInterface<CasoDetalle> {};
 
-TEST_P(DetallePorCaso, CaptionButtonsRecordAndTransactions) {
+TEST_P(DetallePorCaso, TituloBotonesRegistroYTransacciones) {
   const CasoDetalle& caso = GetParam();
   plxVerificandoRequeridos = caso.verificando;
   QTemporaryDir salida;
