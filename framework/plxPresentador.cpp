@@ -1,6 +1,7 @@
 #include "framework/plxPresentador.h"
 
 #include "core/qvRelojArena.h"
+#include "framework/plxDialogos.h"
 #include "framework/plxFunciones.h"
 
 #include <QPointer>
@@ -54,6 +55,10 @@ TReferenciasPunto Referencias(const QStringList& lineas, const TPunto& punto) {
 TComponentePresentadorMVP::TComponentePresentadorMVP(std::shared_ptr<TItemPuntoCompuesto> modelo,
                                                      IVistaFormulario* vista)
     : archivo_(std::make_unique<TArchivoPLX>()) {
+  MostrarDetalle = [this](const TplxPedidoDetalle& pedido) { plxMostrarDetalle(*this, pedido); };
+  MostrarSeleccion = [this](TplxPedidoSeleccion& pedido) {
+    return plxMostrarSeleccion(*this, pedido);
+  };
   SetModelo(std::move(modelo));
   SetVista(vista);
 }
