@@ -2,6 +2,7 @@
 #include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmFinanciamiento.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -11,6 +12,7 @@ const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
   qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
+  qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();
