@@ -1,4 +1,5 @@
 // The topic modules register their creation routines in the module list's order.
+#include "datamodel/FdmActividadesInvestigacionTransferencia.h"
 #include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
@@ -10,6 +11,8 @@ namespace {
 
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  qvRegistrarModulo(QStringLiteral("dmActividadesInvestigacionTransferencia"),
+                    CrearModuloActividadesInvestigacionTransferencia);
   qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);

@@ -1,5 +1,5 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (teacher record,
-// infrastructure): each declares only the data sets that the built modules
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic module,
+// teacher record, infrastructure): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
@@ -18,6 +18,10 @@ namespace prueba {
 #define POR_UA(n, t) \
   SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
 
+// The main topic module's agreement objectives, which follow the research module's agreements and
+// lead the agreements' programmes.
+inline const TqvDataSetDef kConvocatoria[] = {
+    SUPLENTE("nxqConveniosObjetivos", "ConveniosObjetivos", "idConvenios", "ndsConvenios")};
 // The teacher-record module's teachers, the master of the presented posts.
 inline const TqvDataSetDef kFichaDocente[] = {
     {.nombre = "nxqDocentes",
@@ -39,6 +43,7 @@ inline void registrarSuplentes() {
         return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
       });
     };
+    registrar("dmConvocatoria", kConvocatoria);
     registrar("dmFichaDocente", kFichaDocente);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
