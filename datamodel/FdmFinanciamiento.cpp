@@ -87,8 +87,7 @@ QString sumaSQL(const char* alias, const QStringList& items, const QString& peri
          QLatin1Char(')');
 }
 
-// A unit's data set: its stored columns and, per period, its calculated total, shares and
-// percentage total.
+// A financing data set: its name, its table with the alias its SELECT gives it, its key.
 struct Lista {
   const char* nombre;
   const char* tabla;
@@ -121,30 +120,30 @@ TqvDataSetDef definicion(const Lista& l, const QString& sql, const QStringList& 
           .campoMaestro = campoMaestro};
 }
 
-// The unit's data sets: stored columns, then the calculated total of each period, then per period
-// the shares and the percentage total (`porcentajeA1` orders the last period's shares).
+// The unit's data sets: stored columns, then the calculated total of each period, then per
+// period the shares and the percentage total (`porcentajeA1` orders the last period's shares).
 TqvDataSetDef unidad(const Lista& l, const char* columnas, const QStringList& items,
                      const QString& total, const QString& totalPorc,
                      const QStringList& porcentajeA1, bool conOtros) {
-  const QStringList stored = palabras(columnas);
+  const QStringList guardadas = palabras(columnas);
   QStringList campos;
-  for (const QString& c : stored) campos << campo(c);
+  for (const QString& c : guardadas) campos << campo(c);
   for (const QString& p : kPeriodos) campos << total + p + QStringLiteral(" C calculado");
   for (const QString& p : kPeriodos) {
     for (const QString& item : p == QLatin1String("A1") ? porcentajeA1 : items)
       campos << QStringLiteral("Porc") + item + p + QStringLiteral(" F calculado");
     campos << totalPorc + p + QStringLiteral(" I calculado");
   }
-  return definicion(l, seleccion(l, stored, {}, "idUnidadesAcademicas", conOtros), campos, kUnidad,
-                    "idUnidadesAcademicas", conOtros);
+  return definicion(l, seleccion(l, guardadas, {}, "idUnidadesAcademicas", conOtros), campos,
+                    kUnidad, "idUnidadesAcademicas", conOtros);
 }
 
 TqvDataSetDef ingresosCarrera(bool conOtros) {
   const Lista l{"nxqIngresosCarrera", "FinanciaIngresosCarrera", "FIC", "idFinanciaIngresosCarrera",
                 "OtrosOrigenesCarrera"};
-  const QStringList stored = palabras(kColumnasIngresosCarrera);
+  const QStringList guardadas = palabras(kColumnasIngresosCarrera);
   QStringList campos, calculadas;
-  for (const QString& c : stored) campos << campo(c);
+  for (const QString& c : guardadas) campos << campo(c);
   for (const QString& p : kPeriodos) {
     const QString suma = sumaSQL("FIC", kIngresosCarrera, p);
     calculadas << suma + QStringLiteral(" AS TotalIngresos") + p;
@@ -161,19 +160,19 @@ TqvDataSetDef ingresosCarrera(bool conOtros) {
     calculadas << QStringLiteral("CAST(100 as integer) AS TotalPorcIngresos") + p;
     campos << QStringLiteral("TotalPorcIngresos") + p + QStringLiteral(" I");
   }
-  return definicion(l, seleccion(l, stored, calculadas, "idCarreras", conOtros), campos, kCarreras,
-                    "idCarreras", conOtros);
+  return definicion(l, seleccion(l, guardadas, calculadas, "idCarreras", conOtros), campos,
+                    kCarreras, "idCarreras", conOtros);
 }
 
 TqvDataSetDef egresosCarrera() {
   const Lista l{"nxqEgresosCarrera", "FinanciaEgresosCarrera", "FEC", "idFinanciaEgresosCarrera",
                 nullptr};
-  QStringList stored;
+  QStringList guardadas;
   for (const QString& item : kEgresosCarrera)
-    for (const QString& p : kPeriodos) stored << item + p;
-  stored << QStringLiteral("idFinanciaEgresosCarrera");
+    for (const QString& p : kPeriodos) guardadas << item + p;
+  guardadas << QStringLiteral("idFinanciaEgresosCarrera");
   QStringList campos, calculadas;
-  for (const QString& c : stored) campos << campo(c);
+  for (const QString& c : guardadas) campos << campo(c);
   const auto porcentajeTotal = [&](const QString& p) {
     calculadas << QStringLiteral("CAST(100 as Integer) AS TotalPorcEgresos") + p;
     campos << QStringLiteral("TotalPorcEgresos") + p + QStringLiteral(" I");
@@ -193,7 +192,7 @@ TqvDataSetDef egresosCarrera() {
   porcentajeTotal(QStringLiteral("A1"));
   calculadas << QStringLiteral("FEC.idCarreras");
   campos << QStringLiteral("idCarreras I");
-  return definicion(l, seleccion(l, stored, calculadas, "idCarreras", false), campos, kCarreras,
+  return definicion(l, seleccion(l, guardadas, calculadas, "idCarreras", false), campos, kCarreras,
                     "idCarreras", false);
 }
 

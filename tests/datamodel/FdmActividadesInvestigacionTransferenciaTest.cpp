@@ -271,6 +271,13 @@ TEST_F(Investigacion, ObjetivosYCarrerasDeUnConvenio) {
     agregar(carreras, {{"idCarreras", medicina}});
     EXPECT_EQ(campo(carreras, "Carrera"), QStringLiteral("Medicina"));
   }
+  // Each objective of the main topic module's list has its own programme row.
+  EXPECT_EQ(contar(QStringLiteral("SELECT count(DISTINCT idConveniosObjetivos) FROM "
+                                  "ConveniosCarreras")),
+            2);
+  ASSERT_TRUE(principal.Locate(QStringLiteral("idConveniosObjetivos"), pasantia));
+  ASSERT_EQ(carreras.RecordCount(), 1);
+  EXPECT_EQ(leer(carreras, "idConveniosObjetivos"), pasantia);
   const QVariant vinculo = leer(carreras, "idConveniosCarreras");
   // An edit is not written: the row keeps its programme.
   editar(carreras, {{"idCarreras", odontologia}});
