@@ -1,7 +1,9 @@
 // The topic modules register their creation routines in the module list's order.
+#include "datamodel/FdmActividadesInvestigacionTransferencia.h"
 #include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmFinanciamiento.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -9,8 +11,11 @@ namespace {
 
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
+  qvRegistrarModulo(QStringLiteral("dmActividadesInvestigacionTransferencia"),
+                    CrearModuloActividadesInvestigacionTransferencia);
   qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
+  qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();

@@ -87,7 +87,8 @@ class EstructuraGobierno : public ::testing::Test {
 TEST_F(EstructuraGobierno, ModulosEnSuOrdenYRaicesAbiertas) {
   QStringList nombres;
   for (QObject* m : lista.Modulos()) nombres << m->objectName();
-  EXPECT_EQ(nombres, (QStringList{"dmSolicitudes", "dmEstructuraGobierno", "dmAlumnosGraduados",
+  EXPECT_EQ(nombres, (QStringList{"dmSolicitudes", "dmConvocatoria", "dmEstructuraGobierno",
+                                  "dmActividadesInvestigacionTransferencia", "dmAlumnosGraduados",
                                   "dmFichaDocente", "dmCuerpoAcademico", "dmFinanciamiento",
                                   "dmInfraestructuraEquipamiento", "dmPlanesEstudio"}));
   EXPECT_TRUE(ds("nxqUnidadesAcademicas").Active());

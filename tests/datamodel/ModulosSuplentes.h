@@ -1,4 +1,4 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (financing,
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic module,
 // teacher record, infrastructure): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
@@ -15,16 +15,13 @@ namespace prueba {
     .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t, .maestro = f,               \
     .campoMaestro = e                                                                           \
   }
-#define POR_CARRERA(n, t) SUPLENTE(n, t, "idCarreras", "dmEstructuraGobierno.ndsCarreras")
 #define POR_UA(n, t) \
   SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
 
-inline const TqvDataSetDef kFinanciamiento[] = {
-    POR_CARRERA("nxqIngresosCarrera", "FinanciaIngresosCarrera"),
-    POR_CARRERA("nxqEgresosCarrera", "FinanciaEgresosCarrera"),
-    POR_UA("nxqIngresosUnidadAcademica", "FinanciamientoIngresos"),
-    POR_UA("nxqEgresosUnidadAcademica", "FinanciamientoEgresos"),
-};
+// The main topic module's agreement objectives, which follow the research module's agreements and
+// lead the agreements' programmes.
+inline const TqvDataSetDef kConvocatoria[] = {
+    SUPLENTE("nxqConveniosObjetivos", "ConveniosObjetivos", "idConvenios", "ndsConvenios")};
 // The teacher-record module's teachers, the master of the presented posts.
 inline const TqvDataSetDef kFichaDocente[] = {
     {.nombre = "nxqDocentes",
@@ -36,7 +33,6 @@ inline const TqvDataSetDef kInfraestructura[] = {
     POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
 #undef SUPLENTE
-#undef POR_CARRERA
 #undef POR_UA
 
 // Registers the stand-ins once.
@@ -47,7 +43,7 @@ inline void registrarSuplentes() {
         return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
       });
     };
-    registrar("dmFinanciamiento", kFinanciamiento);
+    registrar("dmConvocatoria", kConvocatoria);
     registrar("dmFichaDocente", kFichaDocente);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
