@@ -430,17 +430,51 @@ TEST(BarraLateral, PulsarPideElPermisoYAbreElEdificador) {
 }
 
 // A builder whose category is not one of the administrator's stops the rebuild with an error;
-// the groups placed before it stay and the bar is painted again.
+// the groups placed before it stay and the bar is painted again. When the rebuild follows the
+// administrator's change of view, the error goes to the program's handler and the view still
+// opens its first sheet.
 TEST(BarraLateral, UnaCategoriaInexistenteDejaLosGruposAnteriores) {
   Anfitrion a;
-  a.administrador->ActivarVista(0);
   a.Edificador(2).SetCategoria(9);
-  EXPECT_THROW(a.barra.SetAdministrador(a.administrador), EplxError);
-  ASSERT_EQ(a.barra.count(), 2);
-  EXPECT_EQ(a.barra.widget(1)->objectName(), "mxHeader_catForm");
-  EXPECT_EQ(a.barra.widget(1)->findChildren<TBotonLateral*>().size(), 1);
-  EXPECT_TRUE(a.barra.updatesEnabled());
-  EXPECT_EQ(a.barra.currentIndex(), 0);
+  const auto gruposAnteriores = [&] {
+    ASSERT_EQ(a.barra.count(), 2);
+    EXPECT_EQ(a.barra.widget(1)->objectName(), "mxHeader_catForm");
+    EXPECT_EQ(a.barra.widget(1)->findChildren<TBotonLateral*>().size(), 1);
+    EXPECT_TRUE(a.barra.updatesEnabled());
+    EXPECT_EQ(a.barra.currentIndex(), 0);
+  };
+  a.barra.SetAdministrador(a.administrador);
+  a.administrador->ActivarVista(0);
+  EXPECT_EQ(a.respuestas.fallas, QStringList({"Índice de lista fuera de límites (9)"}));
+  EXPECT_EQ(a.administrador->IndiceAbierto(), 0);
+  gruposAnteriores();
+  EXPECT_THROW(a.barra.Reconstruir(), EplxError);
+  gruposAnteriores();
+}
+
+// A large button's caption wraps under its icon: a longer caption makes a taller button.
+TEST(BarraLateral, ElTituloDeUnBotonSeParteEnRenglones) {
+  TBotonLateral corto, largo;
+  corto.setText("Hoja");
+  largo.setText("Hoja de los datos generales de la unidad academica");
+  EXPECT_GT(largo.heightForWidth(90), corto.heightForWidth(90));
+  EXPECT_EQ(corto.heightForWidth(90), corto.heightForWidth(300));
+  EXPECT_GT(corto.heightForWidth(90), 24) << "the icon above the caption";
+}
+
+// A click for a builder that the administrator no longer has does nothing.
+TEST(BarraLateral, PulsarUnEdificadorQueNoExisteNoHaceNada) {
+  Anfitrion a;
+  a.barra.SetAdministrador(a.administrador);
+  a.administrador->ActivarVista(0);
+  a.diario.clear();
+  a.administrador->AlBloquearPLX = [&](QObject*, int AIndice) {
+    a.diario << QString::number(AIndice);
+  };
+  a.barra.Pulsar(4);
+  EXPECT_TRUE(a.diario.isEmpty());
+  EXPECT_TRUE(a.respuestas.fallas.isEmpty());
+  EXPECT_EQ(a.administrador->IndiceAbierto(), 0);
 }
 
 // The header shows two spaces, the open sheet's title, " - " and its detail; with no builder open
@@ -597,6 +631,28 @@ TEST(Plantilla, RefrescaLaHojaAbierta) {
   delete a.administrador;
   EXPECT_EQ(plantilla.GetAdministrador(), nullptr);
   plantilla.SetColorFondo(0x00445566);
+}
+
+// Without a template the globals keep their values and controls take their items' own fonts; a
+// loaded template gives every control opened afterwards its font.
+TEST(Plantilla, SinPlantillaLosControlesUsanSusPropiasFuentes) {
+  Anfitrion a;
+  plxPlantillaActiva = false;
+  const auto familiaPortada = [&] {
+    for (auto* etiqueta : a.VistaAbierta().GetPanelCompuesto()->findChildren<QLabel*>())
+      if (etiqueta->text() == "Portada") return etiqueta->font().family();
+    return QString();
+  };
+  a.administrador->ActivarVista(0);
+  EXPECT_FALSE(plxPlantillaActiva);
+  EXPECT_NE(familiaPortada(), "Times New Roman");
+  TPlantillaPLX plantilla;
+  plantilla.FuenteGeneral().SetNombre("Times New Roman");
+  plantilla.FuenteGeneral().SetSize(10);
+  plantilla.Cargado();
+  a.administrador->AbrirEdificador(1);
+  a.administrador->AbrirEdificador(0);
+  EXPECT_EQ(familiaPortada(), "Times New Roman");
 }
 
 // Every side component reads the framework's version, whatever is written to it.
