@@ -44,6 +44,10 @@ int plxValorFila(int punto, int subPunto) {
   return ((subPunto + 1) << 16) | (punto + 1);
 }
 
+TplxPuntoInformacion plxPuntoDeFila(int valor) {
+  return {(valor & 0xFFFF) - 1, ((valor >> 16) & 0xFFFF) - 1};
+}
+
 QStringList TDelegadoArbol::Renglones(const QStyleOptionViewItem& opcion,
                                       const QModelIndex& indice) const {
   QStyleOptionViewItem celda(opcion);
@@ -155,8 +159,8 @@ void TArbolPLX::FilaEnfocada(QTreeWidgetItem* actual, QTreeWidgetItem* anterior)
   TplxEdificador* abierto = Abierto();
   if (!actual || !abierto) return;
   if (activo_ && abierto->GetVistaFormulario().GetPariente()) {
-    const int valor = actual->data(0, Qt::UserRole).toInt();
-    abierto->GetPresentador().IrAPunto((valor & 0xFFFF) - 1, ((valor >> 16) & 0xFFFF) - 1);
+    const TplxPuntoInformacion punto = plxPuntoDeFila(actual->data(0, Qt::UserRole).toInt());
+    abierto->GetPresentador().IrAPunto(punto.Punto, punto.SubPunto);
   }
   if (OnFocusedNodeChanged) OnFocusedNodeChanged(actual, anterior);
 }

@@ -2,6 +2,7 @@
 // and their visible sub-points below those; focusing a row scrolls the builder's view there.
 #pragma once
 #include "framework/plxLateral.h"
+#include "framework/plxVistaFormulario.h"
 
 #include <QIcon>
 #include <QList>
@@ -28,6 +29,8 @@ class TDelegadoArbol : public QStyledItemDelegate {
 // A row's value (Qt::UserRole): the point's number + 1 in the low 16 bits, the sub-point's + 1
 // in the high 16 (0 for a point); the root row's value is 0.
 int plxValorFila(int punto, int subPunto);
+// The point and sub-point of a row's value; the root row gives (-1, -1).
+TplxPuntoInformacion plxPuntoDeFila(int valor);
 
 // Columns "Punto" (bold) and "Descripción" in proportion 1 : 1.5, each cell's full text as its
 // tool tip. Rows are filled from the open
