@@ -375,21 +375,15 @@ void TplxAdministrador::Abrir(int indice, bool bloquear) {
   if (indice < 0 || indice >= edificadores_.Count()) return;
   TplxEdificador& edificador = edificadores_[indice];
   if (edificador.ArchivoExistente().isEmpty()) return;
-  const qv::TqvRelojArena espera;
   if (indiceAbierto_ != -1) {
+    const qv::TqvRelojArena espera;
     const int anterior = indiceAbierto_;
     if (anterior < edificadores_.Count()) edificadores_[anterior].Activar(false);
     emit GanchoAbrirCerrar(this, anterior, false);
     if (AlAbrirCerrarPLX) AlAbrirCerrarPLX(this, anterior, false);
   }
-  if (bloquear) {
-    indiceAbierto_ = -1;
-    try {
-      if (AlBloquearPLX) AlBloquearPLX(this, indice);
-    } catch (const qv::EAbort&) {
-      return;
-    }
-  }
+  if (bloquear && !Permitido(indice)) return;
+  const qv::TqvRelojArena espera;
   indiceAbierto_ = indice;
   emit GanchoAbrirCerrar(this, indice, true);
   if (AlAbrirCerrarPLX) AlAbrirCerrarPLX(this, indice, true);
@@ -397,6 +391,16 @@ void TplxAdministrador::Abrir(int indice, bool bloquear) {
     scroll->SetOcupado(false);
   edificador.Activar(true);
   emit GanchoActivado(this, indice);
+}
+
+bool TplxAdministrador::Permitido(int indice) {
+  indiceAbierto_ = -1;
+  try {
+    if (AlBloquearPLX) AlBloquearPLX(this, indice);
+  } catch (const qv::EAbort&) {
+    return false;
+  }
+  return true;
 }
 
 void TplxAdministrador::Cerrar() {

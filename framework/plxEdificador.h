@@ -212,6 +212,9 @@ class TplxAdministrador : public QObject {
   // Closes the open builder and opens the one at indice; with bloquear, AlBloquearPLX is asked
   // between the two, and a refusal leaves none open.
   void Abrir(int indice, bool bloquear);
+  // Asks AlBloquearPLX about the builder, with none open meanwhile and no hourglass over the
+  // handler's notices; a silent abort refuses it.
+  bool Permitido(int indice);
   void Cerrar();
   void Progreso(int posicion) const;
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -143,6 +144,8 @@ class Anfitrion : public ::testing::Test {
       // The builder that was open is closed by now, and the new one not active yet.
       for (int i = 0; i < administrador->Edificadores().Count(); ++i)
         EXPECT_FALSE(Edificador(i).Activo()) << i;
+      // Its notices show over the normal pointer.
+      EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
       diario << QStringLiteral("AlBloquearPLX %1").arg(AIndice);
       if (alBloquear) alBloquear(AIndice);
     };
@@ -392,8 +395,13 @@ TEST_F(Anfitrion, ElPermisoDejaLaFichaCerradaOSoloLectura) {
   EXPECT_TRUE(Edificador(2).SoloLectura());
   EXPECT_TRUE(Edits(2, 30).front()->isReadOnly());
 
-  // Closing gives the view back writable.
-  administrador->SetEdificadorActivo(nullptr);
+  // A refusal of the reopening leaves none open either.
+  alBloquear = [](int) { throw qv::EAbort(); };
+  administrador->SetMostrarRequeridos(false);
+  EXPECT_EQ(administrador->IndiceAbierto(), -1);
+  EXPECT_EQ(Activos(), 0);
+
+  // Closed, the view is writable again.
   EXPECT_FALSE(Edificador(2).SoloLectura());
 }
 
@@ -489,9 +497,13 @@ TEST_F(Anfitrion, LaFichaSeDeshabilitaMientrasSuFuenteEstaVacia) {
   EXPECT_TRUE(registros.IsEmpty());
   EXPECT_FALSE(habilitada());
 
+  // While the data set's controls are disabled its changes are not looked at.
+  registros.DisableControls();
   registros.Append();
   registros.FieldByName("Valor")->SetAsString("tres");
   registros.Post();
+  EXPECT_FALSE(habilitada());
+  registros.EnableControls();
   EXPECT_TRUE(habilitada());
 
   // A sheet opened over an empty source starts disabled; closed, it no longer follows the source.
@@ -622,17 +634,25 @@ TEST_F(Anfitrion, AlCargarTomaElDuenioComoAnfitrionYAbreSolo) {
   automatico->AlAbrirCerrarPLX = [&](QObject*, int AIndice, bool AAbrir) {
     eventos << QStringLiteral("%1 %2").arg(AIndice).arg(AAbrir);
   };
+  // Without a host a sheet still opens, on a widget of its own.
+  automatico->InicializarEdificadores();
+  automatico->AbrirEdificador(0);
+  TVistaFormulario& vista = automatico->Edificadores()[0].GetVistaFormulario();
+  ASSERT_TRUE(automatico->Edificadores()[0].Activo());
+  EXPECT_FALSE(vista.GetContenedores().isEmpty());
   automatico->Cargado();
   EXPECT_EQ(automatico->Pariente(), &duenio);
-  EXPECT_TRUE(eventos.isEmpty());
+  EXPECT_EQ(vista.GetPariente(), &duenio);
+  EXPECT_EQ(eventos, QStringList{"0 1"});
+  eventos.clear();
 
   automatico->SetPariente(nullptr);
   automatico->SetAutomatico(true);
   automatico->Cargado();
   EXPECT_EQ(automatico->Pariente(), &duenio);
-  EXPECT_EQ(eventos, QStringList{"0 1"});
+  EXPECT_EQ(eventos, (QStringList{"0 0", "0 1"}));
   EXPECT_TRUE(automatico->Edificadores()[0].Activo());
-  EXPECT_EQ(automatico->Edificadores()[0].GetVistaFormulario().GetPariente(), &duenio);
+  EXPECT_EQ(vista.GetPariente(), &duenio);
 }
 
 TEST_F(Anfitrion, NingunEdificadorActivoFueraDeRango) {
@@ -642,4 +662,22 @@ TEST_F(Anfitrion, NingunEdificadorActivoFueraDeRango) {
   administrador->Edificadores().Agregar();
   EXPECT_EQ(administrador->IndiceAbierto(), 3);
   EXPECT_EQ(administrador->EdificadorActivo(), nullptr);
+}
+
+TEST_F(Anfitrion, UnaFallaAlActivarLlegaAlLlamadorConLaVentanaLibre) {
+  Abierto(0);
+  plxFijarServiciosEdificador({});
+  EXPECT_THROW(administrador->SetMostrarRequeridos(true), EplxError);
+  EXPECT_TRUE(ventana->updatesEnabled());
+  EXPECT_TRUE(Edificador(0).GetVistaFormulario().GetPanelFinal()->isVisible());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(administrador->IndiceAbierto(), 0);
+}
+
+TEST_F(Anfitrion, SinAdministradorNoQuedaNadaEnElAnfitrion) {
+  administrador->AbrirEdificador(0);
+  ASSERT_FALSE(ventana->findChildren<QWidget*>("PanelFinal").isEmpty());
+  delete administrador;
+  EXPECT_TRUE(ventana->findChildren<QWidget*>().isEmpty());
+  ventana->update();
 }
