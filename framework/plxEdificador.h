@@ -18,7 +18,6 @@
 namespace plx {
 
 class TplxAdministrador;
-class IArbolCamposFaltantes;
 
 using TplxIndiceEstadoCargaEvento =
     std::function<void(int AIndice, TplxPuntoInformacion APunto, TplxAbrirOperacion AOperacion)>;
