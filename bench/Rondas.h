@@ -2,6 +2,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,13 @@ inline Resumen resumir(std::vector<double> tiempos) {
   const size_t n = tiempos.size();
   const double mediana = n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
   return {mediana, tiempos.front(), tiempos.back()};
+}
+
+// One line of a side's figures in milliseconds: median, and spread from the fastest to the slowest.
+inline void imprimir(const char* nombre, const Resumen& medida) {
+  std::printf("%-10s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)\n", nombre,
+              medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
+              medida.maximo * 1000);
 }
 
 }  // namespace bch

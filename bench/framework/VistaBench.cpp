@@ -30,12 +30,6 @@ std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
   return raiz;
 }
 
-void Imprimir(const char* nombre, const bch::Resumen& medida) {
-  std::printf("%-10s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)\n", nombre,
-              medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
-              medida.maximo * 1000);
-}
-
 QString Describir(const QMap<QString, int>& cuenta) {
   QStringList partes;
   for (auto it = cuenta.begin(); it != cuenta.end(); ++it)
@@ -83,8 +77,8 @@ int main(int argc, char** argv) {
   std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", kVueltas,
               total, qPrintable(Describir(cuentaNuestra)));
   const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
-  Imprimir("view", nuestro);
-  Imprimir("QUiLoader", par);
+  bch::imprimir("view", nuestro);
+  bch::imprimir("QUiLoader", par);
   std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
   return 0;
 }
