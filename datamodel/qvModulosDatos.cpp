@@ -2,6 +2,7 @@
 #include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmFichaDocente.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -10,6 +11,7 @@ namespace {
 const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
   qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
+  qvRegistrarModulo(QStringLiteral("dmFichaDocente"), CrearModuloFichaDocente);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;

@@ -1,5 +1,5 @@
 // ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (financing,
-// teacher record, infrastructure): each declares only the data sets that the built modules
+// infrastructure): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
@@ -25,13 +25,6 @@ inline const TqvDataSetDef kFinanciamiento[] = {
     POR_UA("nxqIngresosUnidadAcademica", "FinanciamientoIngresos"),
     POR_UA("nxqEgresosUnidadAcademica", "FinanciamientoEgresos"),
 };
-// The teacher-record module's teachers, the master of the presented posts.
-inline const TqvDataSetDef kFichaDocente[] = {
-    {.nombre = "nxqDocentes",
-     .sql = "SELECT D.idDocentes, D.Apellido, D.Nombre\nFROM Docentes D\nORDER BY D.idDocentes",
-     .campos = "idDocentes I; Apellido S35; Nombre S40",
-     .tabla = "Docentes",
-     .identity = "idDocentes"}};
 inline const TqvDataSetDef kInfraestructura[] = {
     POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
@@ -48,7 +41,6 @@ inline void registrarSuplentes() {
       });
     };
     registrar("dmFinanciamiento", kFinanciamiento);
-    registrar("dmFichaDocente", kFichaDocente);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();
