@@ -263,11 +263,11 @@ QString sqlExperienciasDocente() {
   "idPublicaciones, idTiposPublicacion, idDocentes I; TipoPublicacion S30; "
 
 // Books and book chapters share their fields.
-#define CAMPOS_LIBRO                                                       \
-  CAMPOS_PUBLICACION                                                       \
-      "Autores, Publicacion, Editores S200; AnioPublicacion S4; "          \
-      "Expuesto S500; Editorial, PalabrasClave S100; LugarImpresion S50; " \
-      "Paginas S9"
+#define CAMPOS_LIBRO                                                   \
+  CAMPOS_PUBLICACION                                                   \
+  "Autores, Publicacion, Editores S200; AnioPublicacion S4; "          \
+  "Expuesto S500; Editorial, PalabrasClave S100; LugarImpresion S50; " \
+  "Paginas S9"
 
 // A list of the current teacher (or of the current teaching post) written to its own table,
 // whose key is "id" followed by the table's name.
@@ -623,11 +623,18 @@ void TdmFichaDocente::ActualizarTituloMaximo() {
 }
 
 void TdmFichaDocente::nxqExperienciasEvaluacionAfterPost(TDataSet*) {
-  DataSet(QStringLiteral("nxqExperienciasEvaluacionDocente")).Reabrir();
+  Releer(QStringLiteral("nxqExperienciasEvaluacionDocente"));
 }
 
 void TdmFichaDocente::nxqExperienciasEvaluacionAfterDelete(TDataSet*) {
-  DataSet(QStringLiteral("nxqExperienciasEvaluacionDocente")).Reabrir();
+  Releer(QStringLiteral("nxqExperienciasEvaluacionDocente"));
+}
+
+void TdmFichaDocente::Releer(const QString& nombre) {
+  // A closed list stays closed: opening it would open its masters, and a transfer writing
+  // unlinked lists would then find a current teacher that is not the one it writes.
+  TnxMemQuery& d = DataSet(nombre);
+  if (d.Active()) d.Reabrir();
 }
 
 void TdmFichaDocente::nxqCargosDocentesActividadesPosgradoNewRecord(TDataSet* d) {
@@ -639,11 +646,11 @@ void TdmFichaDocente::nxqCargosDocentesActividadesPosgradoNewRecord(TDataSet* d)
 }
 
 void TdmFichaDocente::nxqCargosDocentesActividadesPosgradoAfterPost(TDataSet*) {
-  DataSet(QStringLiteral("nxqVinculacionCarrerasPosgrado")).Reabrir();
+  Releer(QStringLiteral("nxqVinculacionCarrerasPosgrado"));
 }
 
 void TdmFichaDocente::nxqVinculacionCarrerasPosgradoAfterPost(TDataSet*) {
-  DataSet(QStringLiteral("nxqCargosDocentesActividadesPosgrado")).Reabrir();
+  Releer(QStringLiteral("nxqCargosDocentesActividadesPosgrado"));
 }
 
 void TdmFichaDocente::ndsVinculacionCarrerasPosgradoDataChange(TDataSource* fuente, TField*) {

@@ -29,6 +29,8 @@ class TdmFichaDocente : public TqvModuloDatos {
   void nxqCargosDocentesActividadesPosgradoAfterPost(TDataSet* d);
   void nxqVinculacionCarrerasPosgradoAfterPost(TDataSet* d);
   void ndsVinculacionCarrerasPosgradoDataChange(TDataSource* fuente, TField* campo);
+  // Reads an open list again; a closed one is left closed.
+  void Releer(const QString& nombre);
 };
 
 // Creates the module with every list closed, owned by the given owner.

@@ -363,19 +363,35 @@ TEST_F(FichaDocente, TituloMaximoDelDocente) {
   EXPECT_EQ(tituloGuardado(docente), 0);
 }
 
-TEST_F(FichaDocente, SinListaDeDocentesElTituloNoTocaAlDocente) {
+// As the transfers write them: every row of a list, unlinked from the teacher list, which stays
+// closed and keeps its highest title.
+TEST_F(FichaDocente, SinListaDeDocentesLasListasNoTocanAlDocente) {
   base().Ejecutar(QStringLiteral(
       "INSERT INTO Docentes (idDocentes, Apellido, Nombre, idTiposTitulo) VALUES (4, 'Paz', "
       "'Ana', 3)"));
-  // As the transfers write it: every row, the teacher list untouched.
-  TnxMemQuery& grado = ds("nxqTitulosGrado");
-  grado.SetActivarMaestro(false);
-  abrir(grado);
-  grado.Append();
-  fijar(grado, {{"idDocentes", 4}, {"Titulo", "Médica"}});
-  grado.Post();
-  EXPECT_FALSE(ds("nxqDocentes").Active());
-  EXPECT_EQ(fila("Titulos", "idDocentes", 4, "idTiposTitulo, Titulo"), QStringLiteral("1|Médica"));
+  struct Caso {
+    const char* lista;
+    const char* tabla;
+  };
+  const Caso casos[] = {
+      {"nxqTitulosGrado", "Titulos"},
+      {"nxqExperienciasEvaluacion", "ExperienciasEvaluacion"},
+      {"nxqVinculacionCarrerasPosgrado", "VinculacionCarrerasPosgrado"},
+  };
+  for (const Caso& c : casos) {
+    TnxMemQuery& d = ds(c.lista);
+    d.SetActivarMaestro(false);
+    abrir(d);
+    d.Append();
+    fijar(d, {{"idDocentes", 4}});
+    d.Post();
+    EXPECT_FALSE(ds("nxqDocentes").Active()) << c.lista;
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM %1 WHERE idDocentes = 4")
+                         .arg(QLatin1String(c.tabla))),
+              1)
+        << c.lista;
+  }
+  EXPECT_EQ(fila("Titulos", "idDocentes", 4, "idTiposTitulo"), QStringLiteral("1"));
   EXPECT_EQ(tituloGuardado(4), 3);
 }
 
