@@ -290,6 +290,44 @@ TqvDataSetDef codigos(const char* nombre, const char* sql, const char* campos) {
   return {.nombre = nombre, .sql = sql, .campos = qvGuardar(qvCampos(QString::fromUtf8(campos)))};
 }
 
+// The teachers. Every teacher shows, whatever address or codes the row holds; a teacher written
+// without an address gets one when it is next written, so the address typed in is kept.
+TqvDataSetDef docentes() {
+  TqvDataSetDef def{
+      .nombre = "nxqDocentes",
+      .sql = SQL_DOCENTES,
+      .campos = qvGuardar(qvCampos(QStringLiteral(
+          "idDocentes, idDisciplinas, idSubdisciplinas, TesisDoctsConcluidas, "
+          "TesisMasterActuales, TesisDoctsActuales, TesisMasterConcluidas, idDomicilios, "
+          "idProvincias, idCategoriasIncentivos, idCategoriasCONICET, idTiposTitulo, "
+          "TesinasTPConcluidas, TesinasTPActuales I; Apellido, Provincia S35; Nombre, "
+          "Localidad, Telefono, Pais, Fax, CorreoElectronico S40; ApellidoNombre S297; "
+          "Cuit S13; Sexo S9; FechaNacimiento D; Especialidad, OtraDisciplina, "
+          "OtraSubdisciplina S80; OtraInformacion S2000; Calle S55; Numero, Piso, "
+          "Departamento S5; CodigoPostal S8; InvestigacionIncentivos, "
+          "InvestigacionCONICET, InvestigacionOtro, DesempenioNoAcademico, "
+          "CarreraFormacionDocente B; CategoriaIncentivos, CategoriaCONICET S30; "
+          "Disciplina, Subdisciplina S255; TituloMaximo S20; "
+          "ExperienciaEducacionDistancia S1100"))),
+      .tabla = "Docentes",
+      .identity = "idDocentes",
+      .domicilio = true};
+  const TqvSentencias usuales = qvSentencias(def);
+  const QString anterior = QStringLiteral("CAST(:OLD_idDomicilios AS integer)");
+  QString alta = usuales.insertar.section(QStringLiteral(";\n"), 0, 0);
+  alta.replace(QStringLiteral("\nVALUES ("), QStringLiteral("\nSELECT "));
+  alta.chop(1);  // the closing parenthesis of the values
+  alta += QStringLiteral("\nWHERE %1 IS NULL").arg(anterior);
+  QString cambio = usuales.modificar;
+  cambio.replace(
+      QStringLiteral("\nWHERE idDocentes"),
+      QStringLiteral(",\n  idDomicilios = COALESCE(%1, veld.ultima_clave())\nWHERE idDocentes")
+          .arg(anterior));
+  cambio.replace(QStringLiteral(";\n"), QStringLiteral(";\n") + alta + QStringLiteral(";\n"));
+  def.modificar = qvGuardar(cambio);
+  return def;
+}
+
 std::vector<TqvDataSetDef> dataSets() {
   return {
       codigos("nxqCategoriasCONICET",
@@ -312,25 +350,7 @@ std::vector<TqvDataSetDef> dataSets() {
               "FROM SIS_MODELO.TiposParticipacion TP\n"
               "ORDER BY TP.idTiposParticipacion",
               "idTiposParticipacion I; TipoParticipacion S50"),
-      // Every teacher shows, whatever address or codes the row holds.
-      {.nombre = "nxqDocentes",
-       .sql = SQL_DOCENTES,
-       .campos = qvGuardar(qvCampos(QStringLiteral(
-           "idDocentes, idDisciplinas, idSubdisciplinas, TesisDoctsConcluidas, "
-           "TesisMasterActuales, TesisDoctsActuales, TesisMasterConcluidas, idDomicilios, "
-           "idProvincias, idCategoriasIncentivos, idCategoriasCONICET, idTiposTitulo, "
-           "TesinasTPConcluidas, TesinasTPActuales I; Apellido, Provincia S35; Nombre, "
-           "Localidad, Telefono, Pais, Fax, CorreoElectronico S40; ApellidoNombre S297; "
-           "Cuit S13; Sexo S9; FechaNacimiento D; Especialidad, OtraDisciplina, "
-           "OtraSubdisciplina S80; OtraInformacion S2000; Calle S55; Numero, Piso, "
-           "Departamento S5; CodigoPostal S8; InvestigacionIncentivos, "
-           "InvestigacionCONICET, InvestigacionOtro, DesempenioNoAcademico, "
-           "CarreraFormacionDocente B; CategoriaIncentivos, CategoriaCONICET S30; "
-           "Disciplina, Subdisciplina S255; TituloMaximo S20; "
-           "ExperienciaEducacionDistancia S1100"))),
-       .tabla = "Docentes",
-       .identity = "idDocentes",
-       .domicilio = true},
+      docentes(),
       detalle("nxqTitulosGrado", TITULOS("(T.idTiposTitulo = 1)"), CAMPOS_TITULO, "Titulos",
               "idTiposTitulo 1"),
       detalle("nxqTitulosPosgrado", TITULOS("(T.idTiposTitulo NOT IN (1, 5))"), CAMPOS_TITULO,

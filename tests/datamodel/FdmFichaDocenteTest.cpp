@@ -140,7 +140,8 @@ TEST_F(FichaDocente, DocenteConDomicilioYTextosDeSusCodigos) {
   EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Domicilios")), 1);  // the unit's
 }
 
-// A teacher written elsewhere without an address or with codes the lists lack still shows.
+// A teacher written elsewhere without an address or with codes the lists lack still shows, and
+// is edited like any other.
 TEST_F(FichaDocente, DocenteSinDomicilioNiCodigosConocidosSeMuestra) {
   base().Ejecutar(QStringLiteral(
       "INSERT INTO Docentes (idDocentes, Apellido, Nombre, idDisciplinas, idSubdisciplinas, "
@@ -153,6 +154,14 @@ TEST_F(FichaDocente, DocenteSinDomicilioNiCodigosConocidosSeMuestra) {
   EXPECT_EQ(leer(docentes, "ApellidoNombre").toString(), QStringLiteral("SOSA Eva"));
   EXPECT_TRUE(leer(docentes, "Disciplina").isNull());
   EXPECT_TRUE(leer(docentes, "Provincia").isNull());
+  // The address typed in for it is kept, in one address row of its own.
+  editar(docentes, {{"Calle", "Mitre"}});
+  editar(docentes, {{"Localidad", "Rosario"}});
+  EXPECT_EQ(fila("Domicilios D JOIN Docentes T ON T.idDomicilios = D.idDomicilios", "T.idDocentes",
+                 7, "D.Calle, D.Localidad"),
+            QStringLiteral("Mitre|Rosario"));
+  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Domicilios")), 2);  // the unit's too
+  EXPECT_EQ(leer(docentes, "Calle").toString(), QStringLiteral("Mitre"));
 }
 
 TEST_F(FichaDocente, CadaListaGuardaSusConstantes) {
