@@ -3,6 +3,7 @@
 #include "datamodel/FdmAlumnosGraduados.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "datamodel/FdmFichaDocente.h"
 #include "datamodel/FdmFinanciamiento.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
@@ -14,6 +15,7 @@ const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmActividadesInvestigacionTransferencia"),
                     CrearModuloActividadesInvestigacionTransferencia);
   qvRegistrarModulo(QStringLiteral("dmAlumnosGraduados"), CrearModuloAlumnosGraduados);
+  qvRegistrarModulo(QStringLiteral("dmFichaDocente"), CrearModuloFichaDocente);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);

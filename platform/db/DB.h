@@ -129,6 +129,8 @@ class TField {
   QString LookupResultField;
   // Runs after each change of the value.
   TFieldNotifyEvent OnChange;
+  // Gives the text that controls show for the value; the text holds AsString() on entry.
+  std::function<void(const TField* sender, QString& text)> OnGetText;
 
   bool IsNull() const { return AsVariant().isNull(); }
   QVariant AsVariant() const;
@@ -141,7 +143,8 @@ class TField {
   double AsCurrency() const { return AsFloat(); }
   bool AsBoolean() const;
   QDateTime AsDateTime() const;
-  QString DisplayText() const { return AsString(); }
+  // The text controls show: AsString(), as OnGetText gives it.
+  QString DisplayText() const;
   // Value of the current record at its last successful post or load (null for a new record).
   QVariant OldValue() const;
 

@@ -273,6 +273,12 @@ QString TField::AsString() const {
   return FieldValueText(AsVariant());
 }
 
+QString TField::DisplayText() const {
+  QString text = AsString();
+  if (OnGetText) OnGetText(this, text);
+  return text;
+}
+
 int TField::AsInteger() const {
   const QVariant value = AsVariant();
   return value.isNull() ? 0 : ConvertFieldValue(value, ftInteger).toInt();

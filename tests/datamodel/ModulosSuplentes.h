@@ -1,5 +1,5 @@
 // ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic module,
-// teacher record, infrastructure): each declares only the data sets that the built modules
+// infrastructure): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
@@ -22,13 +22,6 @@ namespace prueba {
 // lead the agreements' programmes.
 inline const TqvDataSetDef kConvocatoria[] = {
     SUPLENTE("nxqConveniosObjetivos", "ConveniosObjetivos", "idConvenios", "ndsConvenios")};
-// The teacher-record module's teachers, the master of the presented posts.
-inline const TqvDataSetDef kFichaDocente[] = {
-    {.nombre = "nxqDocentes",
-     .sql = "SELECT D.idDocentes, D.Apellido, D.Nombre\nFROM Docentes D\nORDER BY D.idDocentes",
-     .campos = "idDocentes I; Apellido S35; Nombre S40",
-     .tabla = "Docentes",
-     .identity = "idDocentes"}};
 inline const TqvDataSetDef kInfraestructura[] = {
     POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
@@ -44,7 +37,6 @@ inline void registrarSuplentes() {
       });
     };
     registrar("dmConvocatoria", kConvocatoria);
-    registrar("dmFichaDocente", kFichaDocente);
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();
