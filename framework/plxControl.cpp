@@ -17,8 +17,11 @@ class TDatosControlObjeto : public QObject {
 
 TplxDatosControl* plxDatosControl(const QObject* control) {
   if (!control) return nullptr;
+  // The record's object declares no meta-object of its own, so the plain QObject's marks the only
+  // children worth the cast: widgets, layouts, models and delegates all have their own.
   for (QObject* hijo : control->children())
-    if (auto* objeto = dynamic_cast<TDatosControlObjeto*>(hijo)) return &objeto->datos;
+    if (hijo->metaObject() == &QObject::staticMetaObject)
+      if (auto* objeto = dynamic_cast<TDatosControlObjeto*>(hijo)) return &objeto->datos;
   return nullptr;
 }
 

@@ -148,14 +148,16 @@ QFont FuenteItem(const TItemPuntoComponente& item) {
   return fuente;
 }
 
+// The colours go first: a list box makes its drop-down list as its font changes, and a palette
+// set before that is not passed on to the list a second time.
 void AplicarFuente(QWidget& control, const TItemPuntoComponente& item) {
-  control.setFont(FuenteItem(item));
   const QColor color = plxColor(PlantillaAplica(item) ? plxFuenteColor : clWindowText);
   QPalette paleta = control.palette();
   for (const auto rol : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
     for (const auto grupo : {QPalette::Active, QPalette::Inactive})
       paleta.setColor(grupo, rol, color);
   control.setPalette(paleta);
+  control.setFont(FuenteItem(item));
 }
 
 // The background of a data control, its disabled background and its normal colour.

@@ -268,6 +268,8 @@ QString plxExpandirAnio(const QString& texto, int anioBase) {
 }
 
 QString plxExpandirAnio(const QString& texto) {
+  // Reading the year reads the clock and the time zone: only for a text that asks for it.
+  if (!texto.contains(kMacroAnio)) return texto;
   return plxExpandirAnio(texto, qv::qvAnioPresentacion());
 }
 

@@ -78,28 +78,42 @@ bool MaestroInsertando(const TDataSet& dataSet) {
 }  // namespace
 
 // Follows the containers of a view after the layout, so that the scroll range keeps up with a
-// container hidden, shown, moved or resized.
+// container hidden, shown, moved or resized. The moves and resizes made while the surface was
+// hidden arrive only as it is shown, one container after another; the surface's own show, which
+// comes after them, counts them all at once.
 class TVistaFormulario::TVigia : public QObject {
  public:
   explicit TVigia(TVistaFormulario& vista) : vista_(vista) {}
+  void SetSuperficie(QWidget* superficie) {
+    superficie_ = superficie;
+    superficie->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
-    switch (evento->type()) {
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Hide:
-        if (!vista_.Ocupada()) vista_.AjustarRango();
-        break;
-      default:
-        break;
-    }
+    if (CambiaElRango(static_cast<const QWidget*>(objeto), evento->type()) && !vista_.Ocupada())
+      vista_.AjustarRango();
     return QObject::eventFilter(objeto, evento);
   }
 
  private:
+  bool CambiaElRango(const QWidget* control, QEvent::Type tipo) const {
+    if (control == superficie_) return tipo == QEvent::Show;
+    switch (tipo) {
+      case QEvent::Move:
+        return !control->testAttribute(Qt::WA_PendingMoveEvent);
+      case QEvent::Resize:
+        return !control->testAttribute(Qt::WA_PendingResizeEvent);
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   TVistaFormulario& vista_;
+  QPointer<QWidget> superficie_;
 };
 
 TVistaFormulario::TVistaFormulario(QWidget* anfitrion) : vigia_(std::make_unique<TVigia>(*this)) {
@@ -132,6 +146,7 @@ TVistaFormulario::TVistaFormulario(QWidget* anfitrion) : vigia_(std::make_unique
   compuesto_->AlSeleccionar = [this](const TItem& item, bool seleccionado) {
     if (eventos_.AlSeleccionar) eventos_.AlSeleccionar(item, seleccionado);
   };
+  vigia_->SetSuperficie(compuesto_->Contenido());
   AplicarColores();
   scroll_->show();
 }

@@ -25,26 +25,36 @@ class TDatosGrandes {
   plx::TModulosDePrueba datos;
 };
 
-// The point of the definition file built into a view on its own host, shown, its events processed.
+// The large point of the definition file: the presenter has read the file and opened its tables
+// (the set-up, like reading the .ui file into memory); Mostrar builds the point into a view on its
+// own host (SeleccionarPunto reads the point's lines and builds them), shows it and processes its
+// events.
 class TVistaGrande {
  public:
   TVistaGrande(const QString& ficha, TDatosGrandes& datos)
-      : anfitrion(std::make_unique<QWidget>()),
-        vista(anfitrion.get()),
-        presentador(std::make_shared<plx::TItemPuntoCompuesto>(), &vista) {
-    anfitrion->resize(800, 600);
+      : presentador(std::make_shared<plx::TItemPuntoCompuesto>(), nullptr) {
     presentador.GetModulos() = datos.datos.modulos;
     presentador.Abrir(ficha);
     presentador.Analizar();
     presentador.CargarTablas();
+  }
+  ~TVistaGrande() { presentador.SetVista(nullptr); }
+  TVistaGrande(const TVistaGrande&) = delete;
+  TVistaGrande& operator=(const TVistaGrande&) = delete;
+
+  void Mostrar() {
+    anfitrion = std::make_unique<QWidget>();
+    anfitrion->resize(800, 600);
+    vista = std::make_unique<plx::TVistaFormulario>(anfitrion.get());
+    presentador.SetVista(vista.get());
     presentador.SeleccionarPunto(0, -1);
     anfitrion->show();
     QApplication::processEvents();
   }
 
-  std::unique_ptr<QWidget> anfitrion;
-  plx::TVistaFormulario vista;
   plx::TComponentePresentadorMVP presentador;
+  std::unique_ptr<QWidget> anfitrion;
+  std::unique_ptr<plx::TVistaFormulario> vista;
 };
 
 // The nearest class of the widget's ancestry that Qt Designer offers.

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
   qv::qvRegistrarFuentes();
   bch::TDatosGrandes datos;
   bch::TVistaGrande grande(QString::fromLocal8Bit(argv[1]), datos);
+  grande.Mostrar();
 
   QFile salida(QString::fromLocal8Bit(argv[2]));
   if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

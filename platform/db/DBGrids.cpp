@@ -311,7 +311,6 @@ TDBGrid::TDBGrid(QWidget* parent)
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->verticalHeader()->hide();
-  footer_->setModel(footerModel_);
   footer_->horizontalHeader()->hide();
   footer_->verticalHeader()->hide();
   footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -402,13 +401,17 @@ void TDBGrid::Synchronize() {
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footerModel_->setItem(0, i, item);
   }
-  footer_->setVisible(footerVisible_.value_or(anySummary));
+  // The footer takes its model the first time it shows: a hidden footer costs no model set-up.
+  const bool footerVisible = footerVisible_.value_or(anySummary);
+  if (footerVisible && footer_->model() != footerModel_) footer_->setModel(footerModel_);
+  footer_->setVisible(footerVisible);
   if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;
 }
 
 void TDBGrid::FitFooter() {
+  if (footer_->model() != footerModel_) return;
   footer_->setColumnWidth(0, 0);
   for (int i = 0; i < footerModel_->columnCount(); ++i)
     footer_->setColumnWidth(i, view_->columnWidth(i));

@@ -332,6 +332,37 @@ TEST_F(Vista, OcultarUnContenedorYSubirLosSiguientesNoDejaHueco) {
   EXPECT_EQ(barra->maximum(), rango - alto);
 }
 
+// On a hidden host the range follows, once the host is shown, both the layout and what changed
+// while it was hidden.
+TEST_F(Vista, ElRangoSigueLoHechoConElAnfitrionOculto) {
+  anfitrion->hide();
+  anfitrion->resize(640, 150);
+  Mostrar(kDistribucion);
+  auto* area = static_cast<QScrollArea*>(vista.GetPanelCompuesto());
+  const auto fondo = [&] {
+    int abajo = 0;
+    for (const TPanelContenedor* contenedor : vista.GetContenedores())
+      if (!contenedor->isHidden()) abajo = std::max(abajo, Marco(contenedor).bottom() + 1);
+    return abajo - area->viewport()->height();
+  };
+  anfitrion->show();
+  QApplication::processEvents();
+  const int rango = area->verticalScrollBar()->maximum();
+  ASSERT_GT(rango, 0);
+  EXPECT_EQ(rango, fondo());
+
+  anfitrion->hide();
+  TPanelContenedor* oculto = Contenedor(48);
+  const int alto = oculto->height();
+  oculto->hide();
+  for (TPanelContenedor* siguiente : {Contenedor(49), vista.GetContenedores().back()})
+    siguiente->move(siguiente->x(), siguiente->y() - alto);
+  anfitrion->show();
+  QApplication::processEvents();
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), rango - alto);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), fondo());
+}
+
 // A point whose items are all invisible gives no containers and only the ends of the progress.
 TEST_F(Vista, UnPuntoInvisibleNoDaContenedores) {
   Mostrar(kOculto);

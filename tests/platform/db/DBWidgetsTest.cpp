@@ -330,6 +330,39 @@ TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
   EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid follows the data set";
 }
 
+// A footer shown only once totals come shows them under their columns, as wide as the grid's, one
+// row high; later totals and column widths reach it too.
+TEST_F(Controles, ElPieQueApareceTardeMuestraLosTotalesBajoSusColumnas) {
+  TDBGrid grilla;
+  grilla.resize(300, 200);
+  grilla.show();
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({{"Nombre", "", 120, skNone}, {"idPersonas", "", 60, skNone}});
+  QTableView* pie = nullptr;
+  for (QTableView* tabla : grilla.findChildren<QTableView*>())
+    if (tabla != grilla.View()) pie = tabla;
+  ASSERT_NE(pie, nullptr);
+  EXPECT_TRUE(pie->isHidden());
+
+  grilla.SetColumns({{"Nombre", "", 120, skCount}, {"idPersonas", "", 60, skSum}});
+  ASSERT_FALSE(pie->isHidden());
+  const auto celda = [&](int columna) {
+    return pie->model()->data(pie->model()->index(0, columna)).toString();
+  };
+  EXPECT_EQ(celda(0), "2");
+  EXPECT_EQ(celda(1), "3");
+  EXPECT_EQ(pie->columnWidth(0), 120);
+  EXPECT_EQ(pie->columnWidth(1), 60);
+  EXPECT_EQ(pie->height(), pie->rowHeight(0) + 2 * pie->frameWidth());
+
+  grilla.View()->setColumnWidth(1, 90);
+  EXPECT_EQ(pie->columnWidth(1), 90);
+  ds.Edit();
+  Campo("idPersonas")->SetAsInteger(5);
+  EXPECT_EQ(celda(1), "7");
+  ds.Cancel();
+}
+
 TEST_F(Controles, LaGrillaNoDejaUnaFilaQueNoSePuedeGuardar) {
   ds.BeforePost = [](TDataSet* d) {
     if (d->FieldByName("Nombre")->AsString().isEmpty()) Abort();
