@@ -2,7 +2,6 @@
 
 #include "core/qvRelojArena.h"
 
-#include <QHash>
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -111,7 +110,31 @@ struct TLectorTipo {
     Propiedad propiedad;
     bool avanzada;  // a kind attribute, not a general or leaf one
   };
-  QHash<QStringView, TLectura> atributos;
+  // The reading of a name, or none.
+  const TLectura* Buscar(QStringView nombre, quint32 clave) const {
+    for (size_t i = Posicion(clave);; i = (i + 1) % kPosiciones) {
+      const TEntrada& entrada = tabla[i];
+      if (entrada.nombre.isNull()) return nullptr;
+      if (entrada.clave == clave && nombre == entrada.nombre) return &entrada.lectura;
+    }
+  }
+  void Agregar(Propiedad p, bool avanzada) {
+    const QStringView nombre(plxDefinicion(p).nombre);
+    const quint32 clave = TAtributos::ClaveDe(nombre);
+    size_t i = Posicion(clave);
+    while (!tabla[i].nombre.isNull() && tabla[i].nombre != nombre) i = (i + 1) % kPosiciones;
+    tabla[i] = {clave, nombre, {p, avanzada}};
+  }
+
+  // Open addressing by the key of the name; a kind reads fewer than half as many names.
+  static constexpr size_t kPosiciones = 128;
+  static size_t Posicion(quint32 clave) { return (clave * 0x9E3779B1u) >> 25; }
+  struct TEntrada {
+    quint32 clave = 0;
+    QStringView nombre;
+    TLectura lectura{};
+  };
+  std::array<TEntrada, kPosiciones> tabla{};
   TValores inicio;
 };
 
@@ -125,7 +148,7 @@ const TLectorTipo& LectorTipo(int tipo) {
       const auto agregar = [&lector](const Lista& lista, bool avanzada) {
         for (Propiedad p : lista) {
           const TDefinicionPropiedad& definicion = plxDefinicion(p);
-          lector.atributos.insert(QStringView(definicion.nombre), {p, avanzada});
+          lector.Agregar(p, avanzada);
           switch (definicion.tipo) {
             case TipoValor::Texto:
               lector.inicio.Poner(p, QString());
@@ -160,9 +183,9 @@ TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int
   TValores valores = lector.inicio;
   std::bitset<size_t(Propiedad::Cantidad)> leidas;
   bool fallaGeneral = false, fallaAvanzada = false;
-  atributos.ParaCada([&](QStringView nombre, QStringView crudo) {
-    const auto encontrada = lector.atributos.constFind(nombre);
-    if (encontrada == lector.atributos.cend() || leidas.test(size_t(encontrada->propiedad))) return;
+  atributos.ParaCada([&](QStringView nombre, QStringView crudo, quint32 clave) {
+    const TLectorTipo::TLectura* encontrada = lector.Buscar(nombre, clave);
+    if (!encontrada || leidas.test(size_t(encontrada->propiedad))) return;
     const Propiedad p = encontrada->propiedad;
     leidas.set(size_t(p));
     switch (plxDefinicion(p).tipo) {

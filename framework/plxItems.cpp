@@ -8,23 +8,108 @@
 
 namespace plx {
 
-// The blocks of an arena: handed out in order, released together.
+namespace {
+
+// Where arenas take their blocks from: the blocks that the thread's earlier arenas released, up to
+// a bound, else the heap. Reads follow one another, so the next read finds its memory mapped
+// already instead of faulting every page in again; an arena asks for the same sizes each time.
+// A block goes back to the releasing thread's store.
+class TReservaBloques : public std::pmr::memory_resource {
+ public:
+  static TReservaBloques& Instancia() {
+    static TReservaBloques reserva;
+    return reserva;
+  }
+  // The bytes the calling thread keeps for its next arenas.
+  static size_t Guardados() { return guardados_ ? guardados_->bytes : 0; }
+  static constexpr size_t kMaximoGuardado = 64 * 1024 * 1024;
+
+ private:
+  struct TGuardados {
+    std::vector<std::pair<void*, size_t>> bloques;
+    size_t bytes = 0;
+    ~TGuardados() {
+      for (const auto& [bloque, tamanio] : bloques) ::operator delete(bloque, tamanio);
+    }
+  };
+  // Frees the thread's store when the thread ends; later releases go to the heap.
+  struct TFinHilo {
+    ~TFinHilo() {
+      delete guardados_;
+      guardados_ = nullptr;
+      terminado_ = true;
+    }
+  };
+  static bool Comun(size_t alineacion) { return alineacion <= __STDCPP_DEFAULT_NEW_ALIGNMENT__; }
+
+  void* do_allocate(size_t bytes, size_t alineacion) override {
+    if (!Comun(alineacion)) return ::operator new(bytes, std::align_val_t(alineacion));
+    if (guardados_) {
+      auto& bloques = guardados_->bloques;
+      for (auto it = bloques.begin(); it != bloques.end(); ++it) {
+        if (it->second != bytes) continue;
+        void* bloque = it->first;
+        guardados_->bytes -= bytes;
+        bloques.erase(it);
+        return bloque;
+      }
+    }
+    return ::operator new(bytes);
+  }
+
+  void do_deallocate(void* bloque, size_t bytes, size_t alineacion) override {
+    if (!Comun(alineacion))
+      ::operator delete(bloque, bytes, std::align_val_t(alineacion));
+    else if (!Guardar(bloque, bytes))
+      ::operator delete(bloque, bytes);
+  }
+
+  bool do_is_equal(const std::pmr::memory_resource& otro) const noexcept override {
+    return this == &otro;
+  }
+
+  static bool Guardar(void* bloque, size_t bytes) {
+    if (terminado_) return false;
+    static thread_local TFinHilo finHilo;
+    (void)&finHilo;
+    if (!guardados_) guardados_ = new TGuardados;
+    if (guardados_->bytes + bytes > kMaximoGuardado) return false;
+    guardados_->bloques.emplace_back(bloque, bytes);
+    guardados_->bytes += bytes;
+    return true;
+  }
+
+  static thread_local TGuardados* guardados_;
+  static thread_local bool terminado_;
+};
+
+thread_local TReservaBloques::TGuardados* TReservaBloques::guardados_ = nullptr;
+thread_local bool TReservaBloques::terminado_ = false;
+
+}  // namespace
+
+// The blocks of an arena: handed out in order, released together when its last holder lets go.
 class TBloquesArena {
  public:
   void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
+  void Retener() { ++holders_; }
+  void Soltar() {
+    if (--holders_ == 0) delete this;
+  }
   // The arena of the thread's innermost TArenaItems, or none.
-  static std::shared_ptr<TBloquesArena> Actual() { return actual_ ? actual_->bloques_ : nullptr; }
+  static TBloquesArena* Actual() { return actual_ ? actual_->bloques_ : nullptr; }
   static thread_local TArenaItems* actual_;
   QStringList lineas;
 
  private:
-  std::pmr::monotonic_buffer_resource recurso_{64 * 1024};
+  std::pmr::monotonic_buffer_resource recurso_{64 * 1024, &TReservaBloques::Instancia()};
+  size_t holders_ = 0;
 };
 
 thread_local TArenaItems* TBloquesArena::actual_ = nullptr;
 
-TArenaItems::TArenaItems()
-    : anterior_(TBloquesArena::actual_), bloques_(std::make_shared<TBloquesArena>()) {
+TArenaItems::TArenaItems() : anterior_(TBloquesArena::actual_), bloques_(new TBloquesArena) {
+  bloques_->Retener();
   TBloquesArena::actual_ = this;
 }
 
@@ -34,6 +119,7 @@ TArenaItems::TArenaItems(const QStringList& lineas) : TArenaItems() {
 
 TArenaItems::~TArenaItems() {
   TBloquesArena::actual_ = anterior_;
+  bloques_->Soltar();
 }
 
 bool TArenaItems::Retiene(const QStringList& lineas) {
@@ -43,28 +129,36 @@ bool TArenaItems::Retiene(const QStringList& lineas) {
 
 namespace {
 
-// Gives an item's memory from an arena, which the item's control block keeps alive.
+// Gives an item's memory from an arena, which the item's control block holds.
 template <typename T>
 struct TAsignadorArena {
   using value_type = T;
-  explicit TAsignadorArena(std::shared_ptr<TBloquesArena> bloques) : bloques(std::move(bloques)) {}
+  explicit TAsignadorArena(TBloquesArena* bloques) : bloques(bloques) { bloques->Retener(); }
+  TAsignadorArena(const TAsignadorArena& otro) : TAsignadorArena(otro.bloques) {}
   template <typename U>
-  TAsignadorArena(const TAsignadorArena<U>& otro) : bloques(otro.bloques) {}
+  TAsignadorArena(const TAsignadorArena<U>& otro) : TAsignadorArena(otro.bloques) {}
+  TAsignadorArena& operator=(const TAsignadorArena& otro) {
+    otro.bloques->Retener();
+    bloques->Soltar();
+    bloques = otro.bloques;
+    return *this;
+  }
+  ~TAsignadorArena() { bloques->Soltar(); }
   T* allocate(size_t n) { return static_cast<T*>(bloques->Reservar(n * sizeof(T), alignof(T))); }
   void deallocate(T*, size_t) {}
   template <typename U>
   bool operator==(const TAsignadorArena<U>& otro) const {
     return bloques == otro.bloques;
   }
-  std::shared_ptr<TBloquesArena> bloques;
+  TBloquesArena* bloques;
 };
 
 // A new object (an item, a list of observers) in the thread's arena when there is one, else on
 // the heap.
 template <typename T>
 std::shared_ptr<T> Nuevo() {
-  if (auto bloques = TBloquesArena::Actual())
-    return std::allocate_shared<T>(TAsignadorArena<T>(std::move(bloques)));
+  if (TBloquesArena* bloques = TBloquesArena::Actual())
+    return std::allocate_shared<T>(TAsignadorArena<T>(bloques));
   return std::make_shared<T>();
 }
 
@@ -220,17 +314,64 @@ bool EsPropiedadGrilla(P p) {
          p == P::Titulos || p == P::Totales;
 }
 
+// The entries of a list value: slices of the value's own characters when none needs decoding,
+// else decoded texts.
+class TEntradas {
+ public:
+  TEntradas(const TValores& valores, P p) : crudas_(valores.Trozos(p, trozos_)) {
+    if (crudas_) return;
+    textos_ = valores.Lista(p);
+    for (const QString& texto : textos_) trozos_.append(texto);
+  }
+  TEntradas(const TEntradas&) = delete;
+  TEntradas& operator=(const TEntradas&) = delete;
+  qsizetype size() const { return trozos_.size(); }
+  QStringView at(qsizetype i) const { return trozos_[i]; }
+  // Gives p of the values the entry (none: an empty text).
+  void Poner(TValores& hacia, P p, qsizetype i) const {
+    const QStringView entrada = i < size() ? at(i) : QStringView();
+    if (crudas_)
+      hacia.PonerCrudo(p, entrada);
+    else
+      hacia.Poner(p, entrada.toString());
+  }
+
+ private:
+  QVarLengthArray<QStringView, 16> trozos_;
+  QStringList textos_;
+  bool crudas_;
+};
+
 // For each number from 0 to cantidad - 1, whether the list holds it as decimal text.
-std::vector<bool> Numeros(const QStringList& lista, qsizetype cantidad) {
+std::vector<bool> Numeros(const TEntradas& lista, qsizetype cantidad) {
   std::vector<bool> contiene(size_t(cantidad), false);
-  for (qsizetype numero = 0; numero < cantidad; ++numero)
-    contiene[size_t(numero)] = lista.contains(QString::number(numero));
+  for (qsizetype i = 0; i < lista.size(); ++i) {
+    const QStringView entrada = lista.at(i);
+    if (entrada.isEmpty() || entrada.size() > 9 || (entrada.size() > 1 && entrada.front() == u'0'))
+      continue;
+    qsizetype numero = 0;
+    for (QChar c : entrada) {
+      if (c < u'0' || c > u'9') {
+        numero = cantidad;
+        break;
+      }
+      numero = numero * 10 + (c.unicode() - u'0');
+    }
+    if (numero < cantidad) contiene[size_t(numero)] = true;
+  }
   return contiene;
+}
+
+// Whether a grid of components of that many rows and columns (the corner column included) has
+// its heading rows and columns within them and at most kMaximoCeldas cells.
+bool CeldasValidas(qint64 filas, qint64 columnas, int tituloFilas, int tituloColumnas) {
+  return tituloFilas >= 0 && tituloFilas <= filas && tituloColumnas >= 0 &&
+         tituloColumnas <= columnas && filas * columnas <= TGrillaComponentes::kMaximoCeldas;
 }
 
 // Gives the item the leaf properties of the values.
 void CopiarHoja(const TValores& desde, TValores& hacia) {
-  for (auto p = size_t(P::Fuente); p <= size_t(P::IgnorarPlantilla); ++p) hacia.Copiar(desde, P(p));
+  hacia.CopiarRango(desde, P::Fuente, P::IgnorarPlantilla);
 }
 
 }  // namespace
@@ -346,25 +487,82 @@ void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
     AgregarPropio({crudo.toString(), {}, indice, true});
 }
 
-void TValores::Copiar(const TValores& otros, Propiedad p) {
+void TValores::Copiar(const TValores& otros, Propiedad p, Propiedad en) {
   const auto indice = (unsigned char)p;
   switch (plxDefinicion(p).tipo) {
     case T::Entero:
-      enteros_[kIndices[indice]] = otros.enteros_[kIndices[indice]];
+      enteros_[kIndices[size_t(en)]] = otros.enteros_[kIndices[indice]];
       return;
     case T::Logico:
-      Poner(p, otros.Logico(p));
+      Poner(en, otros.Logico(p));
       return;
     case T::Texto:
     case T::Lista:
       if (const TCadena* cadena = otros.BuscarCadena(indice)) {
-        PonerCrudo(p, QStringView(cadena->datos, cadena->tamanio));
+        PonerCrudo(en, QStringView(cadena->datos, cadena->tamanio));
         return;
       }
-      Quitar(indice);
-      if (const TPropio* propio = otros.BuscarPropio(indice)) AgregarPropio(*propio);
+      Quitar((unsigned char)en);
+      if (const TPropio* propio = otros.BuscarPropio(indice)) {
+        TPropio copia = *propio;
+        copia.indice = (unsigned char)en;
+        AgregarPropio(std::move(copia));
+      }
       return;
   }
+}
+
+void TValores::CopiarRango(const TValores& otros, Propiedad desde, Propiedad hasta) {
+  const auto primero = (unsigned char)desde, ultimo = (unsigned char)hasta;
+  const auto enRango = [primero, ultimo](unsigned char indice) {
+    return indice >= primero && indice <= ultimo;
+  };
+  for (unsigned char p = primero; p <= ultimo; ++p) {
+    if (kPropiedades[p].tipo == T::Entero)
+      enteros_[kIndices[p]] = otros.enteros_[kIndices[p]];
+    else if (kPropiedades[p].tipo == T::Logico)
+      Poner(P(p), otros.Logico(P(p)));
+  }
+  for (int k = 0; k < cantidadCadenas_;) {
+    if (enRango(cadenas_[size_t(k)].indice))
+      cadenas_[size_t(k)] = cadenas_[size_t(--cantidadCadenas_)];
+    else
+      ++k;
+  }
+  if (propios_)
+    std::erase_if(*propios_, [&](const TPropio& propio) { return enRango(propio.indice); });
+  for (int k = 0; k < otros.cantidadCadenas_; ++k) {
+    const TCadena& cadena = otros.cadenas_[size_t(k)];
+    if (!enRango(cadena.indice)) continue;
+    if (cantidadCadenas_ < kCadenas)
+      cadenas_[size_t(cantidadCadenas_++)] = cadena;
+    else
+      AgregarPropio(
+          {QStringView(cadena.datos, cadena.tamanio).toString(), {}, cadena.indice, true});
+  }
+  if (otros.propios_)
+    for (const TPropio& propio : *otros.propios_)
+      if (enRango(propio.indice)) AgregarPropio(propio);
+}
+
+bool TValores::Trozos(Propiedad p, QVarLengthArray<QStringView, 16>& trozos) const {
+  trozos.clear();
+  const TCadena* cadena = BuscarCadena((unsigned char)p);
+  if (!cadena) return !BuscarPropio((unsigned char)p);
+  const QStringView texto(cadena->datos, cadena->tamanio);
+  const QStringView separador = u"&#13;&#10;";
+  qsizetype inicio = 0;
+  for (qsizetype i = texto.indexOf(u'&'); i >= 0; i = texto.indexOf(u'&', i)) {
+    if (!texto.sliced(i).startsWith(separador)) {
+      trozos.clear();
+      return false;
+    }
+    trozos.append(texto.sliced(inicio, i - inicio));
+    i += separador.size();
+    inicio = i;
+  }
+  trozos.append(texto.sliced(inicio));
+  return true;
 }
 
 int TValores::Entero(Propiedad p) const {
@@ -787,58 +985,62 @@ void TGrillaComponentes::ConstruirCon(TValores valores) {
 
 void TGrillaComponentes::GenerarCeldas() {
   VaciarSinAviso();
-  if (!DimensionesValidas()) return;
-  TCambios cambios(Sujeto());
   const TValores& propios = Valores();
-
-  const QStringList filas = propios.Lista(P::Filas);
-  QStringList columnas = propios.Lista(P::ColumnasLista);
-  columnas.prepend(QString());
-  QStringList campos = propios.Lista(P::Campos);
+  const TEntradas filas(propios, P::Filas);
+  const TEntradas columnas(propios, P::ColumnasLista);  // after the corner column
   const int tituloFilas = propios.Entero(P::TituloFilas);
   const int tituloColumnas = propios.Entero(P::TituloColumnas);
+  const qsizetype cantidadColumnas = columnas.size() + 1;
+  if (!CeldasValidas(filas.size(), cantidadColumnas, tituloFilas, tituloColumnas)) return;
+  TCambios cambios(Sujeto());
+
+  const TEntradas campos(propios, P::Campos);
   const int filasDatos = int(filas.size()) - tituloFilas;
-  const int columnasDatos = int(columnas.size()) - tituloColumnas;
+  const int columnasDatos = int(cantidadColumnas) - tituloColumnas;
   if (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos) {
-    while (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos)
-      campos.append(QString());
-    Guardar(P::Campos, campos);
+    QStringList completos;
+    for (qsizetype i = 0; i < campos.size(); ++i) completos.append(campos.at(i).toString());
+    while (completos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos)
+      completos.append(QString());
+    Guardar(P::Campos, completos);
   }
-  Reservar(size_t(filas.size() * columnas.size()));
-  const std::vector<bool> filasTotal = Numeros(propios.Lista(P::FilasTotal), filas.size());
-  const std::vector<bool> columnasTotal = Numeros(propios.Lista(P::ColumnasTotal), columnas.size());
+  Reservar(size_t(filas.size() * cantidadColumnas));
+  const std::vector<bool> filasTotal = Numeros(TEntradas(propios, P::FilasTotal), filas.size());
+  const std::vector<bool> columnasTotal =
+      Numeros(TEntradas(propios, P::ColumnasTotal), cantidadColumnas);
   const std::vector<bool> filasCalculadas =
-      Numeros(propios.Lista(P::FilasCalculadas), filas.size());
+      Numeros(TEntradas(propios, P::FilasCalculadas), filas.size());
   const std::vector<bool> columnasCalculadas =
-      Numeros(propios.Lista(P::ColumnasCalculadas), columnas.size());
+      Numeros(TEntradas(propios, P::ColumnasCalculadas), cantidadColumnas);
 
   // What every cell takes: the grid's leaf properties, with the grid's table written last.
   TValores hoja;
   CopiarHoja(propios, hoja);
   hoja.Poner(P::BordePlano, true);
-  if (hoja.Texto(P::Descripcion).isEmpty()) hoja.Poner(P::Descripcion, hoja.Texto(P::Tabla));
+  if (hoja.Texto(P::Descripcion).isEmpty()) hoja.Copiar(hoja, P::Tabla, P::Descripcion);
 
   for (int r = 0; r < filas.size(); ++r) {
-    for (int c = 0; c < columnas.size(); ++c) {
+    for (int c = 0; c < cantidadColumnas; ++c) {
       const bool encabezado = r < tituloFilas || c < tituloColumnas;
+      const qsizetype indiceCampo = columnasDatos * (r - tituloFilas) + (c - tituloColumnas);
       TItem celda;
-      QString campo;
-      if (encabezado) {
+      if (encabezado)
         celda = Nuevo<THojaTitulo>();
-      } else {
-        campo = campos.at(columnasDatos * (r - tituloFilas) + (c - tituloColumnas));
-        if (campo.contains(u"lookup$", Qt::CaseInsensitive))
-          celda = Nuevo<THojaListaDesplegableLookup>();
-        else
-          celda = Nuevo<THojaCuadro>();
-      }
+      else if (indiceCampo < campos.size() &&
+               campos.at(indiceCampo).contains(u"lookup$", Qt::CaseInsensitive))
+        celda = Nuevo<THojaListaDesplegableLookup>();
+      else
+        celda = Nuevo<THojaCuadro>();
       TValores& suyos = ValoresDe(*celda);
       CopiarHoja(hoja, suyos);
       if (encabezado) {
         suyos.Poner(P::EsCelda, true);
-        suyos.Poner(P::Titulo, c > 0 ? columnas.at(c) : filas.at(r));
+        if (c > 0)
+          columnas.Poner(suyos, P::Titulo, c - 1);
+        else
+          filas.Poner(suyos, P::Titulo, r);
       } else {
-        suyos.Poner(P::Campo, campo);
+        campos.Poner(suyos, P::Campo, indiceCampo);
         if (celda->Tipo() == tiListaClave)
           for (P p : {P::TablaLookup, P::CampoLookup, P::CampoClave}) suyos.Copiar(propios, p);
       }
@@ -858,12 +1060,9 @@ void TGrillaComponentes::GenerarCeldas() {
 }
 
 bool TGrillaComponentes::DimensionesValidas() const {
-  const qint64 filas = Lista(P::Filas).size();
-  const qint64 columnas = Lista(P::ColumnasLista).size() + 1;
-  const int tituloFilas = Entero(P::TituloFilas);
-  const int tituloColumnas = Entero(P::TituloColumnas);
-  return tituloFilas >= 0 && tituloFilas <= filas && tituloColumnas >= 0 &&
-         tituloColumnas <= columnas && filas * columnas <= kMaximoCeldas;
+  return CeldasValidas(TEntradas(Valores(), P::Filas).size(),
+                       TEntradas(Valores(), P::ColumnasLista).size() + 1, Entero(P::TituloFilas),
+                       Entero(P::TituloColumnas));
 }
 
 TItem plxCrearItem(int tipo) {

@@ -158,7 +158,15 @@ class TValores {
   void Poner(Propiedad p, QStringList valor);
   void PonerCrudo(Propiedad p, QStringView crudo);
   // Gives p the value that otros holds for it.
-  void Copiar(const TValores& otros, Propiedad p);
+  void Copiar(const TValores& otros, Propiedad p) { Copiar(otros, p, p); }
+  // Gives en the value that otros holds for p, a property of the same type.
+  void Copiar(const TValores& otros, Propiedad p, Propiedad en);
+  // Gives every property from desde to hasta the value that otros holds for it.
+  void CopiarRango(const TValores& otros, Propiedad desde, Propiedad hasta);
+  // The entries of a list kept as the file writes it, as slices of its characters (which live as
+  // long as the value's), when no entry needs decoding: the only references are the CR LF
+  // between entries. False otherwise.
+  bool Trozos(Propiedad p, QVarLengthArray<QStringView, 16>& trozos) const;
   int Entero(Propiedad p) const;
   bool Logico(Propiedad p) const;
   QString Texto(Propiedad p) const;
@@ -429,7 +437,8 @@ class TGrillaComponentes : public TComponenteCompuesto {
 
 // While one lives on a thread, the items made there share one block arena instead of a heap block
 // each; the arena lasts as long as any of its items. Meant for a read that makes many items at
-// once.
+// once. The items of one arena are released on one thread at a time (its count of holders is not
+// atomic), as every item of the model is.
 class TArenaItems {
  public:
   TArenaItems();
@@ -443,7 +452,7 @@ class TArenaItems {
 
  private:
   TArenaItems* anterior_;
-  std::shared_ptr<class TBloquesArena> bloques_;
+  class TBloquesArena* bloques_;  // held by this object and by every object made in it
   friend class TBloquesArena;
 };
 

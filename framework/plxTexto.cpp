@@ -31,12 +31,6 @@ bool EsCaracterEscapado(QChar c) {
   return u == '\r' || u == '\n' || u == '"' || u == '<' || u == '>' || u == '&';
 }
 
-quint32 Clave(QStringView nombre) {
-  if (nombre.isEmpty()) return 0;
-  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
-         nombre.back().unicode();
-}
-
 }  // namespace
 
 QStringList plxLeerLineas(const QByteArray& bytes) {
@@ -148,31 +142,40 @@ std::optional<int> plxEntero(QStringView texto) {
   return int(valor);
 }
 
+quint32 TAtributos::ClaveDe(QStringView nombre) {
+  if (nombre.isEmpty()) return 0;
+  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
+         nombre.back().unicode();
+}
+
 TAtributos::TAtributos(QStringView linea) {
+  const char16_t* const datos = linea.utf16();
   const qsizetype n = linea.size();
   qsizetype i = 0;
   while (i < n) {
-    if (linea.at(i) != u' ') {
+    if (datos[i] != u' ') {
       ++i;
       continue;
     }
     qsizetype j = i + 1;
-    while (j < n && linea.at(j) != u'=' && linea.at(j) != u' ' && linea.at(j) != u'"') ++j;
-    if (j + 1 >= n || j == i + 1 || linea.at(j) != u'=' || linea.at(j + 1) != u'"') {
+    while (j < n && datos[j] != u'=' && datos[j] != u' ' && datos[j] != u'"') ++j;
+    if (j + 1 >= n || j == i + 1 || datos[j] != u'=' || datos[j + 1] != u'"') {
       i = j;
       continue;
     }
     const qsizetype inicioValor = j + 2;
-    const qsizetype finValor = linea.indexOf(u'"', inicioValor);
-    if (finValor < 0) break;
-    const QStringView nombre = linea.mid(i + 1, j - i - 1);
-    pares_.append(Par{Clave(nombre), nombre, linea.mid(inicioValor, finValor - inicioValor)});
+    qsizetype finValor = inicioValor;
+    while (finValor < n && datos[finValor] != u'"') ++finValor;
+    if (finValor == n) break;
+    const QStringView nombre(datos + i + 1, j - i - 1);
+    pares_.append(
+        Par{ClaveDe(nombre), nombre, QStringView(datos + inicioValor, finValor - inicioValor)});
     i = finValor + 1;
   }
 }
 
 const QStringView* TAtributos::Crudo(QStringView nombre) const {
-  const quint32 clave = Clave(nombre);
+  const quint32 clave = ClaveDe(nombre);
   for (const Par& par : pares_)
     if (par.clave == clave && par.nombre == nombre) return &par.valor;
   return nullptr;

@@ -57,11 +57,13 @@ class TAtributos {
   // The decoded value split at CR LF; an empty list when the pair is missing.
   QStringList Lista(QStringView nombre) const;
 
-  // Calls f(name, undecoded value) for each pair in line order.
+  // Calls f(name, undecoded value, ClaveDe(name)) for each pair in line order.
   template <typename F>
   void ParaCada(F&& f) const {
-    for (const Par& par : pares_) f(par.nombre, par.valor);
+    for (const Par& par : pares_) f(par.nombre, par.valor, par.clave);
   }
+  // A key of a name made of its length and end characters: equal names have equal keys.
+  static quint32 ClaveDe(QStringView nombre);
   // The conversions of the accessors above, from an undecoded value.
   static QString TextoDe(QStringView crudo);
   static std::optional<int> EnteroDe(QStringView crudo);
@@ -71,7 +73,7 @@ class TAtributos {
  private:
   const QStringView* Crudo(QStringView nombre) const;
   struct Par {
-    quint32 clave;  // length and end characters of the name, compared before the name itself
+    quint32 clave;  // ClaveDe(nombre), compared before the name itself
     QStringView nombre;
     QStringView valor;
   };

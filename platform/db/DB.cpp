@@ -8,9 +8,68 @@
 
 #include "platform/db/DBFilter.h"
 
+namespace {
+
+// The value arrays of released records, kept for this thread's next loads up to a bound, so that
+// loading a row takes no array from the heap and releasing it gives none back (arrays of
+// hundreds of bytes cost the heap dearly when tens of thousands come and go at once). An array
+// comes back empty, whatever it held.
+class RowArrays {
+ public:
+  static std::vector<QVariant> Take(size_t capacity) {
+    if (pool_ && !pool_->empty() && pool_->back().capacity() >= capacity) {
+      std::vector<QVariant> row = std::move(pool_->back());
+      pool_->pop_back();
+      kept_ -= row.capacity();
+      return row;
+    }
+    std::vector<QVariant> row;
+    row.reserve(capacity);
+    return row;
+  }
+
+  static void Give(std::vector<QVariant>& row) {
+    row.clear();
+    if (ended_ || row.capacity() == 0 || kept_ + row.capacity() > kMaximumKept) return;
+    static thread_local Cleanup cleanup;
+    (void)&cleanup;
+    if (!pool_) pool_ = new std::vector<std::vector<QVariant>>;
+    kept_ += row.capacity();
+    pool_->push_back(std::move(row));
+  }
+
+  static size_t Kept() { return kept_; }
+
+ private:
+  static constexpr size_t kMaximumKept = 2 * 1024 * 1024;  // values, 64 MB
+  // Frees the thread's arrays when the thread ends; later ones go to the heap.
+  struct Cleanup {
+    ~Cleanup() {
+      delete pool_;
+      pool_ = nullptr;
+      kept_ = 0;
+      ended_ = true;
+    }
+  };
+  static thread_local std::vector<std::vector<QVariant>>* pool_;
+  static thread_local size_t kept_;
+  static thread_local bool ended_;
+};
+
+thread_local std::vector<std::vector<QVariant>>* RowArrays::pool_ = nullptr;
+thread_local size_t RowArrays::kept_ = 0;
+thread_local bool RowArrays::ended_ = false;
+
+}  // namespace
+
 struct TDataSet::Record {
   std::vector<QVariant> values;   // data slots, then calculated slots
   quint64 serial = NextSerial();  // what its bookmark holds
+
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  ~Record() { RowArrays::Give(values); }
 
   static quint64 NextSerial() {
     static std::atomic<quint64> last{0};
@@ -829,6 +888,17 @@ void TDataSet::ClearRows() {
   view_.clear();
   Journal({.kind = Change::Reloaded, .table = std::exchange(table_, {})});
   current_ = 0;
+}
+
+std::vector<QVariant> TDataSet::NewRow() {
+  CreateFields();
+  std::vector<QVariant> values = RowArrays::Take(size_t(dataSlots_ + calcSlots_));
+  values.resize(size_t(dataSlots_));
+  return values;
+}
+
+size_t TDataSet::KeptRowValues() {
+  return RowArrays::Kept();
 }
 
 void TDataSet::LoadRow(std::vector<QVariant> values) {

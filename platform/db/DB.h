@@ -363,7 +363,12 @@ class TDataSet : public QObject {
   // converted to the fields' types).
   // After loading, ResyncAfterLoad() shows the first record to bound controls.
   void ClearRows();
+  // A row of null data values to fill for LoadRow, in an array that released records left when
+  // there is one.
+  std::vector<QVariant> NewRow();
   void LoadRow(std::vector<QVariant> values);
+  // The values that released records' arrays, kept for the thread's next loads, have room for.
+  static size_t KeptRowValues();
   void ResyncAfterLoad();
   // Puts fresh values into fields of the current record in place, without events: into the edit
   // buffer while editing or inserting, else into the stored record (its old values too).

@@ -169,7 +169,7 @@ TnxResultado convertir(PGresult* r, TnxLector* lector) {
   if (lector && PQresultStatus(r) == PGRES_TUPLES_OK) {
     const std::vector<int> columnas = lector->Columnas(out.Campos);
     for (int i = 0; i < filas; ++i) {
-      std::vector<QVariant> fila(columnas.size());
+      std::vector<QVariant> fila = lector->NuevaFila(columnas.size());
       for (size_t k = 0; k < columnas.size(); ++k)
         if (columnas[k] >= 0 && !PQgetisnull(r, i, columnas[k])) fila[k] = valor(i, columnas[k]);
       lector->Fila(std::move(fila));

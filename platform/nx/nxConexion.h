@@ -55,6 +55,8 @@ class TnxLector {
   virtual ~TnxLector() = default;
   // Before the rows: for each value of a row, the result's column it takes (-1: none).
   virtual std::vector<int> Columnas(const QVector<TnxCampo>& campos) = 0;
+  // A row of that many null values for Fila to take.
+  virtual std::vector<QVariant> NuevaFila(size_t valores) { return std::vector<QVariant>(valores); }
   virtual void Fila(std::vector<QVariant> valores) = 0;
 };
 

@@ -139,6 +139,11 @@ class TnxDataSet::Cargador : public TnxLector {
     return columnas;
   }
 
+  std::vector<QVariant> NuevaFila(size_t valores) override {
+    std::vector<QVariant> fila = ds_.NewRow();
+    fila.resize(valores);
+    return fila;
+  }
   void Fila(std::vector<QVariant> valores) override { ds_.LoadRow(std::move(valores)); }
 
  private:
@@ -156,7 +161,7 @@ void TnxDataSet::LoadResult(TnxResultado r) {
   Cargador cargador(*this, false);
   const std::vector<int> columnas = cargador.Columnas(r.Campos);
   for (auto& fila : r.Filas) {
-    std::vector<QVariant> valores(columnas.size());
+    std::vector<QVariant> valores = cargador.NuevaFila(columnas.size());
     for (size_t k = 0; k < columnas.size(); ++k)
       if (columnas[k] >= 0 && !fila[columnas[k]].isNull())
         valores[k] = std::move(fila[columnas[k]]);

@@ -505,3 +505,41 @@ TEST(Escritura, EncabezadosYPuntosNuevos) {
   ASSERT_EQ(archivo->CantidadPuntos(), 1);
   EXPECT_EQ(archivo->GetPunto(0)->CantidadSubPuntos(), 1);
 }
+
+TEST(Archivo, LasCeldasDeUnaGrillaLeidaTomanSusListasDecodificadas) {
+  // Filas carries a reference inside an entry, FilasTotal a CR LF written with other digits; the
+  // other lists only separate their entries.
+  const auto archivo = DeLineas(
+      {kDeclaracionTexto, kCabecera, R"(<Punto Visible="1">)",
+       R"(<Item Tipo="12" Filas="&#13;&#10;F&#38;1&#13;&#10;F2" Columnas="C1&#13;&#10;C2" )"
+       R"(Campos="a&#13;&#10;b lookup$" FilasTotal="02&#013;&#010;1" TituloFilas="1" TituloColumnas="1">)",
+       "</Item>", "</Punto>", "</Ficha>"});
+  archivo->Analizar();
+  archivo->SeleccionarPunto(0, -1);
+  const auto& grilla = static_cast<const TItemPuntoCompuesto&>(*Grupo(*archivo).GetItem(0));
+  ASSERT_EQ(grilla.Cantidad(), 9);
+  const char* titulos[] = {"", "C1", "C2", "F&1", nullptr, nullptr, "F2", nullptr, nullptr};
+  const char* campos[] = {nullptr, nullptr, nullptr, nullptr, "a", "b lookup$", nullptr, "", ""};
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    const TItem celda = grilla.GetItem(i);
+    if (titulos[i]) EXPECT_EQ(celda->Texto(P::Titulo), titulos[i]);
+    if (campos[i]) EXPECT_EQ(celda->Texto(P::Campo), campos[i]);
+  }
+  EXPECT_EQ(grilla.GetItem(5)->Tipo(), tiListaClave);
+  EXPECT_TRUE(grilla.GetItem(4)->Logico(P::Autollenado));                        // row 1
+  for (int i : {7, 8}) EXPECT_FALSE(grilla.GetItem(i)->Logico(P::Autollenado));  // "02" is not 2
+}
+
+TEST(Archivo, UnNombreParecidoAUnAtributoNoLoDa) {
+  // "Tituxo" has the length and the first and last letters of "Titulo".
+  const auto archivo =
+      DeLineas({kDeclaracionTexto, kCabecera, R"(<Punto Visible="1">)",
+                R"(<Item Tipo="0" Tituxo="no" Ancho="7">)", "</Item>",
+                R"(<Item Tipo="0" Tituxo="no" Titulo="sí">)", "</Item>", "</Punto>", "</Ficha>"});
+  archivo->Analizar();
+  archivo->SeleccionarPunto(0, -1);
+  EXPECT_EQ(Grupo(*archivo).GetItem(0)->Texto(P::Titulo), "");
+  EXPECT_EQ(Grupo(*archivo).GetItem(0)->Entero(P::Ancho), 7);
+  EXPECT_EQ(Grupo(*archivo).GetItem(1)->Texto(P::Titulo), "sí");
+}

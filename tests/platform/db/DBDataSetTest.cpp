@@ -203,6 +203,13 @@ class Remota : public TDataSet {
   void Refrescar(const QString& campo, const QVariant& valor) {
     RefreshRecord({{FieldByName(campo), valor}});
   }
+  std::vector<QVariant> FilaNueva() { return NewRow(); }
+  void CargarSola(std::vector<QVariant> fila) {
+    ClearRows();
+    LoadRow(std::move(fila));
+    ResyncAfterLoad();
+  }
+  static size_t Guardados() { return KeptRowValues(); }
 
  protected:
   void InternalOpen() override {
@@ -244,6 +251,27 @@ TEST(SubclaseDeTDataSet, CargaFilasAlAbrirSinEventos) {
   EXPECT_EQ(eventos, 0);
   EXPECT_EQ(ds.RecordCount(), 1);
   EXPECT_EQ(ds.RecNo(), 1);
+}
+
+TEST(SubclaseDeTDataSet, UnaFilaNuevaNoGuardaValoresDeRegistrosLiberados) {
+  {
+    Remota vieja;
+    vieja.filas = {{1, QString("Ana"), true}, {2, QString("Beto"), false}};
+    vieja.Open();
+  }
+  const size_t guardados = Remota::Guardados();
+  ASSERT_GE(guardados, 6u) << "released records keep their arrays for the next loads";
+  Remota nueva;
+  nueva.Open();
+  std::vector<QVariant> fila = nueva.FilaNueva();
+  EXPECT_LT(Remota::Guardados(), guardados) << "the row takes a kept array";
+  ASSERT_EQ(fila.size(), 3u);
+  for (const QVariant& valor : fila) EXPECT_TRUE(valor.isNull());
+  fila[0] = 3;
+  nueva.CargarSola(std::move(fila));
+  EXPECT_EQ(nueva.FieldByName("idPersonas")->AsInteger(), 3);
+  EXPECT_TRUE(nueva.FieldByName("Nombre")->IsNull());
+  EXPECT_TRUE(nueva.FieldByName("Activo")->IsNull());
 }
 
 TEST(SubclaseDeTDataSet, LaEscrituraVeValoresNuevosYAnteriores) {
