@@ -93,7 +93,9 @@ class TBloquesArena {
  public:
   void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
   void Retener() { ++holders_; }
-  void Soltar() {
+  // Kept out of line: inlined into the shared pointers' allocator copies, it makes the compiler
+  // see a use after the last release that the count rules out.
+  [[gnu::noinline]] void Soltar() {
     if (--holders_ == 0) delete this;
   }
   // The arena of the thread's innermost TArenaItems, or none.

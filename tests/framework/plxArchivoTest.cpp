@@ -523,8 +523,12 @@ TEST(Archivo, LasCeldasDeUnaGrillaLeidaTomanSusListasDecodificadas) {
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     const TItem celda = grilla.GetItem(i);
-    if (titulos[i]) EXPECT_EQ(celda->Texto(P::Titulo), titulos[i]);
-    if (campos[i]) EXPECT_EQ(celda->Texto(P::Campo), campos[i]);
+    if (titulos[i]) {
+      EXPECT_EQ(celda->Texto(P::Titulo), titulos[i]);
+    }
+    if (campos[i]) {
+      EXPECT_EQ(celda->Texto(P::Campo), campos[i]);
+    }
   }
   EXPECT_EQ(grilla.GetItem(5)->Tipo(), tiListaClave);
   EXPECT_TRUE(grilla.GetItem(4)->Logico(P::Autollenado));                        // row 1
