@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,9 +89,30 @@ void veldEn(const std::string& base, const std::vector<std::string>& argumentos,
   if (correr(todo, entrada, &salida) != 0) throw std::runtime_error("veld: " + salida);
 }
 
+// Holds an exclusive lock on a file for its lifetime (none when the file cannot be opened).
+class CandadoArchivo {
+ public:
+  explicit CandadoArchivo(const std::string& ruta)
+      : fd_(open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~CandadoArchivo() {
+    if (fd_ >= 0) close(fd_);
+  }
+  CandadoArchivo(const CandadoArchivo&) = delete;
+  CandadoArchivo& operator=(const CandadoArchivo&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Drops the scratch databases, and the roles of scratch databases already gone, whose test
-// process no longer runs.
+// process no longer runs. Test programs start side by side: one at a time sweeps, under a lock
+// file of the cluster's port, so that two never drop the same leftovers at once; a leftover that
+// cannot be dropped is reported and left, since it is not this test's database.
 void eliminarAbandonadas() {
+  const CandadoArchivo candado("/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) +
+                               ".lock");
   const std::string prefijo = std::string(kPrefijo) + "%";
   for (const auto& fila : consultarEn(
            "postgres", "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
@@ -100,7 +122,13 @@ void eliminarAbandonadas() {
     const std::string base = *fila.at(0);
     const long pid =
         std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) veldEn(base, {"drop"});
+    if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    try {
+      veldEn(base, {"drop"});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "No se pudo eliminar la base abandonada %s: %s\n", base.c_str(),
+                   e.what());
+    }
   }
 }
 
