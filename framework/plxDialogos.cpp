@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -60,12 +59,6 @@ bool Editando(const TDataSet& datos) {
 
 TDataSet* DatosDe(const TDataSource* fuente) {
   return fuente ? fuente->DataSet() : nullptr;
-}
-
-// The colour with each of its red, green and blue parts divided by 1.1.
-QColor Oscurecido(const QColor& color) {
-  const auto parte = [](int valor) { return int(std::lround(valor / 1.1)); };
-  return QColor(parte(color.red()), parte(color.green()), parte(color.blue()));
 }
 
 void Pintar(QWidget* control, const QBrush& fondo) {
@@ -340,7 +333,7 @@ class TfrmPunto : public QDialog {
     QLinearGradient degrade(0, 0, 0, 1);
     degrade.setCoordinateMode(QGradient::ObjectMode);
     degrade.setColorAt(0, fondo);
-    degrade.setColorAt(1, Oscurecido(fondo));
+    degrade.setColorAt(1, plxOscurecido(fondo));
     Pintar(panel, degrade);
   }
 

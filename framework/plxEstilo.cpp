@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <cmath>
 #include <iterator>
 
 namespace plx {
@@ -59,6 +60,11 @@ QColor plxColor(TColor color) {
   const size_t indice = size_t(color & 0xFF);
   if (indice >= std::size(kColoresSistema)) return paleta.color(QPalette::Active, QPalette::Window);
   return paleta.color(kColoresSistema[indice].grupo, kColoresSistema[indice].rol);
+}
+
+QColor plxOscurecido(const QColor& color) {
+  const auto parte = [](int valor) { return int(std::lround(valor / 1.1)); };
+  return QColor(parte(color.red()), parte(color.green()), parte(color.blue()));
 }
 
 }  // namespace plx

@@ -29,6 +29,9 @@ using qv::clWindowText;
 
 // The colour itself; a system colour is taken from the application's palette.
 QColor plxColor(TColor color);
+// The colour with each of its red, green and blue parts divided by 1.1: the shade of the bottom
+// panels under a form.
+QColor plxOscurecido(const QColor& color);
 
 // 0 for the platform's major version 4, 2 for 6, 1 for any other; ours is the other.
 inline constexpr int plxVersionSistema = 1;

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <cmath>
 
 namespace plx {
 
@@ -43,12 +42,6 @@ QToolButton* BotonPaso(QWidget* padre, const char* glifo) {
   boton->setAutoRaise(true);
   boton->resize(24, 22);
   return boton;
-}
-
-// The window colour with each of its parts divided by 1.1.
-QColor ColorPanelInferior(const QColor& ventana) {
-  const auto parte = [](int valor) { return int(std::lround(valor / 1.1)); };
-  return QColor(parte(ventana.red()), parte(ventana.green()), parte(ventana.blue()));
 }
 
 void Pintar(QWidget* control, const QColor& color) {
@@ -91,7 +84,7 @@ class TfrmNuevaFicha : public QDialog {
     setFixedSize(420, alto + 42);
     auto* panel = new QFrame(this);
     panel->setGeometry(0, alto, 420, 42);
-    Pintar(panel, ColorPanelInferior(plxColor(clWindow)));
+    Pintar(panel, plxOscurecido(plxColor(clWindow)));
     auto* separador = new QFrame(panel);
     separador->setFrameShape(QFrame::HLine);
     separador->setFrameShadow(QFrame::Sunken);
