@@ -369,11 +369,6 @@ QString camposAlumnosUATotal() {
              "F calculado");
 }
 
-// ModalidadArticulacion by its code, the free text for code 1000.
-const char* const kModalidad =
-    "CAST(CASE WHEN ART.idModalidadesArticulacion = 1000 THEN ART.OtraModalidadArticulacion\n"
-    "    ELSE MA.ModalidadArticulacion END AS varchar(100)) AS ModalidadArticulacion";
-
 std::vector<TqvDataSetDef> dataSets() {
   return {
       {.nombre = "nxqCursantesCohorte",
