@@ -1,0 +1,3 @@
+#include "datamodel/FdmConvocatoriaCentros.h"
+
+void qvDeclararCentrosConvocatoria(TqvModuloDatos&) {}

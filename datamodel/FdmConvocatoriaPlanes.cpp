@@ -1,0 +1,3 @@
+#include "datamodel/FdmConvocatoriaPlanes.h"
+
+void qvDeclararPlanesConvocatoria(TqvModuloDatos&) {}

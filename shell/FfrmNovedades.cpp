@@ -1,0 +1,5 @@
+#include "shell/FfrmNovedades.h"
+
+bool TfrmNovedades::Ejecutar() {
+  return false;
+}

@@ -1,0 +1,5 @@
+#include "shell/FfrmPreferencias.h"
+
+bool TfrmPreferencias::Ejecutar(qv::TqvConfiguracion&) {
+  return false;
+}

@@ -1,0 +1,3 @@
+#include "shell/FfrmPrimerUso.h"
+
+void TfrmPrimerUso::Ejecutar() {}

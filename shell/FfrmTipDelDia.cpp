@@ -1,0 +1,5 @@
+#include "shell/FfrmTipDelDia.h"
+
+bool TfrmTipDelDia::Ejecutar(const QStringList&, int) {
+  return false;
+}
