@@ -427,7 +427,7 @@ TItem TGenerador::Navegador() {
   return item;
 }
 
-// "SEL(Tabla,CampoSeleccion,CampoClave,CampoAsignar,Punto)" or "SEL-IU(Otro=X,P=n)".
+// "SEL(Tabla,CampoSeleccion,CampoClave,CampoAsignar,[P=]Punto)" or "SEL-IU(Otro=X,P=n)".
 void TGenerador::Seleccion(TItemPuntoComponente& cuadro) {
   Poner(cuadro, P::Autollenado, true);
   Poner(cuadro, P::MostrarPunto, true);
@@ -456,7 +456,7 @@ void TGenerador::Seleccion(TItemPuntoComponente& cuadro) {
   Poner(cuadro, P::CampoSeleccion, partes.at(1));
   Poner(cuadro, P::CampoClave, partes.at(2));
   Poner(cuadro, P::CampoAsignar, partes.at(3));
-  Poner(cuadro, P::Punto, Entero(partes.at(4)));
+  Poner(cuadro, P::Punto, Entero(QString(partes.at(4)).remove(QStringLiteral("P="))));
 }
 
 // "0+1", "0+16", "0+17": a title and its editor as two items.
