@@ -1,6 +1,7 @@
 // The checked-in definition files: each is byte for byte what its source table generates, and
 // each reads point by point and writes back to its own bytes.
 #include "framework/plxClasses.h"
+#include "platform/zip/Empaque.h"
 #include "tools/generar-plx/plxCarpeta.h"
 
 #include <QDir>
@@ -76,6 +77,22 @@ TEST(Cuestionario, CadaArchivoTieneSuFuente) {
   for (const QString& fuente : Fuentes())
     generados.append(QFileInfo(fuente).completeBaseName() + ".plx");
   EXPECT_EQ(Archivos(), generados);
+}
+
+// The build packs exactly the checked-in files into the system file.
+TEST(Cuestionario, ElArchivoDelSistemaLlevaLasFichas) {
+  const empaque::Lector lector(FORMALIA_PLX_BASE);
+  QStringList empaquetados;
+  for (std::size_t i = 0; i < lector.Entradas().size(); ++i) {
+    if (lector.Entradas()[i].carpeta) continue;
+    const QString nombre = lector.Entradas()[i].nombre;
+    empaquetados.append(nombre);
+    QByteArray bytes;
+    lector.Leer(i, [&bytes](const char* datos, qint64 n) { bytes.append(datos, n); });
+    EXPECT_EQ(bytes, Leer(QDir(FORMALIA_PLX).filePath(nombre))) << nombre.toStdString();
+  }
+  empaquetados.sort();
+  EXPECT_EQ(empaquetados, Archivos());
 }
 
 }  // namespace
