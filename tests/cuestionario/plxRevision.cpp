@@ -35,6 +35,20 @@ constexpr TReservado kReservados[] = {
     {"Actividades.plx", 25, tiTituloCuadro, 300, 310},
 };
 
+// The data sources that the multi-record sheets scroll through: no other sheet binds them (a
+// scroll hook would lock a record), but Punto4's plan navigator and its duration.
+struct TFuente {
+  const char* archivo;
+  const char* fuente;
+};
+constexpr TFuente kFuentes[] = {
+    {"PlanesEstudio.plx", "ndsPlanesEstudioVigentes"},    {"FichaDocente.plx", "ndsDocentes"},
+    {"Actividades.plx", "ndsActividadesCurriculares"},    {"Convenios.plx", "ndsConvenios"},
+    {"Investigacion.plx", "ndsActividadesInvestigacion"}, {"Laboratorios.plx", "ndsLaboratorios"},
+    {"CentrosAtencion.plx", "ndsCentrosAtencion"},
+};
+constexpr TFuente kFuentesCompartidas[] = {{"Punto4.plx", "ndsPlanesEstudioVigentes"}};
+
 // The numbers that actions may enable and disable.
 bool EsDestino(int evento) {
   return (evento >= 60 && evento <= 99 && evento != 65) || (evento >= 130 && evento <= 199);
@@ -67,6 +81,8 @@ class TRevision {
   void Listas(const TItemLeido& leido);
   void Requeridos(const TItemLeido& leido);
   void Cuentas();
+  void Grillas(const TItemLeido& leido);
+  void Fuentes(const TItemLeido& leido);
 
   QString nombre_;
   const TCuentaArchivo* cuenta_;
@@ -232,6 +248,38 @@ void TRevision::Requeridos(const TItemLeido& leido) {
     Falta(item->GetID(), QStringLiteral("Campo"), QStringLiteral("un ítem requerido sin enlace"));
 }
 
+// An ABM grid runs its dialog in a transaction of its own exactly when the dialog holds an ABM
+// grid, whose rows need the parent's key.
+void TRevision::Grillas(const TItemLeido& leido) {
+  const TItem& item = leido.item;
+  if (item->Tipo() != tiGrillaABM) return;
+  const int punto = item->Entero(P::Punto);
+  bool anidada = false;
+  for (const TItemLeido& otro : items_)
+    anidada |= otro.punto == punto && otro.item->Tipo() == tiGrillaABM;
+  if (item->Logico(P::Edicion) != anidada || item->Logico(P::Transaccion) != anidada)
+    Falta(item->GetID(), QStringLiteral("Transaccion"),
+          anidada ? QStringLiteral("el punto %1 tiene grillas ABM: lleva Edicion y Transaccion")
+                        .arg(punto)
+                  : QStringLiteral("el punto %1 no tiene grillas ABM: sin Edicion ni Transaccion")
+                        .arg(punto));
+}
+
+void TRevision::Fuentes(const TItemLeido& leido) {
+  const QString tabla = leido.item->Texto(P::Tabla);
+  for (const TFuente& f : kFuentes) {
+    if (tabla.compare(QLatin1String(f.fuente), Qt::CaseInsensitive) != 0 ||
+        nombre_ == QLatin1String(f.archivo))
+      continue;
+    bool compartida = false;
+    for (const TFuente& c : kFuentesCompartidas)
+      compartida |= nombre_ == QLatin1String(c.archivo) && tabla == QLatin1String(c.fuente);
+    if (!compartida)
+      Falta(leido.item->GetID(), QStringLiteral("Tabla"),
+            QStringLiteral("%1 es la fuente de %2").arg(tabla, QLatin1String(f.archivo)));
+  }
+}
+
 void TRevision::Cuentas() {
   int visibles = 0, detalles = 0;
   for (int i = 0; i < archivo_.CantidadPuntos(); ++i)
@@ -263,6 +311,8 @@ QStringList TRevision::Revisar() {
     Acciones(leido);
     Listas(leido);
     Requeridos(leido);
+    Grillas(leido);
+    Fuentes(leido);
   }
   if (cuenta_) Cuentas();
   return faltas_;

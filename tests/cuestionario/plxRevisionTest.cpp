@@ -120,6 +120,13 @@ TEST(Revision, UnaCopiaRotaSeReconoceConSuArchivoYLinea) {
       {"list lengths", "Punto1.plx", "Tipo=\"10\"", "&#13;&#10;Título máximo\"", "\"", "Titulos"},
       {"cells against rows and columns", "Punto3.plx", "Tipo=\"12\"",
        "Filas=\"&#13;&#10;Profesor titular&#13;&#10;", "Filas=\"&#13;&#10;", "Campos"},
+      {"transaction without a nested grid", "Punto1.plx", "Tipo=\"10\"", "Edicion=\"0\"",
+       "Edicion=\"1\"", "Transaccion"},
+      {"nested grid without a transaction", "PlanesEstudio.plx",
+       "ndsActCurricularesConCorrelativas\" Campo=\"\"", "Transaccion=\"1\"", "Transaccion=\"0\"",
+       "Transaccion"},
+      {"another sheet's source", "Punto2.plx", "Campo=\"ObjetivosCarrera\"",
+       "Tabla=\"ndsPlanesEstudio\"", "Tabla=\"ndsDocentes\"", "Tabla"},
       {"header hidden", "UAPunto3.plx", "^<Punto Nombre=\"3.0\"", "Visible=\"1\"", "Visible=\"0\"",
        "Visible"},
   };
