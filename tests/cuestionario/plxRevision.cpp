@@ -17,22 +17,33 @@ namespace {
 
 using P = Propiedad;
 
-// An event number that only the host's glue may use, at the one place it expects it.
+// The items that the host's code relies on, with the event numbers that only the host's glue may
+// use, at the one place it expects them (the binding too, where one is given).
 struct TReservado {
   const char* archivo;
   int punto;
   int tipo;
+  const char* tabla;
   int desde, hasta;
 };
 constexpr TReservado kReservados[] = {
-    {"Punto4.plx", 7, tiTituloCuadro, 101, 102},
-    {"FichaDocente.plx", 7, tiGrillaABM, 33, 33},
-    {"FichaDocente.plx", 32, tiBoton, 500, 500},
-    {"Actividades.plx", 2, tiTitulo, 555, 555},
-    {"Actividades.plx", 7, tiTituloOpciones, 127, 127},
-    {"Actividades.plx", 25, tiTituloOpciones, 320, 320},
-    {"Actividades.plx", 25, tiGrillaComp, 300, 310},
-    {"Actividades.plx", 25, tiTituloCuadro, 300, 310},
+    {"Punto4.plx", 7, tiTituloCuadro, "ndsAlumnosIngresantes", 101, 102},
+    {"Punto4.plx", 7, tiNavegadorABM, "ndsPlanesEstudioVigentes", 0, 0},
+    {"FichaDocente.plx", 7, tiGrillaABM, "ndsCargosDocentesActual", 33, 33},
+    {"FichaDocente.plx", 32, tiBoton, "", 500, 500},
+    {"FichaDocente.plx", 40, tiGrilla, "ndsSeleccionarActividadCurricular", 0, 0},
+    {"Actividades.plx", 2, tiTitulo, "", 555, 555},
+    {"Actividades.plx", 7, tiTituloOpciones, "ndsActividadesCurriculares", 127, 127},
+    {"Actividades.plx", 25, tiTituloOpciones, "ndsActividadesPlanesEstudio", 320, 320},
+    {"Actividades.plx", 25, tiGrillaComp, "", 300, 310},
+    {"Actividades.plx", 25, tiTituloCuadro, "", 300, 310},
+    {"PlanesEstudio.plx", 0, tiNavegadorABM, "ndsPlanesEstudioVigentes", 0, 0},
+    {"FichaDocente.plx", 0, tiNavegadorABM, "ndsDocentes", 0, 0},
+    {"Actividades.plx", 0, tiNavegadorABM, "ndsActividadesCurriculares", 0, 0},
+    {"Convenios.plx", 0, tiNavegadorABM, "ndsConvenios", 0, 0},
+    {"Investigacion.plx", 0, tiNavegadorABM, "ndsActividadesInvestigacion", 0, 0},
+    {"Laboratorios.plx", 0, tiNavegadorABM, "ndsLaboratorios", 0, 0},
+    {"CentrosAtencion.plx", 0, tiNavegadorABM, "ndsCentrosAtencion", 0, 0},
 };
 
 // The data sources that the multi-record sheets scroll through: no other sheet binds them (a
@@ -155,11 +166,17 @@ void TRevision::Eventos() {
     for (const TItemLeido& leido : items_) {
       const int evento = leido.item->Entero(P::EventoID);
       esta |= leido.punto == r.punto && leido.item->Tipo() == r.tipo && evento >= r.desde &&
-              evento <= r.hasta;
+              evento <= r.hasta &&
+              (!*r.tabla || leido.item->Texto(P::Tabla).compare(QLatin1String(r.tabla),
+                                                                Qt::CaseInsensitive) == 0);
     }
     if (!esta)
       Falta(archivo_.GetPunto(r.punto)->LineaInicial, QStringLiteral("EventoID"),
-            QStringLiteral("falta el evento %1 del punto %2").arg(r.desde).arg(r.punto));
+            QStringLiteral("falta el ítem de tipo %1 %2 con el evento %3 en el punto %4")
+                .arg(r.tipo)
+                .arg(QLatin1String(r.tabla))
+                .arg(r.desde)
+                .arg(r.punto));
   }
   for (const TItemLeido& leido : items_) {
     const int evento = leido.item->Entero(P::EventoID);

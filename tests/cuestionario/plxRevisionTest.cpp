@@ -127,6 +127,8 @@ TEST(Revision, UnaCopiaRotaSeReconoceConSuArchivoYLinea) {
        "Transaccion"},
       {"another sheet's source", "Punto2.plx", "Campo=\"ObjetivosCarrera\"",
        "Tabla=\"ndsPlanesEstudio\"", "Tabla=\"ndsDocentes\"", "Tabla"},
+      {"navigator moved off its source", "Convenios.plx", "Tipo=\"18\"", "Tabla=\"ndsConvenios\"",
+       "Tabla=\"ndsConveniosCarreras\"", "EventoID", "^<Punto Nombre=\"0\""},
       {"header hidden", "UAPunto3.plx", "^<Punto Nombre=\"3.0\"", "Visible=\"1\"", "Visible=\"0\"",
        "Visible"},
   };
