@@ -63,27 +63,36 @@ INSTANTIATE_TEST_SUITE_P(Cuestionario, RevisionArchivo, testing::ValuesIn(Todas(
                            return QString(info.param->archivo).section('.', 0, 0).toStdString();
                          });
 
-// A copy of a file whose first line that matches donde has its first match of buscar replaced.
+// One change of a copy: the first match of buscar in the first line that matches donde becomes
+// poner.
+struct TCambio {
+  QString donde, buscar, poner;
+};
+
+// A copy of a file with its changes made; linea is the 1-based line of the first one.
 struct TCopiaRota {
   QTemporaryDir carpeta;
   QString ruta;
-  int linea = -1;  // 1-based
+  int linea = -1;
 
-  TCopiaRota(const char* archivo, const QString& donde, const QString& buscar,
-             const QString& poner) {
+  TCopiaRota(const char* archivo, const std::vector<TCambio>& cambios) {
     QFile origen(QDir(FORMALIA_PLX).filePath(archivo));
     origen.open(QIODevice::ReadOnly);
     QStringList lineas = plxLeerLineas(origen.readAll());
-    for (qsizetype i = 0; i < lineas.size() && linea < 0; ++i)
-      if (lineas[i].contains(QRegularExpression(donde))) {
-        lineas[i].replace(lineas[i].indexOf(buscar), buscar.size(), poner);
-        linea = int(i) + 1;
-      }
+    for (const TCambio& cambio : cambios)
+      for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas[i].contains(QRegularExpression(cambio.donde))) {
+          lineas[i].replace(lineas[i].indexOf(cambio.buscar), cambio.buscar.size(), cambio.poner);
+          if (linea < 0) linea = int(i) + 1;
+          break;
+        }
     ruta = carpeta.filePath(archivo);
     QFile copia(ruta);
     copia.open(QIODevice::WriteOnly);
     copia.write(plxEscribirLineas(lineas));
   }
+  TCopiaRota(const char* archivo, const QString& donde, const QString& buscar, const QString& poner)
+      : TCopiaRota(archivo, std::vector<TCambio>{{donde, buscar, poner}}) {}
 };
 
 // The 1-based line of the file that first matches.
@@ -144,6 +153,40 @@ TEST(Revision, UnaCopiaRotaSeReconoceConSuArchivoYLinea) {
                             [&](const QString& f) { return f.startsWith(esperada); }))
         << esperada.toStdString() << "\n"
         << faltas.join('\n').toStdString();
+  }
+}
+
+TEST(Revision, LasAccionesRotasSeReconocen) {
+  struct Caso {
+    const char* nombre;
+    const char* archivo;
+    std::vector<TCambio> cambios;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"action on a grid",
+       "Punto4.plx",
+       {{"Campo=\"SistemaTutorias\"", "|60 ", "|61 "},
+        {"Tabla=\"ndsConveniosVinculacionBienestar\"", "EventoID=\"0\"", "EventoID=\"61\""}},
+       "61 es una grilla"},
+      {"target folding onto another number",
+       "Punto4.plx",
+       {{"Campo=\"SistemaTutorias\"", "|60 ", "|60 "},
+        {"Tabla=\"ndsConveniosVinculacionBienestar\"", "EventoID=\"0\"", "EventoID=\"315\""}},
+       "60 coincide con 315"},
+      {"two triggers for one target",
+       "PlanesEstudio.plx",
+       {{"Campo=\"CarreraTituloIntermedio\"", "133 \"", "133 &#13;&#10;xx0|130 \""}},
+       "dos disparadores para 130"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const TCopiaRota copia(c.archivo, c.cambios);
+    const QString esperada =
+        QStringLiteral("%1, línea %2, Acciones: %3").arg(c.archivo).arg(copia.linea).arg(c.motivo);
+    const QStringList faltas = plxRevisarArchivo(copia.ruta);
+    EXPECT_TRUE(faltas.contains(esperada)) << esperada.toStdString() << "\n"
+                                           << faltas.join('\n').toStdString();
   }
 }
 
