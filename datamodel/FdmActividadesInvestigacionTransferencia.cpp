@@ -1,8 +1,11 @@
 #include "datamodel/FdmActividadesInvestigacionTransferencia.h"
 
+#include <QHash>
+#include <utility>
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
+#include "datamodel/qvIniciales.h"
 #include "session/qmtMemTable.h"
 
 using qv::qvCampos;
@@ -40,17 +43,6 @@ QString carreras(const char* tabla, const char* enlace, const char* duenio, int 
              "    WHERE LX.%2 = %3) AS varchar(%4))")
       .arg(QLatin1String(tabla), QLatin1String(enlace), QLatin1String(duenio))
       .arg(n);
-}
-
-// A code table as a lookup list ordered by its code.
-TqvDataSetDef codigos(const char* tabla, const char* texto, int tamanio) {
-  const QString t = QLatin1String(tabla);
-  return {
-      .nombre = qvGuardar(QStringLiteral("nxq") + t),
-      .sql = qvGuardar(QStringLiteral("SELECT T.id%1, T.%2\nFROM SIS_MODELO.%1 T\nORDER BY T.id%1")
-                           .arg(t, QLatin1String(texto))),
-      .campos =
-          qvGuardar(QStringLiteral("id%1 I; %2 S%3").arg(t, QLatin1String(texto)).arg(tamanio))};
 }
 
 // A research activity's publications or products: a link row of PublicacionesProductosFichas
@@ -140,42 +132,13 @@ struct PorObjetivo {
 };
 
 TqvDataSetDef porObjetivo(const PorObjetivo& o) {
-  const QString contraparte =
-      QStringLiteral(
-          "CAST((SELECT string_agg(%1, ', ' ORDER BY CI.idConveniosInstituciones)\n"
-          "    FROM ConveniosInstituciones CI\n"
-          "    JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
-          "IU.idInstitucionesUniversitarias = CI.idInstitucionesUniversitarias\n"
-          "    JOIN SIS_MODELO.TiposInstitucion TI ON TI.idTiposInstitucion = "
-          "CI.idTiposInstitucion\n"
-          "    WHERE CI.idConvenios = CV.idConvenios) AS varchar(%2)) AS Contraparte")
-          .arg(otro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
-                    "IU.InstitucionUniversitaria", 100))
-          .arg(o.tamanio);
-  const QString tres = o.convenioPrimero ? QStringLiteral("CV.Convenio, %1, CV.ObjetivosGenerales")
-                                         : QStringLiteral("CV.ObjetivosGenerales, %1, CV.Convenio");
-  const QString campos =
+  return qvConveniosPorObjetivo(
+      o.nombre, o.codigo, o.tamanio,
       o.convenioPrimero
-          ? QStringLiteral("Convenio S100; Contraparte S%1; ObjetivosGenerales S1600")
-          : QStringLiteral("ObjetivosGenerales S1600; Contraparte S%1; Convenio S100");
-  return {.nombre = o.nombre,
-          .sql = qvGuardar(
-              QStringLiteral(
-                  "SELECT DISTINCT CV.idConvenios, CO.idTiposObjetivosConvenio, CC.idCarreras,\n"
-                  "  %1\n"
-                  "FROM ConveniosObjetivos CO\n"
-                  "JOIN Convenios CV ON (CV.idConvenios = CO.idConvenios) AND "
-                  "(CO.idTiposObjetivosConvenio = %2)\n"
-                  "JOIN ConveniosCarreras CC ON CC.idConveniosObjetivos = CO.idConveniosObjetivos\n"
-                  "WHERE\n"
-                  "  (CC.idCarreras = :idCarreras)")
-                  .arg(QString(tres).arg(contraparte))
-                  .arg(o.codigo)),
-          .campos = qvGuardar(
-              QStringLiteral("idConvenios I; idTiposObjetivosConvenio I; idCarreras I; ") +
-              campos.arg(o.tamanio)),
-          .maestro = kCarreras,
-          .campoMaestro = kIdCarreras};
+          ? "idConvenios idTiposObjetivosConvenio idCarreras Convenio Contraparte "
+            "ObjetivosGenerales"
+          : "idConvenios idTiposObjetivosConvenio idCarreras ObjetivosGenerales Contraparte "
+            "Convenio");
 }
 
 std::vector<TqvDataSetDef> dataSets() {
@@ -715,11 +678,11 @@ std::vector<TqvDataSetDef> dataSets() {
                  "CantidadDocentesParticipantes I; Actividad S150; InstitucionContraparte S100",
        .maestro = kCarreras,
        .campoMaestro = kIdCarreras},
-      codigos("TiposContraparte", "TipoContraparte", 20),
-      codigos("TiposProyecto", "TipoProyecto", 50),
-      codigos("TiposInstCategorizante", "TipoInstCategorizante", 20),
-      codigos("SectoresInstituciones", "SectorInstitucion", 40),
-      codigos("TiposInstitucion", "TipoInstitucion", 100),
+      qvListaCodigos("TiposContraparte", "TipoContraparte", 20),
+      qvListaCodigos("TiposProyecto", "TipoProyecto", 50),
+      qvListaCodigos("TiposInstCategorizante", "TipoInstCategorizante", 20),
+      qvListaCodigos("SectoresInstituciones", "SectorInstitucion", 40),
+      qvListaCodigos("TiposInstitucion", "TipoInstitucion", 100),
   };
   defs.insert(defs.end(), resto.begin(), resto.end());
   return defs;
@@ -731,12 +694,7 @@ const std::vector<TqvDataSetDef>& definiciones() {
 }
 
 // New-record defaults of the lists, after the data set's own.
-struct Inicial {
-  const char* dataSet;
-  const char* campo;
-  int valor;
-};
-const Inicial kIniciales[] = {
+const TqvInicial kIniciales[] = {
     {"nxqActividadesInvestigacion", "idTiposProyecto", 1},
     {"nxqInvestigadoresNoParticipantes", "idTiposTitulo", 1},
     {"nxqInvestigadoresNoParticipantes", "idTiposInstCategorizante", 1},
@@ -749,16 +707,66 @@ const Inicial kIniciales[] = {
 
 }  // namespace
 
+TqvDataSetDef qvListaCodigos(const char* tabla, const char* texto, int tamanio) {
+  const QString t = QLatin1String(tabla);
+  return {
+      .nombre = qvGuardar(QStringLiteral("nxq") + t),
+      .sql = qvGuardar(QStringLiteral("SELECT T.id%1, T.%2\nFROM SIS_MODELO.%1 T\nORDER BY T.id%1")
+                           .arg(t, QLatin1String(texto))),
+      .campos =
+          qvGuardar(QStringLiteral("id%1 I; %2 S%3").arg(t, QLatin1String(texto)).arg(tamanio))};
+}
+
+TqvDataSetDef qvConveniosPorObjetivo(const char* nombre, int codigo, int tamanio,
+                                     const char* orden) {
+  const QString contraparte =
+      QStringLiteral(
+          "CAST((SELECT string_agg(%1, ', ' ORDER BY CI.idConveniosInstituciones)\n"
+          "    FROM ConveniosInstituciones CI\n"
+          "    JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
+          "IU.idInstitucionesUniversitarias = CI.idInstitucionesUniversitarias\n"
+          "    JOIN SIS_MODELO.TiposInstitucion TI ON TI.idTiposInstitucion = "
+          "CI.idTiposInstitucion\n"
+          "    WHERE CI.idConvenios = CV.idConvenios) AS varchar(%2)) AS Contraparte")
+          .arg(otro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
+                    "IU.InstitucionUniversitaria", 100))
+          .arg(tamanio);
+  const QHash<QString, std::pair<QString, QString>> porNombre{
+      {QStringLiteral("idConvenios"), {QStringLiteral("CV.idConvenios"), QStringLiteral("I")}},
+      {QStringLiteral("idTiposObjetivosConvenio"),
+       {QStringLiteral("CO.idTiposObjetivosConvenio"), QStringLiteral("I")}},
+      {QStringLiteral("idCarreras"), {QStringLiteral("CC.idCarreras"), QStringLiteral("I")}},
+      {QStringLiteral("Convenio"), {QStringLiteral("CV.Convenio"), QStringLiteral("S100")}},
+      {QStringLiteral("Contraparte"), {contraparte, QStringLiteral("S%1").arg(tamanio)}},
+      {QStringLiteral("ObjetivosGenerales"),
+       {QStringLiteral("CV.ObjetivosGenerales"), QStringLiteral("S1600")}}};
+  QStringList columnas, campos;
+  for (const QString& n : QString::fromLatin1(orden).split(QLatin1Char(' '))) {
+    const auto& [columna, tipo] = porNombre.value(n);
+    columnas << columna;
+    campos << n + QLatin1Char(' ') + tipo;
+  }
+  return {.nombre = nombre,
+          .sql = qvGuardar(
+              QStringLiteral(
+                  "SELECT DISTINCT %1\n"
+                  "FROM ConveniosObjetivos CO\n"
+                  "JOIN Convenios CV ON (CV.idConvenios = CO.idConvenios) AND "
+                  "(CO.idTiposObjetivosConvenio = %2)\n"
+                  "JOIN ConveniosCarreras CC ON CC.idConveniosObjetivos = CO.idConveniosObjetivos\n"
+                  "WHERE\n"
+                  "  (CC.idCarreras = :idCarreras)")
+                  .arg(columnas.join(QStringLiteral(",\n  ")))
+                  .arg(codigo)),
+          .campos = qvGuardar(campos.join(QStringLiteral("; "))),
+          .maestro = kCarreras,
+          .campoMaestro = kIdCarreras};
+}
+
 TdmActividadesInvestigacionTransferencia::TdmActividadesInvestigacionTransferencia(QObject* owner)
     : TqvModuloDatos(owner, QStringLiteral("dmActividadesInvestigacionTransferencia"),
                      definiciones()) {
-  for (const Inicial& i : kIniciales) {
-    TnxMemQuery& d = DataSet(QLatin1String(i.dataSet));
-    d.OnNewRecord = [previo = d.OnNewRecord, i](TDataSet* ds) {
-      if (previo) previo(ds);
-      ds->FieldByName(QLatin1String(i.campo))->SetAsInteger(i.valor);
-    };
-  }
+  qvFijarIniciales(*this, kIniciales);
   TnxMemQuery& investigadores = DataSet(QStringLiteral("nxqInvestigadoresParticipantes"));
   const auto operacionABM = [this](TDataSet* d) { nxqInvestigadoresParticipantesOperacionABM(d); };
   investigadores.AfterPost = operacionABM;
