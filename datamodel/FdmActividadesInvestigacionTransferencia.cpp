@@ -1,5 +1,7 @@
 #include "datamodel/FdmActividadesInvestigacionTransferencia.h"
 
+#include <QHash>
+#include <utility>
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
@@ -114,42 +116,13 @@ struct PorObjetivo {
 };
 
 TqvDataSetDef porObjetivo(const PorObjetivo& o) {
-  const QString contraparte =
-      QStringLiteral(
-          "CAST((SELECT string_agg(%1, ', ' ORDER BY CI.idConveniosInstituciones)\n"
-          "    FROM ConveniosInstituciones CI\n"
-          "    JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
-          "IU.idInstitucionesUniversitarias = CI.idInstitucionesUniversitarias\n"
-          "    JOIN SIS_MODELO.TiposInstitucion TI ON TI.idTiposInstitucion = "
-          "CI.idTiposInstitucion\n"
-          "    WHERE CI.idConvenios = CV.idConvenios) AS varchar(%2)) AS Contraparte")
-          .arg(qvOtro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
-                      "IU.InstitucionUniversitaria", 100))
-          .arg(o.tamanio);
-  const QString tres = o.convenioPrimero ? QStringLiteral("CV.Convenio, %1, CV.ObjetivosGenerales")
-                                         : QStringLiteral("CV.ObjetivosGenerales, %1, CV.Convenio");
-  const QString campos =
+  return qvConveniosPorObjetivo(
+      o.nombre, o.codigo, o.tamanio,
       o.convenioPrimero
-          ? QStringLiteral("Convenio S100; Contraparte S%1; ObjetivosGenerales S1600")
-          : QStringLiteral("ObjetivosGenerales S1600; Contraparte S%1; Convenio S100");
-  return {.nombre = o.nombre,
-          .sql = qvGuardar(
-              QStringLiteral(
-                  "SELECT DISTINCT CV.idConvenios, CO.idTiposObjetivosConvenio, CC.idCarreras,\n"
-                  "  %1\n"
-                  "FROM ConveniosObjetivos CO\n"
-                  "JOIN Convenios CV ON (CV.idConvenios = CO.idConvenios) AND "
-                  "(CO.idTiposObjetivosConvenio = %2)\n"
-                  "JOIN ConveniosCarreras CC ON CC.idConveniosObjetivos = CO.idConveniosObjetivos\n"
-                  "WHERE\n"
-                  "  (CC.idCarreras = :idCarreras)")
-                  .arg(QString(tres).arg(contraparte))
-                  .arg(o.codigo)),
-          .campos = qvGuardar(
-              QStringLiteral("idConvenios I; idTiposObjetivosConvenio I; idCarreras I; ") +
-              campos.arg(o.tamanio)),
-          .maestro = kCarreras,
-          .campoMaestro = kIdCarreras};
+          ? "idConvenios idTiposObjetivosConvenio idCarreras Convenio Contraparte "
+            "ObjetivosGenerales"
+          : "idConvenios idTiposObjetivosConvenio idCarreras ObjetivosGenerales Contraparte "
+            "Convenio");
 }
 
 std::vector<TqvDataSetDef> dataSets() {
@@ -718,6 +691,52 @@ const qv::TqvInicial kIniciales[] = {
 };
 
 }  // namespace
+
+TqvDataSetDef qvConveniosPorObjetivo(const char* nombre, int codigo, int tamanio,
+                                     const char* orden) {
+  const QString contraparte =
+      QStringLiteral(
+          "CAST((SELECT string_agg(%1, ', ' ORDER BY CI.idConveniosInstituciones)\n"
+          "    FROM ConveniosInstituciones CI\n"
+          "    JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
+          "IU.idInstitucionesUniversitarias = CI.idInstitucionesUniversitarias\n"
+          "    JOIN SIS_MODELO.TiposInstitucion TI ON TI.idTiposInstitucion = "
+          "CI.idTiposInstitucion\n"
+          "    WHERE CI.idConvenios = CV.idConvenios) AS varchar(%2)) AS Contraparte")
+          .arg(qvOtro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
+                      "IU.InstitucionUniversitaria", 100))
+          .arg(tamanio);
+  const QHash<QString, std::pair<QString, QString>> porNombre{
+      {QStringLiteral("idConvenios"), {QStringLiteral("CV.idConvenios"), QStringLiteral("I")}},
+      {QStringLiteral("idTiposObjetivosConvenio"),
+       {QStringLiteral("CO.idTiposObjetivosConvenio"), QStringLiteral("I")}},
+      {QStringLiteral("idCarreras"), {QStringLiteral("CC.idCarreras"), QStringLiteral("I")}},
+      {QStringLiteral("Convenio"), {QStringLiteral("CV.Convenio"), QStringLiteral("S100")}},
+      {QStringLiteral("Contraparte"), {contraparte, QStringLiteral("S%1").arg(tamanio)}},
+      {QStringLiteral("ObjetivosGenerales"),
+       {QStringLiteral("CV.ObjetivosGenerales"), QStringLiteral("S1600")}}};
+  QStringList columnas, campos;
+  for (const QString& n : QString::fromLatin1(orden).split(QLatin1Char(' '))) {
+    const auto& [columna, tipo] = porNombre.value(n);
+    columnas << columna;
+    campos << n + QLatin1Char(' ') + tipo;
+  }
+  return {.nombre = nombre,
+          .sql = qvGuardar(
+              QStringLiteral(
+                  "SELECT DISTINCT %1\n"
+                  "FROM ConveniosObjetivos CO\n"
+                  "JOIN Convenios CV ON (CV.idConvenios = CO.idConvenios) AND "
+                  "(CO.idTiposObjetivosConvenio = %2)\n"
+                  "JOIN ConveniosCarreras CC ON CC.idConveniosObjetivos = CO.idConveniosObjetivos\n"
+                  "WHERE\n"
+                  "  (CC.idCarreras = :idCarreras)")
+                  .arg(columnas.join(QStringLiteral(",\n  ")))
+                  .arg(codigo)),
+          .campos = qvGuardar(campos.join(QStringLiteral("; "))),
+          .maestro = kCarreras,
+          .campoMaestro = kIdCarreras};
+}
 
 TdmActividadesInvestigacionTransferencia::TdmActividadesInvestigacionTransferencia(QObject* owner)
     : TqvModuloDatos(owner, QStringLiteral("dmActividadesInvestigacionTransferencia"),

@@ -18,3 +18,9 @@ class TdmActividadesInvestigacionTransferencia : public TqvModuloDatos {
 
 // Creates the module, owned by the given owner; it opens nothing.
 QObject* CrearModuloActividadesInvestigacionTransferencia(QObject* owner);
+
+// The programme's distinct agreements with an objective of the code, each with Contraparte, its
+// partner institutions as a text of `tamanio`; the fields idConvenios, idTiposObjetivosConvenio,
+// idCarreras, Convenio, Contraparte and ObjetivosGenerales in the order `orden` names them.
+TqvDataSetDef qvConveniosPorObjetivo(const char* nombre, int codigo, int tamanio,
+                                     const char* orden);

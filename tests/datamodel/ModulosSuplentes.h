@@ -1,8 +1,12 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic module,
-// infrastructure): each declares only the data sets that the built modules
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (the main topic
+// module's host, infrastructure): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
+#include <memory>
+
+#include "datamodel/FdmConvocatoriaCentros.h"
+#include "datamodel/FdmConvocatoriaPlanes.h"
 #include "session/qvControlador.h"
 #include "session/qvModuloDatos.h"
 
@@ -18,10 +22,6 @@ namespace prueba {
 #define POR_UA(n, t) \
   SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
 
-// The main topic module's agreement objectives, which follow the research module's agreements and
-// lead the agreements' programmes.
-inline const TqvDataSetDef kConvocatoria[] = {
-    SUPLENTE("nxqConveniosObjetivos", "ConveniosObjetivos", "idConvenios", "ndsConvenios")};
 inline const TqvDataSetDef kInfraestructura[] = {
     POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
@@ -36,7 +36,15 @@ inline void registrarSuplentes() {
         return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
       });
     };
-    registrar("dmConvocatoria", kConvocatoria);
+    // The main topic module's data sets, in a plain module of its name while none is registered.
+    std::unique_ptr<QObject> convocatoria(qvCrearModulo(QStringLiteral("dmConvocatoria"), nullptr));
+    if (!convocatoria)
+      qvRegistrarModulo(QStringLiteral("dmConvocatoria"), [](QObject* owner) {
+        auto* modulo = new TqvModuloDatos(owner, QStringLiteral("dmConvocatoria"));
+        qvDeclararPlanesConvocatoria(*modulo);
+        qvDeclararCentrosConvocatoria(*modulo);
+        return modulo;
+      });
     registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();

@@ -42,14 +42,14 @@ const Lista kListas[] = {
     {"sis_32.TiposDedicacionesDocentes", {1, 2, 3, 4, 5}},
     {"sis_32.TiposDesignacion", {1}},
     {"sis_32.TiposDesignacionesDocentes", {1, 2, 3, 4, 5}},
-    {"sis_32.TiposEspacioFisico", {1, 8, 1000}},
+    {"sis_32.TiposEspacioFisico", {1, 5, 1000}},
     {"sis_32.TiposEstadoEquipamiento", {1}},
     {"sis_32.TiposExperienciaDocente", {1, 2, 3, 4, 5, 6, 7, 8, 1000}},
     {"sis_32.TiposGradoProfundidad", {1, 1000}},
     {"sis_32.TiposInstalacion", {1, 1000}},
     {"sis_32.TiposInstCategorizante", {1, 1000}},
     {"sis_32.TiposInstitucion", {1, 1000}},
-    {"sis_32.TiposObjetivosConvenio", {1, 1000}},
+    {"sis_32.TiposObjetivosConvenio", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1000}},
     {"sis_32.TiposParticipacion", {1, 1000}},
     {"sis_32.TiposProyecto", {1, 1000}},
     {"sis_32.TiposPublicacion", {1, 2, 3, 4, 5, 6, 7}},
@@ -98,7 +98,7 @@ TEST(Listas, LosValoresPorOmisionDeUnDocenteNuevoConcuerdan) {
                            " WHERE idTitulosTroncales = 19"),
             "Médico");
   EXPECT_EQ(consultarValor("SELECT TipoEspacioFisico FROM sis_32.TiposEspacioFisico"
-                           " WHERE idTiposEspacioFisico = 8"),
+                           " WHERE idTiposEspacioFisico = 5"),
             "Laboratorio");
 }
 
