@@ -313,18 +313,12 @@ std::vector<TqvDataSetDef> dataSets() {
                           "  %2 AS PrincipalesResultados\n"
                           "FROM Convenios CV\n"
                           "ORDER BY CV.Convenio, CV.idConvenios")
-               .arg(lista(QStringLiteral("IU.InstitucionUniversitaria"),
-                          QStringLiteral("CI.idConveniosInstituciones"),
-                          QStringLiteral("FROM ConveniosInstituciones CI\n"
-                                         "    JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
-                                         "IU.idInstitucionesUniversitarias = "
-                                         "CI.idInstitucionesUniversitarias\n"
-                                         "    WHERE CI.idConvenios = CV.idConvenios")),
+               .arg(instituciones(),
                     lista(QStringLiteral("CO.ResultadosPrincipales"),
                           QStringLiteral("CO.idConveniosObjetivos"),
                           QStringLiteral("FROM ConveniosObjetivos CO WHERE CO.idConvenios = "
                                          "CV.idConvenios")))),
-       .campos = "Convenio S100; FechaFinalizacion D; FechaInicio D; Instituciones S4096; "
+       .campos = "Convenio S100; FechaFinalizacion D; FechaInicio D; Instituciones S255; "
                  "PrincipalesResultados S4096",
        .maestro = kCarreras,
        .campoMaestro = kIdCarreras},
@@ -372,8 +366,8 @@ std::vector<TqvDataSetDef> dataSets() {
                "SIS_MODELO.TiposDedicacionesDocentes TDD1 WHERE (CCP.idDocentes=D.idDocentes)), "
                "0) <> 0 ORDER BY PlanEstudio, ActividadCurricular, cCatedra, Profesor, "
                "CCP.idDocentes")
-               .arg(apellidoNombre("D"), QString::fromUtf8(kCatedra), titulos("1"), titulos("2, 3, 4"),
-                    QLatin1String(kCatedrasDelPlan))),
+               .arg(apellidoNombre("D"), QString::fromUtf8(kCatedra), titulos("1"),
+                    titulos("2, 3, 4"), QLatin1String(kCatedrasDelPlan))),
        .campos = "idDocentes I; Profesor S76; PlanEstudio S4; ActividadCurricular S200; "
                  "cCatedra S100; TitulosGrado S4096; TitulosPosgrado S4096",
        .maestro = kCarreras,

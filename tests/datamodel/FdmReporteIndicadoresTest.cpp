@@ -173,7 +173,11 @@ TEST_F(Indicadores, LosReportesMuestranLasCifrasCalculadasAMano) {
        {"Centro Barrial", "Hospital Central", "Convenio Marco", "Servicio:", "Cardiología",
         "Anatomía (2010)", "12", "6", "16", "Actividades curriculares cuyos alumnos concurren"},
        {}},
-      {5, {"Convenio Marco", "Convenio Viejo", "Intercambio, Becas, Biblioteca", "Nada"}, {}},
+      // a partner named by its own text
+      {5,
+       {"Convenio Marco", "Fundación Sur", "Convenio Viejo", "Intercambio, Becas, Biblioteca",
+        "Nada"},
+       {}},
       {6, {"2010", "Anatomía", "Catedra única", "PÉREZ Juan", "Médico", "Magíster en Salud"}, {}},
       {7, {"Plan de estudios:", "Cátedra:", "PÉREZ Juan"}, {"GÓMEZ Ana"}},
       // graduated assistants: the teachers of posts above 3; the non-graduated ones' empty
