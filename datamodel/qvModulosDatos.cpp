@@ -5,6 +5,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmFichaDocente.h"
 #include "datamodel/FdmFinanciamiento.h"
+#include "datamodel/FdmIndicadores.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -19,6 +20,7 @@ const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
+  qvRegistrarModulo(QStringLiteral("dmIndicadores"), CrearModuloIndicadores);
   return true;
 }();
 

@@ -59,16 +59,36 @@ class Disenador {
     return memo;
   }
 
-  // Lays rows out one under the other across the band, each cell with its share of the width.
+  // Lays rows out one under the other across the band on a grid as wide as the first row's
+  // weights; a cell spanning rows keeps its share free in the rows below and reaches down to the
+  // bottom of its last row (which grows when the cell's text needs more).
   double Filas(TfrxBand* banda, const std::vector<TfrxFilaDef>& filas, TfrxDBDataset* datos,
                double arriba, double sangria) const {
-    for (const TfrxFilaDef& fila : filas) {
-      const int total = std::accumulate(fila.begin(), fila.end(), 0,
-                                        [](int s, const TfrxCeldaDef& c) { return s + c.Peso; });
-      double x = sangria, alto = 0;
-      for (const TfrxCeldaDef& celda : fila) {
-        const double ancho = total > 0 ? (ancho_ - sangria) * celda.Peso / total : 0;
-        TfrxMemoView* memo = Memo(banda, x, arriba, ancho, Fuente(celda.Negrita), celda.Texto);
+    if (filas.empty()) return arriba;
+    const int total = std::accumulate(filas.front().begin(), filas.front().end(), 0,
+                                      [](int s, const TfrxCeldaDef& c) { return s + c.Peso; });
+    const double unidad = total > 0 ? (ancho_ - sangria) / total : 0;
+    struct Extendida {
+      int desde, hasta;
+      size_t ultima;
+      double arriba;
+      TfrxMemoView* memo;
+    };
+    std::vector<Extendida> extendidas;
+    for (size_t f = 0; f < filas.size(); ++f) {
+      int x = 0;
+      double alto = 0;
+      for (const TfrxCeldaDef& celda : filas[f]) {
+        for (bool libre = false; !libre;) {
+          libre = true;
+          for (const Extendida& e : extendidas)
+            if (e.ultima >= f && e.desde <= x && x < e.hasta) {
+              x = e.hasta;
+              libre = false;
+            }
+        }
+        TfrxMemoView* memo = Memo(banda, sangria + x * unidad, arriba, celda.Peso * unidad,
+                                  Fuente(celda.Negrita), celda.Texto);
         memo->HAlign = celda.HAlign;
         memo->DisplayFormat = celda.Formato;
         memo->Mapa = celda.Mapa;
@@ -76,10 +96,22 @@ class Disenador {
           memo->DataField = celda.Campo;
           memo->DataSet = datos;
         }
-        x += ancho;
-        alto = std::max(alto, memo->Height);
+        if (celda.Filas > 1) {
+          extendidas.push_back({x, x + celda.Peso, f + celda.Filas - 1, arriba, memo});
+          memo->VAlign = vaCenter;
+        } else {
+          alto = std::max(alto, memo->Height);
+        }
+        x += celda.Peso;
       }
       arriba += alto;
+      for (const Extendida& e : extendidas) {
+        if (e.ultima != f && f + 1 != filas.size()) continue;
+        if (e.ultima < f) continue;
+        arriba = std::max(arriba, e.arriba + e.memo->Height);
+        e.memo->Height = arriba - e.arriba;
+        e.memo->StretchMode = smMaxHeight;
+      }
     }
     return arriba;
   }
@@ -106,6 +138,7 @@ class Disenador {
     auto* banda = pagina_->Crear<TfrxGroupHeader>();
     banda->Name = QStringLiteral("GroupHeader%1").arg(nivel + 1);
     banda->Condition = grupo.Campo;
+    banda->ReprintOnNewPage = grupo.Repetir;
     banda->Stretched = true;
     const double sangria = kSangria * nivel;
     TfrxMemoView* rotulo = Memo(banda, sangria, 2, 0, Fuente(true), grupo.Rotulo);

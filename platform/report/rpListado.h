@@ -1,6 +1,7 @@
 // rpListado.h — a declarative way to lay out a listing report: a title, caption rows in the page
 // header over a rule, up to three group levels, a data level with its detail and sub-detail
-// levels, and a page footer with the date, the time and "Página" with the page number.
+// levels, and a page footer with the date, the time and "Página" with the page number. Rows are
+// laid on a grid whose width in weights is the first row's.
 #pragma once
 #include "platform/report/rpObjetos.h"
 #include <vector>
@@ -8,11 +9,13 @@
 namespace rp {
 
 // One cell of a row: a literal text or a field of its level's data set, with its share of the
-// row's width. Cells word-wrap and stretch to their text.
+// row's width. Cells word-wrap and stretch to their text. A cell may span rows: the rows below
+// leave its share free, so a cell over several narrower ones spans their columns by its weight.
 struct TfrxCeldaDef {
   QString Texto{};
   QString Campo{};
   int Peso = 1;
+  int Filas = 1;  // rows spanned, this one included
   bool Negrita = false;
   TfrxHAlign HAlign = haLeft;
   TfrxDisplayFormat Formato{};
@@ -34,6 +37,7 @@ struct TfrxNivelDef {
 struct TfrxGrupoDef {
   QString Campo{};
   QString Rotulo{};
+  bool Repetir = false;  // printed again on each page its records continue on
 };
 
 struct TfrxListadoDef {

@@ -90,7 +90,8 @@ TEST_F(EstructuraGobierno, ModulosEnSuOrdenYRaicesAbiertas) {
   EXPECT_EQ(nombres, (QStringList{"dmSolicitudes", "dmConvocatoria", "dmEstructuraGobierno",
                                   "dmActividadesInvestigacionTransferencia", "dmAlumnosGraduados",
                                   "dmFichaDocente", "dmCuerpoAcademico", "dmFinanciamiento",
-                                  "dmInfraestructuraEquipamiento", "dmPlanesEstudio"}));
+                                  "dmInfraestructuraEquipamiento", "dmPlanesEstudio",
+                                  "dmIndicadores"}));
   EXPECT_TRUE(ds("nxqUnidadesAcademicas").Active());
   EXPECT_TRUE(ds("nxqCarreras").Active());
   EXPECT_TRUE(lista.ModuloSolicitudes()->nxtPuntos->Active());

@@ -2,6 +2,7 @@
 #include "platform/report/rpTexto.h"
 #include "TablaPrueba.h"
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace rp;
 
@@ -103,6 +104,75 @@ TEST(Listado, LasCeldasSeRepartenElAnchoYLaCabeceraSeRepite) {
       for (const QString& linea : o.Lineas)
         EXPECT_LE(frxMedirTexto(linea, o.Fuente, 0, false).Ancho, o.Rect.width() - 2 * o.GapX)
             << linea.left(20).toStdString();
+}
+
+// A caption over two narrower ones spans their columns; captions beside them span both rows,
+// reaching from the top of the first to the bottom of the second.
+TEST(Listado, LosRotulosAbarcanFilasYColumnas) {
+  TablaPrueba tabla({"Inmueble", "Direccion", "Localidad", "Situacion"},
+                    {{"Sede", "Mitre 10", "Rosario", "Propio"}});
+  TfrxDBDataset datos("rdbReporte13", &tabla.Fuente);
+  TfrxReport informe;
+  informe.DataSets = {&datos};
+  const QString largo = QStringLiteral("Situación del inmueble según su título de propiedad");
+  TfrxReportPage* pagina = frxDisenarListado(
+      informe, {.Titulo = "Reporte 13: Inmuebles de la Unidad Académica",
+                .Encabezados = {{{.Texto = "Denominación", .Peso = 2, .Filas = 2},
+                                 {.Texto = "Ubicación", .Peso = 3, .HAlign = haCenter},
+                                 {.Texto = largo, .Filas = 2}},
+                                {{.Texto = "Calle y Nro.", .Peso = 2}, {.Texto = "Localidad"}}},
+                .Maestro = {.Datos = "rdbReporte13",
+                            .Filas = {{{.Campo = "Inmueble", .Peso = 2},
+                                       {.Campo = "Direccion", .Peso = 2},
+                                       {.Campo = "Localidad"},
+                                       {.Campo = "Situacion"}}}}});
+
+  informe.PrepareReport();
+
+  std::map<QString, QRectF> r;
+  for (const TfrxObjetoPreparado& o : informe.PreparedPages.Paginas[0].Objetos)
+    r[o.Lineas.join(QLatin1Char(' '))] = o.Rect;
+  const double sexto = pagina->AnchoUtil() / 6;
+  const QRectF& ubicacion = r["Ubicación"];
+  const QRectF& calle = r["Calle y Nro."];
+  const QRectF& localidad = r["Localidad"];
+  // the joint caption over exactly its two columns, which sit under it as the data below them
+  EXPECT_NEAR(ubicacion.left(), calle.left(), 0.01);
+  EXPECT_NEAR(ubicacion.right(), localidad.right(), 0.01);
+  EXPECT_NEAR(calle.left(), 2 * sexto + pagina->LeftMargin * kUnidadesPorMm, 0.01);
+  EXPECT_NEAR(calle.width(), r["Mitre 10"].width(), 0.01);
+  EXPECT_NEAR(localidad.left(), r["Rosario"].left(), 0.01);
+  EXPECT_GE(calle.top(), ubicacion.bottom() - 0.01);
+  // the captions beside it span both rows; the long one sets the rows' height
+  const QRectF& denominacion = r["Denominación"];
+  const QRectF& situacion = r[largo];
+  EXPECT_NEAR(denominacion.top(), ubicacion.top(), 0.01);
+  EXPECT_GE(denominacion.bottom(), calle.bottom() - 0.01);
+  EXPECT_NEAR(situacion.left(), localidad.right(), 0.01);
+  EXPECT_GE(situacion.height(),
+            frxMedirTexto(largo, QFont("Times New Roman", 10), sexto - 4, true).Alto());
+  EXPECT_GE(r["Sede"].top(), std::max(situacion.bottom(), calle.bottom()) - 0.01);
+}
+
+// A group marked to repeat names itself again at the top of each page its records continue on.
+TEST(Listado, UnGrupoQueSigueEnOtraPaginaSeRepite) {
+  std::vector<std::vector<QVariant>> filas;
+  for (int i = 0; i < 120; ++i)
+    filas.push_back({2010, "Anatomía", QStringLiteral("Cátedra %1").arg(i), "X", 1.0});
+  TablaPrueba muchas({"PlanEstudio", "ActividadCurricular", "cCatedra", "Docente", "Monto"}, filas);
+  for (const bool repetir : {false, true}) {
+    TfrxDBDataset datos("rdbReporte6", &muchas.Fuente);
+    TfrxReport informe;
+    informe.DataSets = {&datos};
+    TfrxListadoDef definicion = Definicion();
+    for (TfrxGrupoDef& g : definicion.Grupos) g.Repetir = repetir;
+    frxDisenarListado(informe, definicion);
+    informe.PrepareReport();
+    ASSERT_GE(informe.PreparedPages.Count(), 2);
+    for (const TfrxPaginaPreparada& hoja : informe.PreparedPages.Paginas)
+      EXPECT_EQ(hoja.Textos().contains("Actividad Curricular:"), repetir || hoja.Numero == 1)
+          << hoja.Numero;
+  }
 }
 
 TEST(Listado, DefinicionesInvalidas) {
