@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
+#include "datamodel/qvPiezas.h"
 #include "session/qmtMemTable.h"
 
 using qv::qvCampos;
 using qv::qvGuardar;
+using qv::qvOtro;
 
 namespace {
 
@@ -23,34 +25,6 @@ const QString kVinculo = QStringLiteral("IdPublicacionesProductosFichas");
 // The teacher's name as the lists show it, as a text of n characters.
 QString apellidoNombre(int n) {
   return QStringLiteral("CAST(UPPER(D.Apellido) || ' ' || D.Nombre AS varchar(%1))").arg(n);
-}
-
-// The code-1000 rule: the row's own text for "other", else the code table's, as a text of n.
-QString otro(const char* codigo, const char* propio, const char* texto, int n) {
-  return QStringLiteral("CAST(CASE WHEN %1 = 1000 THEN %2 ELSE %3 END AS varchar(%4))")
-      .arg(QLatin1String(codigo), QLatin1String(propio), QLatin1String(texto))
-      .arg(n);
-}
-
-// The names of the programmes of a row's links in `tabla` (by `enlace` = `duenio`), in order.
-QString carreras(const char* tabla, const char* enlace, const char* duenio, int n) {
-  return QStringLiteral(
-             "CAST((SELECT string_agg(CX.Carrera, ', ' ORDER BY CX.Carrera)\n"
-             "    FROM %1 LX JOIN Carreras CX ON CX.idCarreras = LX.idCarreras\n"
-             "    WHERE LX.%2 = %3) AS varchar(%4))")
-      .arg(QLatin1String(tabla), QLatin1String(enlace), QLatin1String(duenio))
-      .arg(n);
-}
-
-// A code table as a lookup list ordered by its code.
-TqvDataSetDef codigos(const char* tabla, const char* texto, int tamanio) {
-  const QString t = QLatin1String(tabla);
-  return {
-      .nombre = qvGuardar(QStringLiteral("nxq") + t),
-      .sql = qvGuardar(QStringLiteral("SELECT T.id%1, T.%2\nFROM SIS_MODELO.%1 T\nORDER BY T.id%1")
-                           .arg(t, QLatin1String(texto))),
-      .campos =
-          qvGuardar(QStringLiteral("id%1 I; %2 S%3").arg(t, QLatin1String(texto)).arg(tamanio))};
 }
 
 // A research activity's publications or products: a link row of PublicacionesProductosFichas
@@ -149,8 +123,8 @@ TqvDataSetDef porObjetivo(const PorObjetivo& o) {
           "    JOIN SIS_MODELO.TiposInstitucion TI ON TI.idTiposInstitucion = "
           "CI.idTiposInstitucion\n"
           "    WHERE CI.idConvenios = CV.idConvenios) AS varchar(%2)) AS Contraparte")
-          .arg(otro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
-                    "IU.InstitucionUniversitaria", 100))
+          .arg(qvOtro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
+                      "IU.InstitucionUniversitaria", 100))
           .arg(o.tamanio);
   const QString tres = o.convenioPrimero ? QStringLiteral("CV.Convenio, %1, CV.ObjetivosGenerales")
                                          : QStringLiteral("CV.ObjetivosGenerales, %1, CV.Convenio");
@@ -193,7 +167,7 @@ std::vector<TqvDataSetDef> dataSets() {
                "WHERE\n"
                "  (AI.idUnidadesAcademicas = :idUnidadesAcademicas) ORDER BY "
                "AI.ActividadInvestigacion")
-               .arg(otro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
+               .arg(qvOtro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
                     apellidoNombre(76))),
        .campos = "ActividadInvestigacion S150; Monto C; idTiposProyecto I; idDocentes I; "
                  "TipoProyecto S50; Apellido S35; Nombre S40; ApellidoNombre S76",
@@ -235,9 +209,9 @@ std::vector<TqvDataSetDef> dataSets() {
                "WHERE\n"
                "  (AI.idUnidadesAcademicas = :idUnidadesAcademicas) ORDER BY "
                "AI.ActividadInvestigacion")
-               .arg(otro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
-                    otro("AI.idInstitucionesUniversitarias", "AI.OtraInstitucionUniversitaria",
-                         "IU.InstitucionUniversitaria", 100),
+               .arg(qvOtro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
+                    qvOtro("AI.idInstitucionesUniversitarias", "AI.OtraInstitucionUniversitaria",
+                           "IU.InstitucionUniversitaria", 100),
                     apellidoNombre(76))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "FechaInicio, FechaFinalizacion D; OtraInformacion S2000; idUnidadesAcademicas, "
@@ -329,10 +303,10 @@ std::vector<TqvDataSetDef> dataSets() {
                "IU.idInstitucionesUniversitarias = CI.idInstitucionesUniversitarias\n"
                "WHERE\n"
                "  (CI.idConvenios = :idConvenios)")
-               .arg(otro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
-                         "IU.InstitucionUniversitaria", 100),
-                    otro("CI.idTiposInstitucion", "CI.OtroTipoInstitucion", "TI.TipoInstitucion",
-                         100))),
+               .arg(qvOtro("CI.idInstitucionesUniversitarias", "CI.OtraInstitucionUniversitaria",
+                           "IU.InstitucionUniversitaria", 100),
+                    qvOtro("CI.idTiposInstitucion", "CI.OtroTipoInstitucion", "TI.TipoInstitucion",
+                           100))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "idConvenios, idInstitucionesUniversitarias, idConveniosInstituciones, "
            "idTiposInstitucion, idSectoresInstituciones, idDomicilios, idProvincias I; "
@@ -358,8 +332,8 @@ std::vector<TqvDataSetDef> dataSets() {
                "TOC.idTiposObjetivosConvenio = CO.idTiposObjetivosConvenio\n"
                "WHERE\n"
                "  (CO.idConvenios = :idConvenios)")
-               .arg(carreras("ConveniosCarreras", "idConveniosObjetivos", "CO.idConveniosObjetivos",
-                             4096))),
+               .arg(qv::qvCarrerasDe("ConveniosCarreras", "idConveniosObjetivos",
+                                     "CO.idConveniosObjetivos", 4096))),
        .campos = "idConveniosObjetivos I; idTiposObjetivosConvenio I; idConvenios I; "
                  "ResultadosUltimoAnio S2000; ResultadosPrincipales S2000; OtroObjetivo S100; "
                  "TipoObjetivoConvenio S120; TipoObjetivoCalc S120; Carreras S4096",
@@ -399,18 +373,18 @@ std::vector<TqvDataSetDef> dataSets() {
     defs.push_back(porObjetivo(o));
   const std::vector<TqvDataSetDef> resto{
       {.nombre = "nxqDocentesParticipantes",
-       .sql =
-           qvGuardar(QStringLiteral("SELECT DP.idDocentes, DP.idActividadesVinculacion, "
-                                    "DP.idDocentesParticipantes,\n"
-                                    "  %1 AS Carreras,\n"
-                                    "  %2 AS ApellidoNombre\n"
-                                    "FROM DocentesParticipantes DP\n"
-                                    "LEFT JOIN Docentes D ON D.idDocentes = DP.idDocentes\n"
-                                    "WHERE\n"
-                                    "  (DP.idActividadesVinculacion = :idActividadesVinculacion)")
-                         .arg(carreras("DocentesParticipantesCarrera", "idDocentesParticipantes",
-                                       "DP.idDocentesParticipantes", 4096),
-                              apellidoNombre(297))),
+       .sql = qvGuardar(
+           QStringLiteral("SELECT DP.idDocentes, DP.idActividadesVinculacion, "
+                          "DP.idDocentesParticipantes,\n"
+                          "  %1 AS Carreras,\n"
+                          "  %2 AS ApellidoNombre\n"
+                          "FROM DocentesParticipantes DP\n"
+                          "LEFT JOIN Docentes D ON D.idDocentes = DP.idDocentes\n"
+                          "WHERE\n"
+                          "  (DP.idActividadesVinculacion = :idActividadesVinculacion)")
+               .arg(qv::qvCarrerasDe("DocentesParticipantesCarrera", "idDocentesParticipantes",
+                                     "DP.idDocentesParticipantes", 4096),
+                    apellidoNombre(297))),
        .campos = "idDocentes I; idActividadesVinculacion I; idDocentesParticipantes I; "
                  "Carreras S4096; ApellidoNombre S297",
        .tabla = "DocentesParticipantes",
@@ -457,8 +431,8 @@ std::vector<TqvDataSetDef> dataSets() {
                "WHERE\n"
                "  (IP.idActividadesInvestigacion = :idActividadesInvestigacion)")
                .arg(apellidoNombre(297),
-                    carreras("InvestigadoresCarreras", "idInvestigadoresParticipantes",
-                             "IP.idInvestigadoresParticipantes", 4096))),
+                    qv::qvCarrerasDe("InvestigadoresCarreras", "idInvestigadoresParticipantes",
+                                     "IP.idInvestigadoresParticipantes", 4096))),
        .campos = "idDocentes I; idActividadesInvestigacion I; idInvestigadoresParticipantes I; "
                  "ApellidoNombre S297; Carreras S4096; DocentesCarrera B",
        .tabla = "InvestigadoresParticipantes",
@@ -502,10 +476,10 @@ std::vector<TqvDataSetDef> dataSets() {
                "IU.idInstitucionesUniversitarias = IP.idInstitucionesUniversitarias\n"
                "WHERE\n"
                "  (IP.idActividadesInvestigacion = :idActividadesInvestigacion)")
-               .arg(otro("IP.idTiposInstCategorizante", "IP.OtraInstCategorizante",
-                         "TIC.TipoInstCategorizante", 20),
-                    otro("IP.idInstitucionesUniversitarias", "IP.OtraInstitucionUniversitaria",
-                         "IU.InstitucionUniversitaria", 150))),
+               .arg(qvOtro("IP.idTiposInstCategorizante", "IP.OtraInstCategorizante",
+                           "TIC.TipoInstCategorizante", 20),
+                    qvOtro("IP.idInstitucionesUniversitarias", "IP.OtraInstitucionUniversitaria",
+                           "IU.InstitucionUniversitaria", 150))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "idDocentes, idActividadesInvestigacion, idInvestigadoresParticipantes, "
            "idTiposTitulo, idInstitucionesUniversitarias, idTiposInstCategorizante I; "
@@ -566,7 +540,7 @@ std::vector<TqvDataSetDef> dataSets() {
                           "LEFT JOIN Docentes D ON D.idDocentes = AI.idDocentes\n"
                           "WHERE\n"
                           "  (CR.idCarreras = :idCarreras) ORDER BY AI.ActividadInvestigacion")
-               .arg(otro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
+               .arg(qvOtro("AI.idTiposProyecto", "AI.OtroProyecto", "TP.TipoProyecto", 50),
                     apellidoNombre(76))),
        .campos = "idActividadesInvestigacion I; idCarreras I; idCarrerasInvestigacion I; "
                  "idTiposProyecto I; idDocentes I; ActividadInvestigacion S150; "
@@ -621,7 +595,7 @@ std::vector<TqvDataSetDef> dataSets() {
                "AV.idTiposContraparte\n"
                "WHERE\n"
                "  (AV.idUnidadesAcademicas = :idUnidadesAcademicas) ORDER BY AV.Actividad")
-               .arg(otro("AV.idTiposContraparte", "AV.OtroContraparte", "TC.TipoContraparte", 20),
+               .arg(qvOtro("AV.idTiposContraparte", "AV.OtroContraparte", "TC.TipoContraparte", 20),
                     apellidoNombre(76))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "FechaInicio, FechaFinalizacion D; idDomicilios, idActividadesVinculacion, "
@@ -670,8 +644,8 @@ std::vector<TqvDataSetDef> dataSets() {
                "LEFT JOIN SIS_MIRTEL.Provincias P ON P.idProvincias = DOM.idProvincias\n"
                "WHERE\n"
                "  (VI.idActividadesVinculacion = :idActividadesVinculacion)")
-               .arg(otro("VI.idInstitucionesUniversitarias", "VI.OtraInstitucionUniversitaria",
-                         "IU.InstitucionUniversitaria", 150))),
+               .arg(qvOtro("VI.idInstitucionesUniversitarias", "VI.OtraInstitucionUniversitaria",
+                           "IU.InstitucionUniversitaria", 150))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "UnidadAcademica S100; idActividadesVinculacion, idDomicilios, "
            "idInstitucionesUniversitarias, idVinculacionInstituciones, idProvincias I; "
@@ -694,7 +668,8 @@ std::vector<TqvDataSetDef> dataSets() {
                           "WHERE\n"
                           "  (AV.idUnidadesAcademicas = :idUnidadesAcademicas) ORDER BY "
                           "AV.Actividad")
-               .arg(otro("AV.idTiposContraparte", "AV.OtroContraparte", "TC.TipoContraparte", 20))),
+               .arg(qvOtro("AV.idTiposContraparte", "AV.OtroContraparte", "TC.TipoContraparte",
+                           20))),
        .campos = "Actividad S150; idUnidadesAcademicas I; idTiposContraparte I; "
                  "PresupuestoMonto C; TipoContraparte S20; OtroContraparte S20; "
                  "TipoContraparteCalc S20; InstitucionContraparte S100",
@@ -715,11 +690,11 @@ std::vector<TqvDataSetDef> dataSets() {
                  "CantidadDocentesParticipantes I; Actividad S150; InstitucionContraparte S100",
        .maestro = kCarreras,
        .campoMaestro = kIdCarreras},
-      codigos("TiposContraparte", "TipoContraparte", 20),
-      codigos("TiposProyecto", "TipoProyecto", 50),
-      codigos("TiposInstCategorizante", "TipoInstCategorizante", 20),
-      codigos("SectoresInstituciones", "SectorInstitucion", 40),
-      codigos("TiposInstitucion", "TipoInstitucion", 100),
+      qv::qvCodigos("TiposContraparte", "TipoContraparte", 20),
+      qv::qvCodigos("TiposProyecto", "TipoProyecto", 50),
+      qv::qvCodigos("TiposInstCategorizante", "TipoInstCategorizante", 20),
+      qv::qvCodigos("SectoresInstituciones", "SectorInstitucion", 40),
+      qv::qvCodigos("TiposInstitucion", "TipoInstitucion", 100),
   };
   defs.insert(defs.end(), resto.begin(), resto.end());
   return defs;
@@ -731,12 +706,7 @@ const std::vector<TqvDataSetDef>& definiciones() {
 }
 
 // New-record defaults of the lists, after the data set's own.
-struct Inicial {
-  const char* dataSet;
-  const char* campo;
-  int valor;
-};
-const Inicial kIniciales[] = {
+const qv::TqvInicial kIniciales[] = {
     {"nxqActividadesInvestigacion", "idTiposProyecto", 1},
     {"nxqInvestigadoresNoParticipantes", "idTiposTitulo", 1},
     {"nxqInvestigadoresNoParticipantes", "idTiposInstCategorizante", 1},
@@ -752,13 +722,7 @@ const Inicial kIniciales[] = {
 TdmActividadesInvestigacionTransferencia::TdmActividadesInvestigacionTransferencia(QObject* owner)
     : TqvModuloDatos(owner, QStringLiteral("dmActividadesInvestigacionTransferencia"),
                      definiciones()) {
-  for (const Inicial& i : kIniciales) {
-    TnxMemQuery& d = DataSet(QLatin1String(i.dataSet));
-    d.OnNewRecord = [previo = d.OnNewRecord, i](TDataSet* ds) {
-      if (previo) previo(ds);
-      ds->FieldByName(QLatin1String(i.campo))->SetAsInteger(i.valor);
-    };
-  }
+  qv::qvFijarIniciales(*this, kIniciales);
   TnxMemQuery& investigadores = DataSet(QStringLiteral("nxqInvestigadoresParticipantes"));
   const auto operacionABM = [this](TDataSet* d) { nxqInvestigadoresParticipantesOperacionABM(d); };
   investigadores.AfterPost = operacionABM;

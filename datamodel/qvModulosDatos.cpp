@@ -5,6 +5,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmFichaDocente.h"
 #include "datamodel/FdmFinanciamiento.h"
+#include "datamodel/FdmInfraestructuraEquipamiento.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -18,6 +19,8 @@ const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmFichaDocente"), CrearModuloFichaDocente);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
+  qvRegistrarModulo(QStringLiteral("dmInfraestructuraEquipamiento"),
+                    CrearModuloInfraestructuraEquipamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   return true;
 }();

@@ -1,5 +1,5 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic module,
-// infrastructure): each declares only the data sets that the built modules
+// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (main topic
+// module): each declares only the data sets that the built modules
 // reach, with their keys and master links, over the real tables. They are
 // registered under the real modules' names so that the module list creates them in order.
 #pragma once
@@ -15,18 +15,13 @@ namespace prueba {
     .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t, .maestro = f,               \
     .campoMaestro = e                                                                           \
   }
-#define POR_UA(n, t) \
-  SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
 
 // The main topic module's agreement objectives, which follow the research module's agreements and
 // lead the agreements' programmes.
 inline const TqvDataSetDef kConvocatoria[] = {
     SUPLENTE("nxqConveniosObjetivos", "ConveniosObjetivos", "idConvenios", "ndsConvenios")};
-inline const TqvDataSetDef kInfraestructura[] = {
-    POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
 
 #undef SUPLENTE
-#undef POR_UA
 
 // Registers the stand-ins once.
 inline void registrarSuplentes() {
@@ -37,7 +32,6 @@ inline void registrarSuplentes() {
       });
     };
     registrar("dmConvocatoria", kConvocatoria);
-    registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();
   (void)hecho;
