@@ -6,6 +6,7 @@
 #include "datamodel/FdmFichaDocente.h"
 #include "datamodel/FdmFinanciamiento.h"
 #include "datamodel/FdmIndicadores.h"
+#include "datamodel/FdmInfraestructuraEquipamiento.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "session/qvControlador.h"
 
@@ -19,6 +20,8 @@ const bool registrados = [] {
   qvRegistrarModulo(QStringLiteral("dmFichaDocente"), CrearModuloFichaDocente);
   qvRegistrarModulo(QStringLiteral("dmCuerpoAcademico"), CrearModuloCuerpoAcademico);
   qvRegistrarModulo(QStringLiteral("dmFinanciamiento"), CrearModuloFinanciamiento);
+  qvRegistrarModulo(QStringLiteral("dmInfraestructuraEquipamiento"),
+                    CrearModuloInfraestructuraEquipamiento);
   qvRegistrarModulo(QStringLiteral("dmPlanesEstudio"), CrearModuloPlanesEstudio);
   qvRegistrarModulo(QStringLiteral("dmIndicadores"), CrearModuloIndicadores);
   return true;

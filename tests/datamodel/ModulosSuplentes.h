@@ -1,7 +1,5 @@
-// ModulosSuplentes.h — STAND-INS for the topic modules that are not built yet (the main topic
-// module's host, infrastructure): each declares only the data sets that the built modules
-// reach, with their keys and master links, over the real tables. They are
-// registered under the real modules' names so that the module list creates them in order.
+// ModulosSuplentes.h — STAND-IN for the main topic module while its host is not registered:
+// a plain module of its name that declares its data sets.
 #pragma once
 #include <memory>
 
@@ -12,30 +10,9 @@
 
 namespace prueba {
 
-// A stand-in list: its table's key and link to the unit or the current programme.
-#define SUPLENTE(n, t, e, f)                                                                    \
-  TqvDataSetDef {                                                                               \
-    .nombre = n, .sql = "SELECT T.id" t ", T." e "\nFROM " t " T\nWHERE\n  (T." e " = :" e ")", \
-    .campos = "id" t " I; " e " I", .tabla = t, .identity = "id" t, .maestro = f,               \
-    .campoMaestro = e                                                                           \
-  }
-#define POR_UA(n, t) \
-  SUPLENTE(n, t, "idUnidadesAcademicas", "dmEstructuraGobierno.ndsUnidadesAcademicas")
-
-inline const TqvDataSetDef kInfraestructura[] = {
-    POR_UA("nxqInfraestructuraEquipamiento", "InfraestructuraEquipamiento")};
-
-#undef SUPLENTE
-#undef POR_UA
-
 // Registers the stand-ins once.
 inline void registrarSuplentes() {
   static const bool hecho = [] {
-    const auto registrar = [](const char* nombre, std::span<const TqvDataSetDef> defs) {
-      qvRegistrarModulo(QLatin1String(nombre), [nombre, defs](QObject* owner) {
-        return new TqvModuloDatos(owner, QLatin1String(nombre), defs);
-      });
-    };
     // The main topic module's data sets, in a plain module of its name while none is registered.
     std::unique_ptr<QObject> convocatoria(qvCrearModulo(QStringLiteral("dmConvocatoria"), nullptr));
     if (!convocatoria)
@@ -45,7 +22,6 @@ inline void registrarSuplentes() {
         qvDeclararCentrosConvocatoria(*modulo);
         return modulo;
       });
-    registrar("dmInfraestructuraEquipamiento", kInfraestructura);
     return true;
   }();
   (void)hecho;
