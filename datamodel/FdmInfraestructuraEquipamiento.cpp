@@ -92,9 +92,9 @@ struct Lista {
   const char* nombre;
   const char* campos;
   const char* alias;
-  Propias propias;
-  QString desde;
-  QString condicion;
+  Propias propias{};
+  QString desde{};
+  QString condicion{};
   const char* maestro = nullptr;
   const char* campoMaestro = nullptr;
   const char* tabla = nullptr;
@@ -692,7 +692,7 @@ const qv::TqvInicial kIniciales[] = {
     {"nxqInmueblesUA", "idTiposSituacionInmueble", 1},
     {"nxqInmueblesUAExternos", "idProvincias", 1},
     {"nxqInmueblesUAExternos", "idTiposSituacionInmueble", 1},
-    {"nxqLaboratorios", "idTiposEspacioFisico", 8},
+    {"nxqLaboratorios", "idTiposEspacioFisico", 5},
     {"nxqLaboratorios", "idTiposSituacion", 1},
     {"nxqEquipamientoLaboratorios", "idTiposEstadoEquipamiento", 1},
     {"nxqCamposUA", "idProvincias", 1},

@@ -125,7 +125,7 @@ TEST_F(Infraestructura, ValoresInicialesDeCadaLista) {
       {"nxqInmueblesUA", "idTiposSituacionInmueble", 1},
       {"nxqInmueblesUAExternos", "idProvincias", 1},
       {"nxqInmueblesUAExternos", "idTiposSituacionInmueble", 1},
-      {"nxqLaboratorios", "idTiposEspacioFisico", 8},
+      {"nxqLaboratorios", "idTiposEspacioFisico", 5},
       {"nxqLaboratorios", "idTiposSituacion", 1},
       {"nxqEquipamientoLaboratorios", "idTiposEstadoEquipamiento", 1},
       {"nxqCamposUA", "idProvincias", 1},
@@ -591,6 +591,8 @@ TEST_F(Infraestructura, ListasYTextosCalculados) {
   const QVariant laboratorio = agregar(laboratorios, {{"Laboratorio", "Anatomía"}});
   laboratorios.Reabrir();
   EXPECT_EQ(columna(laboratorios, "Laboratorio"), (QStringList{"Anatomía", "Química"}));
+  // A laboratory added with the default kind reads as a laboratory.
+  EXPECT_EQ(columna(laboratorios, "TipoEspacioFisico"), (QStringList{"Laboratorio", "Bioterio"}));
   TnxMemQuery& nomina = ds("nxqNominaLaboratorios");
   EXPECT_EQ(columna(nomina, "Direccion"), (QStringList{"", "Mitre 5"}));
   EXPECT_EQ(columna(nomina, "Localidad"), (QStringList{"", "Rosario"}));
