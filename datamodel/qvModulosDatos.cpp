@@ -1,6 +1,7 @@
 // The topic modules register their creation routines in the module list's order.
 #include "datamodel/FdmActividadesInvestigacionTransferencia.h"
 #include "datamodel/FdmAlumnosGraduados.h"
+#include "datamodel/FdmConvocatoria.h"
 #include "datamodel/FdmCuerpoAcademico.h"
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "datamodel/FdmFichaDocente.h"
@@ -13,6 +14,7 @@
 namespace {
 
 const bool registrados = [] {
+  qvRegistrarModulo(QStringLiteral("dmConvocatoria"), CrearModuloConvocatoria);
   qvRegistrarModulo(QStringLiteral("dmEstructuraGobierno"), CrearModuloEstructuraGobierno);
   qvRegistrarModulo(QStringLiteral("dmActividadesInvestigacionTransferencia"),
                     CrearModuloActividadesInvestigacionTransferencia);

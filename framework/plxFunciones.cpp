@@ -10,6 +10,7 @@
 namespace plx {
 
 bool plxVerificandoRequeridos = false;
+bool plxImprimiendo = false;
 int plxLineaError = -1;
 
 namespace {

@@ -15,6 +15,9 @@ namespace plx {
 // transaction helpers do nothing.
 extern bool plxVerificandoRequeridos;
 
+// True while the printed layout of a point is being built.
+extern bool plxImprimiendo;
+
 // The 0-based line of the last item line that failed to read; -1 at the start of every read.
 extern int plxLineaError;
 

@@ -4,6 +4,7 @@
 // connection, reading every row. Rounds alternate; prints median, spread and the ratio.
 #include <libpq-fe.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -120,7 +121,10 @@ double mediana(const std::vector<double>& v) { return bch::resumir(v).mediana; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The main topic module's builders own widgets: they need an application, on no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
