@@ -19,7 +19,6 @@
 #include "session/qmtMemTable.h"
 #include "session/qmtTextoSQL.h"
 #include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
 #include "tests/platform/nx/ClientePrueba.h"
 #include "tests/session/ClienteServidor.h"
 
@@ -216,7 +215,6 @@ size_t conLibpq(const std::string& conexion, const std::string& esquema,
 
 int main() {
   prueba::prepararCliente();
-  prueba::registrarSuplentes();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
   TdmCliente cliente;

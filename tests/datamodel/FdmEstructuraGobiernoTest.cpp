@@ -14,7 +14,6 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxTable.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -27,7 +26,6 @@ using prueba::q;
 class EstructuraGobierno : public ::testing::Test {
  protected:
   void SetUp() override {
-    prueba::registrarSuplentes();
     qv::qvIniciarRegistroUsuario();
     QFile::remove(qv::qvCarpetaRegistro() + QStringLiteral("UsuarioLog.txt"));
     cliente.Conectar(q(u->administrador), QStringLiteral("clave"),

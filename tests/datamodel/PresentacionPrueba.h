@@ -10,7 +10,6 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
-#include "tests/datamodel/ModulosSuplentes.h"
 #include "tests/platform/nx/ClientePrueba.h"
 #include "tests/session/ClienteServidor.h"
 
@@ -24,7 +23,6 @@ class Presentacion : public ::testing::Test {
   explicit Presentacion(const char* prefijo) : prefijo_(QLatin1String(prefijo)) {}
 
   void SetUp() override {
-    registrarSuplentes();
     qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
       mensajes << titulo + QStringLiteral(": ") + texto;
       return qv::IDOK;

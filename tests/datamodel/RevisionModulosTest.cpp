@@ -7,7 +7,6 @@
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
 #include "session/qvRevisionSQL.h"
-#include "tests/datamodel/ModulosSuplentes.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxTable.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -39,7 +38,6 @@ QString lineas(const QStringList& fallas) {
 }
 
 TEST_F(Revision, TodosLosModulosRegistradosPreparanSusSentencias) {
-  prueba::registrarSuplentes();
   TdmSolicitudes solicitudes;
   EXPECT_EQ(lineas(qvRevisarModulo(*base, solicitudes)), QString());
   int revisados = 0;
