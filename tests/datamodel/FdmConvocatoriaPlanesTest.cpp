@@ -209,50 +209,9 @@ TEST_F(Convocatoria, ValoresInicialesYDuracionesComoTexto) {
 
 TEST_F(Convocatoria, DuracionFueraDeRangoSeRechaza) {
   agregarCarrera("Medicina");
-  const QString anios = QStringLiteral(
-      "Información: La duración de la carrera debe estar comprendida entre 1 (uno) y 10 (diez) "
-      "años.");
-  const QString meses = QStringLiteral(
-      "Información: La duración de la carrera en meses debe estar comprendida entre 0 (cero) y "
-      "11 (once) meses.");
-  struct Caso {
-    int anios, meses;
-    QString mensaje;    // empty: posted
-    const char* campo;  // the field reset
-    int restablecido;
-  };
-  const Caso casos[] = {
-      {0, 0, anios, "DuracionCarrera", 5},       {11, 0, anios, "DuracionCarrera", 5},
-      {-1, 12, anios, "DuracionCarrera", 5},     {5, 12, meses, "DuracionCarreraMeses", 0},
-      {5, -1, meses, "DuracionCarreraMeses", 0}, {1, 0, {}, "DuracionCarrera", 1},
-      {7, 0, {}, "DuracionCarrera", 7},          {10, 11, {}, "DuracionCarreraMeses", 11},
-  };
-  TnxMemQuery& planes = ds("nxqPlanesEstudioVigentes");
-  abrir(planes);
-  for (const Caso& c : casos) {
-    mensajes.clear();
-    qv::qvVaciarLog();
-    const int antes = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
-    planes.Append();
-    fijar(planes, {{"DuracionCarrera", c.anios}, {"DuracionCarreraMeses", c.meses}});
-    if (c.mensaje.isEmpty())
-      planes.Post();
-    else
-      EXPECT_THROW(planes.Post(), EAbort);
-    const int despues = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
-    EXPECT_EQ(leer(planes, c.campo).toInt(), c.restablecido) << c.anios << "/" << c.meses;
-    if (c.mensaje.isEmpty()) {
-      EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(' ').toStdString();
-      EXPECT_EQ(despues, antes + 1);
-      EXPECT_EQ(planes.State(), dsBrowse);
-    } else {
-      EXPECT_EQ(mensajes, QStringList{c.mensaje}) << c.anios << "/" << c.meses;
-      EXPECT_EQ(despues, antes);
-      EXPECT_EQ(planes.State(), dsInsert);
-      EXPECT_TRUE(qv::qvLineasLog().filter(QStringLiteral("duración")).isEmpty());
-      planes.Cancel();
-    }
-  }
+  revisarDuracionPlan(ds("nxqPlanesEstudioVigentes"), 10,
+                      "La duración de la carrera debe estar comprendida entre 1 (uno) y 10 (diez) "
+                      "años.");
 }
 
 TEST_F(Convocatoria, PlanNuevoTraeSusFilasDeAlumnosConSuClave) {
@@ -280,9 +239,11 @@ TEST_F(Convocatoria, PlanNuevoTraeSusFilasDeAlumnosConSuClave) {
   vincular(actividad, segundo, {});
   agregar(dsPE("nxqPlanesEstudioOrientaciones"), {{"Orientacion", "Clínica"}});
   TnxMemQuery& planes = plan(segundo);
+  agregar(ds("nxqActCurricularesConCorrelativas"), {{"idActividadesCurriculares", actividad}});
   planes.Delete();
-  for (const char* tabla : {"AlumnosIngresantes", "CursantesCohorte", "GraduadosCohorte",
-                            "ActividadesPlanesEstudio", "PlanesEstudioOrientaciones"})
+  for (const char* tabla :
+       {"AlumnosIngresantes", "CursantesCohorte", "GraduadosCohorte", "ActividadesPlanesEstudio",
+        "PlanesEstudioOrientaciones", "ActCurricularesConCorrelativas"})
     EXPECT_EQ(filasDe(tabla, "idPlanesEstudioVigentes", segundo), 0) << tabla;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -84,6 +86,54 @@ class Presentacion : public ::testing::Test {
     abrir(d);
     for (d.First(); !d.Eof(); d.Next()) valores << d.FieldByName(QLatin1String(campo))->AsString();
     return valores;
+  }
+
+  // A plan data set's duration check as a table: years outside 1 and the bound, then months
+  // outside 0 and 11, are refused with their box (not logged), reset and never written; values
+  // within are posted.
+  void revisarDuracionPlan(TnxMemQuery& planes, int maximo, const char* textoAnios) {
+    const QString anios = QStringLiteral("Información: ") + QString::fromUtf8(textoAnios);
+    const QString meses = QStringLiteral(
+        "Información: La duración de la carrera en meses debe estar comprendida entre 0 (cero) y "
+        "11 (once) meses.");
+    struct Caso {
+      int anios, meses;
+      QString mensaje;    // empty: posted
+      const char* campo;  // the field reset
+      int restablecido;
+    };
+    const Caso casos[] = {
+        {0, 0, anios, "DuracionCarrera", 5},          {maximo + 1, 0, anios, "DuracionCarrera", 5},
+        {-1, 12, anios, "DuracionCarrera", 5},        {5, 12, meses, "DuracionCarreraMeses", 0},
+        {5, -1, meses, "DuracionCarreraMeses", 0},    {1, 0, {}, "DuracionCarrera", 1},
+        {maximo, 11, {}, "DuracionCarreraMeses", 11},
+    };
+    abrir(planes);
+    for (const Caso& c : casos) {
+      mensajes.clear();
+      qv::qvVaciarLog();
+      const int antes = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
+      planes.Append();
+      EXPECT_EQ(leer(planes, "DuracionCarrera").toInt(), 5);
+      fijar(planes, {{"DuracionCarrera", c.anios}, {"DuracionCarreraMeses", c.meses}});
+      if (c.mensaje.isEmpty())
+        planes.Post();
+      else
+        EXPECT_THROW(planes.Post(), EAbort);
+      const int despues = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
+      EXPECT_EQ(leer(planes, c.campo).toInt(), c.restablecido) << c.anios << "/" << c.meses;
+      if (c.mensaje.isEmpty()) {
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(' ').toStdString();
+        EXPECT_EQ(despues, antes + 1);
+        EXPECT_EQ(planes.State(), dsBrowse);
+      } else {
+        EXPECT_EQ(mensajes, QStringList{c.mensaje}) << c.anios << "/" << c.meses;
+        EXPECT_EQ(despues, antes);
+        EXPECT_EQ(planes.State(), dsInsert);
+        EXPECT_TRUE(qv::qvLineasLog().filter(QStringLiteral("duración")).isEmpty());
+        planes.Cancel();
+      }
+    }
   }
 
   const Usuarios* u = (prepararCliente(), &usuarios());
