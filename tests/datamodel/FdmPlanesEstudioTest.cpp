@@ -161,44 +161,8 @@ TEST_F(PlanesEstudio, FilasDeSeguimientoTomanLaClaveDelRegistroGuardado) {
 TEST_F(PlanesEstudio, CatedrasDeUnaActividad) {
   const QVariant actividad = agregarActividad("Anatomía");
   TnxMemQuery& catedras = ds("nxqCatedrasActCurriculares");
-  EXPECT_EQ(columna(catedras, "Catedra"), QStringList{"Cátedra 1"});
-  EXPECT_EQ(columna(catedras, "cCatedra"), QStringList{"Catedra única"});
-  EXPECT_EQ(leer(catedras, "idProvincias").toInt(), 1);
-  const QVariant primera = leer(catedras, "idCatedrasActCurriculares");
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
-                                  "idCatedrasActCurriculares = %1")
-                       .arg(primera.toInt())),
-            1);
-
-  const QVariant segunda = agregar(catedras, {{"Calle", "Chile 1"}});
-  EXPECT_EQ(leer(catedras, "Catedra").toString(), QStringLiteral("Cátedra 2"));
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
-                                  "idCatedrasActCurriculares = %1")
-                       .arg(segunda.toInt())),
-            1);
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares C JOIN "
-                                  "Domicilios D USING (idDomicilios) WHERE D.Calle = 'Chile 1'")),
-            1);
-  catedras.Reabrir();
-  EXPECT_EQ(columna(catedras, "cCatedra"), (QStringList{"Cátedra 1", "Cátedra 2"}));
-
-  // The last chair stays; the activity's deletion takes it.
-  catedras.Last();
-  catedras.Delete();
-  EXPECT_TRUE(mensajes.isEmpty());
-  EXPECT_THROW(catedras.Delete(), EAbort);
-  EXPECT_EQ(mensajes,
-            QStringList{QStringLiteral(
-                "Información: No se puede borrar la cátedra única de la actividad curricular "
-                "porque la misma es necesaria para completar la información de los puntos "
-                "pertinentes.")});
-  EXPECT_TRUE(qv::qvUltimaLineaLog().contains(QStringLiteral("cátedra única")));
-  EXPECT_EQ(catedras.RecordCount(), 1);
-  TnxMemQuery& actividades = ds("nxqActividadesCurriculares");
-  ASSERT_TRUE(actividades.Locate(QStringLiteral("idActividadesCurriculares"), actividad));
-  actividades.Delete();
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares")), 0);
-  EXPECT_EQ(mensajes.size(), 1);
+  revisarCatedrasNuevas(catedras);
+  revisarCatedraUnica(catedras, ds("nxqActividadesCurriculares"), actividad);
 }
 
 TEST_F(PlanesEstudio, DuracionDeLaNomina) {

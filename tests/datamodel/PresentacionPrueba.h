@@ -136,6 +136,52 @@ class Presentacion : public ::testing::Test {
     }
   }
 
+  // The chairs of an activity just added: its first chair, and a second added with an address,
+  // each with its students' row and their names as the chair lists show them; their keys.
+  std::pair<QVariant, QVariant> revisarCatedrasNuevas(TnxMemQuery& catedras) {
+    const auto alumnos = [this](const QVariant& catedra) {
+      return contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
+                                   "idCatedrasActCurriculares = %1")
+                        .arg(catedra.toInt()));
+    };
+    EXPECT_EQ(columna(catedras, "Catedra"), QStringList{"Cátedra 1"});
+    EXPECT_EQ(columna(catedras, "cCatedra"), QStringList{"Catedra única"});
+    EXPECT_EQ(leer(catedras, "idProvincias").toInt(), 1);
+    const QVariant primera = leer(catedras, "idCatedrasActCurriculares");
+    EXPECT_EQ(alumnos(primera), 1);
+    const QVariant segunda = agregar(catedras, {{"Calle", "Chile 1"}});
+    EXPECT_EQ(leer(catedras, "Catedra").toString(), QStringLiteral("Cátedra 2"));
+    EXPECT_EQ(alumnos(segunda), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares C JOIN "
+                                    "Domicilios D USING (idDomicilios) WHERE D.Calle = 'Chile 1'")),
+              1);
+    catedras.Reabrir();
+    EXPECT_EQ(columna(catedras, "cCatedra"), (QStringList{"Cátedra 1", "Cátedra 2"}));
+    return {primera, segunda};
+  }
+
+  // With the activity's two chairs: one may go, the last stays with a logged message, and the
+  // activity's deletion takes it without one.
+  void revisarCatedraUnica(TnxMemQuery& catedras, TnxMemQuery& actividades,
+                           const QVariant& actividad) {
+    mensajes.clear();
+    catedras.Last();
+    catedras.Delete();
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_THROW(catedras.Delete(), EAbort);
+    EXPECT_EQ(mensajes,
+              QStringList{QStringLiteral(
+                  "Información: No se puede borrar la cátedra única de la actividad curricular "
+                  "porque la misma es necesaria para completar la información de los puntos "
+                  "pertinentes.")});
+    EXPECT_TRUE(qv::qvUltimaLineaLog().contains(QStringLiteral("cátedra única")));
+    EXPECT_EQ(catedras.RecordCount(), 1);
+    ASSERT_TRUE(actividades.Locate(QStringLiteral("idActividadesCurriculares"), actividad));
+    actividades.Delete();
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares")), 0);
+    EXPECT_EQ(mensajes.size(), 1);
+  }
+
   const Usuarios* u = (prepararCliente(), &usuarios());
   TdmCliente cliente;
   QString alias;
