@@ -242,7 +242,9 @@ QStringList designaciones(const QString& grupo, const QString& interino) {
           grupo + QStringLiteral("Contratado")};
 }
 
-QString sqlCatedras() {
+}  // namespace
+
+QString SqlCatedrasActCurriculares() {
   const QStringList dedicaciones =
       qvFamilias({QStringLiteral("AuxNoGraduadosD%1"), QStringLiteral("OtrosD%1")}, kBandas);
   return QStringLiteral(
@@ -266,7 +268,7 @@ QString sqlCatedras() {
              "  CAC.OtrosInterinoAdHon, CAC.OtrosRegularAdHon, CAC.OtrosRegularRent,\n"
              "  CAC.AuxNoGraduadosContratado, CAC.OtrosContratado, CAC.Comisiones, "
              "CAC.AlumnosComisiones,\n"
-             "  CAC.idActividadesCurriculares, DOM.idProvincias,\n"
+             "  CAC.idActividadesCurriculares, DOM.idProvincias, %9,\n"
              "  CAST(COALESCE(UPPER(D.Apellido) || ' ' || D.Nombre, '') AS varchar(297)) AS "
              "DocenteResponsable,\n"
              "  CAC.DictadoUnidadAcademica, CAC.OrganizacionComisiones, CAC.UnidadAcademica,\n"
@@ -292,8 +294,18 @@ QString sqlCatedras() {
            sumaNulosCero("CAC", designaciones(QStringLiteral("AuxNoGraduados"),
                                               QStringLiteral("InterinoRent"))),
            sumaNulosCero("CAC", designaciones(QStringLiteral("Otros"), QStringLiteral("Interino"))),
-           qvColumnas("CAC", dedicaciones));
+           qvColumnas("CAC", dedicaciones),
+           qvColumnas(
+               "CAC",
+               {QStringLiteral("AlumnosComisionesAulicas"),
+                QStringLiteral("AlumnosComisionesLaboratorio"),
+                QStringLiteral("AlumnosComisionesTeoricas"),
+                QStringLiteral("AlumnosComisionTareasCampo"), QStringLiteral("ComisionesAulicas"),
+                QStringLiteral("ComisionesLaboratorios"), QStringLiteral("ComisionesTareasCampo"),
+                QStringLiteral("ComisionesTeoricas")}));
 }
+
+namespace {
 
 QString camposCatedras() {
   return QStringLiteral(
@@ -844,7 +856,7 @@ std::vector<TqvDataSetDef> dataSets() {
        .maestro = kCarreras,
        .campoMaestro = "idCarreras"},
       {.nombre = "nxqCatedrasActCurriculares",
-       .sql = qvGuardar(sqlCatedras()),
+       .sql = qvGuardar(SqlCatedrasActCurriculares()),
        .campos = qvGuardar(camposCatedras()),
        .tabla = "CatedrasActCurriculares",
        .identity = kIdCatedra,
@@ -879,18 +891,6 @@ void fijar(TDataSet& d, const QString& campo, int valor) {
   d.FieldByName(campo)->SetAsInteger(valor);
 }
 
-void abrir(TDataSet& d) {
-  if (!d.Active()) d.Open();
-}
-
-// Appends a row linked to the record just posted by its key, and posts it.
-void agregarSeguimiento(TnxMemQuery& q, const QString& campo, const QVariant& clave) {
-  abrir(q);
-  q.Append();
-  q.FieldByName(campo)->SetAsVariant(clave);
-  q.Post();
-}
-
 // A duration check's box: shown directly, without logging.
 void informar(const char* texto) {
   qv::qvCuadroMensaje(QString::fromUtf8(texto), QStringLiteral("Información"),
@@ -898,6 +898,75 @@ void informar(const char* texto) {
 }
 
 }  // namespace
+
+void AgregarSeguimiento(TnxMemQuery& q, const QString& campo, const QVariant& clave) {
+  if (!q.Active()) q.Open();
+  q.Append();
+  q.FieldByName(campo)->SetAsVariant(clave);
+  q.Post();
+}
+
+void VerificarDuracionPlan(TDataSet& plan, int maximoAnios, const char* textoAnios) {
+  const int anios = entero(plan, QStringLiteral("DuracionCarrera"));
+  if (anios < 1 || anios > maximoAnios) {
+    informar(textoAnios);
+    fijar(plan, QStringLiteral("DuracionCarrera"), 5);
+    Abort();
+  }
+  const int meses = entero(plan, QStringLiteral("DuracionCarreraMeses"));
+  if (meses < 0 || meses > 11) {
+    informar(
+        "La duración de la carrera en meses debe estar comprendida entre 0 (cero) y 11 (once) "
+        "meses.");
+    fijar(plan, QStringLiteral("DuracionCarreraMeses"), 0);
+    Abort();
+  }
+}
+
+void IniciarCatedra(TDataSet& catedras) {
+  fijar(catedras, QStringLiteral("idProvincias"), 1);
+  catedras.FieldByName(QStringLiteral("Catedra"))
+      ->SetAsString(QStringLiteral("Cátedra %1").arg(catedras.RecordCount() + 1));
+}
+
+void VerificarCatedraUnica(const TDataSet& catedras, const TnxMemQuery& actividades) {
+  if (actividades.EliminandoDetalles() || catedras.RecordCount() >= 2) return;
+  qv::qvMensaje(QStringLiteral("No se puede borrar la cátedra única de la actividad curricular "
+                               "porque la misma es necesaria para completar la información de "
+                               "los puntos pertinentes."),
+                qv::mtInformacion);
+  Abort();
+}
+
+void AgregarFilasAlumnosPlan(const TqvModuloDatos& modulo, const QVariant& plan) {
+  // Every data set is found before anything is written, so a missing one writes nothing.
+  std::vector<TnxMemQuery*> filas;
+  for (const char* nombre : {"nxqAlumnosIngresantes", "nxqCursantesCohorte", "nxqGraduadosCohorte"})
+    filas.push_back(&modulo.DataSetDe(kAlumnos, QLatin1String(nombre)));
+  const auto cerrar = [&] {
+    for (TnxMemQuery* q : filas) q->Close();
+  };
+  try {
+    for (TnxMemQuery* q : filas)
+      AgregarSeguimiento(*q, QStringLiteral("idPlanesEstudioVigentes"), plan);
+  } catch (...) {
+    cerrar();
+    throw;
+  }
+  cerrar();
+}
+
+void AgregarPrimeraCatedra(const TqvModuloDatos& modulo, const QVariant& actividad) {
+  TDataSource* fuente = nullptr;
+  if (modulo.ListaModulos)
+    for (QObject* m : modulo.ListaModulos->Modulos())
+      if ((fuente = dynamic_cast<TDataSource*>(
+               qvComponente(*m, QStringLiteral("ndsCatedrasActCurriculares")))))
+        break;
+  auto* catedras = fuente ? dynamic_cast<TnxMemQuery*>(fuente->DataSet()) : nullptr;
+  if (catedras)
+    AgregarSeguimiento(*catedras, QStringLiteral("idActividadesCurriculares"), actividad);
+}
 
 void CalcularTotalesPlan(TDataSet& plan) {
   for (const QString& x : {QStringLiteral("Obl"), QStringLiteral("Opt")}) {
@@ -978,9 +1047,7 @@ void TdmPlanesEstudio::nxqPlanesEstudioVigentesNewRecord(TDataSet* d) {
 }
 
 void TdmPlanesEstudio::nxqCatedrasActCurricularesNewRecord(TDataSet* d) {
-  fijar(*d, QStringLiteral("idProvincias"), 1);
-  d->FieldByName(QStringLiteral("Catedra"))
-      ->SetAsString(QStringLiteral("Cátedra %1").arg(d->RecordCount() + 1));
+  IniciarCatedra(*d);
 }
 
 void TdmPlanesEstudio::nxqActividadesPlanesEstudioAfterEdit(TDataSet* d) {
@@ -991,20 +1058,8 @@ void TdmPlanesEstudio::nxqActividadesPlanesEstudioAfterEdit(TDataSet* d) {
 // ---- checks and follow-up rows
 
 void TdmPlanesEstudio::nxqPlanesEstudioVigentesBeforePost(TDataSet* d) {
-  const int anios = entero(*d, QStringLiteral("DuracionCarrera"));
-  if (anios < 1 || anios > 6) {
-    informar("La duración de la carrera debe estar comprendida entre 1 (uno) y 6 (seis) años.");
-    fijar(*d, QStringLiteral("DuracionCarrera"), 5);
-    Abort();
-  }
-  const int meses = entero(*d, QStringLiteral("DuracionCarreraMeses"));
-  if (meses < 0 || meses > 11) {
-    informar(
-        "La duración de la carrera en meses debe estar comprendida entre 0 (cero) y 11 (once) "
-        "meses.");
-    fijar(*d, QStringLiteral("DuracionCarreraMeses"), 0);
-    Abort();
-  }
+  VerificarDuracionPlan(
+      *d, 6, "La duración de la carrera debe estar comprendida entre 1 (uno) y 6 (seis) años.");
   EventoGeneralBeforePost(d);
 }
 
@@ -1017,54 +1072,26 @@ bool TdmPlanesEstudio::TomarInsercion() {
 }
 
 void TdmPlanesEstudio::nxqPlanesEstudioVigentesAfterPost(TDataSet* d) {
-  if (!TomarInsercion()) return;
-  const QString campo = QStringLiteral("idPlanesEstudioVigentes");
-  const QVariant plan = d->FieldByName(campo)->AsVariant();
-  // Every data set is found before anything is written, so a missing one writes nothing.
-  std::vector<TnxMemQuery*> filas;
-  for (const char* nombre : {"nxqAlumnosIngresantes", "nxqCursantesCohorte", "nxqGraduadosCohorte"})
-    filas.push_back(&DataSetDe(kAlumnos, QLatin1String(nombre)));
-  const auto cerrar = [&] {
-    for (TnxMemQuery* q : filas) q->Close();
-  };
-  try {
-    for (TnxMemQuery* q : filas) agregarSeguimiento(*q, campo, plan);
-  } catch (...) {
-    cerrar();
-    throw;
-  }
-  cerrar();
+  if (TomarInsercion())
+    AgregarFilasAlumnosPlan(*this,
+                            d->FieldByName(QStringLiteral("idPlanesEstudioVigentes"))->AsVariant());
 }
 
 void TdmPlanesEstudio::nxqActividadesCurricularesAfterPost(TDataSet* d) {
-  if (!TomarInsercion()) return;
-  TDataSource* fuente = nullptr;
-  if (ListaModulos)
-    for (QObject* modulo : ListaModulos->Modulos())
-      if ((fuente = dynamic_cast<TDataSource*>(
-               qvComponente(*modulo, QStringLiteral("ndsCatedrasActCurriculares")))))
-        break;
-  auto* catedras = fuente ? dynamic_cast<TnxMemQuery*>(fuente->DataSet()) : nullptr;
-  if (!catedras) return;
-  const QString campo = QStringLiteral("idActividadesCurriculares");
-  agregarSeguimiento(*catedras, campo, d->FieldByName(campo)->AsVariant());
+  if (TomarInsercion())
+    AgregarPrimeraCatedra(*this,
+                          d->FieldByName(QStringLiteral("idActividadesCurriculares"))->AsVariant());
 }
 
 void TdmPlanesEstudio::nxqCatedrasActCurricularesAfterPost(TDataSet* d) {
   if (!TomarInsercion()) return;
   const QString campo = QStringLiteral("idCatedrasActCurriculares");
-  agregarSeguimiento(DataSet(QStringLiteral("nxqAlumnosCatedras")), campo,
+  AgregarSeguimiento(DataSet(QStringLiteral("nxqAlumnosCatedras")), campo,
                      d->FieldByName(campo)->AsVariant());
 }
 
 void TdmPlanesEstudio::nxqCatedrasActCurricularesBeforeDelete(TDataSet* d) {
-  if (DataSet(QStringLiteral("nxqActividadesCurriculares")).EliminandoDetalles()) return;
-  if (d->RecordCount() >= 2) return;
-  qv::qvMensaje(QStringLiteral("No se puede borrar la cátedra única de la actividad curricular "
-                               "porque la misma es necesaria para completar la información de "
-                               "los puntos pertinentes."),
-                qv::mtInformacion);
-  Abort();
+  VerificarCatedraUnica(*d, DataSet(QStringLiteral("nxqActividadesCurriculares")));
 }
 
 // ---- calculated fields

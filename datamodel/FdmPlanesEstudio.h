@@ -44,3 +44,26 @@ QObject* CrearModuloPlanesEstudio(QObject* owner);
 // the obligatory subtotal adds content 16, the total the other contents, the plan's total the
 // minimum load; and the practical totals.
 void CalcularTotalesPlan(TDataSet& plan);
+
+// The rules that both modules' plan and chair data sets share.
+
+// The duration check of a plan about to be posted: years within 1 and the bound (the text names
+// it), then months within 0 and 11; a value outside is reset (5 years, 0 months) after an
+// information box shown without logging, and the post is aborted silently.
+void VerificarDuracionPlan(TDataSet& plan, int maximoAnios, const char* textoAnios);
+// A new chair's defaults: province 1 and "Cátedra " followed by its number among the chairs.
+void IniciarCatedra(TDataSet& catedras);
+// Deleting an activity's only chair is refused with a logged message and a silent abort, unless
+// the activities' data set is deleting its record's details.
+void VerificarCatedraUnica(const TDataSet& catedras, const TnxMemQuery& actividades);
+// Appends a row linked by its key to the record just posted, opening the data set when closed,
+// and posts it.
+void AgregarSeguimiento(TnxMemQuery& q, const QString& campo, const QVariant& clave);
+// A new plan's entrants and cohort rows in the students module of the module's list; the three
+// data sets are closed afterwards.
+void AgregarFilasAlumnosPlan(const TqvModuloDatos& modulo, const QVariant& plan);
+// A new activity's first chair, in the data set of the first "ndsCatedrasActCurriculares" of the
+// module's list; nothing without one.
+void AgregarPrimeraCatedra(const TqvModuloDatos& modulo, const QVariant& actividad);
+// The SELECT of an activity's chairs, with their counts of teachers, sums and name.
+QString SqlCatedrasActCurriculares();

@@ -56,51 +56,9 @@ TEST_F(PlanesEstudio, ConsultaDeCarrerasDePlanes) {
 
 TEST_F(PlanesEstudio, DuracionDelPlanFueraDeRangoSeRechaza) {
   agregarCarrera("Veterinaria");
-  const QString anios = QStringLiteral(
-      "Información: La duración de la carrera debe estar comprendida entre 1 (uno) y 6 (seis) "
-      "años.");
-  const QString meses = QStringLiteral(
-      "Información: La duración de la carrera en meses debe estar comprendida entre 0 (cero) y "
-      "11 (once) meses.");
-  struct Caso {
-    int anios, meses;
-    QString mensaje;    // empty: posted
-    const char* campo;  // the field reset
-    int restablecido;
-  };
-  const Caso casos[] = {
-      {0, 0, anios, "DuracionCarrera", 5},       {7, 0, anios, "DuracionCarrera", 5},
-      {-1, 3, anios, "DuracionCarrera", 5},      {5, 12, meses, "DuracionCarreraMeses", 0},
-      {5, -1, meses, "DuracionCarreraMeses", 0}, {1, 0, {}, "DuracionCarrera", 1},
-      {6, 11, {}, "DuracionCarreraMeses", 11},
-  };
-  TnxMemQuery& planes = ds("nxqPlanesEstudioVigentes");
-  abrir(planes);
-  for (const Caso& c : casos) {
-    mensajes.clear();
-    qv::qvVaciarLog();
-    const int antes = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
-    planes.Append();
-    EXPECT_EQ(leer(planes, "DuracionCarrera").toInt(), 5);
-    fijar(planes, {{"DuracionCarrera", c.anios}, {"DuracionCarreraMeses", c.meses}});
-    if (c.mensaje.isEmpty())
-      planes.Post();
-    else
-      EXPECT_THROW(planes.Post(), EAbort);
-    const int despues = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
-    EXPECT_EQ(leer(planes, c.campo).toInt(), c.restablecido) << c.anios << "/" << c.meses;
-    if (c.mensaje.isEmpty()) {
-      EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(' ').toStdString();
-      EXPECT_EQ(despues, antes + 1);
-      EXPECT_EQ(planes.State(), dsBrowse);
-    } else {
-      EXPECT_EQ(mensajes, QStringList{c.mensaje}) << c.anios << "/" << c.meses;
-      EXPECT_EQ(despues, antes);
-      EXPECT_EQ(planes.State(), dsInsert);
-      EXPECT_TRUE(qv::qvLineasLog().filter(QStringLiteral("duración")).isEmpty());
-      planes.Cancel();
-    }
-  }
+  revisarDuracionPlan(ds("nxqPlanesEstudioVigentes"), 6,
+                      "La duración de la carrera debe estar comprendida entre 1 (uno) y 6 (seis) "
+                      "años.");
 }
 
 TEST_F(PlanesEstudio, TotalesDelPlanYDeSusActividades) {
@@ -203,44 +161,8 @@ TEST_F(PlanesEstudio, FilasDeSeguimientoTomanLaClaveDelRegistroGuardado) {
 TEST_F(PlanesEstudio, CatedrasDeUnaActividad) {
   const QVariant actividad = agregarActividad("Anatomía");
   TnxMemQuery& catedras = ds("nxqCatedrasActCurriculares");
-  EXPECT_EQ(columna(catedras, "Catedra"), QStringList{"Cátedra 1"});
-  EXPECT_EQ(columna(catedras, "cCatedra"), QStringList{"Catedra única"});
-  EXPECT_EQ(leer(catedras, "idProvincias").toInt(), 1);
-  const QVariant primera = leer(catedras, "idCatedrasActCurriculares");
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
-                                  "idCatedrasActCurriculares = %1")
-                       .arg(primera.toInt())),
-            1);
-
-  const QVariant segunda = agregar(catedras, {{"Calle", "Chile 1"}});
-  EXPECT_EQ(leer(catedras, "Catedra").toString(), QStringLiteral("Cátedra 2"));
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
-                                  "idCatedrasActCurriculares = %1")
-                       .arg(segunda.toInt())),
-            1);
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares C JOIN "
-                                  "Domicilios D USING (idDomicilios) WHERE D.Calle = 'Chile 1'")),
-            1);
-  catedras.Reabrir();
-  EXPECT_EQ(columna(catedras, "cCatedra"), (QStringList{"Cátedra 1", "Cátedra 2"}));
-
-  // The last chair stays; the activity's deletion takes it.
-  catedras.Last();
-  catedras.Delete();
-  EXPECT_TRUE(mensajes.isEmpty());
-  EXPECT_THROW(catedras.Delete(), EAbort);
-  EXPECT_EQ(mensajes,
-            QStringList{QStringLiteral(
-                "Información: No se puede borrar la cátedra única de la actividad curricular "
-                "porque la misma es necesaria para completar la información de los puntos "
-                "pertinentes.")});
-  EXPECT_TRUE(qv::qvUltimaLineaLog().contains(QStringLiteral("cátedra única")));
-  EXPECT_EQ(catedras.RecordCount(), 1);
-  TnxMemQuery& actividades = ds("nxqActividadesCurriculares");
-  ASSERT_TRUE(actividades.Locate(QStringLiteral("idActividadesCurriculares"), actividad));
-  actividades.Delete();
-  EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares")), 0);
-  EXPECT_EQ(mensajes.size(), 1);
+  revisarCatedrasNuevas(catedras);
+  revisarCatedraUnica(catedras, ds("nxqActividadesCurriculares"), actividad);
 }
 
 TEST_F(PlanesEstudio, DuracionDeLaNomina) {

@@ -4,8 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "datamodel/FdmEstructuraGobierno.h"
+#include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -82,6 +84,100 @@ class Presentacion : public ::testing::Test {
     abrir(d);
     for (d.First(); !d.Eof(); d.Next()) valores << d.FieldByName(QLatin1String(campo))->AsString();
     return valores;
+  }
+
+  // A plan data set's duration check as a table: years outside 1 and the bound, then months
+  // outside 0 and 11, are refused with their box (not logged), reset and never written; values
+  // within are posted.
+  void revisarDuracionPlan(TnxMemQuery& planes, int maximo, const char* textoAnios) {
+    const QString anios = QStringLiteral("Información: ") + QString::fromUtf8(textoAnios);
+    const QString meses = QStringLiteral(
+        "Información: La duración de la carrera en meses debe estar comprendida entre 0 (cero) y "
+        "11 (once) meses.");
+    struct Caso {
+      int anios, meses;
+      QString mensaje;    // empty: posted
+      const char* campo;  // the field reset
+      int restablecido;
+    };
+    const Caso casos[] = {
+        {0, 0, anios, "DuracionCarrera", 5},          {maximo + 1, 0, anios, "DuracionCarrera", 5},
+        {-1, 12, anios, "DuracionCarrera", 5},        {5, 12, meses, "DuracionCarreraMeses", 0},
+        {5, -1, meses, "DuracionCarreraMeses", 0},    {1, 0, {}, "DuracionCarrera", 1},
+        {maximo, 11, {}, "DuracionCarreraMeses", 11},
+    };
+    abrir(planes);
+    for (const Caso& c : casos) {
+      mensajes.clear();
+      qv::qvVaciarLog();
+      const int antes = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
+      planes.Append();
+      EXPECT_EQ(leer(planes, "DuracionCarrera").toInt(), 5);
+      fijar(planes, {{"DuracionCarrera", c.anios}, {"DuracionCarreraMeses", c.meses}});
+      if (c.mensaje.isEmpty())
+        planes.Post();
+      else
+        EXPECT_THROW(planes.Post(), EAbort);
+      const int despues = contar(QStringLiteral("SELECT count(*) FROM PlanesEstudioVigentes"));
+      EXPECT_EQ(leer(planes, c.campo).toInt(), c.restablecido) << c.anios << "/" << c.meses;
+      if (c.mensaje.isEmpty()) {
+        EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(' ').toStdString();
+        EXPECT_EQ(despues, antes + 1);
+        EXPECT_EQ(planes.State(), dsBrowse);
+      } else {
+        EXPECT_EQ(mensajes, QStringList{c.mensaje}) << c.anios << "/" << c.meses;
+        EXPECT_EQ(despues, antes);
+        EXPECT_EQ(planes.State(), dsInsert);
+        EXPECT_TRUE(qv::qvLineasLog().filter(QStringLiteral("duración")).isEmpty());
+        planes.Cancel();
+      }
+    }
+  }
+
+  // The chairs of an activity just added: its first chair, and a second added with an address,
+  // each with its students' row and their names as the chair lists show them; their keys.
+  std::pair<QVariant, QVariant> revisarCatedrasNuevas(TnxMemQuery& catedras) {
+    const auto alumnos = [this](const QVariant& catedra) {
+      return contar(QStringLiteral("SELECT count(*) FROM AlumnosCatedras WHERE "
+                                   "idCatedrasActCurriculares = %1")
+                        .arg(catedra.toInt()));
+    };
+    EXPECT_EQ(columna(catedras, "Catedra"), QStringList{"Cátedra 1"});
+    EXPECT_EQ(columna(catedras, "cCatedra"), QStringList{"Catedra única"});
+    EXPECT_EQ(leer(catedras, "idProvincias").toInt(), 1);
+    const QVariant primera = leer(catedras, "idCatedrasActCurriculares");
+    EXPECT_EQ(alumnos(primera), 1);
+    const QVariant segunda = agregar(catedras, {{"Calle", "Chile 1"}});
+    EXPECT_EQ(leer(catedras, "Catedra").toString(), QStringLiteral("Cátedra 2"));
+    EXPECT_EQ(alumnos(segunda), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares C JOIN "
+                                    "Domicilios D USING (idDomicilios) WHERE D.Calle = 'Chile 1'")),
+              1);
+    catedras.Reabrir();
+    EXPECT_EQ(columna(catedras, "cCatedra"), (QStringList{"Cátedra 1", "Cátedra 2"}));
+    return {primera, segunda};
+  }
+
+  // With the activity's two chairs: one may go, the last stays with a logged message, and the
+  // activity's deletion takes it without one.
+  void revisarCatedraUnica(TnxMemQuery& catedras, TnxMemQuery& actividades,
+                           const QVariant& actividad) {
+    mensajes.clear();
+    catedras.Last();
+    catedras.Delete();
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_THROW(catedras.Delete(), EAbort);
+    EXPECT_EQ(mensajes,
+              QStringList{QStringLiteral(
+                  "Información: No se puede borrar la cátedra única de la actividad curricular "
+                  "porque la misma es necesaria para completar la información de los puntos "
+                  "pertinentes.")});
+    EXPECT_TRUE(qv::qvUltimaLineaLog().contains(QStringLiteral("cátedra única")));
+    EXPECT_EQ(catedras.RecordCount(), 1);
+    ASSERT_TRUE(actividades.Locate(QStringLiteral("idActividadesCurriculares"), actividad));
+    actividades.Delete();
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CatedrasActCurriculares")), 0);
+    EXPECT_EQ(mensajes.size(), 1);
   }
 
   const Usuarios* u = (prepararCliente(), &usuarios());
