@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
-#include <memory>
 
 #include "core/qvLog.h"
-#include "datamodel/FdmConvocatoriaPlanes.h"
 #include "datamodel/FdmPlanesEstudio.h"
 #include "platform/db/DBErrors.h"
 #include "session/qmtMemTable.h"
@@ -19,25 +17,10 @@ namespace {
 
 using prueba::Valores;
 
-// While no main topic module of the program declares these data sets, the list creates a bare
-// one that does.
-void registrarConvocatoria() {
-  prueba::registrarSuplentes();
-  const QString nombre = QStringLiteral("dmConvocatoria");
-  std::unique_ptr<QObject> actual(qvCrearModulo(nombre, nullptr));
-  if (actual && qvComponente(*actual, QStringLiteral("nxqPlanesEstudioVigentes"))) return;
-  qvRegistrarModulo(nombre, [nombre](QObject* owner) {
-    auto* modulo = new TqvModuloDatos(owner, nombre);
-    qvDeclararPlanesConvocatoria(*modulo);
-    return modulo;
-  });
-}
-
 class Convocatoria : public prueba::Presentacion {
  protected:
   Convocatoria() : Presentacion("USR_32_CP") {}
   void SetUp() override {
-    registrarConvocatoria();
     Presentacion::SetUp();
     conv = dynamic_cast<TqvModuloDatos*>(lista.ModuloConvocatoria());
     pe = dynamic_cast<TqvModuloDatos*>(lista.ModuloPlanesEstudio());
