@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
 #include "core/qvCorreo.h"
 #include "core/qvFunciones.h"
 #include "shell/FfrmNovedades.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -103,7 +103,6 @@ void TfrmAcercaDe::ContactarSoporte() {
 void TfrmAcercaDe::Mostrar(const QString& titulo, const QString& version, const QPixmap& imagen,
                            const QString& informacion) {
   TfrmAcercaDe ventana(titulo, version, imagen, informacion);
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   qv::qvEjecutarDialogo(ventana);
 }

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
@@ -14,6 +13,7 @@
 #include "core/qvMensaje.h"
 #include "core/qvRevisiones.h"
 #include "shell/wdEstandarVista.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ TfrmNovedades::TfrmNovedades(int revisionPrograma)
 
 bool TfrmNovedades::Ejecutar() {
   TfrmNovedades ventana(qv::qvNumeroRevision());
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   return qv::qvEjecutarDialogo(ventana) == QDialog::Accepted;
 }
 

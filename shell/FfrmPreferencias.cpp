@@ -18,6 +18,7 @@
 #include "core/qvConfiguracion.h"
 #include "core/qvMensaje.h"
 #include "framework/plxEstilo.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -79,9 +80,12 @@ const char* const kCompresiones[] = {"Ninguna (No recomendado)", "Compresión m�
                                      "Compresión intermedia (Predeterminado)", "Compresión máxima"};
 
 // A colour's current RGB value, in 0x00BBGGRR.
-int valorRGB(int color) {
-  const QColor c = plx::plxColor(color);
+int valorRGB(const QColor& c) {
   return (c.blue() << 16) | (c.green() << 8) | c.red();
+}
+
+int valorRGB(int color) {
+  return valorRGB(plx::plxColor(color));
 }
 
 QPixmap muestra(const QColor& color) {
@@ -134,12 +138,10 @@ TcmbColor::TcmbColor(QWidget* padre) : QComboBox(padre) {
       return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     };
     const int previo = anterior_;
-    if (const auto c = elegir(plx::plxColor(itemData(previo).toInt()))) {
-      SetColor((c->blue() << 16) | (c->green() << 8) | c->red());
-      if (currentIndex() != indicePersonalizado_) return;
-    } else {
+    if (const auto c = elegir(plx::plxColor(itemData(previo).toInt())))
+      SetColor(valorRGB(*c));
+    else
       setCurrentIndex(previo);
-    }
   });
 }
 
@@ -164,10 +166,7 @@ void TcmbColor::SetColor(int color) {
 TfrmPreferencias::TfrmPreferencias(qv::TqvConfiguracion& store)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), store_(store) {
   setWindowTitle(QStringLiteral("Preferencias"));
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, Qt::white);
-  setPalette(paleta);
+  qvFondoBlanco(*this);
 
   pgcPreferencias = new QTabWidget(this);
   pgcPreferencias->setTabShape(QTabWidget::Rounded);

@@ -3,19 +3,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
-#include "shell/qvImagenes.h"
+#include "shell/qvVentanas.h"
 
 TfrmPrimerUso::TfrmPrimerUso()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(QStringLiteral("Bienvenido"));
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, Qt::white);
-  setPalette(paleta);
+  qvFondoBlanco(*this);
 
   auto* imagen = new QLabel(this);
   imagen->setPixmap(qvImagen(QStringLiteral("primeruso")));
@@ -65,7 +61,6 @@ TfrmPrimerUso::TfrmPrimerUso()
 
 void TfrmPrimerUso::Ejecutar() {
   TfrmPrimerUso ventana;
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   qv::qvEjecutarDialogo(ventana);
 }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "core/qvRelojArena.h"
 #include "session/FdmCliente.h"
 #include "shell/wdEstandarVista.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ void ejecutar(const QString& estado, const QString& titulo, Operacion operacion)
   {
     qv::TqvRelojArena reloj;
     TfrmProgreso ventana(titulo, std::move(operacion));
-    if (const QScreen* pantalla = QApplication::primaryScreen())
-      ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+    qvCentrarEnPantalla(ventana);
     qv::qvEjecutarDialogo(ventana);
   }
   estadoPrincipal(QStringLiteral("Listo"));
@@ -54,10 +53,7 @@ TfrmProgreso::TfrmProgreso(const QString& titulo, Operacion operacion)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       operacion_(std::move(operacion)) {
   setWindowTitle(QStringLiteral("Progreso"));
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, Qt::white);
-  setPalette(paleta);
+  qvFondoBlanco(*this);
   setFont(QFont(QStringLiteral("Tahoma"), 8));
 
   lblTitulo = new TwdVistaTitulo(this);

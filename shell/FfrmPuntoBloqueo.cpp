@@ -6,11 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
-#include "shell/qvImagenes.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -49,8 +48,7 @@ void mostrar(const Aviso& aviso, const QString& nombre, const QString& accion,
     ventana.chkMostrar->show();
     ventana.chkMostrar->setChecked(!configuracion.Leer(*ajuste));
   }
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   qv::qvEjecutarDialogo(ventana);
   if (ajuste) configuracion.Escribir(*ajuste, !ventana.chkMostrar->isChecked());
 }
@@ -66,10 +64,7 @@ void mostrarSiCorresponde(const Aviso& aviso, const QString& nombre, bool consul
 
 TfrmPuntoBloqueo::TfrmPuntoBloqueo()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-  setAutoFillBackground(true);
-  QPalette paleta = palette();
-  paleta.setColor(QPalette::Window, Qt::white);
-  setPalette(paleta);
+  qvFondoBlanco(*this);
 
   imgDenegado = etiquetaImagen("denegado", this);
   imgSoloLectura = etiquetaImagen("sololectura", this);

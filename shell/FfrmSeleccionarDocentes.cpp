@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "session/qvControlador.h"
 #include "session/qvModuloDatos.h"
 #include "shell/wdEstandarVista.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -130,7 +130,6 @@ TfrmSeleccionarDocentes::TfrmSeleccionarDocentes(TqvListaModulos& lista)
 
 bool TfrmSeleccionarDocentes::Ejecutar(TqvListaModulos& lista) {
   TfrmSeleccionarDocentes ventana(lista);
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   return qv::qvEjecutarDialogo(ventana) == QDialog::Accepted;
 }

@@ -5,12 +5,12 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
 #include "core/qvExcepciones.h"
 #include "core/qvFunciones.h"
+#include "shell/qvVentanas.h"
 
 TfrmSplash* frmSplash = nullptr;
 
@@ -81,8 +81,7 @@ void TfrmSplash::Mostrar(const QColor& estado, const QColor& version) {
   frmSplash->Colores(estado, version);
   frmSplash->CargarImagen();
   Estado(QStringLiteral("Inicializando la aplicación"));
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    frmSplash->move(pantalla->availableGeometry().center() - frmSplash->rect().center());
+  qvCentrarEnPantalla(*frmSplash);
   frmSplash->show();
   frmSplash->raise();
   frmSplash->repaint();

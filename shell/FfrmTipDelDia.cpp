@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
+#include "shell/qvVentanas.h"
 
 QStringList TfrmTipDelDia::Consejos() {
   return {
@@ -94,8 +94,7 @@ void TfrmTipDelDia::Mostrar(int indice) {
 bool TfrmTipDelDia::Ejecutar(const QStringList& consejos, int mayor) {
   const int inicial = mayor > 0 ? int(QRandomGenerator::global()->bounded(mayor)) : 0;
   TfrmTipDelDia ventana(consejos, mayor, inicial);
-  if (const QScreen* pantalla = QApplication::primaryScreen())
-    ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
+  qvCentrarEnPantalla(ventana);
   qv::qvEjecutarDialogo(ventana);
   return !ventana.chkMostrar->isChecked();
 }
