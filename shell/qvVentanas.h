@@ -1,0 +1,17 @@
+// qvVentanas.h — what the shell's small windows share: their pictures, compiled into the program,
+// the white background and the place on the screen.
+#pragma once
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+// The picture of that name ("primeruso", "denegado", "sololectura", "bloqueado"); a null picture
+// for any other name.
+QPixmap qvImagen(const QString& nombre);
+
+// Paints the window's background white.
+void qvFondoBlanco(QWidget& ventana);
+
+// Centres the window on the screen.
+void qvCentrarEnPantalla(QWidget& ventana);
