@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyleFactory>
@@ -269,6 +270,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* padre) : QMainWindow(padre) {
   paleta.setColor(QPalette::Window, plxColor(14215660));
   setPalette(paleta);
   setMinimumSize(457, 351);
+  // The whole screen also where no window manager maximises it.
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+    setGeometry(pantalla->availableGeometry());
   setWindowState(Qt::WindowMaximized);
 
   mdiArea = new QMdiArea(this);
@@ -714,7 +718,6 @@ void TfrmPrincipal::CrearComplementos() {
     item->setObjectName(QStringLiteral("mnuComplemento") + QString::number(i));
     item->setStatusTip(QStringLiteral("Ejecuta el complemento ") + nombre);
     item->setToolTip(item->statusTip());
-    item->setData(ruta);
     connect(item, &QAction::triggered, this,
             [this, ruta] { qv::qvProteger([&] { EjecutarComplemento(ruta); }); });
   }
