@@ -9,6 +9,7 @@
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
 #include "core/qvConfiguracion.h"
+#include "core/qvFinalizar.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
 #include "core/qvSistema.h"
@@ -25,6 +26,18 @@ template <typename F, typename... A>
 void llamar(const F& gancho, A&&... argumentos) {
   if (gancho) gancho(std::forward<A>(argumentos)...);
 }
+
+// Runs the hook when the start-up ends, whichever way it leaves.
+class Liberacion {
+ public:
+  explicit Liberacion(const std::function<void()>& gancho) : gancho_(gancho) {}
+  ~Liberacion() { llamar(gancho_); }
+  Liberacion(const Liberacion&) = delete;
+  Liberacion& operator=(const Liberacion&) = delete;
+
+ private:
+  const std::function<void()>& gancho_;
+};
 
 }  // namespace
 
@@ -72,35 +85,54 @@ bool TqvUnidades::CerrojoFallido() const {
 }
 
 int TqvInicio::Ejecutar(const QStringList& argumentos, const QSize& pantalla) {
+  qvIniciarFinalizacion();
   TqvUnidades unidades(pantalla);
-  QCoreApplication::processEvents();
+  const Liberacion liberacion(LiberarVentanas);
+  // At the test points pending messages run first; after each window only the request counts.
+  const auto seguir = [] {
+    QCoreApplication::processEvents();
+    return !qvFinalizacionSolicitada();
+  };
+  const auto pedido = [] { return qvFinalizacionSolicitada(); };
   if (!unidades.InstanciaUnica()) return unidades.CerrojoFallido() ? 1 : 0;
+  if (!seguir()) return 0;
 
   if (argumentos.size() > 1 && argumentos[1].toLower() == QLatin1String("-debug"))
     TfrmDebug::Mostrar();
-  const bool archivos = qvVerificarArchivosSistema();
-  QCoreApplication::processEvents();
-  if (!archivos || !qvVerificarEntornoOperativo(true)) return 1;
-  QCoreApplication::processEvents();
+  if (!qvVerificarArchivosSistema()) return 1;
+  if (!seguir()) return 0;
+  if (!qvVerificarEntornoOperativo(true)) return 1;
+  if (!seguir()) return 0;
 
   TqvConfiguracion& configuracion = qvConfiguracion();
-  if (configuracion.Leer(ajustes::PrimerUso)) llamar(MostrarPrimerUso);
+  const bool primerUso = configuracion.Leer(ajustes::PrimerUso) && MostrarPrimerUso;
+  if (primerUso) MostrarPrimerUso();
+  if (pedido()) return 0;
   llamar(MostrarSplash);
-  if (configuracion.Leer(ajustes::PrimerUsoRevision())) llamar(MostrarNovedades);
+  if (pedido()) return 0;
+  const bool novedades = configuracion.Leer(ajustes::PrimerUsoRevision()) && MostrarNovedades;
+  if (novedades) MostrarNovedades();
+  if (pedido()) return 0;
   llamar(EstadoSplash, QStringLiteral("Iniciando sesión"));
   if (IniciarSesion && !IniciarSesion()) return 0;
+  if (pedido()) return 0;
   if (qvModoEjecucion() == meComprobador) TfrmDebug::Mostrar();
-  QCoreApplication::processEvents();
+  if (!seguir()) return 0;
 
   llamar(EstadoSplash, QStringLiteral("Iniciando el entorno"));
   const std::unique_ptr<QWidget> principal =
       CrearVentanaPrincipal ? CrearVentanaPrincipal() : nullptr;
-  if (!principal) return 0;
-  configuracion.Escribir(ajustes::NovedadesRevision(), false);
-  configuracion.Escribir(ajustes::PrimerUso, false);
-  configuracion.Escribir(ajustes::PrimerUsoRevision(), false);
+  if (!principal || pedido()) return 0;
+  if (novedades) {
+    configuracion.Escribir(ajustes::NovedadesRevision(), false);
+    configuracion.Escribir(ajustes::PrimerUsoRevision(), false);
+  }
+  if (primerUso) configuracion.Escribir(ajustes::PrimerUso, false);
   principal->show();
-  return QApplication::exec();
+  qvFijarVentanaBucle(principal.get());
+  const int codigo = QApplication::exec();
+  qvFijarVentanaBucle(nullptr);
+  return codigo;
 }
 
 }  // namespace qv

@@ -49,9 +49,14 @@ class TqvInicio {
   // Creates the main window; the program then runs until it closes. Without it the program ends
   // after the login.
   std::function<std::unique_ptr<QWidget>()> CrearVentanaPrincipal;
+  // Frees what the windows left (the splash, the session module) on every way out, after the
+  // main window and before the core's clean-up.
+  std::function<void()> LiberarVentanas;
 
   // Runs the whole program with its command line and screen size; returns the exit code
-  // (0 also after a cancelled login or for a second instance, 1 after a failed check or lock).
+  // (0 also after a cancelled login, an end requested by qvFinalizarAplicacion or for a second
+  // instance, 1 after a failed check or lock). The first-use window and the release notes are
+  // marked as seen when the main window is reached, each only when this start showed it.
   int Ejecutar(const QStringList& argumentos, const QSize& pantalla);
 };
 

@@ -1,12 +1,12 @@
 // The session module's central handler of unhandled exceptions: wording, run modes, the dialog,
 // and the reconnection after a lost link.
 #include <QApplication>
-#include <QCoreApplication>
 #include <typeinfo>
 #include <variant>
 
 #include "core/qvAplicacion.h"
 #include "core/qvExcepciones.h"
+#include "core/qvFinalizar.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
 #include "core/qvMensaje.h"
@@ -198,6 +198,5 @@ void TdmCliente::Reconectar() {
 }
 
 void TdmCliente::Finalizar() {
-  QCoreApplication::quit();
-  if (ventanaPrincipal()) llamar(TdmClienteGanchos::CerrarVentanaPrincipal);
+  qv::qvFinalizarAplicacion();
 }

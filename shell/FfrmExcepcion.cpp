@@ -1,9 +1,9 @@
 #include "shell/FfrmExcepcion.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
 
 TfrmExcepcion::TfrmExcepcion() : TfrmErrorBase({464, 141}, 148) {
@@ -46,7 +46,7 @@ void TfrmExcepcion::done(int resultado) {
                                      "almacenada. ¿Está seguro que desea finalizar la aplicación?"),
                       qv::mtConfirmacion) != qv::IDYES)
       return;
-    QCoreApplication::quit();
+    qv::qvFinalizarAplicacion();
   }
   QDialog::done(resultado);
 }

@@ -3,11 +3,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/FfrmDebug.h"
 #include "core/qvConfiguracion.h"
+#include "core/qvFinalizar.h"
 #include "core/qvFunciones.h"
 #include "core/qvInicio.h"
 #include "tests/core/Arranque.h"
@@ -28,15 +32,27 @@ struct Recorrido {
   bool debugAlIniciarSesion = false;
   bool debugEnPrincipal = false;
   QString carpetaActual;
-  QStringList temporales, plx;  // what the work folders held at the login
+  QStringList temporales, plx;                    // what the work folders held at the login
+  bool conPrimerUso = true, conNovedades = true;  // whether those windows exist
+  std::function<void()> enSplash, enSesion, enLiberar;
+  std::function<std::unique_ptr<QWidget>()> principal;  // replaces the main window that quits
+  int liberadas = 0;
 
   int ejecutar(const QStringList& argumentos = {"formalia"}) {
     qv::TqvInicio inicio;
-    inicio.MostrarPrimerUso = [this] { vistos << "primer uso"; };
-    inicio.MostrarSplash = [this] { vistos << "splash"; };
+    if (conPrimerUso) inicio.MostrarPrimerUso = [this] { vistos << "primer uso"; };
+    inicio.MostrarSplash = [this] {
+      vistos << "splash";
+      if (enSplash) enSplash();
+    };
     inicio.EstadoSplash = [this](const QString& estado) { vistos << estado; };
-    inicio.MostrarNovedades = [this] { vistos << "novedades"; };
+    if (conNovedades) inicio.MostrarNovedades = [this] { vistos << "novedades"; };
+    inicio.LiberarVentanas = [this] {
+      ++liberadas;
+      if (enLiberar) enLiberar();
+    };
     inicio.IniciarSesion = [this] {
+      if (enSesion) enSesion();
       vistos << "sesión";
       carpetaActual = QDir::currentPath() + '/';
       temporales =
@@ -49,6 +65,7 @@ struct Recorrido {
     inicio.CrearVentanaPrincipal = [this] {
       vistos << "principal";
       debugEnPrincipal = qv::TfrmDebug::Instancia() != nullptr;
+      if (principal) return principal();
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       return std::make_unique<QWidget>();
     };
@@ -75,6 +92,99 @@ TEST(Inicio, PrimerUsoYNovedadesHastaLlegarALaVentanaPrincipal) {
   Recorrido siguiente;
   siguiente.ejecutar();
   EXPECT_EQ(siguiente.vistos.mid(0, 2), QStringList({"splash", "Iniciando sesión"}));
+}
+
+// Only a window this start showed is marked as seen; a start without it leaves its mark alone.
+TEST(Inicio, MarcaVistasSoloLasVentanasQueMostro) {
+  struct Caso {
+    const char* nombre;
+    bool primerUso, novedades;
+    const char *marcaPrimerUso, *marcaRevision, *marcaNovedades;  // "" when never written
+  };
+  const Caso casos[] = {
+      {"ambas", true, true, "0", "0", "0"},
+      {"sin primer uso", false, true, "", "0", "0"},
+      {"sin novedades", true, false, "0", "", ""},
+      {"ninguna", false, false, "", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Arranque arranque;
+    Recorrido recorrido;
+    recorrido.conPrimerUso = c.primerUso;
+    recorrido.conNovedades = c.novedades;
+    EXPECT_EQ(recorrido.ejecutar(), 0);
+    const auto& conf = qv::qvConfiguracion();
+    EXPECT_EQ(conf.LeerTexto("General", "PrimerUso", ""), c.marcaPrimerUso);
+    EXPECT_EQ(conf.LeerTexto("General", "PrimerUso1", ""), c.marcaRevision);
+    EXPECT_EQ(conf.LeerTexto("General", "Novedades1", ""), c.marcaNovedades);
+  }
+}
+
+// A window that refuses to close unless the program is ending.
+class VentanaQueSePregunta : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent* evento) override {
+    if (!qv::qvFinalizacionSolicitada()) evento->ignore();
+  }
+};
+
+// The end requested anywhere in the start-up leaves by the ordinary path: the windows are freed
+// and the work folders removed; an open dialog ends with it.
+TEST(Inicio, FinalizarTerminaElInicioEnCualquierPunto) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(Recorrido&)> preparar;
+    QStringList vistos;
+  };
+  // An open dialog ends with the request (the nested loops of a real run are the shell's test).
+  const auto finalizarEnDialogo = [] {
+    QDialog dialogo;
+    dialogo.setModal(true);
+    dialogo.show();
+    qv::qvFinalizarAplicacion();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialogo.result(), QDialog::Rejected);
+  };
+
+  const Caso casos[] = {
+      {"en el splash",
+       [](Recorrido& r) { r.enSplash = [] { qv::qvFinalizarAplicacion(); }; },
+       {"primer uso", "splash"}},
+      {"con un diálogo abierto en la sesión",
+       [&](Recorrido& r) { r.enSesion = finalizarEnDialogo; },
+       {"primer uso", "splash", "novedades", "Iniciando sesión", "sesión"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::Arranque arranque;
+    Recorrido recorrido;
+    c.preparar(recorrido);
+    EXPECT_EQ(recorrido.ejecutar(), 0);
+    EXPECT_EQ(recorrido.vistos, c.vistos);
+    EXPECT_EQ(recorrido.liberadas, 1);
+    EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaTemporales()));
+    EXPECT_TRUE(qv::qvConfiguracion().Leer(aj::PrimerUso)) << "the main window was not reached";
+  }
+}
+
+TEST(Inicio, FinalizarEnElBucleCierraLaVentanaSinPreguntarYTermina) {
+  prueba::Arranque arranque;
+  Recorrido recorrido;
+  QPointer<QWidget> ventana;
+  recorrido.principal = [&] {
+    auto v = std::make_unique<VentanaQueSePregunta>();
+    ventana = v.get();
+    QTimer::singleShot(0, v.get(), [] { qv::qvFinalizarAplicacion(); });
+    QTimer::singleShot(5000, v.get(), [] { QCoreApplication::exit(7); });
+    return v;
+  };
+  bool libre = false;
+  recorrido.enLiberar = [&] { libre = ventana.isNull() && QFileInfo::exists(qv::qvCarpetaPLX()); };
+  EXPECT_EQ(recorrido.ejecutar(), 0);
+  EXPECT_EQ(recorrido.liberadas, 1);
+  EXPECT_TRUE(libre) << "the main window goes before the core's clean-up";
+  EXPECT_FALSE(qv::qvConfiguracion().Leer(aj::PrimerUso));
 }
 
 TEST(Inicio, CarpetasDeTrabajoSeBorranAlTerminarAunTrasUnInicioFallido) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/qvExcepciones.h"
+#include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
 #include "core/qvNexusErrorDescripcion.h"
 #include "framework/plxClasses.h"
@@ -169,10 +170,9 @@ TEST_F(ManejarError, EnlacePerdidoOfreceReconectarOCancelarTermina) {
       {11276, perdida},
       {11277, perdida},
   };
-  int cerrada = 0;
   TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
-  TdmClienteGanchos::CerrarVentanaPrincipal = [&] { ++cerrada; };
   for (const auto& c : casos) {
+    qv::qvIniciarFinalizacion();
     Vistos vistos;
     prueba::Mensajes mensajes(qv::IDCANCEL);
     cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(c.codigo, "caído")));
@@ -180,10 +180,10 @@ TEST_F(ManejarError, EnlacePerdidoOfreceReconectarOCancelarTermina) {
     EXPECT_EQ(mensajes.vistos[0].texto, c.pregunta + QStringLiteral("\r\n\r\n") + kReintentar);
     EXPECT_EQ(mensajes.vistos[0].banderas, 21);
     EXPECT_TRUE(vistos.dialogo.isEmpty());
+    EXPECT_TRUE(qv::qvFinalizacionSolicitada()) << "Cancel ends the program";
   }
-  EXPECT_EQ(cerrada, 3) << "Cancel ends the program";
+  qv::qvIniciarFinalizacion();
   TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
-  TdmClienteGanchos::CerrarVentanaPrincipal = nullptr;
 }
 
 // Signed in, with every request of the session able to fail as the server or the network

@@ -1,0 +1,105 @@
+#include "shell/qvArranque.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+#include "core/qvAplicacion.h"
+#include "core/qvCorreo.h"
+#include "core/qvFinalizar.h"
+#include "core/qvFuentes.h"
+#include "core/qvInicio.h"
+#include "platform/db/DBErrors.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qvControlador.h"
+#include "shell/FfrmErrorGeneral.h"
+#include "shell/FfrmExcepcion.h"
+#include "shell/FfrmIniciarSesion.h"
+#include "shell/FfrmNovedades.h"
+#include "shell/FfrmPrimerUso.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/FfrmSplash.h"
+
+namespace {
+
+// The splash's status lines and version label take the system's window colour.
+void mostrarSplash() {
+  const QColor color = QApplication::palette().color(QPalette::Base);
+  TfrmSplash::Mostrar(color, color);
+}
+
+TqvListaModulos* listaActiva() {
+  if (!frmPrincipal) return nullptr;
+  IVentanaPresentacion* presentacion = frmPrincipal->PresentacionActiva();
+  return presentacion ? presentacion->ListaModulos() : nullptr;
+}
+
+}  // namespace
+
+void qvConectarVentanas() {
+  // Exceptions of data-aware controls reach the application's handler too; the session module
+  // shows its errors in the shell's dialogs.
+  SetControlExceptionHandler([](std::exception_ptr error) { qv::qvManejarExcepcion(error); });
+  using G = TdmClienteGanchos;
+  G::MostrarExcepcion = &TfrmExcepcion::Mostrar;
+  G::MostrarErrorGeneral = &TfrmErrorGeneral::Mostrar;
+  G::VentanaPrincipalExiste = [] { return frmPrincipal != nullptr; };
+  G::OcultarSplash = &TfrmSplash::Ocultar;
+  G::CerrarEstadoReportes = [] {
+    if (TqvListaModulos* lista = qvListaModulosActual())
+      if (auto* estado = dynamic_cast<IqvEstadoReportes*>(lista->ModuloConvocatoria()))
+        estado->CerrarEstadoReportes();
+  };
+  G::CerrarVentanasHijas = [] {
+    if (frmPrincipal) frmPrincipal->CerrarVentanas();
+  };
+  G::EstadoVentanaPrincipal = [](const QString& texto) {
+    if (frmPrincipal) frmPrincipal->Estado(texto);
+  };
+  G::LiberarListaModulos = &TfrmPrincipal::LiberarListaGlobal;
+  G::CerrarVentanaPrincipal = [] {
+    if (frmPrincipal) frmPrincipal->CerrarSinPreguntar();
+  };
+  G::EsquemaActual = []() -> TnxDatabase* {
+    TqvListaModulos* lista = qvListaModulosActual();
+    TdmSolicitudes* solicitudes = lista ? lista->ModuloSolicitudes() : nullptr;
+    return solicitudes ? &solicitudes->ndbFormalia : nullptr;
+  };
+  TGanchosSoporte::EnviarInforme = [] {
+    qv::qvEnviarCorreo(qv::qvNombreSoporte(), qv::qvCorreoSoporte(), qv::qvAsuntoSoporte(), {},
+                       qv::qvInformeSistema());
+  };
+  TGanchosSoporte::SoporteTecnico = &TfrmPrincipal::SoporteTecnico;
+  qvPresentacionActiva = &listaActiva;
+}
+
+qv::TqvInicio qvInicioPrograma() {
+  qv::TqvInicio inicio;
+  inicio.MostrarPrimerUso = &TfrmPrimerUso::Ejecutar;
+  inicio.MostrarSplash = &mostrarSplash;
+  inicio.EstadoSplash = [](const QString& estado) { TfrmSplash::Estado(estado); };
+  inicio.MostrarNovedades = [] { TfrmNovedades::Ejecutar(); };
+  inicio.IniciarSesion = [] { return !TfrmIniciarSesion::Ejecutar().isEmpty(); };
+  inicio.CrearVentanaPrincipal = [] { return std::unique_ptr<QWidget>(new TfrmPrincipal); };
+  inicio.LiberarVentanas = [] {
+    TfrmPrincipal::LiberarListaGlobal();
+    TfrmSplash::Ocultar();
+    delete dmCliente;
+  };
+  return inicio;
+}
+
+int qvEjecutarPrograma(const QStringList& argumentos) {
+  QApplication::setOrganizationName(QStringLiteral("Brantek"));
+  QApplication::setApplicationName(QStringLiteral("Formalia"));
+  static QTranslator traductor;
+  if (traductor.load(QLocale(QStringLiteral("es")), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&traductor);
+  qv::qvRegistrarFuentes();
+  qvConectarVentanas();
+  const QScreen* pantalla = QApplication::primaryScreen();
+  return qvInicioPrograma().Ejecutar(argumentos, pantalla ? pantalla->size() : QSize());
+}
