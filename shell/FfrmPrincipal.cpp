@@ -48,6 +48,7 @@
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
+#include "shell/FfrmPuntoBloqueo.h"
 #include "shell/FfrmTipDelDia.h"
 
 TfrmPrincipal* frmPrincipal = nullptr;
@@ -759,8 +760,14 @@ bool TfrmPrincipal::event(QEvent* evento) {
 // imgEClick, imgBClick: the notice of the icon, whatever its setting says.
 bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::MouseButtonRelease) {
-    const auto& aviso = objeto == imgE ? AvisoSoloLectura : AvisoBloqueado;
-    if ((objeto == imgE || objeto == imgB) && aviso) qv::qvProteger(aviso);
+    const QString verbo = QStringLiteral("abrir");
+    if (objeto == imgE)
+      qv::qvProteger(
+          [&] { TfrmPuntoBloqueo::MostrarSoloLectura(QStringLiteral("Permisos"), false, verbo); });
+    else if (objeto == imgB)
+      qv::qvProteger([&] {
+        TfrmPuntoBloqueo::MostrarBloqueado(QStringLiteral("Ficha bloqueada"), false, verbo);
+      });
   }
   return QMainWindow::eventFilter(objeto, evento);
 }
@@ -1015,36 +1022,8 @@ void TfrmPrincipal::SoporteTecnico() {
                      QStringLiteral("\r\n").repeated(5) + qv::qvInformeSistema());
 }
 
-QStringList TfrmPrincipal::Consejos() {
-  return {
-      QStringLiteral("En el diálogo de Abrir Presentación, las carreras creadas están "
-                     "diferenciadas por un ícono que informa si fue creada la presentación para "
-                     "la misma."),
-      QStringLiteral("Puede alternar rápidamente entre presentaciones dentro de una Unidad "
-                     "Académica utilizando la lista desplegable en la esquina superior derecha de "
-                     "la presentación."),
-      QStringLiteral("Puede eliminar fácilmente las carreras no completadas seleccionando la "
-                     "opción Eliminar carrera en el menú Presentación."),
-      QStringLiteral("¿No le gusta el Microsoft Office? ¡Vaya al menú Opciones > Preferencias y "
-                     "cambie el estilo de la aplicación por el que prefiera!"),
-      QStringLiteral("¿El sistema funciona muy lentamente? Contáctese con el administrador para "
-                     "aumentar la compresión de la información y verifique si esto ha mejorado "
-                     "el rendimiento."),
-      QStringLiteral("Si un punto o ficha está siendo modificado por otro usuario, usted podrá "
-                     "igualmente abrirlo pero en modo Sólo Lectura."),
-      QStringLiteral("Cuando instale nuevos complementos para el sistema, los mismos podrán ser "
-                     "accedidos desde el menú Complementos que aparecerá en la ventana "
-                     "principal."),
-      QStringLiteral("Puede elegir tres formas de conectarse a su servidor. Las mismas están "
-                     "disponibles presionando el botón Opciones Avanzadas en el diálogo de "
-                     "Iniciar Sesión."),
-      QStringLiteral("Puede importar Fichas de Docentes a una Unidad Académica seleccionando la "
-                     "operación en el menú Institución > Importar > Fichas de Docentes."),
-  };
-}
-
 void TfrmPrincipal::MostrarTipDelDia() {
-  const QStringList consejos = Consejos();
+  const QStringList consejos = TfrmTipDelDia::Consejos();
   qv::qvConfiguracion().Escribir(aj::TipDelDia,
                                  TfrmTipDelDia::Ejecutar(consejos, int(consejos.size()) - 1));
 }

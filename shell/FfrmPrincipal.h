@@ -110,21 +110,16 @@ class TfrmPrincipal : public QMainWindow {
   // A help request with its data value: 1241140 opens the help at "Topic17" and is answered
   // (true); any other goes on to the default handling (false).
   static bool SolicitudAyuda(int dato);
-  // The nine tips of the tip window, in order.
-  static QStringList Consejos();
 
   // Frees the global module list with its modules, when there is one.
   static void LiberarListaGlobal();
 
   // Windows that other units supply: the presentation window (database, carrera key, highlight
-  // the missing information), the institutional and carrera wizards, and the point notices of
-  // the status icons.
+  // the missing information), the institutional and carrera wizards.
   static inline std::function<void(const QString& base, int carrera, bool resaltar)>
       CrearPresentacion;
   static inline std::function<void()> AsistenteInstitucional;
   static inline std::function<bool(const QString& base, int carrera)> AsistenteCarrera;
-  static inline std::function<void()> AvisoSoloLectura;
-  static inline std::function<void()> AvisoBloqueado;
 
   QMdiArea* mdiArea;
   QToolBar* barEstandar;

@@ -72,6 +72,7 @@ void qvConectarVentanas() {
                        qv::qvInformeSistema());
   };
   TGanchosSoporte::SoporteTecnico = &TfrmPrincipal::SoporteTecnico;
+  TfrmPrimerUso::AbrirAyuda = [] { TfrmPrincipal::AbrirAyuda(); };
   qvPresentacionActiva = &listaActiva;
 }
 

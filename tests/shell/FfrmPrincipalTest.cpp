@@ -18,6 +18,7 @@
 #include <QStatusTipEvent>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,6 +35,8 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmPrincipal.h"
+#include "shell/FfrmPuntoBloqueo.h"
+#include "tests/shell/Dialogos.h"
 #include "tests/platform/nx/ClientePrueba.h"
 #include "tests/platform/zip/ArchivosPrueba.h"
 #include "tests/session/ClienteServidor.h"
@@ -137,15 +140,16 @@ class Principal : public ::testing::Test {
   void SetUp() override {
     prueba::prepararCliente();
     qv::qvFijarModoEjecucion(qv::meNormal);
-    auto& c = qv::qvConfiguracion();
-    for (const char* s : {"Complementos", "VentanaPrincipal", "General", "BaseDatos"})
-      c.EliminarSeccion(QString::fromLatin1(s));
-    c.Escribir(aj::TipDelDia, false);
+    // A store of the test's own: test programs run side by side.
+    qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
+    qv::qvConfiguracion().Escribir(aj::TipDelDia, false);
   }
   void TearDown() override {
     ventana.reset();
+    qv::qvUsarConfiguracion({});
     if (dmCliente == &cliente) dmCliente = nullptr;
   }
+  QTemporaryDir ajustes;
   TfrmPrincipal& crear() {
     ventana = std::make_unique<TfrmPrincipal>();
     return *ventana;
@@ -364,8 +368,10 @@ TEST_F(Principal, PanelesDeEstadoConUsuarioYGrupo) {
 
 TEST_F(Principal, IconosDeEstadoMuestranSuAvisoAlHacerClic) {
   QStringList avisos;
-  TfrmPrincipal::AvisoSoloLectura = [&] { avisos << "solo lectura"; };
-  TfrmPrincipal::AvisoBloqueado = [&] { avisos << "bloqueado"; };
+  prueba::Dialogos dialogos([&](QDialog& d) {
+    avisos << dynamic_cast<TfrmPuntoBloqueo&>(d).lblPunto->text();
+    d.accept();
+  });
   TfrmPrincipal& v = crear();
   v.show();
   v.imgE->show();
@@ -373,9 +379,7 @@ TEST_F(Principal, IconosDeEstadoMuestranSuAvisoAlHacerClic) {
   QTest::mouseClick(v.imgE, Qt::LeftButton);
   QTest::mouseClick(v.imgB, Qt::LeftButton);
   QTest::mouseClick(v.imgD, Qt::LeftButton);
-  TfrmPrincipal::AvisoSoloLectura = nullptr;
-  TfrmPrincipal::AvisoBloqueado = nullptr;
-  EXPECT_EQ(avisos, QStringList({"solo lectura", "bloqueado"}));
+  EXPECT_EQ(avisos, QStringList({"Permisos - Solo lectura", "Ficha bloqueada - Solo lectura"}));
 }
 
 TEST_F(Principal, TituloSegunElModoDeEjecucion) {

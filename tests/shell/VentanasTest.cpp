@@ -391,7 +391,9 @@ TEST_F(Ventanas, LosAvisosQueSeApaganSiguenSuAjusteYLoEscriben) {
       });
       a.mostrar(c.consultar);
       EXPECT_EQ(dialogos.ejecutados == 1, c.mostrado) << a.nombre;
-      if (c.mostrado) EXPECT_EQ(marcada, c.marcadaAlAbrir) << a.nombre;
+      if (c.mostrado) {
+        EXPECT_EQ(marcada, c.marcadaAlAbrir) << a.nombre;
+      }
       EXPECT_EQ(qv::qvConfiguracion().Leer(*a.ajuste), c.despues) << a.nombre;
     }
   }
