@@ -31,7 +31,9 @@ class AlumnosGraduados : public prueba::Presentacion {
     agregar(eg->DataSet(QStringLiteral("nxqCarreras")),
             {{"Carrera", "Veterinaria"}, {"DuracionCIC", ciclo}});
     eg->CrearRegistrosCarrera();
-    agregar(pe->DataSet(QStringLiteral("nxqPlanesEstudioVigentes")),
+    // The main topic module's plan, which every per-plan list follows.
+    agregar(dynamic_cast<TqvModuloDatos*>(lista.ModuloConvocatoria())
+                ->DataSet(QStringLiteral("nxqPlanesEstudioVigentes")),
             {{"DuracionCarrera", duracion}});
     TnxMemQuery& ingresantes = ds("nxqAlumnosIngresantes");
     abrir(ingresantes);
