@@ -220,7 +220,7 @@ TEST_F(PlanesEstudio, OrientacionesSumanCadaCargaAunqueFalteOtra) {
   vincular(b, plan, {{"idPlanesEstudioOrientaciones", orientacion}, {"CargaTeorica1", 5}});
   vincular(c, plan,
            {{"idPlanesEstudioOrientaciones", orientacion},
-            {"idTiposCaracterActividades", 3},
+            {"idTiposCaracterActividades", 4},
             {"CargaTeorica2", 4}});
   base().Ejecutar(QStringLiteral("UPDATE ActividadesPlanesEstudio SET CargaTeorica2 = NULL "
                                  "WHERE idActividadesCurriculares = %1")
@@ -230,6 +230,10 @@ TEST_F(PlanesEstudio, OrientacionesSumanCadaCargaAunqueFalteOtra) {
   EXPECT_EQ(
       columna(pe->DataSet(QStringLiteral("nxqOrientacionesActOptativas")), "CargaTotalActividades"),
       QStringList{"4"});
+  // The detail follows the main topic module's namesake list of the orientation's electives.
+  abrir(ds("nxqOrientacionesActOptativas"));
+  EXPECT_EQ(columna(ds("nxqOrientacionesActOptativasDetalle"), "ActividadCurricular"),
+            QStringList{"Cirugía"});
   TnxMemQuery& vinculo = ds("nxqActividadesPlanesEstudio");
   EXPECT_EQ(leer(vinculo, "PlanEstudio").toString(),
             QStringLiteral("%1 (Clínica) - Veterinaria")
