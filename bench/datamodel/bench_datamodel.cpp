@@ -4,7 +4,6 @@
 // connection, reading every row. Rounds alternate; prints median, spread and the ratio.
 #include <libpq-fe.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "bench/ResultadoPQ.h"
 #include "bench/Rondas.h"
+#include "bench/datamodel/PresentacionMedida.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -56,7 +56,9 @@ std::string datos() {
          std::to_string(kFichas) + ") i";
 }
 
-double medir(const std::function<void()>& trabajo) { return 1000 * bch::segundos(trabajo); }
+double medir(const std::function<void()>& trabajo) {
+  return 1000 * bch::segundos(trabajo);
+}
 
 using Resultado = bch::ResultadoPQ;
 
@@ -117,24 +119,20 @@ double conLibpq(const std::string& conexion, const std::string& esquema, const T
   return bytes > 0 ? ms : 0;
 }
 
-double mediana(const std::vector<double>& v) { return bch::resumir(v).mediana; }
+double mediana(const std::vector<double>& v) {
+  return bch::resumir(v).mediana;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The main topic module's builders own widgets: they need an application, on no screen.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacion(argc, argv);
+  medida::aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
   TdmCliente cliente;
-  dmCliente = &cliente;
-  cliente.Conectar(prueba::q(u.administrador), QStringLiteral("clave"), s.puerto(),
-                   prueba::destinoServidor());
-  cliente.nxsSesion.AddAlias(kAlias, QStringLiteral("a"));
+  medida::prepararPresentacion(cliente, kAlias, datos());
   const QString esquema = cliente.nxsSesion.EsquemaServidor(kAlias);
-  comoPropietario(esquema, datos());
 
   TqvListaModulos muestra;
   muestra.CrearModulosPresentacion(kAlias);

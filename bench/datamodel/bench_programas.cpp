@@ -13,6 +13,7 @@
 
 #include "bench/ResultadoPQ.h"
 #include "bench/Rondas.h"
+#include "bench/datamodel/PresentacionMedida.h"
 #include "platform/nx/nxSentencias.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -213,17 +214,14 @@ size_t conLibpq(const std::string& conexion, const std::string& esquema,
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  medida::aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
   TdmCliente cliente;
-  dmCliente = &cliente;
-  cliente.Conectar(prueba::q(u.administrador), QStringLiteral("clave"), s.puerto(),
-                   prueba::destinoServidor());
-  cliente.nxsSesion.AddAlias(kAlias, QStringLiteral("a"));
+  medida::prepararPresentacion(cliente, kAlias, datos());
   const QString esquema = cliente.nxsSesion.EsquemaServidor(kAlias);
-  comoPropietario(esquema, datos());
 
   TqvListaModulos lista;
   lista.CrearModulosPresentacion(kAlias);
