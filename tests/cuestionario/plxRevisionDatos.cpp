@@ -245,12 +245,17 @@ void TRevisionDatos::Item(const TItemLeido& leido) {
   const QString tabla = item->Texto(P::Tabla);
   TDataSet* datos = Dado(tabla) ? Resolver(linea, Nombre(P::Tabla), tabla) : nullptr;
 
-  for (const QString& abm : item->Lista(P::TablaABM)) {
-    if (!Dado(abm)) continue;
-    EnTablas(linea, Nombre(P::TablaABM), abm);
-    if (TDataSet* detalle = Resolver(linea, Nombre(P::TablaABM), abm);
-        detalle && Dado(item->Texto(P::CampoABM)))
-      Campo(linea, Nombre(P::CampoABM), detalle, abm, item->Texto(P::CampoABM));
+  // A dialog's record takes CampoABM from the record it depends on (the second source) when it
+  // is posted: the first source must save it.
+  const QStringList abm = item->Lista(P::TablaABM);
+  const QString campoABM = item->Texto(P::CampoABM);
+  for (qsizetype i = 0; i < abm.size(); ++i) {
+    if (!Dado(abm.at(i))) continue;
+    EnTablas(linea, Nombre(P::TablaABM), abm.at(i));
+    TDataSet* dialogo = Resolver(linea, Nombre(P::TablaABM), abm.at(i));
+    if (!Dado(campoABM) || abm.size() < 2) continue;
+    TField* clave = Campo(linea, Nombre(P::CampoABM), dialogo, abm.at(i), campoABM);
+    if (clave && i == 0) Escrito(linea, Nombre(P::CampoABM), abm.at(i), *clave);
   }
 
   switch (tipo) {
