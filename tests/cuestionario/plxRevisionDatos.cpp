@@ -325,11 +325,14 @@ void TRevisionDatos::Item(const TItemLeido& leido) {
 QStringList TRevisionDatos::Revisar() {
   std::vector<TItemLeido> items;
   try {
+    // The file is parsed without the presenter's error boxes: a broken file is a fault.
     presentador_.Abrir(ruta_);
-    presentador_.Analizar();
+    presentador_.GetArchivo().Analizar();
+    presentador_.ArmarListaTablas();
     items = plxLeerItems(presentador_.GetArchivo());
   } catch (const qv::Exception& e) {
-    Falta(0, QStringLiteral("Tipo"), e.Message());
+    const int linea = presentador_.GetArchivo().LineaError();
+    Falta(linea < 0 ? 0 : linea, QStringLiteral("Tipo"), e.Message());
     return faltas_;
   }
   if (Dado(fuente_)) EnTablas(0, QStringLiteral("Fuente"), fuente_);

@@ -83,6 +83,8 @@ TEST_F(RevisionDatos, UnaCopiaRotaSeReconoceConSuArchivoLineaYAtributo) {
     const char* falta;  // attribute and reason
   };
   const Caso casos[] = {
+      {"a kind the format does not know", "Punto2.plx", "Campo=\"ObjetivosCarrera\"", "Tipo=\"1\"",
+       "Tipo=\"99\"", "Tipo: "},
       {"unknown source", "Punto2.plx", "Campo=\"ObjetivosCarrera\"", "Tabla=\"ndsPlanesEstudio\"",
        "Tabla=\"ndsPlanesEstudo\"", "Tabla: ndsPlanesEstudo no es una fuente de datos"},
       {"unknown field", "Punto2.plx", "Campo=\"ObjetivosCarrera\"", "Campo=\"ObjetivosCarrera\"",
