@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
+#include "datamodel/qvPiezas.h"
 #include "datamodel/qvSumas.h"
 #include "platform/db/DBErrors.h"
 #include "session/qmtMemTable.h"
@@ -561,6 +562,8 @@ std::vector<TqvDataSetDef> dataSets() {
        .maestro = kUnidad,
        .campoMaestro = kIdUnidad,
        .constantes = "idUnidadesAcademicas 1"},
+      // The articulation modalities an articulation chooses from.
+      qv::qvCodigos("ModalidadesArticulacion", "ModalidadArticulacion", 100),
   };
 }
 

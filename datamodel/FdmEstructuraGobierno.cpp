@@ -290,6 +290,14 @@ const TqvDataSetDef kDataSets[] = {
      "LEFT JOIN SIS_MIRTEL.TiposCarrera TC ON TC.idTiposCarrera = C.idTiposCarrera\n"
      "ORDER BY C.Carrera",
      .campos = CARRERA_CAMPOS "; TipoCarrera S20"},
+    // The kinds a postgraduate programme may take: choosing grado or an intermediate title would
+    // move the programme out of its list.
+    {.nombre = "nxqTiposCarreraPosgrado",
+     .sql = "SELECT TC.idTiposCarrera, TC.TipoCarrera\n"
+            "FROM SIS_MIRTEL.TiposCarrera TC\n"
+            "WHERE TC.idTiposCarrera IN (1, 2, 3)\n"
+            "ORDER BY TC.idTiposCarrera",
+     .campos = "idTiposCarrera I; TipoCarrera S20"},
 };
 
 const char* const kCICCompartidos =

@@ -10,6 +10,7 @@
 #include "core/qvMensaje.h"
 #include "platform/db/DB.h"
 #include "session/qmtMemTable.h"
+#include "session/qvModuloDatos.h"
 
 TdmCliente* dmCliente = nullptr;
 
@@ -37,8 +38,6 @@ const DefConsulta kConsultas[] = {
     {"nxqTransferencias", Base::Gestion, "SELECT * FROM qTransferencias;", false},
     {"nxqListadoUAs", Base::Gestion, "", false},
     {"nxqListadoCarreras", Base::Gestion, "", false},
-    {"nxqInstitucionDatosGenerales", Base::Modelo, "SELECT * FROM InstitucionDatosGenerales",
-     false},
     {"nxqProvincias", Base::Gestion, "SELECT * FROM Provincias ORDER BY Provincia", true},
     {"nxqInstitucionesUniversitarias", Base::Gestion,
      "SELECT * FROM InstitucionesUniversitarias ORDER BY InstitucionUniversitaria", true},
@@ -58,6 +57,41 @@ const DefConsulta kConsultas[] = {
      true},
     {"nxqFI_TiposCargoUniversidad", Base::ModeloFD, "SELECT * FROM FI_TiposCargoUniversidad", true},
     {"nxqOrganismos", Base::ModeloFD, "SELECT * FROM qOrganismos", true},
+};
+
+// The institution's general data: the one row of the model database that every presentation
+// shares, written back by the institutional wizard (the server refuses a second row).
+const TqvDataSetDef kInstitucion[] = {
+    {.nombre = "nxqInstitucionDatosGenerales",
+     .sql = "SELECT I.idInstitucionDatosGenerales, I.idInstitucionesUniversitarias, I.Calle,\n"
+            "  I.Numero, I.Piso, I.Departamento, I.Localidad, I.idProvincias, I.CodigoPostal,\n"
+            "  I.Telefono, I.Fax, I.CorreoElectronico, I.MisionInstitucional,\n"
+            "  I.OrganizacionInstitucional\n"
+            "FROM InstitucionDatosGenerales I\n"
+            "ORDER BY I.idInstitucionDatosGenerales",
+     .campos = "idInstitucionDatosGenerales I; idInstitucionesUniversitarias I; Calle S55; "
+               "Numero S5; Piso S5; Departamento S5; Localidad S40; idProvincias I; "
+               "CodigoPostal S8; Telefono S40; Fax S40; CorreoElectronico S40; "
+               "MisionInstitucional S1000; OrganizacionInstitucional S1000",
+     .identity = "idInstitucionDatosGenerales",
+     .insertar =
+         "INSERT INTO InstitucionDatosGenerales\n"
+         "(idInstitucionDatosGenerales, idInstitucionesUniversitarias, Calle, Numero, Piso,\n"
+         "  Departamento, Localidad, idProvincias, CodigoPostal, Telefono, Fax,\n"
+         "  CorreoElectronico, MisionInstitucional, OrganizacionInstitucional)\n"
+         "VALUES (NULL, :idInstitucionesUniversitarias, :Calle, :Numero, :Piso,\n"
+         "  :Departamento, :Localidad, :idProvincias, :CodigoPostal, :Telefono, :Fax,\n"
+         "  :CorreoElectronico, :MisionInstitucional, :OrganizacionInstitucional)",
+     .modificar = "UPDATE InstitucionDatosGenerales SET\n"
+                  "  idInstitucionesUniversitarias = :idInstitucionesUniversitarias,\n"
+                  "  Calle = :Calle, Numero = :Numero, Piso = :Piso,\n"
+                  "  Departamento = :Departamento, Localidad = :Localidad,\n"
+                  "  idProvincias = :idProvincias, CodigoPostal = :CodigoPostal,\n"
+                  "  Telefono = :Telefono, Fax = :Fax, CorreoElectronico = :CorreoElectronico,\n"
+                  "  MisionInstitucional = :MisionInstitucional,\n"
+                  "  OrganizacionInstitucional = :OrganizacionInstitucional\n"
+                  "WHERE idInstitucionDatosGenerales = :OLD_idInstitucionDatosGenerales",
+     .eliminar = ""},
 };
 
 // The user name the session holds before the first sign-in; no password is ever kept.
@@ -152,7 +186,14 @@ TdmCliente::TdmCliente(QObject* owner) : QObject(owner) {
   nxqListadoUAs = Consulta(QStringLiteral("nxqListadoUAs"));
   nxqListadoCarreras = Consulta(QStringLiteral("nxqListadoCarreras"));
   nxqTitulosTroncales = Consulta(QStringLiteral("nxqTitulosTroncales"));
-  nxqInstitucionDatosGenerales = Consulta(QStringLiteral("nxqInstitucionDatosGenerales"));
+  qvCrearDataSets(*this, kInstitucion);
+  nxqInstitucionDatosGenerales = dynamic_cast<TnxMemQuery*>(
+      qvComponente(*this, QStringLiteral("nxqInstitucionDatosGenerales")));
+  nxqInstitucionDatosGenerales->Database = &ndbModelo;
+  nxqInstitucionDatosGenerales->OnNewRecord = [](TDataSet* d) {
+    d->FieldByName(QStringLiteral("idInstitucionesUniversitarias"))->SetAsInteger(1);
+    d->FieldByName(QStringLiteral("idProvincias"))->SetAsInteger(1);
+  };
   ndsUsuarios = new TDataSource(this);
   ndsUsuarios->SetName(QStringLiteral("ndsUsuarios"));
   ndsUsuarios->SetDataSet(nxqUsuarios);

@@ -11,6 +11,7 @@
 #include "platform/nx/nxSesion.h"
 #include "platform/nx/nxTransporte.h"
 #include "session/FdmClienteConsulta.h"
+#include "session/qmtMemTable.h"
 
 class TDataSource;
 
@@ -67,7 +68,9 @@ class TdmCliente : public QObject {
   TdmClienteConsulta* nxqListadoUAs;
   TdmClienteConsulta* nxqListadoCarreras;
   TdmClienteConsulta* nxqTitulosTroncales;
-  TdmClienteConsulta* nxqInstitucionDatosGenerales;
+  // The institution's general data on the model database, written back row by row; its data
+  // source is ndsInstitucionDatosGenerales.
+  TnxMemQuery* nxqInstitucionDatosGenerales;
   // The signed-in user: nxqUsuarios stays on the user's row from the sign-in on.
   TDataSource* ndsUsuarios;
 

@@ -65,11 +65,6 @@ bool EsDestino(int evento) {
   return (evento >= 60 && evento <= 99 && evento != 65) || (evento >= 130 && evento <= 199);
 }
 
-struct TItemLeido {
-  TItem item;
-  int punto;
-};
-
 class TRevision {
  public:
   TRevision(const QString& ruta, const TCuentaArchivo* cuenta)
@@ -81,8 +76,7 @@ class TRevision {
 
  private:
   void Falta(int linea, const QString& atributo, const QString& motivo) {
-    faltas_.append(
-        QStringLiteral("%1, línea %2, %3: %4").arg(nombre_).arg(linea + 1).arg(atributo, motivo));
+    faltas_.append(plxFalta(nombre_, linea, atributo, motivo));
   }
   void Leer();
   void Puntos();
@@ -105,12 +99,7 @@ class TRevision {
 void TRevision::Leer() {
   archivo_.Abrir();
   archivo_.Analizar();
-  for (int i = 0; i < archivo_.CantidadPuntos(); ++i) {
-    archivo_.Modelo()->Limpiar(false);  // the items read stay whole
-    archivo_.SeleccionarPunto(i, -1);
-    const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*archivo_.Modelo()->GetItem(0));
-    for (const TItem& item : grupo.GetItems()) items_.push_back({item, i});
-  }
+  items_ = plxLeerItems(archivo_);
 }
 
 // Detail points are hidden with a static background and never the header; every point starts with
@@ -336,6 +325,22 @@ QStringList TRevision::Revisar() {
 }
 
 }  // namespace
+
+std::vector<TItemLeido> plxLeerItems(TArchivoPLX& archivo) {
+  std::vector<TItemLeido> items;
+  for (int i = 0; i < archivo.CantidadPuntos(); ++i) {
+    archivo.Modelo()->Limpiar(false);  // the items read stay whole
+    archivo.SeleccionarPunto(i, -1);
+    const auto& grupo = static_cast<const TItemPuntoCompuesto&>(*archivo.Modelo()->GetItem(0));
+    for (const TItem& item : grupo.GetItems()) items.push_back({item, i});
+  }
+  return items;
+}
+
+QString plxFalta(const QString& archivo, int linea, const QString& atributo,
+                 const QString& motivo) {
+  return QStringLiteral("%1, línea %2, %3: %4").arg(archivo).arg(linea + 1).arg(atributo, motivo);
+}
 
 QStringList plxRevisarArchivo(const QString& ruta, const TCuentaArchivo* cuenta) {
   return TRevision(ruta, cuenta).Revisar();

@@ -1,6 +1,7 @@
 // The questionnaire's definition files pass the checks that need no data, and a broken copy of each
 // kind is caught with its file and line.
 #include "tests/cuestionario/plxRevision.h"
+#include "tests/cuestionario/plxCopiaRota.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,38 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Cuestionario, RevisionArchivo, testing::ValuesIn(Todas(
                          [](const testing::TestParamInfo<const TCuentaArchivo*>& info) {
                            return QString(info.param->archivo).section('.', 0, 0).toStdString();
                          });
-
-// One change of a copy: the first match of buscar in the first line that matches donde becomes
-// poner.
-struct TCambio {
-  QString donde, buscar, poner;
-};
-
-// A copy of a file with its changes made; linea is the 1-based line of the first one.
-struct TCopiaRota {
-  QTemporaryDir carpeta;
-  QString ruta;
-  int linea = -1;
-
-  TCopiaRota(const char* archivo, const std::vector<TCambio>& cambios) {
-    QFile origen(QDir(FORMALIA_PLX).filePath(archivo));
-    origen.open(QIODevice::ReadOnly);
-    QStringList lineas = plxLeerLineas(origen.readAll());
-    for (const TCambio& cambio : cambios)
-      for (qsizetype i = 0; i < lineas.size(); ++i)
-        if (lineas[i].contains(QRegularExpression(cambio.donde))) {
-          lineas[i].replace(lineas[i].indexOf(cambio.buscar), cambio.buscar.size(), cambio.poner);
-          if (linea < 0) linea = int(i) + 1;
-          break;
-        }
-    ruta = carpeta.filePath(archivo);
-    QFile copia(ruta);
-    copia.open(QIODevice::WriteOnly);
-    copia.write(plxEscribirLineas(lineas));
-  }
-  TCopiaRota(const char* archivo, const QString& donde, const QString& buscar, const QString& poner)
-      : TCopiaRota(archivo, std::vector<TCambio>{{donde, buscar, poner}}) {}
-};
 
 // The 1-based line of the file that first matches.
 int Linea(const QString& ruta, const QString& donde) {
