@@ -119,13 +119,34 @@ QString plxVersion() {
 
 TplxEdificador::TplxEdificador(TplxAdministrador& administrador)
     : administrador_(administrador),
-      reserva_(std::make_unique<QWidget>()),
       fuenteDatos_(std::make_unique<TDataSource>()),
-      vistaFormulario_(std::make_unique<TVistaFormulario>(reserva_.get())),
       presentador_(std::make_unique<TComponentePresentadorMVP>(
-          std::make_shared<TItemPuntoCompuesto>(), vistaFormulario_.get())),
+          std::make_shared<TItemPuntoCompuesto>(), nullptr)),
       verificacion_(std::make_unique<TComponentePresentadorMVP>(
           std::make_shared<TItemPuntoCompuesto>(), nullptr)) {
+  presentador_->AlProgreso = [this](int posicion) { administrador_.Progreso(posicion); };
+  presentador_->AlEstadoCarga = [this](TplxPuntoInformacion punto, TplxAbrirOperacion operacion) {
+    Estado(punto, operacion);
+  };
+  plxVerificandoRequeridos = false;
+}
+
+TplxEdificador::~TplxEdificador() {
+  DesenlazarFuente();
+  verificacion_.reset();
+  presentador_.reset();
+  if (!vistaFormulario_) return;
+  // The outer panel lives on the host: it goes with the view.
+  const QPointer<QWidget> panel = vistaFormulario_->GetPanelFinal();
+  vistaFormulario_.reset();
+  delete panel.data();
+}
+
+TVistaFormulario& TplxEdificador::GetVistaFormulario() {
+  if (vistaFormulario_) return *vistaFormulario_;
+  reserva_ = std::make_unique<QWidget>();
+  vistaFormulario_ = std::make_unique<TVistaFormulario>(reserva_.get());
+  presentador_->SetVista(vistaFormulario_.get());
   vistaFormulario_->SetBordes(false);
   vistaFormulario_->SetSeleccionable(false);
   TplxEventosVista& eventos = vistaFormulario_->Eventos();
@@ -144,30 +165,16 @@ TplxEdificador::TplxEdificador(TplxAdministrador& administrador)
   eventos.AlDetalleCerrar = [this](const TplxDetalleCerrarInformacion& informacion) {
     if (AlDetalleCerrar) AlDetalleCerrar(informacion);
   };
-  presentador_->AlProgreso = [this](int posicion) { administrador_.Progreso(posicion); };
-  presentador_->AlEstadoCarga = [this](TplxPuntoInformacion punto, TplxAbrirOperacion operacion) {
-    Estado(punto, operacion);
-  };
-  plxVerificandoRequeridos = false;
   SetPariente(administrador_.Pariente());
-}
-
-TplxEdificador::~TplxEdificador() {
-  // The outer panel lives on the host: it goes with the view.
-  const QPointer<QWidget> panel = vistaFormulario_->GetPanelFinal();
-  DesenlazarFuente();
-  verificacion_.reset();
-  presentador_.reset();
-  vistaFormulario_.reset();
-  delete panel.data();
+  return *vistaFormulario_;
 }
 
 bool TplxEdificador::SoloLectura() const {
-  return vistaFormulario_->GetSoloLectura();
+  return vistaFormulario_ && vistaFormulario_->GetSoloLectura();
 }
 
 void TplxEdificador::SetSoloLectura(bool soloLectura) {
-  vistaFormulario_->SetSoloLectura(soloLectura);
+  GetVistaFormulario().SetSoloLectura(soloLectura);
 }
 
 int TplxEdificador::Indice() const {
@@ -197,8 +204,9 @@ void TplxEdificador::Inicializar() {
 }
 
 void TplxEdificador::Activar(bool activo) {
+  TVistaFormulario& vista = GetVistaFormulario();
   activo_ = activo;
-  QWidget* panel = vistaFormulario_->GetPanelFinal();
+  QWidget* panel = vista.GetPanelFinal();
   if (activo) {
     const TMostrarAlFinal mostrar(panel);
     const TBloqueoActualizaciones bloqueo(administrador_.Pariente());
@@ -211,21 +219,22 @@ void TplxEdificador::Activar(bool activo) {
     }
     return;
   }
-  const TOcupada ocupada(*vistaFormulario_);
+  const TOcupada ocupada(vista);
   const TBloqueoActualizaciones bloqueo(administrador_.Pariente());
   if (panel) panel->hide();
   LiberarControles();
   DesenlazarFuente();
   presentador_->Cerrar();
   presentador_->CerrarTablas();
-  vistaFormulario_->SetSoloLectura(false);
+  vista.SetSoloLectura(false);
 }
 
 void TplxEdificador::LiberarControles() {
-  vistaFormulario_->LiberarControles();
-  TScrollBoxContenedor* scroll = ScrollHost(*vistaFormulario_);
+  TVistaFormulario& vista = GetVistaFormulario();
+  vista.LiberarControles();
+  TScrollBoxContenedor* scroll = ScrollHost(vista);
   if (!scroll) return;
-  QWidget* compuesto = vistaFormulario_->GetPanelCompuesto();
+  QWidget* compuesto = vista.GetPanelCompuesto();
   for (QWidget* padre : {static_cast<QWidget*>(scroll), scroll->Contenido()})
     for (QWidget* hijo : padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (hijo != compuesto && plxDatosControl(hijo)) delete hijo;
@@ -308,6 +317,7 @@ void TplxEdificador::Estado(TplxPuntoInformacion punto, TplxAbrirOperacion opera
 }
 
 void TplxEdificador::SetPariente(QWidget* pariente) {
+  if (!vistaFormulario_) return;
   vistaFormulario_->SetPariente(pariente ? pariente : reserva_.get());
   if (QWidget* panel = vistaFormulario_->GetPanelFinal()) panel->setVisible(activo_);
 }

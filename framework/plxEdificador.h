@@ -34,7 +34,9 @@ using TplxNotificacion = std::function<void(QObject* Sender)>;
 QString plxVersion();
 
 // One definition file: its presenter and form view, the check presenter, and the data source that
-// follows the data set of a sheet of many records.
+// follows the data set of a sheet of many records. The form view's widgets are made when the view
+// is first needed (its first opening, or a caller asking for it), so that a builder that never
+// opens costs none.
 class TplxEdificador {
  public:
   explicit TplxEdificador(TplxAdministrador& administrador);
@@ -72,7 +74,8 @@ class TplxEdificador {
   int Indice() const;
   TComponentePresentadorMVP& GetPresentador() { return *presentador_; }
   TComponentePresentadorMVP& GetPresentadorVerificacion() { return *verificacion_; }
-  TVistaFormulario& GetVistaFormulario() { return *vistaFormulario_; }
+  // Made on the host (or a widget of its own) at the first call.
+  TVistaFormulario& GetVistaFormulario();
   // The own data source that follows the Fuente data set while it is linked.
   TDataSource& GetFuenteDatos() { return *fuenteDatos_; }
   // The result of the last required-information check; none before one.

@@ -655,6 +655,46 @@ TEST_F(Anfitrion, AlCargarTomaElDuenioComoAnfitrionYAbreSolo) {
   EXPECT_EQ(vista.GetPariente(), &duenio);
 }
 
+TEST_F(Anfitrion, LaVistaDeUnEdificadorSeHaceAlAbrirloPorPrimeraVez) {
+  // A builder that never opens puts nothing on its host: not when it is configured, nor when the
+  // required-information check reads its definition.
+  QWidget primero;
+  QWidget segundo;
+  auto* diferido = new TplxAdministrador(datos.Modulo());
+  diferido->Modulos() = datos.modulos;
+  diferido->SetPariente(&primero);
+  TplxEdificador& edificador = diferido->Edificadores().Agregar();
+  edificador.SetArchivo("PLX\\Anexo.plx");
+  diferido->InicializarEdificadores();
+  EXPECT_FALSE(edificador.SoloLectura());
+  QStringList mensajes;
+  diferido->VerificarRequeridos(0, mensajes);
+  EXPECT_EQ(mensajes, QStringList{"falta en Anexo.plx"});
+  EXPECT_TRUE(primero.findChildren<QWidget*>().isEmpty());
+
+  // Its first opening shows the whole sheet on the host of that moment, with its events.
+  diferido->SetPariente(&segundo);
+  QStringList recibidos;
+  edificador.AlControlEvento = [&](QObject*, const TplxControlEventoInformacion& informacion) {
+    recibidos << QString::number(informacion.EventoID);
+  };
+  diferido->AbrirEdificador(0);
+  TVistaFormulario& vista = edificador.GetVistaFormulario();
+  EXPECT_TRUE(primero.findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(vista.GetPariente(), &segundo);
+  EXPECT_EQ(vista.GetPanelFinal()->parentWidget(), &segundo);
+  EXPECT_FALSE(vista.GetPanelFinal()->isHidden());
+  EXPECT_FALSE(vista.GetContenedores().isEmpty());
+  EXPECT_EQ(vista.GetPresentador(), &edificador.GetPresentador());
+  QObject emisor;
+  TplxControlEventoInformacion informacion;
+  informacion.EventoID = 7;
+  vista.Eventos().AlControlEvento(&emisor, informacion);
+  EXPECT_EQ(recibidos, QStringList{"7"});
+  delete diferido;
+  EXPECT_TRUE(segundo.findChildren<QWidget*>().isEmpty());
+}
+
 TEST_F(Anfitrion, NingunEdificadorActivoFueraDeRango) {
   administrador->AbrirEdificador(3);
   ASSERT_EQ(administrador->EdificadorActivo(), &Edificador(3));
