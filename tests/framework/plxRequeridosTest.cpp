@@ -312,7 +312,7 @@ TEST_F(TablaRequeridos, ExencionesPorTipoDeLista) {
        {}},
       {"otra opcion exige", definicion(opciones("xx1|70 ")), carrera({{"CicloInicialComun", true}}),
        exigida},
-      {"un disparador por entrada", definicion(opciones("xx0|70 &#13;&#10;xx1|71 ")),
+      {"un disparador por entrada", definicion(opciones("xx1|71 &#13;&#10;xx0|70 ")),
        carrera({{"CicloInicialComun", false}}), exigida},
       {"lista de datos en 1000 exige (evento plegado)", definicion(lista(2)),
        carrera({{"DuracionCIC", 1000}}), exigida},
@@ -440,7 +440,11 @@ TEST_F(Requeridos, MarcasEnLaVistaYVerificacionDelAdministrador) {
                            guardado ? "guardado" : "-");
       } else if (auto* tabla = dynamic_cast<TDBGrid*>(control)) {
         QStringList columnas;
-        for (int c : tabla->Model()->MarkedColumns()) columnas << QString::number(c);
+        TDataSetModel& modelo = *tabla->Model();
+        for (int c = 0; c < modelo.columnCount(); ++c)
+          if (modelo.data(modelo.index(0, c), Qt::BackgroundRole) == QColor(Qt::red) &&
+              modelo.data(modelo.index(0, c), Qt::ForegroundRole) == QColor(Qt::white))
+            columnas << QString::number(c);
         marcas << QStringLiteral("grilla %1").arg(columnas.join(u','));
       }
     }
