@@ -8,12 +8,20 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDataSet;
 
 namespace plx {
 
 class TComponentePresentadorMVP;
+
+// A value that the check finds missing: the ID of its item and the name of its field.
+struct TplxValorFaltante {
+  int ID = 0;
+  QString Campo;
+  bool operator==(const TplxValorFaltante&) const = default;
+};
 
 // The required-information check over one definition, run on a presenter without a view.
 class IArbolCamposFaltantes {
@@ -25,6 +33,8 @@ class IArbolCamposFaltantes {
   // records (empty for a sheet of one).
   virtual void Informar(QStringList& mensajes, const QString& fuente,
                         const TListaModulos& modulos) = 0;
+  // The values missing after Verificar, each once, for marking them on a view.
+  virtual std::vector<TplxValorFaltante> Faltantes() { return {}; }
 };
 
 struct TplxServiciosEdificador {

@@ -1,8 +1,13 @@
 #include "framework/plxPresentador.h"
 
 #include "core/qvRelojArena.h"
+#include "framework/plxContenedores.h"
+#include "framework/plxControl.h"
 #include "framework/plxDialogos.h"
+#include "framework/plxEdificadorInterfaces.h"
 #include "framework/plxFunciones.h"
+#include "platform/db/DBCtrls.h"
+#include "platform/db/DBGrids.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +53,29 @@ TReferenciasPunto Referencias(const QStringList& lineas, const TPunto& punto) {
     }
   }
   return referencias;
+}
+
+// The colour as 0x00BBGGRR.
+TColor ColorDe(const QColor& color) {
+  return color.red() | color.green() << 8 | color.blue() << 16;
+}
+
+// Paints an empty text box, memo or selection box of a required item red with white text,
+// keeping its former background for the next entry.
+void MarcarVacio(QWidget* control) {
+  const auto* dato = dynamic_cast<const TDBControl*>(control);
+  const TField* campo = dato ? dato->Field() : nullptr;
+  TplxDatosControl* datos = plxDatosControl(control);
+  if (!campo || !datos || !datos->Item || datos->Item->Entero(Propiedad::Requerido) != 1 ||
+      !(campo->IsNull() || campo->AsString().isEmpty()))
+    return;
+  QPalette paleta = control->palette();
+  const QColor rojo = plxColor(clRed);
+  if (paleta.color(QPalette::Base) != rojo)
+    datos->ColorNormal = ColorDe(paleta.color(QPalette::Base));
+  paleta.setColor(QPalette::Base, rojo);
+  paleta.setColor(QPalette::Text, plxColor(clWhite));
+  control->setPalette(paleta);
 }
 
 }  // namespace
@@ -246,6 +274,30 @@ TItem TComponentePresentadorMVP::BuscarItem(int id) const {
 TPunto* TComponentePresentadorMVP::PuntoDeItem(const TItemPuntoComponente& item) const {
   if (detalle_ && detalle_ != this) return nullptr;
   return plxPuntoDeItem(item, *archivo_);
+}
+
+void TComponentePresentadorMVP::MarcarRequeridos(IArbolCamposFaltantes& arbol) {
+  if (!vista_) return;
+  for (const TplxValorFaltante& faltante : arbol.Faltantes()) {
+    const TItem item = BuscarItem(faltante.ID);
+    if (!item) continue;
+    for (TPanelContenedor* contenedor : vista_->GetContenedores()) {
+      if (!contenedor || contenedor->GetItem() != item) continue;
+      for (QWidget* control : contenedor->findChildren<QWidget*>()) {
+        if (auto* grilla = dynamic_cast<TDBGrid*>(control)) {
+          TDataSetModel* modelo = grilla->Model();
+          QSet<int> columnas = modelo->MarkedColumns();
+          const auto& definidas = modelo->Columns();
+          for (size_t c = 0; c < definidas.size(); ++c)
+            if (definidas[c].FieldName.compare(faltante.Campo, Qt::CaseInsensitive) == 0)
+              columnas.insert(int(c));
+          modelo->SetMarkedColumns(std::move(columnas));
+        } else if (dynamic_cast<TDBEdit*>(control) || dynamic_cast<TDBMemo*>(control)) {
+          MarcarVacio(control);
+        }
+      }
+    }
+  }
 }
 
 void TComponentePresentadorMVP::Etapa(TplxPuntoInformacion punto,

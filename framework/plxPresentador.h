@@ -52,6 +52,8 @@ struct TplxPedidoSeleccion {
 };
 
 // The view, when there is one, must outlive its presenter or be taken off with SetVista(nullptr).
+class IArbolCamposFaltantes;
+
 class TComponentePresentadorMVP {
  public:
   TComponentePresentadorMVP(std::shared_ptr<TItemPuntoCompuesto> modelo, IVistaFormulario* vista);
@@ -94,6 +96,10 @@ class TComponentePresentadorMVP {
   TItem BuscarItem(int id) const;
   // The point or sub-point whose lines hold the item; none while an item dialog is open.
   TPunto* PuntoDeItem(const TItemPuntoComponente& item) const;
+  // Marks on the view the values that the check found missing: the grid column of the field, or
+  // the container's empty text boxes, memos and selection boxes of required items, red with white
+  // text (an entry brings the former background back).
+  void MarcarRequeridos(IArbolCamposFaltantes& arbol);
 
   // ---- The form designer's operations (plxPresentadorDisenio.cpp); the program never calls them.
   // Adds an item of the kind before (antes) or after each selected item, clears the selection and

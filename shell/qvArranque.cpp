@@ -10,6 +10,7 @@
 #include "core/qvFinalizar.h"
 #include "core/qvFuentes.h"
 #include "core/qvInicio.h"
+#include "framework/plxRequeridos.h"
 #include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -100,6 +101,7 @@ int qvEjecutarPrograma(const QStringList& argumentos) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&traductor);
   qv::qvRegistrarFuentes();
+  plx::plxInstalarRequeridos();
   qvConectarVentanas();
   const QScreen* pantalla = QApplication::primaryScreen();
   return qvInicioPrograma().Ejecutar(argumentos, pantalla ? pantalla->size() : QSize());

@@ -29,7 +29,8 @@ class Showing {
   bool before_;
 };
 
-// Position of a value among texts, comparing in the field's type; -1 when absent.
+}  // namespace
+
 int IndexOfValue(const QStringList& texts, const TField* field) {
   if (!field || field->IsNull()) return -1;
   const QVariant value = field->AsVariant();
@@ -42,8 +43,6 @@ int IndexOfValue(const QStringList& texts, const TField* field) {
   }
   return -1;
 }
-
-}  // namespace
 
 // ---- TFieldDataLink
 

@@ -24,6 +24,10 @@ class QPushButton;
 class QToolButton;
 class QValidator;
 
+// Position of a field's value among texts, compared in the field's type ignoring case; -1 when
+// absent or null. How the radio group and the combo box find their choice.
+int IndexOfValue(const QStringList& texts, const TField* field);
+
 // Links a control to one field, found by name whenever the data set opens or changes layout.
 class TFieldDataLink : public TDataLink {
  public:

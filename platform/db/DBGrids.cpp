@@ -121,6 +121,15 @@ void TDataSetModel::SetMarkedRows(QSet<int> rows) {
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+bool TDataSetModel::Marked(int displayRow, int column) const {
+  return marked_.contains(displayRow) || markedColumns_.contains(column);
+}
+
+void TDataSetModel::SetMarkedColumns(QSet<int> columns) {
+  markedColumns_ = std::move(columns);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 TDataSet* TDataSetModel::DataSet() const {
   return link_->Active() ? link_->DataSet() : nullptr;
 }
@@ -204,9 +213,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
       if (IsBoolean(field)) return value.toBool() ? Qt::Checked : Qt::Unchecked;
       return QVariant();
     case Qt::BackgroundRole:
-      return marked_.contains(displayRow) ? QVariant(QColor(Qt::red)) : QVariant();
+      return Marked(displayRow, index.column()) ? QVariant(QColor(Qt::red)) : QVariant();
     case Qt::ForegroundRole:
-      return marked_.contains(displayRow) ? QVariant(QColor(Qt::white)) : QVariant();
+      return Marked(displayRow, index.column()) ? QVariant(QColor(Qt::white)) : QVariant();
     case Qt::TextAlignmentRole:
       if (IsNumericType(field->DataType())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       return QVariant();

@@ -42,6 +42,9 @@ class TDataSetModel : public QAbstractTableModel {
   bool ReadOnly = false;
   // Display rows painted red with white text.
   void SetMarkedRows(QSet<int> rows);
+  // Columns painted the same way.
+  void SetMarkedColumns(QSet<int> columns);
+  const QSet<int>& MarkedColumns() const { return markedColumns_; }
   // The column's summary over the display rows; null without a summary or without values.
   QVariant Summary(int column) const;
   // Moves the data set to the record of a row of the model; false when the move was refused.
@@ -72,6 +75,8 @@ class TDataSetModel : public QAbstractTableModel {
   std::vector<TDBGridColumn> columns_;
   std::vector<TField*> fields_;
   QSet<int> marked_;
+  QSet<int> markedColumns_;
+  bool Marked(int displayRow, int column) const;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   std::vector<int> order_;  // display rows by model row while sorted
