@@ -17,6 +17,7 @@
 #include "session/qvControlador.h"
 #include "shell/FfrmErrorGeneral.h"
 #include "shell/FfrmExcepcion.h"
+#include "shell/FfrmImprimir.h"
 #include "shell/FfrmIniciarSesion.h"
 #include "shell/FfrmNovedades.h"
 #include "shell/FfrmPrimerUso.h"
@@ -75,6 +76,7 @@ void qvConectarVentanas() {
   TGanchosSoporte::SoporteTecnico = &TfrmPrincipal::SoporteTecnico;
   TfrmPrimerUso::AbrirAyuda = [] { TfrmPrincipal::AbrirAyuda(); };
   qvPresentacionActiva = &listaActiva;
+  qvConectarImpresion();
 }
 
 qv::TqvInicio qvInicioPrograma() {

@@ -2,14 +2,19 @@
 
 namespace rp {
 
-QVariant TfrxDBDataset::Valor(const QString& campo) const {
+TField* TfrxDBDataset::Campo(const QString& campo) const {
   const TDataSet* datos = Datos();
-  if (datos == nullptr) return {};
-  const TField* campoDatos = datos->FindField(campo);
+  if (datos == nullptr) return nullptr;
+  TField* campoDatos = datos->FindField(campo);
   if (campoDatos == nullptr)
     throw EfrxError(QStringLiteral("El campo \"%1\" no existe en el conjunto de datos \"%2\".")
                         .arg(campo, UserName));
-  if (SinRegistro()) return {};
+  return campoDatos;
+}
+
+QVariant TfrxDBDataset::Valor(const QString& campo) const {
+  const TField* campoDatos = Campo(campo);
+  if (campoDatos == nullptr || SinRegistro()) return {};
   return campoDatos->AsVariant();
 }
 

@@ -32,6 +32,8 @@ class TfrxDBDataset {
   TfrxRangeEnd RangeEnd = reLast;
 
   TDataSet* Datos() const { return DataSource ? DataSource->DataSet() : nullptr; }
+  // The field of that name; EfrxError when the data set has none (null without a data set).
+  TField* Campo(const QString& campo) const;
   // The current record's value; EfrxError when the data set has no such field. Null when the
   // data set has no current record.
   QVariant Valor(const QString& campo) const;

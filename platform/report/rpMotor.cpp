@@ -256,8 +256,13 @@ class Motor {
 
   void ImprimirDatos(const NodoDatos& nodo) {
     TfrxDataBand* banda = nodo.banda;
+    const bool sinRegistros =
+        banda->DataSet == nullptr ? banda->RowCount <= 0 : banda->DataSet->SinRegistro();
+    if (sinRegistros) {
+      if (nodo.cabecera && nodo.cabecera->ImprimirSinRegistros) Colocar(*nodo.cabecera);
+      return;
+    }
     if (banda->DataSet == nullptr) {
-      if (banda->RowCount <= 0) return;
       AbrirCabecera(nodo);
       for (int i = 0; i < banda->RowCount; ++i) ImprimirRegistro(nodo);
       CerrarCabecera(nodo);

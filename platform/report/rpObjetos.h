@@ -182,7 +182,8 @@ class TfrxSubdetailData : public TfrxDataBand {
 class TfrxHeader : public TfrxBand {
  public:
   TfrxHeader() : TfrxBand(TipoBanda::Header) {}
-  bool ReprintOnNewPage = false;  // printed again on each page its band's records continue on
+  bool ReprintOnNewPage = false;      // printed again on each page its band's records continue on
+  bool ImprimirSinRegistros = false;  // printed alone when its band has no record to print
 };
 
 // Group headers placed before a data band group its records by a field of its data set, the

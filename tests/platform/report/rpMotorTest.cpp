@@ -639,6 +639,27 @@ TEST(Motor, UnaBandaSinRegistrosNoImprimeSuEncabezado) {
             "Laboratorio");
 }
 
+// A header asked to print without records stands alone where its band has none, and also for a
+// band without a data set.
+TEST(Motor, UnEncabezadoSinRegistrosSeImprimeSoloCuandoSeLoPide) {
+  Centros datos;
+  TfrxReport informe;
+  TfrxReportPage* pagina = informe.CrearPagina();
+  Datos<TfrxMasterData>(pagina, &datos.dsCentros, "Centro")->PrintIfDetailEmpty = true;
+  auto* cabecera = pagina->Crear<TfrxHeader>();
+  cabecera->ImprimirSinRegistros = true;
+  Texto(cabecera, "Servicios:");
+  Datos<TfrxDetailData>(pagina, &datos.dsServicios, "Servicio");
+  auto* sinDatos = pagina->Crear<TfrxHeader>();
+  sinDatos->ImprimirSinRegistros = true;
+  Texto(sinDatos, "Sin datos:");
+  pagina->Crear<TfrxDetailData>();
+  informe.PrepareReport();
+  EXPECT_EQ(Textos(informe).join(' '),
+            "Centro Uno Servicios: Guardia Consultorio Sin datos: Centro Dos Servicios: Sin "
+            "datos: Centro Tres Servicios: Laboratorio Sin datos:");
+}
+
 TEST(Motor, ElReporteSeRepitePorCadaRegistroDeSuConjunto) {
   struct Caso {
     TfrxRangeBegin desde;
