@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/qvCarpetas.h"
 #include "core/qvConfiguracion.h"
@@ -42,6 +44,7 @@ struct Faltantes {
   bool unidad = false;
   QStringList carreras;
   QStringList revisadas;
+  std::function<void(const QString& archivo)> alInformar;  // as each file reports
 };
 
 class ArbolFalso : public plx::IArbolCamposFaltantes {
@@ -50,6 +53,7 @@ class ArbolFalso : public plx::IArbolCamposFaltantes {
       : archivo_(QFileInfo(std::move(archivo)).fileName()), f_(faltantes) {}
   void Verificar(const plx::TListaModulos&) override {}
   void Informar(QStringList& mensajes, const QString&, const plx::TListaModulos& modulos) override {
+    if (f_.alInformar) f_.alInformar(archivo_);
     if (archivo_ == QLatin1String("UAPortada.plx") && f_.unidad)
       mensajes << "!!Portada"
                << "!Ficha 1:"
@@ -367,7 +371,13 @@ TEST_F(GenerarDiscos, CompletaGeneraElArchivoDelServidorYSeDescomprimeIgual) {
   carrera("Alfa");
   carrera("Zeta");
   QStringList pasos;
+  QString detalle;
+  W* asistente = nullptr;
+  faltantes.alInformar = [&](const QString& archivo) {
+    if (archivo == QLatin1String("Portada.plx")) detalle = asistente->lblVerificarDetalle->text();
+  };
   EXPECT_TRUE(ejecutar([&](W& w) {
+    asistente = &w;
     elegir(w, alias);
     marcar(w, QStringLiteral("Alfa"), true);
     w.next();
@@ -381,6 +391,7 @@ TEST_F(GenerarDiscos, CompletaGeneraElArchivoDelServidorYSeDescomprimeIgual) {
   EXPECT_EQ(pasos, (QStringList{"Información requerida verificada.", "Optimización finalizada.",
                                 "Archivo generado.", "Copia finalizada."}));
   EXPECT_EQ(faltantes.revisadas, QStringList{"Alfa"}) << "a programme on No is not checked";
+  EXPECT_EQ(detalle, QStringLiteral("Revisando: Identificación y datos generales de la carrera"));
   EXPECT_EQ(
       mensajes.last(),
       QStringLiteral("Información: La solicitud seleccionada ha sido generada exitosamente."));
@@ -459,6 +470,31 @@ TEST_F(GenerarDiscos, NoSeCierraMientrasGeneraElDisco) {
   for (const prueba::Mensaje& m : respuestas.vistos)
     EXPECT_NE(m.texto, QStringLiteral("¿Está seguro que desea salir del asistente?"));
   EXPECT_TRUE(QFile::exists(archivo()));
+}
+
+TEST(GenerarDiscosCarpeta, ElDialogoParteDelDestinoYDejaLaCarpetaElegida) {
+  prueba::aplicacion();
+  QTemporaryDir inicio, elegida;
+  W w;
+  w.edtDestino->setText(inicio.path());
+  for (const bool aceptar : {false, true}) {
+    QString desde, titulo;
+    prueba::Dialogos dialogos([&](QDialog& d) {
+      auto& carpetas = dynamic_cast<QFileDialog&>(d);
+      desde = carpetas.directory().absolutePath();
+      titulo = carpetas.windowTitle();
+      if (aceptar) {
+        carpetas.selectFile(elegida.path());
+        d.accept();
+      } else {
+        carpetas.reject();
+      }
+    });
+    w.btnCarpeta->click();
+    EXPECT_EQ(titulo, QStringLiteral("Seleccionar ubicación de destino"));
+    EXPECT_EQ(desde, inicio.path());
+    EXPECT_EQ(w.edtDestino->text(), aceptar ? elegida.path() : inicio.path());
+  }
 }
 
 }  // namespace
