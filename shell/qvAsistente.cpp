@@ -1,0 +1,129 @@
+#include "shell/qvAsistente.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWizardPage>
+
+#include "core/qvAplicacion.h"
+#include "core/qvMensaje.h"
+
+namespace {
+
+const QWizard::WizardButton kBotones[] = {QWizard::BackButton,   QWizard::NextButton,
+                                          QWizard::CommitButton, QWizard::FinishButton,
+                                          QWizard::CancelButton, QWizard::HelpButton};
+
+}  // namespace
+
+TqvAsistente::TqvAsistente(const TqvTextosAsistente& textos, QWidget* padre) : QWizard(padre) {
+  setWizardStyle(QWizard::ModernStyle);
+  setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoDefaultButton);
+  setButtonText(BackButton, textos.Anterior);
+  setButtonText(NextButton, textos.Siguiente);
+  setButtonText(FinishButton, textos.Finalizar);
+  setButtonText(CancelButton, textos.Cancelar);
+  setButtonText(HelpButton, textos.Ayuda);
+  connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+    AplicarBotones();
+    qv::qvProteger([&] { Entrar(id); });
+  });
+}
+
+TqvPagina* TqvAsistente::AgregarPagina(int id, const QString& titulo, const QString& subtitulo) {
+  auto* pagina = new TqvPagina;
+  pagina->setTitle(titulo);
+  pagina->setSubTitle(subtitulo);
+  setPage(id, pagina);
+  // After the wizard's own handling, which shows its buttons again.
+  connect(pagina, &QWizardPage::completeChanged, this, [this] { AplicarBotones(); });
+  return pagina;
+}
+
+void TqvAsistente::FijarBotones(int id, const QList<WizardButton>& botones) {
+  botones_.insert(id, botones);
+  if (id == currentId()) AplicarBotones();
+}
+
+void TqvAsistente::AplicarBotones() {
+  const auto fijados = botones_.constFind(currentId());
+  if (fijados == botones_.constEnd()) return;
+  for (const WizardButton b : kBotones)
+    if (QAbstractButton* boton = button(b)) boton->setVisible(fijados->contains(b));
+}
+
+void TqvAsistente::HabilitarSolo(const QList<WizardButton>& botones) {
+  for (const WizardButton b : kBotones)
+    if (QAbstractButton* boton = button(b)) boton->setEnabled(botones.contains(b));
+}
+
+void TqvAsistente::Terminar(int resultado) {
+  Cerrando = true;
+  done(resultado);
+}
+
+bool TqvAsistente::PaginaFinal(int id) const {
+  const QList<int> ids = pageIds();
+  return !ids.isEmpty() && id == ids.last();
+}
+
+bool TqvAsistente::PuedoCerrar() {
+  if (Ocupado()) return false;
+  if (Cerrando || PaginaFinal(currentId())) return true;
+  return qv::qvMensaje(QStringLiteral("¿Está seguro que desea salir del asistente?"),
+                       qv::mtConfirmacion) == qv::IDYES;
+}
+
+void TqvAsistente::done(int resultado) {
+  if (cerrado_) return;
+  bool puede = false;
+  qv::qvProteger([&] { puede = PuedoCerrar(); });
+  if (!puede) return;
+  cerrado_ = true;
+  qv::qvProteger([&] { Cerrar(); });
+  QWizard::done(resultado);
+}
+
+bool TqvAsistente::validateCurrentPage() {
+  bool valida = false;
+  qv::qvProteger([&] { valida = QWizard::validateCurrentPage() && Siguiente(currentId()); });
+  return valida;
+}
+
+TqvFranjaEstado::TqvFranjaEstado(QWidget* padre) : QFrame(padre), etiqueta_(new QLabel(this)) {
+  auto* disposicion = new QHBoxLayout(this);
+  disposicion->setContentsMargins(8, 2, 8, 2);
+  disposicion->addWidget(etiqueta_);
+  QPalette paleta = etiqueta_->palette();
+  paleta.setColor(QPalette::WindowText, Qt::white);
+  etiqueta_->setPalette(paleta);
+  setFixedHeight(22);
+}
+
+QString TqvFranjaEstado::Texto() const {
+  return etiqueta_->text();
+}
+
+void TqvFranjaEstado::SetTexto(const QString& texto) {
+  etiqueta_->setText(texto);
+}
+
+void TqvFranjaEstado::paintEvent(QPaintEvent*) {
+  QPainter pintor(this);
+  QLinearGradient degradado(rect().topLeft(), rect().topRight());
+  degradado.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
+  degradado.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
+  pintor.fillRect(rect(), degradado);
+}
+
+TqvFranjaEstado::TMostrar::TMostrar(TqvFranjaEstado& franja, const QString& texto)
+    : franja_(franja) {
+  franja_.SetTexto(texto);
+  franja_.show();
+}
+
+TqvFranjaEstado::TMostrar::~TMostrar() {
+  franja_.hide();
+}
