@@ -46,6 +46,7 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
+#include "shell/FfrmAdjuntarAnexos.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -1062,4 +1063,11 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento) {
       QStringLiteral("frmPrincipal.Cerrar: Se eliminarán los archivos temporales del sistema"));
   qv::qvEliminarTemporales();
   evento->accept();
+}
+
+// ---- annexes
+
+void TfrmPrincipal::AdjuntarAnexos() {
+  if (IVentanaPresentacion* presentacion = PresentacionActiva())
+    if (TqvListaModulos* lista = presentacion->ListaModulos()) TfrmAdjuntarAnexos::Ejecutar(*lista);
 }

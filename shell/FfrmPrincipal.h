@@ -144,7 +144,8 @@ class TfrmPrincipal : public QMainWindow {
   void EliminarUnidadAcademica() {}
   void EliminarCarrera() {}
   void GenerarDiscos() {}
-  void AdjuntarAnexos() {}
+  // The annexes of the active presentation window's view.
+  void AdjuntarAnexos();
   void ImportarUA() {}
   void ImportarCarrera() {}
   void ImportarFichas() {}
