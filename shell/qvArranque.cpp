@@ -10,6 +10,7 @@
 #include "core/qvFinalizar.h"
 #include "core/qvFuentes.h"
 #include "core/qvInicio.h"
+#include "datamodel/FdmConvocatoria.h"
 #include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -18,6 +19,7 @@
 #include "shell/FfrmExcepcion.h"
 #include "shell/FfrmIniciarSesion.h"
 #include "shell/FfrmNovedades.h"
+#include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrimerUso.h"
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmSplash.h"
@@ -52,8 +54,9 @@ void qvConectarVentanas() {
       if (auto* estado = dynamic_cast<IqvEstadoReportes*>(lista->ModuloConvocatoria()))
         estado->CerrarEstadoReportes();
   };
+  // The reconnection closes the presentations without posting: the link is gone.
   G::CerrarVentanasHijas = [] {
-    if (frmPrincipal) frmPrincipal->CerrarVentanas();
+    if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
   };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);
@@ -74,6 +77,10 @@ void qvConectarVentanas() {
   TGanchosSoporte::SoporteTecnico = &TfrmPrincipal::SoporteTecnico;
   TfrmPrimerUso::AbrirAyuda = [] { TfrmPrincipal::AbrirAyuda(); };
   qvPresentacionActiva = &listaActiva;
+  TfrmPrincipal::CrearPresentacion = [](const QString& base, int carrera, bool resaltar) {
+    TfrmPresentacion::Abrir(base, carrera, resaltar);
+  };
+  TdmConvocatoriaGanchos::SplashVisible = &TfrmSplash::Visible;
 }
 
 qv::TqvInicio qvInicioPrograma() {

@@ -1,7 +1,9 @@
 // captura_principal — the display check: the program's own start-up on the screen it is given
 // (a virtual X server under xvfb-run), signed in through the login dialog as a scratch user of a
-// scratch server database; once the main window shows, the whole screen is saved as a PNG.
-// Argument: the picture's path. Exits 0 when the main window was reached and the picture saved.
+// scratch server database; once the main window shows, a scratch presentation is opened through
+// the main window's command, a second sheet is clicked in its side bar, and the whole screen is
+// saved as a PNG. Argument: the picture's path. Exits 0 when the second sheet opened and the
+// picture was saved.
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -12,6 +14,12 @@
 #include "core/qvConfiguracion.h"
 #include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
+#include "datamodel/FdmEstructuraGobierno.h"
+#include "framework/plxBarraLateral.h"
+#include "session/FdmCliente.h"
+#include "session/qvControlador.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmPrincipal.h"
 #include "shell/qvArranque.h"
 #include "tests/shell/Robot.h"
 #include "tests/support/ServidorPrueba.h"
@@ -41,15 +49,48 @@ int main(int argc, char* argv[]) {
   prueba::Robot robot(
       prueba::Robot::Credenciales{QString::fromStdString(usuario), QStringLiteral("clave"),
                                   QStringLiteral("VELD@127.0.0.1"), servidor.puerto()});
-  bool guardada = false;
+  bool guardada = false, segundaHoja = false;
+  const QString alias = QStringLiteral("USR_32_Pantalla");
+  const auto escribir = [](const QString& linea) {
+    std::printf("%s\n", linea.toUtf8().constData());
+    std::fflush(stdout);
+  };
+  // A presentation with its academic unit, opened through the main window; then the side bar's
+  // button of the unit's first point.
+  const auto abrirPresentacion = [&] {
+    dmCliente->nxsSesion.AddAlias(alias, QStringLiteral("a"));
+    {
+      TqvListaModulos lista;
+      lista.CrearModulosPresentacion(alias);
+      auto* eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
+      eg->AgregarUnidadAcademica();
+      eg->DataSet(QStringLiteral("nxqUnidadesAcademicas"))
+          .FieldByName(QStringLiteral("UnidadAcademica"))
+          ->SetAsString(QStringLiteral("Facultad de Pantalla"));
+      eg->GuardarUnidadAcademica();
+      lista.LiberarModulos();
+    }
+    frmPrincipal->AbrirUnidadAcademica(alias);
+    auto* ventana = dynamic_cast<TfrmPresentacion*>(frmPrincipal->mdiArea->currentSubWindow());
+    if (!ventana) return escribir(QStringLiteral("PRESENTACION: no se abrió"));
+    escribir(QStringLiteral("PRESENTACION: ") + ventana->windowTitle());
+    for (plx::TBotonLateral* boton : ventana->plxBarraLateral->findChildren<plx::TBotonLateral*>())
+      if (boton->GetTag() == 8) boton->click();
+    segundaHoja = ventana->Administrador()->IndiceAbierto() == 8;
+    escribir(QStringLiteral("SEGUNDA HOJA: %1").arg(segundaHoja ? "abierta" : "no abierta"));
+  };
   robot.AlEvento = [&](const QString& evento) {
     if (evento != QLatin1String("PRINCIPAL")) return;
-    // The first paint hides the splash after half a second; the picture comes after it.
-    QTimer::singleShot(1500, [&] {
+    // The first paint hides the splash after half a second; the presentation and the picture
+    // come after it.
+    QTimer::singleShot(1000, [&] { qv::qvProteger(abrirPresentacion); });
+    QTimer::singleShot(3000, [&] {
       QDir().mkpath(QFileInfo(imagen).absolutePath());
       guardada = QApplication::primaryScreen()->grabWindow(0).save(imagen, "PNG");
       std::printf("%s: %s\n", guardada ? "GUARDADA" : "FALLIDA", imagen.toUtf8().constData());
       std::fflush(stdout);
+      if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
+      if (dmCliente) dmCliente->nxsSesion.DeleteAlias(alias);
       qv::qvFinalizarAplicacion();
     });
   };
@@ -58,5 +99,5 @@ int main(int argc, char* argv[]) {
     qv::qvFinalizarAplicacion();
   });
   const int codigo = qvEjecutarPrograma({QStringLiteral("formalia")});
-  return codigo == 0 && guardada ? 0 : 1;
+  return codigo == 0 && guardada && segundaHoja ? 0 : 1;
 }
