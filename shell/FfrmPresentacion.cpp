@@ -130,6 +130,23 @@ class TFranjaLatente : public QWidget {
   }
 };
 
+// A label drawn once in black one pixel lower and to the right, then in its own colour, with its
+// mnemonic underlined.
+class TEtiquetaMnemonica : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int banderas = int(alignment()) | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    p.setPen(Qt::black);
+    p.drawText(contentsRect().translated(1, 1), banderas, text());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), banderas, text());
+  }
+};
+
 // Keeps a widget at its parent's right edge.
 class TAnclaDerecha : public QObject {
  public:
@@ -234,10 +251,9 @@ TfrmPresentacion::TfrmPresentacion() {
   plxPanel->setObjectName(QStringLiteral("plxPanel"));
   plxPanel->setFixedHeight(28);
   auto* derecha = new QWidget(plxPanel);
-  derecha->setFixedWidth(355);
   auto* fila = new QHBoxLayout(derecha);
   fila->setContentsMargins(4, 2, 4, 2);
-  lblPresentacion = new plx::TEtiquetaSombra(QStringLiteral("&Presentación:"), derecha);
+  lblPresentacion = new TEtiquetaMnemonica(QStringLiteral("&Presentación:"), derecha);
   QFont negrita = font();
   negrita.setBold(true);
   lblPresentacion->setFont(negrita);
@@ -248,7 +264,7 @@ TfrmPresentacion::TfrmPresentacion() {
   lblPresentacion->setBuddy(cmbCarreras);
   fila->addWidget(lblPresentacion);
   fila->addWidget(cmbCarreras);
-  derecha->setFixedHeight(28);
+  derecha->setFixedSize(std::max(355, derecha->sizeHint().width()), 28);
   new TAnclaDerecha(derecha);
   columna->addWidget(plxPanel);
 

@@ -4,7 +4,9 @@
 // the main window's command, a second sheet is clicked in its side bar, and the whole screen is
 // saved as a PNG. Argument: the picture's path. Exits 0 when the second sheet opened and the
 // picture was saved.
+#include <QAbstractButton>
 #include <QDir>
+#include <QMdiArea>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxBarraLateral.h"
 #include "session/FdmCliente.h"
+#include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
@@ -74,24 +77,32 @@ int main(int argc, char* argv[]) {
     auto* ventana = dynamic_cast<TfrmPresentacion*>(frmPrincipal->mdiArea->currentSubWindow());
     if (!ventana) return escribir(QStringLiteral("PRESENTACION: no se abrió"));
     escribir(QStringLiteral("PRESENTACION: ") + ventana->windowTitle());
-    for (plx::TBotonLateral* boton : ventana->plxBarraLateral->findChildren<plx::TBotonLateral*>())
-      if (boton->GetTag() == 8) boton->click();
+    for (QAbstractButton* boton : ventana->plxBarraLateral->findChildren<QAbstractButton*>())
+      if (auto* lateral = dynamic_cast<plx::TBotonLateral*>(boton);
+          lateral && lateral->GetTag() == 8)
+        lateral->click();
     segundaHoja = ventana->Administrador()->IndiceAbierto() == 8;
     escribir(QStringLiteral("SEGUNDA HOJA: %1").arg(segundaHoja ? "abierta" : "no abierta"));
   };
+  // The picture, once what is on the screen has painted; then the presentation goes.
+  const auto capturar = [&] {
+    QDir().mkpath(QFileInfo(imagen).absolutePath());
+    guardada = QApplication::primaryScreen()->grabWindow(0).save(imagen, "PNG");
+    escribir(QStringLiteral("%1: %2").arg(guardada ? "GUARDADA" : "FALLIDA", imagen));
+    if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
+    if (dmCliente) qv::qvProteger([&] { dmCliente->nxsSesion.DeleteAlias(alias); });
+    qv::qvFinalizarAplicacion();
+  };
   robot.AlEvento = [&](const QString& evento) {
     if (evento != QLatin1String("PRINCIPAL")) return;
-    // The first paint hides the splash after half a second; the presentation and the picture
-    // come after it.
-    QTimer::singleShot(1000, [&] { qv::qvProteger(abrirPresentacion); });
-    QTimer::singleShot(3000, [&] {
-      QDir().mkpath(QFileInfo(imagen).absolutePath());
-      guardada = QApplication::primaryScreen()->grabWindow(0).save(imagen, "PNG");
-      std::printf("%s: %s\n", guardada ? "GUARDADA" : "FALLIDA", imagen.toUtf8().constData());
-      std::fflush(stdout);
-      if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
-      if (dmCliente) dmCliente->nxsSesion.DeleteAlias(alias);
-      qv::qvFinalizarAplicacion();
+    // The first paint hides the splash after half a second; the presentation comes after it.
+    QTimer::singleShot(1000, [&] {
+      try {
+        abrirPresentacion();
+      } catch (const std::exception& e) {
+        escribir(QStringLiteral("PRESENTACION: error ") + QString::fromUtf8(e.what()));
+      }
+      QTimer::singleShot(1500, capturar);
     });
   };
   QTimer::singleShot(120000, [] {
