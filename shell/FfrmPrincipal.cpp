@@ -911,8 +911,11 @@ bool TfrmPrincipal::HayPresentaciones() const {
   return !mdiArea->subWindowList().isEmpty();
 }
 
-void TfrmPrincipal::CerrarVentanas() {
-  for (QMdiSubWindow* ventana : mdiArea->subWindowList()) ventana->close();
+void TfrmPrincipal::CerrarVentanas(bool publicar) {
+  for (QMdiSubWindow* ventana : mdiArea->subWindowList()) {
+    if (IVentanaPresentacion* p = presentacionDe(ventana); p && !publicar) p->DescartarEdicion();
+    ventana->close();
+  }
 }
 
 bool TfrmPrincipal::PresentacionAbierta(const QString& base) {
@@ -1053,7 +1056,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento) {
     evento->ignore();
     return;
   }
-  CerrarVentanas();
+  // The ending closes without posting; the user's exit posts, and a refused post keeps it open.
+  CerrarVentanas(!sinPregunta_ && !qv::qvFinalizacionSolicitada());
   // A presentation that refuses to close keeps the program open, unless the program must end.
   if (HayPresentaciones() && !sinPregunta_ && !qv::qvFinalizacionSolicitada()) {
     evento->ignore();

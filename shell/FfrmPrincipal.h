@@ -36,6 +36,8 @@ class IVentanaPresentacion {
   virtual void MostrarRequeridos(bool resaltar) = 0;
   // Applies the form settings again.
   virtual void AplicarPreferencias() = 0;
+  // Drops the edit in progress: closing then posts nothing (the reconnection, the ending).
+  virtual void DescartarEdicion() {}
 };
 
 // The grid style sheet "Windows Standard" of the presentation chooser's grids (colours in
@@ -82,8 +84,9 @@ class TfrmPrincipal : public QMainWindow {
   // Status panel 0, then pending messages run.
   void Estado(const QString& texto);
   bool HayPresentaciones() const;
-  // Closes the child windows, from the first to the last.
-  void CerrarVentanas();
+  // Closes the child windows, from the first to the last; without publicar a presentation posts
+  // nothing of its edit in progress.
+  void CerrarVentanas(bool publicar = true);
   // True, after its message, when a window of the database (ignoring case) is open.
   bool PresentacionAbierta(const QString& base);
   void AbrirUnidadAcademica(const QString& base);

@@ -10,6 +10,7 @@
 #include "core/qvFinalizar.h"
 #include "core/qvFuentes.h"
 #include "core/qvInicio.h"
+#include "datamodel/FdmConvocatoria.h"
 #include "framework/plxRequeridos.h"
 #include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
@@ -20,6 +21,7 @@
 #include "shell/FfrmImprimir.h"
 #include "shell/FfrmIniciarSesion.h"
 #include "shell/FfrmNovedades.h"
+#include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrimerUso.h"
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmSplash.h"
@@ -54,8 +56,9 @@ void qvConectarVentanas() {
       if (auto* estado = dynamic_cast<IqvEstadoReportes*>(lista->ModuloConvocatoria()))
         estado->CerrarEstadoReportes();
   };
+  // The reconnection closes the presentations without posting: the link is gone.
   G::CerrarVentanasHijas = [] {
-    if (frmPrincipal) frmPrincipal->CerrarVentanas();
+    if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
   };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);
@@ -77,6 +80,10 @@ void qvConectarVentanas() {
   TfrmPrimerUso::AbrirAyuda = [] { TfrmPrincipal::AbrirAyuda(); };
   qvPresentacionActiva = &listaActiva;
   qvConectarImpresion();
+  TfrmPrincipal::CrearPresentacion = [](const QString& base, int carrera, bool resaltar) {
+    TfrmPresentacion::Abrir(base, carrera, resaltar);
+  };
+  TdmConvocatoriaGanchos::SplashVisible = &TfrmSplash::Visible;
 }
 
 qv::TqvInicio qvInicioPrograma() {
