@@ -420,6 +420,24 @@ TEST_F(VentanaPresentacion, DenegadoEnLaPrimeraFichaDeUnaVistaNoDejaFichaYLibera
   EXPECT_TRUE(otraBloquea(7)) << "the view switch releases the previous point";
 }
 
+TEST_F(VentanaPresentacion, OtraCarreraPideDeNuevoLaLetraDelMismoPunto) {
+  const int otra = agregarCarrera("Bromatología").toInt();
+  editar(carreras(), {{"Completada", true}});
+  ejecutar(QStringLiteral("INSERT INTO PermisosCarreras (idUsuarios, idCarreras, Punto0) VALUES "
+                          "(%1, %2, 'D')")
+               .arg(idUsuario)
+               .arg(otra));
+  TfrmPresentacion& v = abrirUA();
+  v.cmbCarreras->setCurrentIndex(1);
+  ASSERT_EQ(abierto(v), 0);
+  ASSERT_EQ(puntoEditado(v), 0);
+  v.cmbCarreras->setCurrentIndex(2);
+  EXPECT_EQ(v.Carrera(), otra);
+  EXPECT_EQ(avisos, QStringList{"D Hoja"});
+  EXPECT_EQ(abierto(v), -1);
+  EXPECT_EQ(puntoEditado(v), -1);
+}
+
 TEST_F(VentanaPresentacion, DosSesionesEnUnPuntoYEnUnRegistro) {
   TfrmPresentacion& v = abrirUA();
   TdmSolicitudes& o = otraSesion();
