@@ -542,8 +542,9 @@ void TfrmPresentacion::plx_Bloqueo(int indice) {
   iconos(false, false, false);
   TdmSolicitudes* s = Solicitudes();
   plx::TplxEdificador& edificador = Administrador()->Edificadores()[indice];
-  // Reopening the sheet whose point is held (to mark the required information) keeps the lock.
-  if (indice == puntoBloqueado_ && editando(*s->nxtPuntos)) {
+  // Reopening the sheet whose point is held (to mark the required information) keeps the lock;
+  // another programme's sheet asks again.
+  if (indice == puntoBloqueado_ && carrera_ == carreraBloqueada_ && editando(*s->nxtPuntos)) {
     edificador.SetSoloLectura(Permiso(indice) == kLetraLectura);
     return;
   }
@@ -565,8 +566,10 @@ void TfrmPresentacion::plx_Bloqueo(int indice) {
   }
   TDataSet& puntos = *s->nxtPuntos;
   if (!puntos.Active()) puntos.Open();
-  if (puntos.Locate(QStringLiteral("idPuntos"), indice) && Bloquear(puntos, edificador))
+  if (puntos.Locate(QStringLiteral("idPuntos"), indice) && Bloquear(puntos, edificador)) {
     puntoBloqueado_ = indice;
+    carreraBloqueada_ = carrera_;
+  }
 }
 
 void TfrmPresentacion::CambiarFicha(int idFichas, int idTiposFicha) {

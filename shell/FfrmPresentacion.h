@@ -131,5 +131,6 @@ class TfrmPresentacion : public QMdiSubWindow, public IVentanaPresentacion {
   bool cargando_ = true;
   bool sinPublicar_ = false;
   bool enCambio_ = false;
-  int puntoBloqueado_ = -1;  // the builder whose point row this window holds in edit
+  int puntoBloqueado_ = -1;   // the builder whose point row this window holds in edit
+  int carreraBloqueada_ = 0;  // the programme shown when it was taken
 };

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QImage>
 #include <QMdiArea>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -420,6 +422,24 @@ TEST_F(VentanaPresentacion, DenegadoEnLaPrimeraFichaDeUnaVistaNoDejaFichaYLibera
   EXPECT_TRUE(otraBloquea(7)) << "the view switch releases the previous point";
 }
 
+TEST_F(VentanaPresentacion, OtraCarreraPideDeNuevoLaLetraDelMismoPunto) {
+  const int otra = agregarCarrera("Bromatología").toInt();
+  editar(carreras(), {{"Completada", true}});
+  ejecutar(QStringLiteral("INSERT INTO PermisosCarreras (idUsuarios, idCarreras, Punto0) VALUES "
+                          "(%1, %2, 'D')")
+               .arg(idUsuario)
+               .arg(otra));
+  TfrmPresentacion& v = abrirUA();
+  v.cmbCarreras->setCurrentIndex(1);
+  ASSERT_EQ(abierto(v), 0);
+  ASSERT_EQ(puntoEditado(v), 0);
+  v.cmbCarreras->setCurrentIndex(2);
+  EXPECT_EQ(v.Carrera(), otra);
+  EXPECT_EQ(avisos, QStringList{"D Hoja"});
+  EXPECT_EQ(abierto(v), -1);
+  EXPECT_EQ(puntoEditado(v), -1);
+}
+
 TEST_F(VentanaPresentacion, DosSesionesEnUnPuntoYEnUnRegistro) {
   TfrmPresentacion& v = abrirUA();
   TdmSolicitudes& o = otraSesion();
@@ -574,6 +594,44 @@ TEST_F(VentanaPresentacion, DuracionesDelPlanMuestranOcultanYSubenLasFilas) {
   EXPECT_TRUE(visible(101));
   EXPECT_TRUE(visible(102));
   EXPECT_EQ(top(103), base103);
+}
+
+}  // namespace
+
+namespace {
+
+// Entry i of three drawn on white: the colour at a point.
+QColor pixel(int i, bool seleccionada, bool enCaja, QPoint punto) {
+  QImage imagen(200, 18, QImage::Format_RGB32);
+  imagen.fill(Qt::white);
+  QPainter p(&imagen);
+  TDelegadoCarreras::Dibujar(p, QRect(0, 0, 200, 18), i, 3, QStringLiteral("Carrera;1"),
+                             seleccionada, enCaja);
+  p.end();
+  return imagen.pixelColor(punto);
+}
+
+TEST(DelegadoCarreras, FondoDeLaUnidadYRamasDeLasCarreras) {
+  const QColor fondoUnidad = plx::plxColor(16049889), linea = plx::plxColor(11949881);
+  struct Caso {
+    int entrada;
+    bool seleccionada, enCaja;
+    QPoint punto;
+    QColor color;
+  };
+  const Caso casos[] = {
+      {0, false, false, {1, 1}, fondoUnidad},  // the unit's own background
+      {1, false, false, {10, 0}, linea},       // a middle branch: the vertical line, top
+      {1, false, false, {10, 17}, linea},      // and bottom
+      {1, false, false, {15, 9}, linea},       // its horizontal branch
+      {2, false, false, {10, 2}, linea},       // the last: the corner's upper half
+      {2, false, false, {10, 16}, Qt::white},  // and nothing below the middle
+      {1, false, true, {10, 0}, Qt::white},    // the closed box draws no branches
+      {1, true, false, {10, 0}, Qt::white},    // a selected entry's lines are white
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(pixel(c.entrada, c.seleccionada, c.enCaja, c.punto), c.color)
+        << c.entrada << " " << c.seleccionada << " " << c.enCaja;
 }
 
 }  // namespace
