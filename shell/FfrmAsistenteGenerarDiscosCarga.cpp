@@ -337,8 +337,15 @@ int TfrmGenDiscosCarga::nextId() const {
 bool TfrmGenDiscosCarga::SalirUnidadAcademica() {
   const QString esquema = EsquemaElegido();
   if (!lista_) {
-    lista_ = std::make_unique<TqvListaModulos>();
-    lista_->CrearModulosPresentacion(esquema);
+    // The wizard keeps a list only once all of its modules exist.
+    auto lista = std::make_unique<TqvListaModulos>();
+    try {
+      lista->CrearModulosPresentacion(esquema);
+    } catch (...) {
+      lista->LiberarModulos();
+      throw;
+    }
+    lista_ = std::move(lista);
     Solicitudes().ndbFormalia.Close();
     Solicitudes().ndbFormalia.Open();
   } else {

@@ -130,6 +130,10 @@ class GenerarDiscos : public prueba::Presentacion {
   // shows, is answered by abrirInforme (the report's text is kept).
   bool ejecutar(const std::function<void(W&)>& accion) {
     cliente.CargarPresentaciones(false);
+    if (listado) {
+      cliente.nxqListadoUAs->SQL = listado(cliente.nxqListadoUAs->SQL);
+      cliente.nxqListadoUAs->Refresh();
+    }
     prueba::Dialogos dialogos([&](QDialog& d) {
       if (auto* informe = dynamic_cast<TfrmLlenadoIncompleto*>(&d)) {
         textoInforme = informe->redtRequerido->toPlainText();
@@ -185,6 +189,8 @@ class GenerarDiscos : public prueba::Presentacion {
   QStringList otros;
   QTemporaryDir carpeta;
   bool abrirInforme = false;
+  // Rewrites the listing's SQL text before the wizard shows it.
+  std::function<QString(const QString& sql)> listado;
   QString textoInforme;
 
  private:
@@ -267,6 +273,49 @@ TEST_F(GenerarDiscos, OtraPresentacionTrasVolverMuestraYMarcaLaSuya) {
   EXPECT_TRUE(
       nxValor(b.Ejecutar(QStringLiteral("SELECT Presentada FROM Carreras WHERE Carrera = 'Ajena'")))
           .toBool());
+}
+
+TEST_F(GenerarDiscos, ElNombreDelEsquemaSeRecortaAlCrearYAlVolver) {
+  carrera("Alfa");
+  listado = [](const QString& sql) {
+    return "SELECT CAST(' ' || L.Esquema || '  ' AS VarChar(255)) AS Esquema, L.cNombreEsquema, "
+           "L.UnidadAcademica FROM (" +
+           sql + ") L";
+  };
+  QList<QStringList> vistas;
+  ejecutar([&](W& w) {
+    for (int vez = 0; vez < 2; ++vez) {
+      elegir(w, " " + alias + "  ");
+      vistas << filas(w);
+      w.back();
+    }
+    w.Terminar(QDialog::Rejected);
+  });
+  EXPECT_EQ(vistas, (QList<QStringList>{{"Alfa"}, {"Alfa"}}));
+}
+
+TEST_F(GenerarDiscos, UnaPresentacionQueNoAbreNoDejaListaYOtraSigue) {
+  carrera("Alfa");
+  const QString falta = alias + QStringLiteral("Falta");
+  listado = [&](const QString& sql) {
+    return sql + "\nUNION ALL\n(SELECT CAST('" + falta +
+           "' AS VarChar(255)), CAST('Falta' AS VarChar(255)), CAST('Ninguna' AS VarChar(255)))";
+  };
+  QStringList errores;
+  const auto anterior = qv::qvFijarManejadorExcepciones(
+      [&](std::exception_ptr e) { errores << qv::qvNombreClase(e); });
+  QStringList vistas;
+  ejecutar([&](W& w) {
+    elegir(w, falta);
+    EXPECT_EQ(w.currentId(), W::Pagina1);
+    EXPECT_EQ(w.ListaModulos(), nullptr);
+    elegir(w, alias);
+    vistas = filas(w);
+    w.Terminar(QDialog::Rejected);
+  });
+  qv::qvFijarManejadorExcepciones(anterior);
+  EXPECT_EQ(errores.size(), 1);
+  EXPECT_EQ(vistas, QStringList{"Alfa"});
 }
 
 TEST_F(GenerarDiscos, DestinoInexistenteOSinEscrituraNoAvanza) {
