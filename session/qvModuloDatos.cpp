@@ -1,6 +1,7 @@
 #include "session/qvModuloDatos.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/db/DB.h"
 #include "session/qmtMemTable.h"
@@ -48,10 +49,12 @@ QList<Campo> campos(const TqvDataSetDef& def) {
   return lista;
 }
 
-bool esCampoDeDatos(const QList<Campo>& lista, const QString& nombre) {
+// The data fields' names, case-folded.
+QSet<QString> camposDeDatos(const QList<Campo>& lista) {
+  QSet<QString> nombres;
   for (const Campo& c : lista)
-    if (!c.calculado && c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
-  return false;
+    if (!c.calculado) nombres.insert(c.nombre.toCaseFolded());
+  return nombres;
 }
 
 // Column name to constant text.
@@ -91,6 +94,7 @@ Escritura escritura(const TqvDataSetDef& def, const QList<Campo>& lista, const Q
                     const QString& enlace) {
   const TqvTablaRegistro& tabla = tablaRegistro(def, nombre);
   const auto fijas = constantes(def);
+  const QSet<QString> deDatos = camposDeDatos(lista);
   Escritura e{QString::fromLatin1(tabla.nombre), QString::fromLatin1(tabla.clave), {}, {}, {}};
   for (const TqvColumnaRegistro& c : qvColumnasRegistro(tabla)) {
     const QString columna = QString::fromLatin1(c.nombre);
@@ -98,7 +102,8 @@ Escritura escritura(const TqvDataSetDef& def, const QList<Campo>& lista, const Q
     const bool esEnlace =
         !enlace.isEmpty() && columna.compare(kIdDomicilios, Qt::CaseInsensitive) == 0;
     const QString fija = constante(fijas, columna);
-    if (!esClave && !esEnlace && fija.isEmpty() && !esCampoDeDatos(lista, columna)) continue;
+    if (!esClave && !esEnlace && fija.isEmpty() && !deDatos.contains(columna.toCaseFolded()))
+      continue;
     e.columnas << columna;
     // A constant key (the one academic unit) is written as given; any other goes NULL.
     const QString valor = esEnlace          ? enlace
@@ -129,12 +134,9 @@ QStringList lineas(const char* texto) {
   return texto ? QString::fromUtf8(texto).split(QLatin1Char('\n')) : QStringList();
 }
 
-}  // namespace
-
-TqvSentencias qvSentencias(const TqvDataSetDef& def) {
+TqvSentencias sentencias(const TqvDataSetDef& def, const QList<Campo>& lista) {
   TqvSentencias s;
   if (def.tabla) {
-    const QList<Campo> lista = campos(def);
     const Escritura duenio =
         escritura(def, lista, QString::fromLatin1(def.tabla),
                   def.domicilio ? QStringLiteral("veld.ultima_clave()") : QString());
@@ -154,12 +156,19 @@ TqvSentencias qvSentencias(const TqvDataSetDef& def) {
   return s;
 }
 
+}  // namespace
+
+TqvSentencias qvSentencias(const TqvDataSetDef& def) {
+  return sentencias(def, def.tabla ? campos(def) : QList<Campo>());
+}
+
 void qvCrearDataSets(QObject& modulo, std::span<const TqvDataSetDef> defs) {
   for (const TqvDataSetDef& def : defs) {
     auto* q = new TnxMemQuery(&modulo);
     q->SetName(QString::fromLatin1(def.nombre));
     q->SQL = lineas(def.sql);
-    const TqvSentencias s = qvSentencias(def);
+    const QList<Campo> lista = campos(def);
+    const TqvSentencias s = sentencias(def, lista);
     const auto separar = [](const QString& t) {
       return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
     };
@@ -170,7 +179,7 @@ void qvCrearDataSets(QObject& modulo, std::span<const TqvDataSetDef> defs) {
     q->Maestro = QString::fromLatin1(def.maestro);
     if (def.campoMaestro) q->SetMasterFields(QString::fromLatin1(def.campoMaestro));
     if (def.campoDetalle) q->SetDetailFields(QString::fromLatin1(def.campoDetalle));
-    for (const Campo& c : campos(def))
+    for (const Campo& c : lista)
       q->AddField(c.nombre, c.tipo, c.tamanio, c.calculado ? fkCalculated : fkData);
     auto* fuente = new TDataSource(&modulo);
     fuente->SetName(QStringLiteral("nds") + q->Name().mid(3));
