@@ -40,7 +40,7 @@ using W = TfrmGenDiscosCarga;
 
 // What the fake check reports: the academic unit's cover, and the programmes' covers of those
 // named; it notes the programmes it was asked about.
-struct Faltantes {
+struct Faltas {
   bool unidad = false;
   QStringList carreras;
   QStringList revisadas;
@@ -49,7 +49,7 @@ struct Faltantes {
 
 class ArbolFalso : public plx::IArbolCamposFaltantes {
  public:
-  ArbolFalso(QString archivo, Faltantes& faltantes)
+  ArbolFalso(QString archivo, Faltas& faltantes)
       : archivo_(QFileInfo(std::move(archivo)).fileName()), f_(faltantes) {}
   void Verificar(const plx::TListaModulos&) override {}
   void Informar(QStringList& mensajes, const QString&, const plx::TListaModulos& modulos) override {
@@ -71,7 +71,7 @@ class ArbolFalso : public plx::IArbolCamposFaltantes {
 
  private:
   QString archivo_;
-  Faltantes& f_;
+  Faltas& f_;
 };
 
 class GenerarDiscos : public prueba::Presentacion {
@@ -184,7 +184,7 @@ class GenerarDiscos : public prueba::Presentacion {
   }
   QString archivo() const { return W::ArchivoPresentacion(carpeta.path()); }
 
-  Faltantes faltantes;
+  Faltas faltantes;
   QString unidad;
   QStringList otros;
   QTemporaryDir carpeta;

@@ -399,7 +399,9 @@ TEST_F(VentanaPresentacion, LetrasDeLosPuntos) {
     }
     EXPECT_EQ(avisos, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList{}) << c.punto;
     EXPECT_EQ(abierto(v), c.abierto) << c.punto;
-    if (c.abierto >= 0) EXPECT_EQ(edificador(v, c.abierto).SoloLectura(), c.soloLectura);
+    if (c.abierto >= 0) {
+      EXPECT_EQ(edificador(v, c.abierto).SoloLectura(), c.soloLectura);
+    }
     EXPECT_EQ(principal->imgD->isVisibleTo(principal.get()), c.imgD) << c.punto;
     EXPECT_EQ(principal->imgE->isVisibleTo(principal.get()), c.imgE) << c.punto;
     EXPECT_EQ(puntoEditado(v), c.bloqueado) << c.punto;
