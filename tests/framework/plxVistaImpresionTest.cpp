@@ -367,7 +367,36 @@ TEST_F(Impresion, ConVariasFichasCadaRegistroEnSuPagina) {
   Mostrar();
   EXPECT_EQ(Paginas(), (QStringList{"Ficha\nMedicina", "Ficha\nDerecho"}));
   EXPECT_EQ(carreras.Posicion(), 1);
-  EXPECT_TRUE(Pdf().contains("Medicina"));
+  const QStringList hojas = Pdf().split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(hojas.size(), 2);
+  EXPECT_TRUE(hojas[0].contains("Medicina") && !hojas[0].contains("Derecho"));
+  EXPECT_TRUE(hojas[1].contains("Derecho") && !hojas[1].contains("Medicina"));
+}
+
+TEST_F(Impresion, LasPartesDeUnCompuestoSiguenLaAlineacionDelCompuesto) {
+  const auto compuesto = [](int alineacion) {
+    return Item(tiTituloCuadro, {{Propiedad::Titulo, "Nombre:"},
+                                 {Propiedad::Tabla, "ndsCarreras"},
+                                 {Propiedad::Campo, "Nombre"},
+                                 {Propiedad::Ancho, 60},
+                                 {Propiedad::Alto, 10},
+                                 {Propiedad::Margen, 4},
+                                 {Propiedad::Alineacion, alineacion}});
+  };
+  Agregar({Titulo("Encabezado"), compuesto(0), Cuadro("ndsCarreras", "Duracion", 1)});
+  Mostrar();
+  TfrxMemoView* etiqueta = Memo("Nombre:");
+  TfrxMemoView* nombre = Memo("Nombre");
+  TfrxMemoView* duracion = Memo("Duracion");
+  ASSERT_TRUE(etiqueta && nombre && duracion);
+  EXPECT_DOUBLE_EQ(etiqueta->Left, 0);
+  EXPECT_TRUE(etiqueta->AutoWidth);
+  EXPECT_DOUBLE_EQ(etiqueta->GapX, 4);
+  EXPECT_DOUBLE_EQ(nombre->Left, etiqueta->Left + etiqueta->Width);
+  EXPECT_DOUBLE_EQ(nombre->Top, etiqueta->Top);
+  // after the composite the next item below starts at the left, under the taller part
+  EXPECT_DOUBLE_EQ(duracion->Left, 0);
+  EXPECT_DOUBLE_EQ(duracion->Top, nombre->Top + nombre->Height);
 }
 
 TEST_F(Impresion, LaFuenteCarrerasInstitucionesQuedaFueraSoloConSuNombreExacto) {
