@@ -492,6 +492,36 @@ TEST_F(Impresion, UnaGrillaLargaSigueEnVariasPaginasConSusTitulos) {
   EXPECT_EQ(hojas.last().split('\n').last(), "Fin del punto");
 }
 
+TEST_F(Impresion, UnaFilaMasAltaQueLaHojaSigueBajoLosTitulosRepetidos) {
+  QStringList renglones;
+  for (int i = 1; i <= 70; ++i) renglones << QStringLiteral("Renglón %1").arg(i, 2, 10, QChar('0'));
+  TablaPrueba larga{{"Actividad", "Horas"},
+                    {{"Primera", 1}, {renglones.join('\n'), 2}, {"Última", 3}}};
+  larga.Fuente.SetName("ndsLarga");
+  TComponentePresentadorMVP otro{std::make_shared<TItemPuntoCompuesto>(), nullptr};
+  otro.GetTablas() << &larga.Fuente;
+  TVistaImpresion otra;
+  otra.SetPresentador(&otro);
+  auto m = std::make_shared<TItemPuntoCompuesto>();
+  m->Agregar(Titulo("Actividades"));
+  m->Agregar(Grilla("ndsLarga", {"Actividad", "Horas"}, {"Nombre", "Horas"}, {"3", "1"}));
+  QStringList hojas;
+  frxDialogos().MostrarVistaPrevia = [&](TfrxPreviewForm&) {
+    for (const auto& p : otra.Reporte().PreparedPages.Paginas) hojas << p.Textos().join('\n');
+  };
+  otra.Mostrar(*m);
+  ASSERT_GE(hojas.size(), 2);
+  QStringList vistos;
+  for (const QString& hoja : hojas) {
+    const QStringList textos = hoja.split('\n');
+    EXPECT_EQ(textos.indexOf("Nombre"), hoja == hojas.first() ? 1 : 0) << hoja.toStdString();
+    for (const QString& t : textos)
+      if (t.startsWith("Renglón")) vistos << t;
+  }
+  EXPECT_EQ(vistos, renglones);
+  EXPECT_TRUE(hojas.last().contains("Última"));
+}
+
 TEST(ServicioImpresion, ImprimeElModeloDelPresentadorConLasOpcionesDadas) {
   const TplxServiciosEdificador anteriores = plxServiciosEdificador();
   plxInstalarImpresion();
