@@ -85,6 +85,9 @@ class Impresion : public ::testing::Test {
     grupo = std::make_shared<TItemPuntoCompuesto>();
     modelo->Agregar(grupo);
     vista.SetPresentador(&presentador);
+    // as every print request does: the print font is shared and kept between prints
+    vista.SetFuente("Times New Roman");
+    vista.SetTamanio(12);
     previa = frxDialogos().MostrarVistaPrevia;
     frxDialogos().MostrarVistaPrevia = [this](TfrxPreviewForm&) {
       imprimiendoEnPrevia = plxImprimiendo;
@@ -502,6 +505,8 @@ TEST_F(Impresion, UnaFilaMasAltaQueLaHojaSigueBajoLosTitulosRepetidos) {
   otro.GetTablas() << &larga.Fuente;
   TVistaImpresion otra;
   otra.SetPresentador(&otro);
+  otra.SetFuente("Times New Roman");
+  otra.SetTamanio(12);
   auto m = std::make_shared<TItemPuntoCompuesto>();
   m->Agregar(Titulo("Actividades"));
   m->Agregar(Grilla("ndsLarga", {"Actividad", "Horas"}, {"Nombre", "Horas"}, {"3", "1"}));
