@@ -85,6 +85,9 @@ class Impresion : public ::testing::Test {
     grupo = std::make_shared<TItemPuntoCompuesto>();
     modelo->Agregar(grupo);
     vista.SetPresentador(&presentador);
+    // as every print request does: the print font is shared and kept between prints
+    vista.SetFuente("Times New Roman");
+    vista.SetTamanio(12);
     previa = frxDialogos().MostrarVistaPrevia;
     frxDialogos().MostrarVistaPrevia = [this](TfrxPreviewForm&) {
       imprimiendoEnPrevia = plxImprimiendo;
@@ -367,7 +370,36 @@ TEST_F(Impresion, ConVariasFichasCadaRegistroEnSuPagina) {
   Mostrar();
   EXPECT_EQ(Paginas(), (QStringList{"Ficha\nMedicina", "Ficha\nDerecho"}));
   EXPECT_EQ(carreras.Posicion(), 1);
-  EXPECT_TRUE(Pdf().contains("Medicina"));
+  const QStringList hojas = Pdf().split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(hojas.size(), 2);
+  EXPECT_TRUE(hojas[0].contains("Medicina") && !hojas[0].contains("Derecho"));
+  EXPECT_TRUE(hojas[1].contains("Derecho") && !hojas[1].contains("Medicina"));
+}
+
+TEST_F(Impresion, LasPartesDeUnCompuestoSiguenLaAlineacionDelCompuesto) {
+  const auto compuesto = [](int alineacion) {
+    return Item(tiTituloCuadro, {{Propiedad::Titulo, "Nombre:"},
+                                 {Propiedad::Tabla, "ndsCarreras"},
+                                 {Propiedad::Campo, "Nombre"},
+                                 {Propiedad::Ancho, 60},
+                                 {Propiedad::Alto, 10},
+                                 {Propiedad::Margen, 4},
+                                 {Propiedad::Alineacion, alineacion}});
+  };
+  Agregar({Titulo("Encabezado"), compuesto(0), Cuadro("ndsCarreras", "Duracion", 1)});
+  Mostrar();
+  TfrxMemoView* etiqueta = Memo("Nombre:");
+  TfrxMemoView* nombre = Memo("Nombre");
+  TfrxMemoView* duracion = Memo("Duracion");
+  ASSERT_TRUE(etiqueta && nombre && duracion);
+  EXPECT_DOUBLE_EQ(etiqueta->Left, 0);
+  EXPECT_TRUE(etiqueta->AutoWidth);
+  EXPECT_DOUBLE_EQ(etiqueta->GapX, 4);
+  EXPECT_DOUBLE_EQ(nombre->Left, etiqueta->Left + etiqueta->Width);
+  EXPECT_DOUBLE_EQ(nombre->Top, etiqueta->Top);
+  // after the composite the next item below starts at the left, under the taller part
+  EXPECT_DOUBLE_EQ(duracion->Left, 0);
+  EXPECT_DOUBLE_EQ(duracion->Top, nombre->Top + nombre->Height);
 }
 
 TEST_F(Impresion, LaFuenteCarrerasInstitucionesQuedaFueraSoloConSuNombreExacto) {
@@ -461,6 +493,38 @@ TEST_F(Impresion, UnaGrillaLargaSigueEnVariasPaginasConSusTitulos) {
   }
   EXPECT_EQ(siguiente, 121);
   EXPECT_EQ(hojas.last().split('\n').last(), "Fin del punto");
+}
+
+TEST_F(Impresion, UnaFilaMasAltaQueLaHojaSigueBajoLosTitulosRepetidos) {
+  QStringList renglones;
+  for (int i = 1; i <= 70; ++i) renglones << QStringLiteral("Renglón %1").arg(i, 2, 10, QChar('0'));
+  TablaPrueba larga{{"Actividad", "Horas"},
+                    {{"Primera", 1}, {renglones.join('\n'), 2}, {"Última", 3}}};
+  larga.Fuente.SetName("ndsLarga");
+  TComponentePresentadorMVP otro{std::make_shared<TItemPuntoCompuesto>(), nullptr};
+  otro.GetTablas() << &larga.Fuente;
+  TVistaImpresion otra;
+  otra.SetPresentador(&otro);
+  otra.SetFuente("Times New Roman");
+  otra.SetTamanio(12);
+  auto m = std::make_shared<TItemPuntoCompuesto>();
+  m->Agregar(Titulo("Actividades"));
+  m->Agregar(Grilla("ndsLarga", {"Actividad", "Horas"}, {"Nombre", "Horas"}, {"3", "1"}));
+  QStringList hojas;
+  frxDialogos().MostrarVistaPrevia = [&](TfrxPreviewForm&) {
+    for (const auto& p : otra.Reporte().PreparedPages.Paginas) hojas << p.Textos().join('\n');
+  };
+  otra.Mostrar(*m);
+  ASSERT_GE(hojas.size(), 2);
+  QStringList vistos;
+  for (const QString& hoja : hojas) {
+    const QStringList textos = hoja.split('\n');
+    EXPECT_EQ(textos.indexOf("Nombre"), hoja == hojas.first() ? 1 : 0) << hoja.toStdString();
+    for (const QString& t : textos)
+      if (t.startsWith("Renglón")) vistos << t;
+  }
+  EXPECT_EQ(vistos, renglones);
+  EXPECT_TRUE(hojas.last().contains("Última"));
 }
 
 TEST(ServicioImpresion, ImprimeElModeloDelPresentadorConLasOpcionesDadas) {
