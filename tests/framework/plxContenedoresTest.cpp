@@ -437,6 +437,24 @@ TEST_F(Contenedores, LaListaDeDatosHabilitaPorSuValorYPreguntaAntesDeVaciarUnaGr
   ds.Cancel();
 }
 
+// Only a grid's rows are at stake: a text box over a data set with rows is no grid to empty.
+TEST_F(Contenedores, UnCuadroSobreUnConjuntoConFilasNoEsUnaGrillaQueVaciar) {
+  auto* contenedor = Contenedor(Item(tiLista, {"  2|20"}));
+  auto* lista = Crear<TDBComboBox>(contenedor, "Marca");
+  lista->SetItems({"cero", "uno", "dos"});
+  lista->SetValues({"0", "1", "2"});
+  contenedor->EnlazarEventos(true, true);
+  Elegir(lista, 2);
+  auto* cuadro = Contenedor(Item(tiCuadro, {}, 20));
+  Crear<TDBEdit>(cuadro, "Marca");
+  vista.contenedores.insert(20, cuadro);
+  Elegir(lista, 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(mensajes.isEmpty());
+  EXPECT_EQ(Habilitaciones().back(), "eventos 20 deshabilitar limpiar");
+  ds.Cancel();
+}
+
 TEST_F(Contenedores, LasOpcionesEntreDosValoresQueDeshabilitanPreguntanSiVacianUnaGrilla) {
   auto* contenedor = Contenedor(Item(tiOpciones, {"  1|12", "  2|12"}));
   auto* opciones = Crear<TDBRadioGroup>(contenedor, "Opcion");
