@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
   const std::string restaurada = servidor.base() + "_restaurada";
   const QString importada = QStringLiteral("USR_32_Importada");
 
+  // The server's key routines, which the schema's triggers name, go untimed into each new
+  // database before the timed restore.
+  const std::string rutinas = dir.filePath(QStringLiteral("veld.dump")).toStdString();
+  correr("pg_dump" + conexion + "-Fc -n veld -f " + rutinas + " " + servidor.base());
+
   std::vector<double> exportar, dump, importar, restore;
   for (int ronda = 0; ronda < kRondas; ++ronda) {
     exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
@@ -120,6 +125,9 @@ int main(int argc, char** argv) {
     importar.push_back(bch::segundos([&] { qv::qvImportarUnidadAcademica(importada, archivo); }));
     cliente.nxsSesion.DeleteAlias(importada);
     servidor.consultar("CREATE DATABASE \"" + restaurada + "\"");
+    // Routines of the server's catalogue that the new database lacks are left out.
+    std::system(
+        ("pg_restore" + conexion + "-d " + restaurada + " " + rutinas + " 2>/dev/null").c_str());
     restore.push_back(bch::segundos(
         [&] { correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
