@@ -113,7 +113,7 @@ class TdmCliente : public QObject {
   // Raises an error when the server produced none.
   bool CompactarEsquema(const QString& esquema);
   bool DescompactarEsquema(const QString& archivo, const QString& esquema);
-  // "Temporales/" + the trimmed name + ".EsquemaVeld".
+  // "Temporales/" + the trimmed name, each "/" as "_", + ".EsquemaVeld".
   static QString ArchivoEsquema(const QString& esquema);
 
   void IniciarTransaccion();

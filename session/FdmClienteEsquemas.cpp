@@ -44,8 +44,10 @@ struct BorrarTransferencia {
 
 }  // namespace
 
+// An alias may hold "/" (one made outside the program too); the file name never does.
 QString TdmCliente::ArchivoEsquema(const QString& esquema) {
-  return qv::qvCarpetaTemporales() + esquema.trimmed() + QStringLiteral(".EsquemaVeld");
+  return qv::qvCarpetaTemporales() + esquema.trimmed().replace(QLatin1Char('/'), QLatin1Char('_')) +
+         QStringLiteral(".EsquemaVeld");
 }
 
 QString TdmCliente::CrearEsquemaTemporal() {

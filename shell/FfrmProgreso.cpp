@@ -14,6 +14,8 @@
 #include "core/qvFunciones.h"
 #include "core/qvRelojArena.h"
 #include "session/FdmCliente.h"
+#include "session/qvMigraciones.h"
+#include "session/qvMigracionesFD.h"
 #include "shell/wdEstandarVista.h"
 #include "shell/qvVentanas.h"
 
@@ -44,10 +46,59 @@ void ejecutar(const QString& estado, const QString& titulo, Operacion operacion)
   estadoPrincipal(QStringLiteral("Listo"));
 }
 
+// The transfer unit's progress bound to the window while a transfer runs.
+class Enlace {
+ public:
+  using Asignar = void (*)(qv::TProgresoMigracion);
+  Enlace(Asignar asignar, const TProgresoTransferencia& progreso) : asignar_(asignar) {
+    asignar_(progreso);
+  }
+  ~Enlace() { asignar_({}); }
+  Enlace(const Enlace&) = delete;
+  Enlace& operator=(const Enlace&) = delete;
+
+ private:
+  Asignar asignar_;
+};
+
+const Enlace::Asignar kPresentacion = qv::qvAsignarControlesProgreso;
+const Enlace::Asignar kFicha = qv::qvAsignarControlesProgresoFD;
+
 const QString kImportando = QStringLiteral("Importando...");
 const QString kExportando = QStringLiteral("Exportando...");
 
 }  // namespace
+
+TOperacionesTransferencia::Archivo TOperacionesTransferencia::ImportarFicha =
+    [](const QString& base, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kFicha, p);
+      qv::qvImportarFichaDocente(base, archivo);
+    };
+TOperacionesTransferencia::Archivo TOperacionesTransferencia::ImportarCarrera =
+    [](const QString& base, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kPresentacion, p);
+      qv::qvImportarCarrera(base, archivo);
+    };
+TOperacionesTransferencia::Archivo TOperacionesTransferencia::ImportarUnidadAcademica =
+    [](const QString& base, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kPresentacion, p);
+      qv::qvImportarUnidadAcademica(base, archivo);
+    };
+TOperacionesTransferencia::Archivo TOperacionesTransferencia::ExportarUnidadAcademica =
+    [](const QString& base, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kPresentacion, p);
+      qv::qvExportarUnidadAcademica(base, archivo);
+    };
+TOperacionesTransferencia::Clave TOperacionesTransferencia::ExportarCarrera =
+    [](const QString& base, int carrera, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kPresentacion, p);
+      qv::qvExportarCarrera(base, carrera, archivo);
+    };
+TOperacionesTransferencia::Clave TOperacionesTransferencia::ExportarFicha =
+    [](const QString& base, int docente, const QString& archivo, const TProgresoTransferencia& p) {
+      const Enlace enlace(kFicha, p);
+      qv::qvExportarFichaDocente(base, docente, archivo);
+    };
 
 TfrmProgreso::TfrmProgreso(const QString& titulo, Operacion operacion)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),

@@ -14,19 +14,20 @@ class TwdVistaTitulo;
 // What a transfer reports while it works: its status line and its percentage.
 using TProgresoTransferencia = std::function<void(const QString& texto, int porcentaje)>;
 
-// The transfers the window runs, filled by the units that implement them; the window runs them on
+// The transfers the window runs: the presentation and teacher-record transfers, each with its
+// progress bound to the window while it runs (tests may put others in). The window runs them on
 // the user-interface thread and an empty one fails with an error.
 struct TOperacionesTransferencia {
   using Archivo = std::function<void(const QString& base, const QString& archivo,
                                      const TProgresoTransferencia&)>;
   using Clave = std::function<void(const QString& base, int clave, const QString& archivo,
                                    const TProgresoTransferencia&)>;
-  static inline Archivo ImportarFicha;
-  static inline Archivo ImportarCarrera;
-  static inline Archivo ImportarUnidadAcademica;
-  static inline Archivo ExportarUnidadAcademica;
-  static inline Clave ExportarCarrera;
-  static inline Clave ExportarFicha;
+  static Archivo ImportarFicha;
+  static Archivo ImportarCarrera;
+  static Archivo ImportarUnidadAcademica;
+  static Archivo ExportarUnidadAcademica;
+  static Clave ExportarCarrera;
+  static Clave ExportarFicha;
 };
 
 class TfrmProgreso : public QDialog {

@@ -1,0 +1,772 @@
+// Transfer files against the real server, each run through the progress window: an academic
+// unit exported on one server and imported on another, programme and teacher-record files with
+// their keys mapped, older unit files converted, and bad files refused leaving nothing behind.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <zip.h>
+
+#include "core/FFuncionesCliente.h"
+#include "core/qvArchivos.h"
+#include "core/qvAplicacion.h"
+#include "core/qvCarpetas.h"
+#include "platform/nx/nxErrores.h"
+#include "platform/zip/Empaque.h"
+#include "session/qvMigraciones.h"
+#include "session/qvMigracionesFD.h"
+#include "shell/FfrmProgreso.h"
+#include "tests/datamodel/PresentacionPrueba.h"
+
+namespace {
+
+using prueba::q;
+using Ops = TOperacionesTransferencia;
+using Paso = std::pair<QString, int>;
+
+std::string s(const QString& texto) {
+  return texto.toStdString();
+}
+
+// What a server holds of a database: each table's rows as text, in order.
+std::map<std::string, std::string> contenido(const prueba::ServidorPrueba& servidor,
+                                             const QString& alias) {
+  const auto esquema = servidor
+                           .consultar(
+                               "SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE "
+                               "lower(Esquema) = lower('" +
+                               s(alias) + "')")
+                           .at(0)
+                           .at(0)
+                           .value();
+  std::map<std::string, std::string> tablas;
+  for (const auto& fila : servidor.consultar(
+           "SELECT tablename FROM pg_tables WHERE schemaname = '" + esquema + "' ORDER BY 1")) {
+    const std::string tabla = *fila.at(0);
+    tablas[tabla] = servidor
+                        .consultar(
+                            "SELECT coalesce(string_agg(t::text, E'\\n' ORDER BY t::text), "
+                            "'') FROM \"" +
+                            esquema + "\".\"" + tabla + "\" t")
+                        .at(0)
+                        .at(0)
+                        .value_or("");
+  }
+  return tablas;
+}
+
+// The aliases of the server whose names begin with the prefix.
+QStringList aliasCon(const prueba::ServidorPrueba& servidor, const std::string& prefijo) {
+  QStringList nombres;
+  for (const auto& fila :
+       servidor.consultar("SELECT Esquema FROM sis_mirtel.Esquemas WHERE Esquema ILIKE '" +
+                          prefijo + "%' ORDER BY 1"))
+    nombres << QString::fromStdString(*fila.at(0));
+  return nombres;
+}
+
+class Transferencias : public prueba::Presentacion {
+ protected:
+  Transferencias() : prueba::Presentacion("USR_32_TR") {}
+
+  void SetUp() override {
+    prueba::Presentacion::SetUp();
+    qv::qvFijarCarpetaSistema(QStringLiteral(FORMALIA_CARPETA_SISTEMA));
+    anterior_ = instalarManejador();
+    originales_ = {Ops::ImportarFicha, Ops::ImportarCarrera, Ops::ImportarUnidadAcademica,
+                   Ops::ExportarUnidadAcademica};
+    originalesClave_ = {Ops::ExportarCarrera, Ops::ExportarFicha};
+    registrar(Ops::ImportarFicha, originales_[0]);
+    registrar(Ops::ImportarCarrera, originales_[1]);
+    registrar(Ops::ImportarUnidadAcademica, originales_[2]);
+    registrar(Ops::ExportarUnidadAcademica, originales_[3]);
+    registrarClave(Ops::ExportarCarrera, originalesClave_[0]);
+    registrarClave(Ops::ExportarFicha, originalesClave_[1]);
+  }
+  void TearDown() override {
+    Ops::ImportarFicha = originales_[0];
+    Ops::ImportarCarrera = originales_[1];
+    Ops::ImportarUnidadAcademica = originales_[2];
+    Ops::ExportarUnidadAcademica = originales_[3];
+    Ops::ExportarCarrera = originalesClave_[0];
+    Ops::ExportarFicha = originalesClave_[1];
+    qv::qvFijarManejadorExcepciones(anterior_);
+    qv::qvFijarCarpetaSistema({});
+    for (const QString& a : creados) {
+      try {
+        cliente.nxsSesion.DeleteAlias(a);
+      } catch (...) {
+      }
+    }
+    prueba::Presentacion::TearDown();
+  }
+
+  // The program's handler of unhandled exceptions records what it is given.
+  qv::ManejadorExcepciones instalarManejador() {
+    return qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
+      errores << qv::qvMensajeExcepcion(e);
+      codigos << codigoDe(e);
+      estadoAlFallar = ventanaEstado();
+    });
+  }
+  static int codigoDe(std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const EnxBaseException& x) {
+      return x.ErrorCode();
+    } catch (const qv::EInOutError&) {
+      return 21;
+    } catch (...) {
+      return 0;
+    }
+  }
+  static QString ventanaEstado() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = dynamic_cast<TfrmProgreso*>(w); v && v->isVisible())
+        return v->lblEstado->text();
+    return {};
+  }
+  // Each operation records what it reports on its way to the window.
+  void registrar(Ops::Archivo& op, Ops::Archivo original) {
+    op = [this, original](const QString& b, const QString& a, const TProgresoTransferencia& p) {
+      original(b, a, [this, p](const QString& t, int n) {
+        pasos.push_back({t, n});
+        p(t, n);
+      });
+    };
+  }
+  void registrarClave(Ops::Clave& op, Ops::Clave original) {
+    op = [this, original](const QString& b, int k, const QString& a,
+                          const TProgresoTransferencia& p) {
+      original(b, k, a, [this, p](const QString& t, int n) {
+        pasos.push_back({t, n});
+        p(t, n);
+      });
+    };
+  }
+
+  QString archivo(const QString& nombre) const { return carpeta.filePath(nombre); }
+
+  // Every table of the presentation gets a row of its defaults where the table allows it, and
+  // the annexes carry every byte value, an empty text and a NULL one.
+  void llenarTodo() {
+    for (const QString& tabla : base().GetTableNames()) {
+      try {
+        base().Ejecutar(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla));
+      } catch (const EnxDatabaseError&) {
+      }
+    }
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    bytes = bytes.repeated(40);
+    base().Ejecutar(
+        QStringLiteral("INSERT INTO Anexos (idTiposAnexos, idEntidad, OtroTipoAnexo, Extension, "
+                       "Anexo, Observaciones) VALUES (1, 1, NULL, '', :Anexo, 'x')"),
+        {{QStringLiteral("Anexo"), bytes}});
+  }
+
+  // Nothing a transfer made is left: no temporary database, no transfer row of the user, no
+  // work file.
+  void revisarQueNadaQueda(const prueba::ServidorPrueba& servidor, const QString& usuario) {
+    EXPECT_EQ(aliasCon(servidor, "TMP_"), QStringList{});
+    EXPECT_EQ(servidor
+                  .consultar("SELECT count(*) FROM sis_mirtel.Transferencias WHERE lower(Usuario) "
+                             "= lower('" +
+                             s(usuario) + "')")
+                  .at(0)
+                  .at(0)
+                  .value(),
+              "0");
+    EXPECT_EQ(QDir(qv::qvCarpetaTemporales()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{});
+    EXPECT_EQ(qvListaModulosGlobal(), nullptr);
+  }
+
+  QTemporaryDir carpeta;
+  std::vector<Paso> pasos;
+  QStringList errores, creados;
+  QList<int> codigos;
+  QString estadoAlFallar;
+
+ private:
+  qv::ManejadorExcepciones anterior_;
+  std::vector<Ops::Archivo> originales_;
+  std::vector<Ops::Clave> originalesClave_;
+};
+
+const std::vector<Paso> kExportarUA = {
+    {"", 0},
+    {"Convirtiendo el esquema al archivo...", 0},
+    {"Convirtiendo el esquema al archivo...", 50},
+    {"Copiando archivo al destino...", 50},
+    {"Operación finalizada exitosamente.", 50},
+    {"Operación finalizada exitosamente.", 100},
+};
+const std::vector<Paso> kImportarUA = {
+    {"", 0},
+    {"Convirtiendo el archivo en esquema...", 0},
+    {"Convirtiendo el archivo en esquema...", 100},
+    {"Operación finalizada exitosamente.", 100},
+};
+
+TEST_F(Transferencias, UnidadAcademicaExportadaEnUnServidorEsIgualImportadaEnOtro) {
+  llenarTodo();
+  const QString fgu = archivo(QStringLiteral("Facultad.Norte.fgu32"));
+  TfrmProgreso::ExportarUA(alias, fgu);
+  EXPECT_EQ(errores, QStringList{});
+  EXPECT_EQ(pasos, kExportarUA);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  const auto original = contenido(prueba::servidorCompartido(), alias);
+
+  // The other server: a database of its own on the cluster, with its own user.
+  pasos.clear();
+  {
+    // The other server's database is the one the client reaches until it goes.
+    const std::shared_ptr<void> volver(nullptr, [](void*) {
+      setenv("VELD_BASE", prueba::servidorCompartido().base().c_str(), 1);
+    });
+    prueba::ServidorPrueba otro;
+    otro.grupo("Administradores", "IniciarClientes,AdministrarClientes");
+    const QString usuario = q(otro.usuario("admin", "clave", "Administradores", "0"));
+    {
+      TdmCliente remoto;
+      remoto.Conectar(usuario, QStringLiteral("clave"), otro.puerto(), prueba::destinoServidor());
+      instalarManejador();
+      dmCliente = &remoto;
+      TfrmProgreso::ImportarUA(fgu);
+      EXPECT_EQ(errores, QStringList{});
+      EXPECT_EQ(pasos, kImportarUA);
+      EXPECT_EQ(aliasCon(otro, "USR_"), QStringList{QStringLiteral("USR_32_Facultad")});
+      const auto importado = contenido(otro, QStringLiteral("USR_32_Facultad"));
+      EXPECT_EQ(importado, original);
+      EXPECT_FALSE(importado.at("anexos").empty());
+      revisarQueNadaQueda(otro, usuario);
+      dmCliente = &cliente;
+    }
+  }
+}
+
+// ---- Files changed on their way
+
+QByteArray leerArchivo(const QString& ruta) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& datos) {
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(datos);
+}
+
+// The archive after a change to its unpacked files, packed again.
+QByteArray cambiar(const QByteArray& archivo, const std::function<void(const QString&)>& fn) {
+  QTemporaryDir dir;
+  escribirArchivo(dir.filePath("a.zip"), archivo);
+  empaque::Descomprimir(dir.filePath("a.zip"), dir.filePath("c"));
+  fn(dir.filePath("c"));
+  empaque::Comprimir(dir.filePath("c"), dir.filePath("b.zip"));
+  return leerArchivo(dir.filePath("b.zip"));
+}
+
+void reemplazarEn(const QString& ruta, const QByteArray& de, const QByteArray& a) {
+  escribirArchivo(ruta, leerArchivo(ruta).replace(de, a));
+}
+
+// The archive with one more entry named as given; a link when asked.
+QByteArray conEntrada(const QByteArray& archivo, const char* nombre, bool enlace = false) {
+  QTemporaryDir dir;
+  const QByteArray ruta = dir.filePath("a.zip").toUtf8();
+  escribirArchivo(ruta, archivo);
+  int error = 0;
+  zip_t* z = zip_open(ruta.constData(), 0, &error);
+  static const char kDatos[] = "/etc/passwd";
+  const zip_int64_t i =
+      zip_file_add(z, nombre, zip_source_buffer(z, kDatos, sizeof kDatos - 1, 0), ZIP_FL_ENC_UTF_8);
+  if (enlace)
+    zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
+  zip_close(z);
+  return leerArchivo(ruta);
+}
+
+// An older unit file: the pack of a database that had no annex table.
+QByteArray antiguo(const QByteArray& actual) {
+  return cambiar(actual, [](const QString& c) {
+    QFile::remove(c + "/anexos.csv");
+    QJsonDocument m = QJsonDocument::fromJson(leerArchivo(c + "/manifiesto.json"));
+    QJsonObject o = m.object();
+    QJsonArray tablas;
+    for (const auto& t : o.value("tablas").toArray())
+      if (t.toObject().value("nombre").toString() != QLatin1String("anexos")) tablas << t;
+    o.insert("tablas", tablas);
+    escribirArchivo(c + "/manifiesto.json", QJsonDocument(o).toJson());
+  });
+}
+
+class ArchivosMalos : public Transferencias {
+ protected:
+  // The unit's file as exported.
+  QByteArray exportada() {
+    const QString fgu = archivo(QStringLiteral("Bueno.fgu32"));
+    TfrmProgreso::ExportarUA(alias, fgu);
+    pasos.clear();
+    return leerArchivo(fgu);
+  }
+  // Imports the file through the window; what the handler was given.
+  void importar(const QString& ruta) {
+    errores.clear();
+    codigos.clear();
+    estadoAlFallar.clear();
+    TfrmProgreso::ImportarUA(ruta);
+  }
+};
+
+struct Malo {
+  const char* nombre;
+  std::function<QByteArray(const QByteArray&)> aplicar;
+  int codigo;
+  const char* texto;  // the start of the error's text
+};
+
+const char* const kNoValido = "El archivo comprimido no es válido: ";
+
+// The file with the key of the first point replaced.
+std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clave) {
+  return [clave](const QByteArray& f) {
+    return cambiar(f, [&](const QString& c) {
+      QList<QByteArray> lineas = leerArchivo(c + "/puntos.csv").split('\n');
+      lineas[1] = clave + lineas[1].mid(lineas[1].indexOf(','));
+      escribirArchivo(c + "/puntos.csv", lineas.join('\n'));
+    });
+  };
+}
+
+TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
+  const QByteArray bueno = exportada();
+  const QByteArray carrera = [&] {
+    // A presentation database without its academic unit, as a programme file holds.
+    const QString otra = alias + QStringLiteral("Vacia");
+    cliente.nxsSesion.AddAlias(otra, QStringLiteral("a"));
+    creados << otra;
+    const QString ruta = archivo(QStringLiteral("Vacia.fgu32"));
+    TfrmProgreso::ExportarUA(otra, ruta);
+    return leerArchivo(ruta);
+  }();
+  const auto manifiesto = [](const QByteArray& de, const QByteArray& a) {
+    return [de, a](const QByteArray& f) {
+      return cambiar(f, [&](const QString& c) { reemplazarEn(c + "/manifiesto.json", de, a); });
+    };
+  };
+  const Malo malos[] = {
+      {"vacío", [](const QByteArray&) { return QByteArray(); }, nxCodigo::ErrorCliente, kNoValido},
+      {"no es ZIP", [](const QByteArray&) { return QByteArray("hola"); }, nxCodigo::ErrorCliente,
+       kNoValido},
+      {"truncado", [](const QByteArray& f) { return f.left(f.size() / 2); }, nxCodigo::ErrorCliente,
+       kNoValido},
+      {"sin manifiesto",
+       [](const QByteArray& f) {
+         return cambiar(f, [](const QString& c) { QFile::remove(c + "/manifiesto.json"); });
+       },
+       nxCodigo::ErrorCliente, kNoValido},
+      {"manifiesto dañado", manifiesto("{", "["), nxCodigo::ErrorCliente, kNoValido},
+      {"otra versión", manifiesto("\"formato\": 1", "\"formato\": 9"), nxCodigo::ErrorCliente,
+       kNoValido},
+      {"otro modelo", manifiesto("\"modelo\": 32", "\"modelo\": 0"), nxCodigo::ErrorCliente,
+       kNoValido},
+      {"otra tabla", manifiesto("\"observaciones\"", "\"notas\""), nxCodigo::ErrorCliente,
+       kNoValido},
+      {"../x", [](const QByteArray& f) { return conEntrada(f, "../x"); }, nxCodigo::ErrorCliente,
+       kNoValido},
+      {"/x", [](const QByteArray& f) { return conEntrada(f, "/x"); }, nxCodigo::ErrorCliente,
+       kNoValido},
+      {"enlace", [](const QByteArray& f) { return conEntrada(f, "x", true); },
+       nxCodigo::ErrorCliente, kNoValido},
+      {"CSV que no carga",
+       [](const QByteArray& f) {
+         return cambiar(f, [](const QString& c) {
+           escribirArchivo(c + "/anexos.csv", leerArchivo(c + "/anexos.csv") + "no,es,un,anexo\n");
+         });
+       },
+       nxCodigo::ErrorServidor, ""},
+      {"clave nula", primeraClave(""), nxCodigo::ErrorServidor,
+       "El archivo comprimido no es válido: la tabla puntos tiene una fila sin clave."},
+      {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorServidor,
+       "El archivo comprimido no es válido: la tabla puntos llega a la clave máxima"},
+      {"otra clase", [&](const QByteArray&) { return carrera; }, 0,
+       "El archivo seleccionado no es un archivo de Unidades Académicas válido."},
+  };
+  for (const Malo& m : malos) {
+    SCOPED_TRACE(m.nombre);
+    const QString ruta = archivo(QStringLiteral("Malo.fgu32"));
+    escribirArchivo(ruta, m.aplicar(bueno));
+    importar(ruta);
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].startsWith(QString::fromUtf8(m.texto))) << s(errores[0]);
+    EXPECT_EQ(codigos, QList<int>{m.codigo});
+    EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
+    EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Malo"), QStringList{});
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
+}
+
+TEST_F(ArchivosMalos, ArchivoIlegibleGrandeOConNombreExistente) {
+  const QByteArray bueno = exportada();
+  // Above what a transfer row holds: refused before a byte is read (the file is sparse).
+  const QString grande = archivo(QStringLiteral("Grande.fgu32"));
+  {
+    QFile f(grande);
+    f.open(QIODevice::WriteOnly);
+    f.resize(qv::kTamanioMaximoArchivo + 1);
+  }
+  importar(grande);
+  EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
+  EXPECT_TRUE(errores.value(0).startsWith(QString::fromUtf8(kNoValido))) << s(errores.value(0));
+  importar(archivo(QStringLiteral("NoExiste.fgu32")));
+  EXPECT_EQ(codigos, QList<int>{21});
+  escribirArchivo(archivo(QStringLiteral("Repetida.fgu32")), bueno);
+  importar(archivo(QStringLiteral("Repetida.fgu32")));
+  EXPECT_EQ(errores, QStringList{});
+  creados << QStringLiteral("USR_32_Repetida");
+  importar(archivo(QStringLiteral("Repetida.fgu32")));
+  EXPECT_EQ(codigos, QList<int>{nxCodigo::NombreExistente});
+  EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Repetida"),
+            QStringList{QStringLiteral("USR_32_Repetida")});
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+TEST_F(ArchivosMalos, ArchivosAntiguosSeConviertenEnCualquierCaja) {
+  llenarTodo();
+  const QByteArray viejo = antiguo(exportada());
+  auto esperado = contenido(prueba::servidorCompartido(), alias);
+  esperado["anexos"] = "";
+  for (const char* nombre : {"Viejo.fgu39gal", "Mayus.FGU39GAL", "Mezcla.Fgu39Gal"}) {
+    SCOPED_TRACE(nombre);
+    escribirArchivo(archivo(QLatin1String(nombre)), viejo);
+    importar(archivo(QLatin1String(nombre)));
+    EXPECT_EQ(errores, QStringList{});
+    const QString nuevo =
+        QStringLiteral("USR_32_") + QString::fromLatin1(nombre).section('.', 0, 0);
+    creados << nuevo;
+    EXPECT_EQ(contenido(prueba::servidorCompartido(), nuevo), esperado);
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
+  // The same content under the current extension is not converted, and so refused; a hostile
+  // old file is refused too.
+  escribirArchivo(archivo(QStringLiteral("Viejo2.fgu32")), viejo);
+  importar(archivo(QStringLiteral("Viejo2.fgu32")));
+  EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
+  escribirArchivo(archivo(QStringLiteral("Hostil.fgu39gal")), conEntrada(viejo, "../x"));
+  importar(archivo(QStringLiteral("Hostil.fgu39gal")));
+  EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
+  EXPECT_TRUE(errores.value(0).startsWith(QString::fromUtf8(kNoValido))) << s(errores.value(0));
+  EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Viejo2"), QStringList{});
+  EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Hostil"), QStringList{});
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// The conversion template's manifest is the one a new presentation packs with.
+TEST_F(ArchivosMalos, LaPlantillaDeConversionTieneElManifiestoActual) {
+  const QString nueva = alias + QStringLiteral("Nueva");
+  cliente.nxsSesion.AddAlias(nueva, QStringLiteral("a"));
+  creados << nueva;
+  TfrmProgreso::ExportarUA(nueva, archivo(QStringLiteral("Nueva.fgu32")));
+  QTemporaryDir a, b;
+  empaque::Descomprimir(archivo(QStringLiteral("Nueva.fgu32")), a.path());
+  empaque::Descomprimir(QStringLiteral(FORMALIA_CARPETA_SISTEMA "39.mig.base"), b.path());
+  const QByteArray actual = leerArchivo(a.filePath("manifiesto.json"));
+  EXPECT_EQ(QJsonDocument::fromJson(leerArchivo(b.filePath("manifiesto.json"))),
+            QJsonDocument::fromJson(actual))
+      << actual.toStdString();
+  EXPECT_EQ(leerArchivo(b.filePath("anexos.csv")), leerArchivo(a.filePath("anexos.csv")));
+  EXPECT_EQ(QDir(b.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("anexos.csv"), QStringLiteral("manifiesto.json")}));
+}
+
+// A pack's work file holds an alias with "/", which the server accepts from any client.
+TEST_F(ArchivosMalos, UnAliasConBarraSeExporta) {
+  cliente.nxsSesion.AddAlias(QStringLiteral("A/B"), QStringLiteral("a"));
+  creados << QStringLiteral("A/B");
+  TfrmProgreso::ExportarUA(QStringLiteral("A/B"), archivo(QStringLiteral("AB.fgu32")));
+  EXPECT_EQ(errores, QStringList{});
+  EXPECT_GT(leerArchivo(archivo(QStringLiteral("AB.fgu32"))).size(), 0);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// ---- Programmes and teacher records
+
+// The texts and the values reported, each run of equal ones once.
+QStringList estados(const std::vector<Paso>& pasos) {
+  QStringList r;
+  for (const auto& [t, n] : pasos)
+    if (!t.isEmpty() && (r.isEmpty() || r.last() != t)) r << t;
+  return r;
+}
+QList<int> valores(const std::vector<Paso>& pasos) {
+  QList<int> r;
+  for (const auto& [t, n] : pasos)
+    if (r.isEmpty() || r.last() != n) r << n;
+  return r;
+}
+
+class Copias : public Transferencias {
+ protected:
+  // A second academic-unit presentation that receives files.
+  QString nuevaPresentacion(const QString& nombre) {
+    const QString otra = alias + nombre;
+    cliente.nxsSesion.AddAlias(otra, QStringLiteral("a"));
+    creados << otra;
+    enBase(otra, QStringLiteral("INSERT INTO UnidadesAcademicas (idUnidadesAcademicas, "
+                                "UnidadAcademica) VALUES (1, 'Destino')"));
+    return otra;
+  }
+  QVariant enBase(const QString& otra, const QString& sql, const TnxValores& v = {}) {
+    TnxDatabase b;
+    b.Session = &cliente.nxsSesion;
+    b.AliasName = otra;
+    b.Open();
+    return nxValor(b.Ejecutar(sql, v));
+  }
+  QVariant sql(const QString& texto, const TnxValores& v = {}) {
+    return nxValor(base().Ejecutar(texto, v));
+  }
+
+  // A programme with two plans, each with its cycle and intermediate activities, a correlative
+  // with its detail and its three student rows.
+  int llenarCarrera() {
+    const int c = sql(QStringLiteral("INSERT INTO Carreras (idTiposCarrera, idUnidadesAcademicas, "
+                                     "Carrera, AnioInicio) VALUES (4, 1, 'Medicina', '1990') "
+                                     "RETURNING idCarreras"))
+                      .toInt();
+    const TnxValores k{{QStringLiteral("c"), c}};
+    sql(QStringLiteral("INSERT INTO CarrerasDatosGenerales (idCarreras, TituloOtorgado) VALUES "
+                       "(:c, 'Médico')"),
+        k);
+    sql(QStringLiteral("INSERT INTO CuerposAcademicos (idCarreras, AyudantesNoGraduadosD9) VALUES "
+                       "(:c, 3)"),
+        k);
+    for (int i = 0; i < 2; ++i) {
+      const int p =
+          sql(QStringLiteral("INSERT INTO PlanesEstudioVigentes (idCarreras, "
+                             "DuracionCarrera, AnioAprobacion) VALUES (:c, 5, :a) "
+                             "RETURNING idPlanesEstudioVigentes"),
+              {{QStringLiteral("c"), c}, {QStringLiteral("a"), QString::number(2001 + i)}})
+              .toInt();
+      const TnxValores v{{QStringLiteral("p"), p}, {QStringLiteral("n"), 10 + i}};
+      for (const char* texto :
+           {"INSERT INTO ActividadesCurricularesCiclo (idActividadesCurriculares, "
+            "idPlanesEstudioVigentes, TituloIntermedio) VALUES (:n, :p, false)",
+            "INSERT INTO ActividadesCurricularesCiclo (idActividadesCurriculares, "
+            "idPlanesEstudioVigentes, TituloIntermedio) VALUES (:n + 100, :p, true)",
+            "WITH K AS (INSERT INTO ActCurricularesConCorrelativas (idPlanesEstudioVigentes, "
+            "idActividadesCurriculares) VALUES (:p, :n) RETURNING "
+            "idActCurricularesConCorrelativas) INSERT INTO ActCurricularesCorrelativas "
+            "(idActCurricularesConCorrelativas, idActividadesCurriculares) SELECT "
+            "idActCurricularesConCorrelativas, :n + 200 FROM K",
+            "INSERT INTO AlumnosIngresantes (idPlanesEstudioVigentes, AlumnosA) VALUES (:p, :n)",
+            "INSERT INTO CursantesCohorte (idPlanesEstudioVigentes, AlumnosCursantesCohorte2A) "
+            "VALUES (:p, :n)",
+            "INSERT INTO GraduadosCohorte (idPlanesEstudioVigentes, GraduadosCohorte1A) VALUES "
+            "(:p, :n)"})
+        sql(QString::fromUtf8(texto), v);
+    }
+    return c;
+  }
+
+  // A programme's data without keys or links, plan by plan.
+  static QString resumenCarrera() {
+    return QStringLiteral(
+        "SELECT string_agg(concat_ws('/', C.Carrera, D.TituloOtorgado, CA.AyudantesNoGraduadosD9, "
+        "P.AnioAprobacion, "
+        "(SELECT string_agg(concat_ws(':', A.idActividadesCurriculares, A.TituloIntermedio), ',' "
+        "ORDER BY 1) FROM ActividadesCurricularesCiclo A WHERE A.idPlanesEstudioVigentes = "
+        "P.idPlanesEstudioVigentes), "
+        "(SELECT string_agg(concat_ws(':', K.idActividadesCurriculares, "
+        "R.idActividadesCurriculares),"
+        " ',') FROM ActCurricularesConCorrelativas K JOIN ActCurricularesCorrelativas R USING "
+        "(idActCurricularesConCorrelativas) WHERE K.idPlanesEstudioVigentes = "
+        "P.idPlanesEstudioVigentes), "
+        "(SELECT string_agg(AlumnosA::text, ',') FROM AlumnosIngresantes I WHERE "
+        "I.idPlanesEstudioVigentes = P.idPlanesEstudioVigentes), "
+        "(SELECT string_agg(AlumnosCursantesCohorte2A::text, ',') FROM CursantesCohorte U WHERE "
+        "U.idPlanesEstudioVigentes = P.idPlanesEstudioVigentes), "
+        "(SELECT string_agg(GraduadosCohorte1A::text, ',') FROM GraduadosCohorte G WHERE "
+        "G.idPlanesEstudioVigentes = P.idPlanesEstudioVigentes)), ' | ' ORDER BY "
+        "P.AnioAprobacion) "
+        "FROM Carreras C LEFT JOIN CarrerasDatosGenerales D USING (idCarreras) "
+        "LEFT JOIN CuerposAcademicos CA USING (idCarreras) "
+        "JOIN PlanesEstudioVigentes P USING (idCarreras) WHERE C.idCarreras = :c");
+  }
+};
+
+TEST_F(Copias, UnaCarreraConDosPlanesPasaAOtraPresentacionUnaVezPorImportacion) {
+  const int c = llenarCarrera();
+  const QString esperado = sql(resumenCarrera(), {{QStringLiteral("c"), c}}).toString();
+  const QString fgc = archivo(QStringLiteral("Medicina.fgc32"));
+  TfrmProgreso::ExportarCarrera(alias, c, fgc);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(
+      estados(pasos),
+      (QStringList{"Creando archivos temporales...", "Conectando al identificador " + alias + "...",
+                   "Exportando información de la carrera...", "Convirtiendo el archivo...",
+                   "Copiando archivo al destino...", "Liberando acceso a datos...",
+                   "Operación finalizada exitosamente."}));
+  EXPECT_EQ(valores(pasos),
+            (QList<int>{0, 15, 20, 30, 35, 40, 60, 65, 70, 75, 80, 83, 85, 92, 96, 100}));
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+
+  const QString destino = nuevaPresentacion(QStringLiteral("Destino"));
+  for (int vez = 1; vez <= 2; ++vez) {
+    pasos.clear();
+    TfrmProgreso::ImportarCarrera(destino, fgc);
+    ASSERT_EQ(errores, QStringList{});
+    EXPECT_EQ(estados(pasos),
+              (QStringList{"Creando archivos temporales...",
+                           "Conectando al identificador " + destino + "...",
+                           "Importando información de la carrera... ",
+                           "Liberando acceso a datos...", "Importación finalizada exitosamente."}));
+    EXPECT_EQ(valores(pasos), (QList<int>{0, 15, 20, 25, 30, 35, 45, 50, 55, 60, 70, 85, 100}));
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
+  QStringList copias;
+  for (int i = 0; i < 2; ++i) {
+    const QVariant nueva =
+        enBase(destino, QStringLiteral("SELECT idCarreras FROM Carreras ORDER BY "
+                                       "idCarreras OFFSET %1 LIMIT 1")
+                            .arg(i));
+    copias << enBase(destino, resumenCarrera(), {{QStringLiteral("c"), nueva}}).toString();
+  }
+  EXPECT_EQ(copias, (QStringList{esperado, esperado}));
+}
+
+struct Cuit {
+  QVariant valor;
+  bool reemplaza;
+};
+
+class Fichas : public Copias {
+ protected:
+  // A teacher with a degree, a current position linked to a postgraduate programme, and the
+  // programme link of the record itself.
+  int llenarDocente(const QVariant& cuit, const QString& titulo) {
+    const int d = sql(QStringLiteral("INSERT INTO Docentes (Apellido, Nombre, Cuit) VALUES "
+                                     "('Pérez', 'Juan', :cuit) RETURNING idDocentes"),
+                      {{QStringLiteral("cuit"), cuit}})
+                      .toInt();
+    const TnxValores v{{QStringLiteral("d"), d}, {QStringLiteral("t"), titulo}};
+    sql(QStringLiteral(
+            "INSERT INTO Titulos (idDocentes, idTiposTitulo, Titulo) VALUES (:d, 1, :t)"),
+        v);
+    const int cargo = sql(QStringLiteral("INSERT INTO CargosDocentes (idDocentes, idTiposCargo, "
+                                         "Actual, AnioInicio) VALUES (:d, 1, true, 2000) "
+                                         "RETURNING idCargosDocentes"),
+                          v)
+                          .toInt();
+    sql(QStringLiteral("INSERT INTO VinculacionCarrerasPosgrado (idDocentes, idCargosDocentes, "
+                       "Carrera) VALUES (:d, :k, 'Maestría')"),
+        {{QStringLiteral("d"), d}, {QStringLiteral("k"), cargo}});
+    return d;
+  }
+  // The teachers of a presentation with their degrees and links, without keys; each link tells
+  // whether it names its own teacher and a position of that teacher.
+  QString resumen(const QString& esquema) {
+    return enBase(esquema,
+                  QStringLiteral(
+                      "SELECT string_agg(concat_ws('/', D.Apellido, D.Nombre, D.Cuit, "
+                      "(SELECT string_agg(Titulo, ',' ORDER BY Titulo) FROM Titulos T WHERE "
+                      "T.idDocentes = D.idDocentes), "
+                      "(SELECT string_agg(concat_ws(':', V.Carrera, CD.idDocentes = D.idDocentes), "
+                      "',') "
+                      "FROM VinculacionCarrerasPosgrado V LEFT JOIN CargosDocentes CD USING "
+                      "(idCargosDocentes) WHERE V.idDocentes = D.idDocentes)), ' | ' ORDER BY "
+                      "D.idDocentes) FROM Docentes D"))
+        .toString();
+  }
+};
+
+TEST_F(Fichas, UnaFichaPasaConSusVinculosYSeReemplazaSegunElCuit) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(
+      estados(pasos),
+      (QStringList{"Creando archivos temporales...", "Conectando al identificador " + alias + "...",
+                   "Exportando información del docente...",
+                   "Exportando información del docente PéREZ Juan...", "Guardando cambios...",
+                   "Generando el archivo...", "Copiando archivo al destino...",
+                   "Eliminando esquema temporal...", "Operación finalizada exitosamente."}));
+  EXPECT_EQ(valores(pasos), (QList<int>{0, 20, 25, 30, 40, 45, 50, 60, 65, 70, 73, 76, 79, 82, 85,
+                                        88, 92, 95, 100}));
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+
+  const QString destino = nuevaPresentacion(QStringLiteral("Fichas"));
+  const QString fila = QStringLiteral("Pérez/Juan/20-12345678-3/Médico/Maestría:t");
+  for (int vez = 1; vez <= 2; ++vez) {
+    pasos.clear();
+    TfrmProgreso::ImportarFicha(destino, fd);
+    ASSERT_EQ(errores, QStringList{});
+    EXPECT_EQ(resumen(destino), fila) << "replaced, not doubled";
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
+  EXPECT_EQ(estados(pasos),
+            (QStringList{"Creando archivos temporales...",
+                         "Conectando al identificador " + destino + "...",
+                         "Importando información del docente PéREZ Juan...",
+                         "Actualizando información del docente PéREZ Juan...",
+                         "Liberando acceso a datos...", "Importación finalizada exitosamente."}));
+  EXPECT_EQ(valores(pasos),
+            (QList<int>{0, 20, 25, 30, 37, 45, 55, 60, 65, 67, 69, 73, 78, 85, 88, 91, 95, 100}));
+}
+
+TEST_F(Fichas, SinCuitQueIdentifiqueSeAgregaSiempre) {
+  const Cuit casos[] = {{QVariant(), false},
+                        {QString(""), false},
+                        {QStringLiteral("-"), false},
+                        {QStringLiteral("00-00000000-0"), false}};
+  const QString destino = nuevaPresentacion(QStringLiteral("SinCuit"));
+  int esperados = 0;
+  for (const Cuit& c : casos) {
+    SCOPED_TRACE(s(c.valor.toString()));
+    const int d = llenarDocente(c.valor, QStringLiteral("Título"));
+    const QString fd = archivo(QStringLiteral("F.fd06"));
+    TfrmProgreso::ExportarFicha(alias, d, fd);
+    TfrmProgreso::ImportarFicha(destino, fd);
+    TfrmProgreso::ImportarFicha(destino, fd);
+    ASSERT_EQ(errores, QStringList{});
+    esperados += 2;
+    EXPECT_EQ(enBase(destino, QStringLiteral("SELECT count(*) FROM Docentes")).toInt(), esperados);
+  }
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+TEST_F(Fichas, UnDocenteConCargosPresentadosNoSeReemplazaYLoAnteriorQueda) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  const QString destino = nuevaPresentacion(QStringLiteral("Presentados"));
+  TfrmProgreso::ImportarFicha(destino, fd);
+  ASSERT_EQ(errores, QStringList{});
+  enBase(destino, QStringLiteral("INSERT INTO CargosCarrerasPresentadas (idDocentes, "
+                                 "idCargosDocentes) SELECT idDocentes, idCargosDocentes FROM "
+                                 "CargosDocentes"));
+  const QString antes = resumen(destino);
+  TfrmProgreso::ImportarFicha(destino, fd);
+  EXPECT_EQ(errores,
+            QStringList{QStringLiteral(
+                "No se puede actualizar la ficha del docente PéREZ Juan porque sus cargos "
+                "actuales están vinculados a cargos en las carreras presentadas. Debe primero "
+                "modificar o eliminar esos cargos en el punto de vinculación para continuar.")});
+  EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
+  EXPECT_EQ(resumen(destino), antes);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+}  // namespace
