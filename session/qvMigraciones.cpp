@@ -280,7 +280,8 @@ void qvCopiarTabla(TDataSet& origen, TDataSet& destino,
   origen.First();
   while (!origen.Eof()) {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    const std::optional<qint64> anterior = mapa ? claveOrigen(origen, clave) : std::nullopt;
+    std::optional<qint64> anterior;
+    if (mapa) anterior = claveOrigen(origen, clave);
     if (anterior && mapa->Copiada(clave, *anterior)) {
       origen.Next();
       continue;
@@ -299,7 +300,8 @@ void qvCopiarTabla(TDataSet& origen, TDataSet& destino,
     }
     destino.Post();
     if (anterior)
-      mapa->Registrar(clave, *anterior, destino.FieldByName(clave)->AsVariant().toLongLong());
+      mapa->Registrar(clave, anterior.value(),
+                      destino.FieldByName(clave)->AsVariant().toLongLong());
     for (size_t i = 0; i < detallesOrigen.size() && i < detallesDestino.size(); ++i) {
       seguir(*detallesOrigen[i], origen);
       seguir(*detallesDestino[i], destino);

@@ -404,7 +404,7 @@ TEST_F(Impresion, LasPartesDeUnCompuestoSiguenLaAlineacionDelCompuesto) {
 
 TEST_F(Impresion, LaFuenteCarrerasInstitucionesQuedaFueraSoloConSuNombreExacto) {
   TablaPrueba instituciones{{"Nombre"}, {{"UNA"}}};
-  for (const QString& nombre : {"ndsCarrerasInstituciones", "ndscarrerasinstituciones"}) {
+  for (const QString nombre : {"ndsCarrerasInstituciones", "ndscarrerasinstituciones"}) {
     instituciones.Fuente.SetName(nombre);
     TComponentePresentadorMVP otro{std::make_shared<TItemPuntoCompuesto>(), nullptr};
     otro.GetTablas() << &instituciones.Fuente << &carreras.Fuente;
@@ -479,7 +479,9 @@ TEST_F(Impresion, UnaGrillaLargaSigueEnVariasPaginasConSusTitulos) {
   for (int p = 0; p < hojas.size(); ++p) {
     const QStringList textos = hojas[p].split('\n');
     SCOPED_TRACE(p);
-    if (p == 0) EXPECT_EQ(textos.first(), "Actividades");
+    if (p == 0) {
+      EXPECT_EQ(textos.first(), "Actividades");
+    }
     // the heading row opens every page the rows run on, right before the first row of the page
     const qsizetype encabezado = textos.indexOf("Nombre de la actividad");
     ASSERT_GE(encabezado, 0);
