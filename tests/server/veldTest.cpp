@@ -425,25 +425,16 @@ TEST_F(Veld, AWrongNumberOfSparesIsRefused) {
 // The one-institution rule reaches a server that already holds several rows: the first stays
 // where the program reads it, the others are kept aside, none is lost.
 TEST(VeldInit, TheOneInstitutionRuleKeepsTheRowsBeyondTheFirstAside) {
-  const fs::path copia =
-      fs::temp_directory_path() / ("veld-institucion-" + std::to_string(getpid()));
-  fs::remove_all(copia);
-  fs::create_directories(copia);
-  fs::copy(VELD_FUENTE "/schema", copia / "schema", fs::copy_options::recursive);
-  fs::copy_file(VELD_FUENTE "/veld.sql", copia / "veld.sql");
-  const fs::path regla = copia / "schema" / "sis32" / "570-institucion.sql";
-  const fs::path apartada = copia / "570-institucion.sql";
-  fs::rename(regla, apartada);
-
   prueba::ServidorPrueba s;
-  const std::string esquemas = (copia / "schema").string();
-  ASSERT_EQ(s.veld({"--esquemas", esquemas, "init"}), 0);
   s.consultar(
+      "DROP INDEX sis_32.institucion_una_fila; DROP TABLE "
+      "sis_32.InstitucionDatosGeneralesAnteriores;"
+      "DELETE FROM veld.aplicados WHERE esquema = 'sis_32' AND archivo LIKE '%570-institucion%';"
+      "DELETE FROM sis_32.InstitucionDatosGenerales;"
       "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionDatosGenerales, Calle) VALUES "
       "(7, 'Primera'), (9, 'Segunda'), (8, 'Tercera')");
-  fs::rename(apartada, regla);
   std::string salida;
-  ASSERT_EQ(s.veld({"--esquemas", esquemas, "init"}, "", &salida), 0) << salida;
+  ASSERT_EQ(s.veld({"init"}, "", &salida), 0) << salida;
   EXPECT_EQ(s.consultar("SELECT idInstitucionDatosGenerales, Calle FROM "
                         "sis_32.InstitucionDatosGenerales"),
             (prueba::Filas{{"7", "Primera"}}));
@@ -452,5 +443,4 @@ TEST(VeldInit, TheOneInstitutionRuleKeepsTheRowsBeyondTheFirstAside) {
             (prueba::Filas{{"8", "Tercera"}, {"9", "Segunda"}}));
   EXPECT_ANY_THROW(
       s.consultar("INSERT INTO sis_32.InstitucionDatosGenerales (Calle) VALUES ('x')"));
-  fs::remove_all(copia);
 }

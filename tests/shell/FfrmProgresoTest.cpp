@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <tuple>
 
 #include "core/qvAplicacion.h"
 #include "core/qvExcepciones.h"
@@ -36,6 +37,8 @@ struct Vista {
 class Progreso : public ::testing::Test {
  protected:
   void SetUp() override {
+    programa_ = {Ops::ImportarFicha,           Ops::ImportarCarrera, Ops::ImportarUnidadAcademica,
+                 Ops::ExportarUnidadAcademica, Ops::ExportarCarrera, Ops::ExportarFicha};
     TdmClienteGanchos::EstadoVentanaPrincipal = [this](const QString& t) { estados << t; };
     anterior_ = qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
       errores << qv::qvMensajeExcepcion(e);
@@ -45,9 +48,8 @@ class Progreso : public ::testing::Test {
   void TearDown() override {
     TdmClienteGanchos::EstadoVentanaPrincipal = {};
     qv::qvFijarManejadorExcepciones(anterior_);
-    Ops::ImportarFicha = Ops::ImportarCarrera = Ops::ImportarUnidadAcademica =
-        Ops::ExportarUnidadAcademica = {};
-    Ops::ExportarCarrera = Ops::ExportarFicha = {};
+    std::tie(Ops::ImportarFicha, Ops::ImportarCarrera, Ops::ImportarUnidadAcademica,
+             Ops::ExportarUnidadAcademica, Ops::ExportarCarrera, Ops::ExportarFicha) = programa_;
   }
   // A long operation: reports twice, looks at the window, then fails when asked.
   void trabajar(const QString& llamada, const TProgresoTransferencia& progreso) {
@@ -92,6 +94,9 @@ class Progreso : public ::testing::Test {
 
  private:
   qv::ManejadorExcepciones anterior_;
+  // The program's own operations, put back after each test.
+  std::tuple<Ops::Archivo, Ops::Archivo, Ops::Archivo, Ops::Archivo, Ops::Clave, Ops::Clave>
+      programa_;
 };
 
 struct Caso {
@@ -146,6 +151,7 @@ TEST_F(Progreso, UnaFallaLlegaUnaVezAlManejadorYLaVentanaSeCierraIgual) {
 }
 
 TEST_F(Progreso, UnaTransferenciaQueNoExisteEsUnError) {
+  Ops::ExportarUnidadAcademica = {};
   TfrmProgreso::ExportarUA(QStringLiteral("USR_32_A"), QStringLiteral("/d/u.fgu"));
   EXPECT_EQ(errores,
             QStringList{QStringLiteral("La operación de transferencia no está disponible.")});
