@@ -550,6 +550,21 @@ TEST_F(VentanaPresentacion, CargaFallidaLiberaLaVentanaYSusModulosAntesDelError)
   EXPECT_TRUE(cliente.nxqUsuarios->Active());
 }
 
+// A view that fails while its first sheet opens leaves the window loaded: it closes.
+TEST_F(VentanaPresentacion, UnaVistaQueFallaAlAbrirNoDejaLaVentanaCargando) {
+  TfrmPresentacion::AlEstadoSplash = [](const QString& estado, const QString&) {
+    if (estado.startsWith(QStringLiteral("Cargando información de")))
+      throw qv::Exception(QStringLiteral("La hoja no se pudo abrir."));
+  };
+  EXPECT_FALSE(qv::qvProteger([&] { principal->AbrirUnidadAcademica(alias); }));
+  TfrmPresentacion::AlEstadoSplash = {};
+  EXPECT_EQ(errores.size(), 1);
+  TfrmPresentacion* v = ventana();
+  ASSERT_NE(v, nullptr);
+  EXPECT_FALSE(TfrmSplash::Visible());
+  EXPECT_TRUE(v->close());
+}
+
 TEST_F(VentanaPresentacion, DuracionesDelPlanMuestranOcultanYSubenLasFilas) {
   TfrmPresentacion& v = *TfrmPresentacion::Abrir(alias, completa, false);
   ASSERT_EQ(abierto(v), 0);
