@@ -510,11 +510,7 @@ std::set<int> TPanelContenedor::GrillasConFilas(const IVistaFormulario& vista) {
   std::set<int> eventos;
   for (const TPanelContenedor* contenedor : vista.GetContenedores()) {
     if (!contenedor || !contenedor->GetItem()) continue;
-    // The data-aware widgets carry no meta-object of their own: findChildren<TDBGrid*> would
-    // answer every widget, so the grids are told apart by their type.
-    for (const QWidget* control : contenedor->findChildren<QWidget*>()) {
-      const auto* grilla = dynamic_cast<const TDBGrid*>(control);
-      if (!grilla) continue;
+    for (const TDBGrid* grilla : contenedor->findChildren<TDBGrid*>()) {
       const TDataSet* conjunto = ConjuntoDe(grilla);
       if (conjunto && conjunto->Active() && !conjunto->IsEmpty())
         eventos.insert(plxPlegarNumero(contenedor->GetItem()->Entero(Propiedad::EventoID)));

@@ -85,6 +85,8 @@ class TDataSetModel : public QAbstractTableModel {
 // A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
 // showing the columns' summaries. Cell editors take at most their field's size.
 class TDBGrid : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TDBGrid(QWidget* parent = nullptr);
   TDataSource* DataSource() const { return model_->DataSource(); }
