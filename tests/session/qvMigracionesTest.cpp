@@ -147,6 +147,7 @@ class Transferencias : public prueba::Presentacion {
                           const TProgresoTransferencia& p) {
       original(b, k, a, [this, p](const QString& t, int n) {
         pasos.push_back({t, n});
+        if (alAvanzar) alAvanzar(n);
         p(t, n);
       });
     };
@@ -191,6 +192,7 @@ class Transferencias : public prueba::Presentacion {
 
   QTemporaryDir carpeta;
   std::vector<Paso> pasos;
+  std::function<void(int)> alAvanzar;  // told each progress value of an export by key
   QStringList errores, creados;
   QList<int> codigos;
   QString estadoAlFallar;
@@ -767,6 +769,69 @@ TEST_F(Fichas, UnDocenteConCargosPresentadosNoSeReemplazaYLoAnteriorQueda) {
   EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
   EXPECT_EQ(resumen(destino), antes);
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// Another connection changes rows the export has not read yet: the file holds the rows as they
+// were when the export began.
+TEST_F(Fichas, LasExportacionesLeenLaPresentacionEnUnSoloInstante) {
+  struct Caso {
+    const char* nombre;
+    int valor;                         // the progress value at which the rows change
+    std::vector<const char*> cambios;  // what the other connection writes
+    std::function<int()> llenar;
+    std::function<QString(const QString& esquema, int clave)> resumir;
+    std::function<void(int clave, const QString& archivo)> exportar;
+    std::function<void(const QString& destino, const QString& archivo)> importar;
+    std::function<int(const QString& destino)> importado;
+  };
+  const auto ultima = [this](const char* tabla, const char* clave) {
+    return [=, this](const QString& destino) {
+      return enBase(destino, QStringLiteral("SELECT max(%1) FROM %2")
+                                 .arg(QLatin1String(clave), QLatin1String(tabla)))
+          .toInt();
+    };
+  };
+  const Caso casos[] = {
+      {"carrera",
+       15,
+       {"UPDATE PlanesEstudioVigentes SET AnioAprobacion = '1999'",
+        "UPDATE GraduadosCohorte SET GraduadosCohorte1A = 99"},
+       [this] { return llenarCarrera(); },
+       [this](const QString& esquema, int c) {
+         return enBase(esquema, resumenCarrera(), {{QStringLiteral("c"), c}}).toString();
+       },
+       [this](int c, const QString& f) { TfrmProgreso::ExportarCarrera(alias, c, f); },
+       [](const QString& d, const QString& f) { TfrmProgreso::ImportarCarrera(d, f); },
+       ultima("Carreras", "idCarreras")},
+      {"ficha",
+       20,
+       {"UPDATE Titulos SET Titulo = 'Cambiado'",
+        "UPDATE VinculacionCarrerasPosgrado SET Carrera = 'Cambiada'"},
+       [this] { return llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico")); },
+       [this](const QString& esquema, int) { return resumen(esquema); },
+       [this](int d, const QString& f) { TfrmProgreso::ExportarFicha(alias, d, f); },
+       [](const QString& d, const QString& f) { TfrmProgreso::ImportarFicha(d, f); },
+       ultima("Docentes", "idDocentes")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const int clave = c.llenar();
+    const QString antes = c.resumir(alias, clave);
+    const QString f = archivo(QString::fromLatin1(c.nombre));
+    alAvanzar = [&](int valor) {
+      if (valor != c.valor) return;
+      for (const char* cambio : c.cambios) enBase(alias, QString::fromLatin1(cambio));
+    };
+    c.exportar(clave, f);
+    alAvanzar = nullptr;
+    ASSERT_EQ(errores, QStringList{});
+    ASSERT_NE(c.resumir(alias, clave), antes) << "the rows changed during the export";
+    const QString destino = nuevaPresentacion(QLatin1String(c.nombre));
+    c.importar(destino, f);
+    ASSERT_EQ(errores, QStringList{});
+    EXPECT_EQ(c.resumir(destino, c.importado(destino)), antes);
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
 }
 
 }  // namespace
