@@ -565,6 +565,9 @@ void qvExportarCarrera(const QString& esquema, int carrera, const QString& archi
   fuente.IniciarTransaccion();
   fuente.ndbFormalia.Conexion().Comando(
       QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+  // What the modules read when they were made is read again, inside the transaction.
+  for (const TPasoCarrera& paso : kPasosCarrera)
+    qvDataSetDe(origen, paso.modulo, paso.dataSet).Close();
   TnxMemQuery& carreras = qvDataSetDe(origen, "dmEstructuraGobierno", "nxqCarreras");
   carreras.SetFilter(QStringLiteral("idCarreras = ") + QString::number(carrera));
   carreras.SetFiltered(true);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/Rondas.h"
+#include "bench/ServidorMedida.h"
 #include "core/qvCarpetas.h"
 #include "platform/nx/nxDatabase.h"
 #include "session/FdmCliente.h"
@@ -55,23 +55,6 @@ INSERT INTO Anexos (idTiposAnexos, idEntidad, Extension, Anexo)
   FROM Carreras;
 )";
 
-void correr(const std::string& orden) {
-  if (std::system(orden.c_str()) != 0) {
-    std::fprintf(stderr, "falló: %s\n", orden.c_str());
-    std::exit(1);
-  }
-}
-
-void informar(const char* nombre, const std::vector<double>& nuestro, const char* par,
-              const std::vector<double>& suyo) {
-  const bch::Resumen a = bch::resumir(nuestro), b = bch::resumir(suyo);
-  std::printf(
-      "%-24s mediana %7.3f s (%7.3f-%7.3f)   %-14s mediana %7.3f s (%7.3f-%7.3f)   "
-      "relación %.2f\n",
-      nombre, a.mediana, a.minimo, a.maximo, par, b.mediana, b.minimo, b.maximo,
-      a.mediana / b.mediana);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,44 +64,28 @@ int main(int argc, char** argv) {
   qv::qvFijarCarpetaTrabajo(trabajo.path());
   qv::qvCrearTemporal();
   prueba::ServidorPrueba servidor;
-  servidor.grupo("Banco", "IniciarClientes,AdministrarClientes");
-  const auto usuario = servidor.usuario("banco", "clave-banco", "Banco", "32,0");
-
   TdmCliente cliente;
-  cliente.Conectar(QString::fromStdString(usuario), QStringLiteral("clave-banco"),
-                   servidor.puerto(),
-                   QStringLiteral("VELD@") + QString::fromStdString(servidor.host()));
-  dmCliente = &cliente;
   const QString origen = QStringLiteral("USR_32_Banco");
-  cliente.nxsSesion.AddAlias(origen, QStringLiteral("a"));
-  {
-    TnxDatabase base;
-    base.Session = &cliente.nxsSesion;
-    base.AliasName = origen;
-    base.Open();
-    base.EjecutarTexto(QString::fromUtf8(kLlenado));
-  }
-  const std::string esquema = cliente.nxsSesion.EsquemaServidor(origen).toStdString();
+  const std::string esquema = bch::presentacionLlena(servidor, cliente, "banco", origen, kLlenado);
 
   QTemporaryDir dir;
   const QString archivo = dir.filePath(QStringLiteral("Banco.fgu32"));
   const std::string volcado = dir.filePath(QStringLiteral("banco.dump")).toStdString();
-  const std::string conexion =
-      " -h /var/run/postgresql -p " + std::to_string(servidor.puerto()) + " -U postgres ";
+  const std::string conexion = bch::conexionHerramientas(servidor);
   const std::string restaurada = servidor.base() + "_restaurada";
   const QString importada = QStringLiteral("USR_32_Importada");
 
   // The server's key routines, which the schema's triggers name, go untimed into each new
   // database before the timed restore.
   const std::string rutinas = dir.filePath(QStringLiteral("veld.dump")).toStdString();
-  correr("pg_dump" + conexion + "-Fc -n veld -f " + rutinas + " " + servidor.base());
+  bch::correr("pg_dump" + conexion + "-Fc -n veld -f " + rutinas + " " + servidor.base());
 
   std::vector<double> exportar, dump, importar, restore;
   for (int ronda = 0; ronda < kRondas; ++ronda) {
     exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
     dump.push_back(bch::segundos([&] {
-      correr("pg_dump" + conexion + "-Fc -n '\"" + esquema + "\"' -f " + volcado + " " +
-             servidor.base());
+      bch::correr("pg_dump" + conexion + "-Fc -n '\"" + esquema + "\"' -f " + volcado + " " +
+                  servidor.base());
     }));
   }
   for (int ronda = 0; ronda < kRondas; ++ronda) {
@@ -129,15 +96,15 @@ int main(int argc, char** argv) {
     std::system(
         ("pg_restore" + conexion + "-d " + restaurada + " " + rutinas + " 2>/dev/null").c_str());
     restore.push_back(bch::segundos(
-        [&] { correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
+        [&] { bch::correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
   }
 
   std::printf("%d rondas alternadas; archivo %.1f MB, volcado %.1f MB\n", kRondas,
               QFileInfo(archivo).size() / 1048576.0,
               QFileInfo(QString::fromStdString(volcado)).size() / 1048576.0);
-  informar("qvExportarUnidadAcademica", exportar, "pg_dump -Fc", dump);
-  informar("qvImportarUnidadAcademica", importar, "pg_restore", restore);
+  bch::informar("qvExportarUnidadAcademica", exportar, "pg_dump -Fc", dump);
+  bch::informar("qvImportarUnidadAcademica", importar, "pg_restore", restore);
   cliente.nxsSesion.DeleteAlias(origen);
   dmCliente = nullptr;
   return 0;

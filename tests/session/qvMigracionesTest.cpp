@@ -147,6 +147,7 @@ class Transferencias : public prueba::Presentacion {
                           const TProgresoTransferencia& p) {
       original(b, k, a, [this, p](const QString& t, int n) {
         pasos.push_back({t, n});
+        if (alAvanzar) alAvanzar(t, n);
         p(t, n);
       });
     };
@@ -191,6 +192,7 @@ class Transferencias : public prueba::Presentacion {
 
   QTemporaryDir carpeta;
   std::vector<Paso> pasos;
+  std::function<void(const QString&, int)> alAvanzar;  // told each step of an export by key
   QStringList errores, creados;
   QList<int> codigos;
   QString estadoAlFallar;
@@ -674,9 +676,9 @@ class Fichas : public Copias {
         {{QStringLiteral("d"), d}, {QStringLiteral("k"), cargo}});
     return d;
   }
-  // The teachers of a presentation with their degrees and links, without keys; each link tells
-  // whether it names its own teacher and a position of that teacher.
-  QString resumen(const QString& esquema) {
+  // The teachers of a presentation (or the one of the key) with their degrees and links, without
+  // keys; each link tells whether it names its own teacher and a position of that teacher.
+  QString resumen(const QString& esquema, int docente = 0) {
     return enBase(esquema,
                   QStringLiteral(
                       "SELECT string_agg(concat_ws('/', D.Apellido, D.Nombre, D.Cuit, "
@@ -686,7 +688,8 @@ class Fichas : public Copias {
                       "',') "
                       "FROM VinculacionCarrerasPosgrado V LEFT JOIN CargosDocentes CD USING "
                       "(idCargosDocentes) WHERE V.idDocentes = D.idDocentes)), ' | ' ORDER BY "
-                      "D.idDocentes) FROM Docentes D"))
+                      "D.idDocentes) FROM Docentes D WHERE :d IN (0, D.idDocentes)"),
+                  {{QStringLiteral("d"), docente}})
         .toString();
   }
 };
@@ -767,6 +770,120 @@ TEST_F(Fichas, UnDocenteConCargosPresentadosNoSeReemplazaYLoAnteriorQueda) {
   EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
   EXPECT_EQ(resumen(destino), antes);
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// Another connection changes rows while an export runs: before the export reads anything in its
+// transaction, and after it read the first rows. The file holds the rows of one instant: after
+// the first rows, the rows as they were when the export began.
+TEST_F(Fichas, LasExportacionesLeenLaPresentacionEnUnSoloInstante) {
+  struct Caso {
+    const char* nombre;
+    Paso momento;  // when the rows change: at the status text, or with none at the value
+    bool antes;    // whether the file must hold the rows from before the change
+    std::vector<const char*> cambios;  // what the other connection writes
+    std::function<int()> llenar;
+    std::function<QString(const QString& esquema, int clave)> resumir;
+    std::function<void(int clave, const QString& archivo)> exportar;
+    std::function<void(const QString& destino, const QString& archivo)> importar;
+    std::function<int(const QString& destino)> importado;
+  };
+  const auto ultima = [this](const char* tabla, const char* clave) {
+    return [=, this](const QString& destino) {
+      return enBase(destino, QStringLiteral("SELECT max(%1) FROM %2")
+                                 .arg(QLatin1String(clave), QLatin1String(tabla)))
+          .toInt();
+    };
+  };
+  const std::vector<const char*> cambiosCarrera = {
+      "UPDATE Carreras SET Carrera = Carrera || ' cambiada'",
+      "UPDATE PlanesEstudioVigentes SET AnioAprobacion = '1999'",
+      "UPDATE GraduadosCohorte SET GraduadosCohorte1A = 99"};
+  const std::vector<const char*> cambiosFicha = {
+      "UPDATE Docentes SET Nombre = Nombre || ' cambiado'",
+      "UPDATE Titulos SET Titulo = Titulo || ' cambiado'",
+      "UPDATE VinculacionCarrerasPosgrado SET Carrera = Carrera || ' cambiada'"};
+  const auto llenarCarreraCaso = [this] { return llenarCarrera(); };
+  const auto resumirCarrera = [this](const QString& esquema, int c) {
+    return enBase(esquema, resumenCarrera(), {{QStringLiteral("c"), c}}).toString();
+  };
+  const auto exportarCarrera = [this](int c, const QString& f) {
+    TfrmProgreso::ExportarCarrera(alias, c, f);
+  };
+  const auto importarCarrera = [](const QString& d, const QString& f) {
+    TfrmProgreso::ImportarCarrera(d, f);
+  };
+  const auto llenarFicha = [this] {
+    return llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  };
+  const auto resumirFicha = [this](const QString& esquema, int d) { return resumen(esquema, d); };
+  const auto exportarFicha = [this](int d, const QString& f) {
+    TfrmProgreso::ExportarFicha(alias, d, f);
+  };
+  const auto importarFicha = [](const QString& d, const QString& f) {
+    TfrmProgreso::ImportarFicha(d, f);
+  };
+  const Caso casos[] = {
+      {"CarreraAlEmpezar",
+       {"Exportando información de la carrera...", -1},
+       false,
+       cambiosCarrera,
+       llenarCarreraCaso,
+       resumirCarrera,
+       exportarCarrera,
+       importarCarrera,
+       ultima("Carreras", "idCarreras")},
+      {"CarreraLeida",
+       {"", 15},
+       true,
+       cambiosCarrera,
+       llenarCarreraCaso,
+       resumirCarrera,
+       exportarCarrera,
+       importarCarrera,
+       ultima("Carreras", "idCarreras")},
+      {"FichaAlEmpezar",
+       {"Exportando información del docente...", -1},
+       false,
+       cambiosFicha,
+       llenarFicha,
+       resumirFicha,
+       exportarFicha,
+       importarFicha,
+       ultima("Docentes", "idDocentes")},
+      {"FichaLeida",
+       {"", 20},
+       true,
+       cambiosFicha,
+       llenarFicha,
+       resumirFicha,
+       exportarFicha,
+       importarFicha,
+       ultima("Docentes", "idDocentes")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const int clave = c.llenar();
+    const QString antes = c.resumir(alias, clave);
+    const QString f = archivo(QString::fromLatin1(c.nombre));
+    bool cambiado = false;
+    alAvanzar = [&](const QString& texto, int valor) {
+      if (cambiado ||
+          (c.momento.first.isEmpty() ? valor != c.momento.second : texto != c.momento.first))
+        return;
+      cambiado = true;
+      for (const char* cambio : c.cambios) enBase(alias, QString::fromLatin1(cambio));
+    };
+    c.exportar(clave, f);
+    alAvanzar = nullptr;
+    ASSERT_EQ(errores, QStringList{});
+    const QString despues = c.resumir(alias, clave);
+    ASSERT_NE(despues, antes) << "the rows changed during the export";
+    const QString destino = nuevaPresentacion(QLatin1String(c.nombre));
+    c.importar(destino, f);
+    ASSERT_EQ(errores, QStringList{});
+    EXPECT_EQ(c.resumir(destino, c.importado(destino)), c.antes ? antes : despues);
+    revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+  }
 }
 
 }  // namespace

@@ -259,6 +259,35 @@ TEST_F(Anexos, SoloSeLeeUnArchivoPdfRegularYLegible) {
   EXPECT_EQ(anexosEnServidor(), 0);
 }
 
+// A file that grows after it was measured: the process's name file of /proc, named to begin
+// like a PDF, is a regular file of size 0 that reads as the name. It is refused, not stored short.
+TEST_F(Anexos, UnArchivoQueCambiaDeTamanioAlLeerseSeRechaza) {
+  const auto nombre = [](const QByteArray& texto) {
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
+    comm.write(texto);
+  };
+  QFile comm(QStringLiteral("/proc/self/comm"));
+  ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+  const QByteArray anterior = comm.readAll().trimmed();
+  nombre("%PDF-1.4");
+  const QString ruta = carpeta.filePath(QStringLiteral("creciente.pdf"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/comm"), ruta));
+  ASSERT_EQ(QFileInfo(ruta).size(), 0);
+  ejecutar(0, [&](TfrmAdjuntarAnexos& v) {
+    enDialogo = [&](TfrmAdjuntarAnexo& a) {
+      examinar(a, ruta);
+      EXPECT_TRUE(solicitudes().nxqAnexosUA->FieldByName("Anexo")->IsNull());
+      EXPECT_EQ(a.edtAnexo->text(), QString());
+      a.btnCancelar->click();
+    };
+    v.btnAdjuntar->click();
+  });
+  nombre(anterior);
+  EXPECT_EQ(textos, QStringList{kSinArchivo});
+  EXPECT_EQ(anexosEnServidor(), 0);
+}
+
 TEST_F(Anexos, ElLimiteDeDiezMegasCuentaLoListadoAntesDeLeerElArchivo) {
   struct Caso {
     qint64 almacenado, agregado;

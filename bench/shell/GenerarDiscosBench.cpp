@@ -1,0 +1,276 @@
+// The submission wizard's two long steps on a filled presentation, in alternating rounds:
+// (a) the required-information check as the wizard runs it (the unit's view, then the programme
+//     view for each programme) against reading the same data sets of the same module list: each
+//     builder's source walked record by record, and every row of the sets its sheet names read
+//     field by field (the sets that follow the source on each of its records);
+// (b) optimising, committing, packing and copying the submission file against ANALYZE of the same
+//     tables through psql, pg_dump -Fc of the schema and cp.
+// Prints the sheets that took part, medians, spreads and ratios. Needs the running server; makes
+// and drops its own scratch database.
+// Usage: bench_generar_discos [rounds]
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/ServidorMedida.h"
+#include "core/qvArchivos.h"
+#include "core/qvCarpetas.h"
+#include "framework/plxDBFunciones.h"
+#include "framework/plxEdificador.h"
+#include "framework/plxRequeridos.h"
+#include "platform/db/DB.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qmtMemTable.h"
+#include "session/qvControlador.h"
+#include "session/qvModuloDatos.h"
+#include "shell/FfrmAsistenteGenerarDiscosCarga.h"
+
+namespace {
+
+constexpr int kVistaUnidad = 1;
+constexpr int kVistaCarrera = 0;
+
+// One unit; 4 programmes of 2 plans; 150 teachers with degrees, posts and publications; 100
+// activities of 1 to 3 chairs; 30 agreements with partners and objectives; 50 research
+// activities with researchers; 15 laboratories with equipment; 8 centres with services;
+// buildings.
+const char* const kLlenado = R"(
+INSERT INTO Domicilios (idDomicilios, Calle, Numero, Localidad, idProvincias)
+  SELECT i, 'Calle ' || i, i::text, 'Localidad ' || (i % 7), 1 FROM generate_series(1, 300) i;
+INSERT INTO UnidadesAcademicas (idUnidadesAcademicas, idDomicilios, UnidadAcademica)
+  VALUES (1, 1, 'Facultad');
+INSERT INTO InformacionInstitucional (CICCompartidos) VALUES (1);
+INSERT INTO Carreras (idCarreras, Carrera, AnioInicio, idTiposCarrera, idUnidadesAcademicas,
+  idEstadosCarrera, idModalidadesDictado, idTitulosTroncales, DuracionCIC, Completada, Presentada)
+  SELECT i, 'Carrera ' || i, '2001', 4, 1, 1, 1, 19, 0, true, true FROM generate_series(1, 4) i;
+INSERT INTO CarrerasDatosGenerales (idCarreras, idDomicilios, TituloOtorgado)
+  SELECT i, 1 + i, 'Título ' || i FROM generate_series(1, 4) i;
+INSERT INTO PlanesEstudioVigentes (idPlanesEstudioVigentes, idCarreras, DuracionCarrera,
+  AnioAprobacion)
+  SELECT i, (i + 1) / 2, 5, (2000 + i)::text FROM generate_series(1, 8) i;
+INSERT INTO Docentes (idDocentes, Apellido, Nombre, Cuit)
+  SELECT i, 'Apellido' || lpad(i::text, 3, '0'), 'Nombre ' || i, '20-' || lpad(i::text, 8, '0') || '-1'
+  FROM generate_series(1, 150) i;
+INSERT INTO Titulos (idDocentes, idTiposTitulo, Titulo, AnioObtencion)
+  SELECT i, 1 + k, 'Título ' || k || ' del docente ' || i, '1995'
+  FROM generate_series(1, 150) i, generate_series(0, 2) k WHERE k <= i % 3;
+INSERT INTO CargosDocentes (idDocentes, idTiposCargo, Actual, AnioInicio)
+  SELECT i, 1, k = 0, 2000 + k FROM generate_series(1, 150) i, generate_series(0, 1) k;
+INSERT INTO Publicaciones (idDocentes, idTiposPublicacion, Publicacion)
+  SELECT i, (ARRAY[1, 3, 4, 5])[1 + k % 4], 'Publicación ' || i || '.' || k
+  FROM generate_series(1, 150) i, generate_series(0, 5) k WHERE k < i % 7;
+INSERT INTO CargosCarrerasPresentadas (idCargosCarrerasPresentadas, idDocentes,
+  idTiposCargoDocente, idTiposDesignacionesDocentes, DedicacionDocente)
+  SELECT i, i, 1 + i % 6, 1 + i % 5, 10 + i % 30 FROM generate_series(1, 150) i;
+INSERT INTO DocentesCarreras (idCargosCarrerasPresentadas, idCarreras)
+  SELECT i, 1 + i % 4 FROM generate_series(1, 150) i;
+INSERT INTO ActividadesCurriculares (idActividadesCurriculares, idUnidadesAcademicas, idCarreras,
+  idPlanesEstudioVigentes, ActividadCurricular)
+  SELECT i, 1, (1 + i % 8 + 1) / 2, 1 + i % 8, 'Actividad curricular ' || i
+  FROM generate_series(1, 100) i;
+INSERT INTO ActividadesPlanesEstudio (idActividadesPlanesEstudio, idActividadesCurriculares,
+  idPlanesEstudioVigentes, idTiposCaracterActividades, CargaTeorica1, CargaPractica1)
+  SELECT i, i, 1 + i % 8, 1, 10, 5 FROM generate_series(1, 100) i;
+INSERT INTO CatedrasActCurriculares (idActividadesCurriculares, idDocentes, Catedra)
+  SELECT i, 1 + (i + c) % 150, 'Cátedra ' || c
+  FROM generate_series(1, 100) i, generate_series(1, 3) c WHERE c <= 1 + i % 3;
+INSERT INTO ActividadesInvestigacion (idActividadesInvestigacion, idUnidadesAcademicas,
+  idDocentes, ActividadInvestigacion, Objetivos, FechaInicio, FechaFinalizacion)
+  SELECT i, 1, 1 + i * 7 % 150, 'Proyecto ' || i, 'Objetivos del proyecto ' || i, '2020-03-01',
+    '2023-12-31'
+  FROM generate_series(1, 50) i;
+INSERT INTO CarrerasInvestigacion (idActividadesInvestigacion, idCarreras)
+  SELECT i, 1 + i % 4 FROM generate_series(1, 50) i;
+INSERT INTO InvestigadoresParticipantes (idDocentes, idActividadesInvestigacion, DocentesCarrera)
+  SELECT 1 + (i * 3 + k) % 150, i, true FROM generate_series(1, 50) i, generate_series(0, 5) k
+  WHERE k < i % 7;
+INSERT INTO Convenios (idConvenios, idUnidadesAcademicas, Convenio, FechaInicio)
+  SELECT i, 1, 'Convenio ' || i, '2019-01-01' FROM generate_series(1, 30) i;
+INSERT INTO ConveniosInstituciones (idConvenios, idInstitucionesUniversitarias,
+  OtraInstitucionUniversitaria, idDomicilios)
+  SELECT i, 1000, 'Institución asociada ' || i, 10 + i FROM generate_series(1, 30) i;
+INSERT INTO ConveniosObjetivos (idConvenios, idTiposObjetivosConvenio, ResultadosPrincipales)
+  SELECT i, (ARRAY[1, 4, 14])[k + 1], 'Resultados ' || k
+  FROM generate_series(1, 30) i, generate_series(0, 2) k WHERE k <= i % 3;
+INSERT INTO InmueblesUA (idInmueblesUA, idUnidadesAcademicas, Inmueble, idDomicilios,
+  idTiposSituacionInmueble)
+  SELECT i, 1, 'Inmueble ' || i, 100 + i, 1 + i % 5 FROM generate_series(1, 6) i;
+INSERT INTO Laboratorios (idLaboratorios, idUnidadesAcademicas, idInmueblesUA, Laboratorio,
+  AnioConstruccion, SuperficieLaboratorio, CapacidadMaximaAlumnos)
+  SELECT i, 1, 1 + i % 6, 'Laboratorio ' || i, '1999', 50 + i, 20 + i FROM generate_series(1, 15) i;
+INSERT INTO CarrerasLaboratorio (idCarreras, idLaboratorios)
+  SELECT 1 + i % 4, i FROM generate_series(1, 15) i;
+INSERT INTO EquipamientoLaboratorios (idLaboratorios, Cantidad, Equipamiento,
+  idTiposEstadoEquipamiento)
+  SELECT i, k, 'Equipo ' || k, 1 + k % 3 FROM generate_series(1, 15) i, generate_series(1, 6) k
+  WHERE k <= i % 7;
+INSERT INTO CentrosAtencion (idCentrosAtencion, idUnidadesAcademicas, CentroAtencion,
+  TipoDependencia)
+  SELECT i, 1, 'Centro ' || i, 'Provincial' FROM generate_series(1, 8) i;
+INSERT INTO ServiciosCentro (idCentrosAtencion, Servicio)
+  SELECT i, 'Servicio ' || k FROM generate_series(1, 8) i, generate_series(0, 5) k WHERE k <= i % 6;
+)";
+
+// Whether the data set follows the other one, directly or up its masters.
+bool Sigue(TDataSet* datos, const TDataSet* otro) {
+  for (TDataSource* m = datos->MasterSource(); m && m->DataSet(); m = m->DataSet()->MasterSource())
+    if (m->DataSet() == otro) return true;
+  return false;
+}
+
+size_t LeerFilas(TDataSet& datos) {
+  size_t valores = 0;
+  for (datos.First(); !datos.Eof(); datos.Next())
+    for (int i = 0; i < datos.FieldCount(); ++i) valores += !datos.Fields(i)->AsVariant().isNull();
+  return valores;
+}
+
+// One builder's sheet read by hand: the sets that follow the source are read on each of its
+// records, the others once; every set closed afterwards as the check leaves them.
+size_t LeerHoja(plx::TplxEdificador& edificador, const plx::TListaModulos& modulos) {
+  const QList<TDataSource*>& tablas = edificador.GetPresentador().GetTablas();
+  TDataSource* origen =
+      edificador.Fuente().isEmpty() ? nullptr : plx::plxBuscarFuente(modulos, edificador.Fuente());
+  TDataSet* fuente = origen ? origen->DataSet() : nullptr;
+  std::vector<TDataSet*> siguen, sueltas;
+  for (TDataSource* t : tablas) {
+    if (!t || !t->DataSet() || t->DataSet() == fuente) continue;
+    plx::plxAbrirTabla(t);
+    (fuente && Sigue(t->DataSet(), fuente) ? siguen : sueltas).push_back(t->DataSet());
+  }
+  size_t valores = 0;
+  for (TDataSet* d : sueltas) valores += LeerFilas(*d);
+  if (fuente) {
+    plx::plxAbrirTabla(origen);
+    for (fuente->First(); !fuente->Eof(); fuente->Next()) {
+      for (int i = 0; i < fuente->FieldCount(); ++i)
+        valores += !fuente->Fields(i)->AsVariant().isNull();
+      for (TDataSet* d : siguen) valores += LeerFilas(*d);
+    }
+  }
+  for (TDataSource* t : tablas) plx::plxCerrarTabla(t);
+  return valores;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  const int rondas = argc > 1 ? std::max(7, std::atoi(argv[1])) : 9;
+  QTemporaryDir trabajo;
+  qv::qvFijarCarpetaTrabajo(trabajo.path());
+  qv::qvCrearTemporal();
+  QDir().mkpath(qv::qvCarpetaPLX());
+  for (const QFileInfo& plx : QDir(QStringLiteral(FORMALIA_PLX)).entryInfoList({"*.plx"}))
+    QFile::copy(plx.filePath(), qv::qvCarpetaPLX() + plx.fileName());
+  plx::plxInstalarRequeridos();
+
+  prueba::ServidorPrueba servidor;
+  TdmCliente cliente;
+  const QString alias = QStringLiteral("USR_32_Medida");
+  const std::string esquema = bch::presentacionLlena(servidor, cliente, "medida", alias, kLlenado);
+
+  auto lista = std::make_unique<TqvListaModulos>();
+  lista->CrearModulosPresentacion(alias);
+  auto& administrador = *dynamic_cast<plx::TplxAdministrador*>(
+      qvComponente(*lista->ModuloConvocatoria(), QStringLiteral("plxAdministrador")));
+  administrador.Modulos() = lista->Modulos();
+  administrador.InicializarEdificadores();
+  auto& carreras = dynamic_cast<TnxMemQuery&>(
+      *plx::plxBuscarFuente(administrador.Modulos(), QStringLiteral("ndsCarreras"))->DataSet());
+  if (!carreras.Active()) carreras.Open();
+  QList<QVariant> claves;
+  for (carreras.First(); !carreras.Eof(); carreras.Next())
+    claves << carreras.FieldByName(QStringLiteral("idCarreras"))->AsVariant();
+
+  // Runs the work over the unit's view, then over the programme view once per programme.
+  const auto porVistas = [&](const std::function<void(int vista)>& trabajo) {
+    trabajo(kVistaUnidad);
+    for (const QVariant& clave : claves) {
+      carreras.Locate(QStringLiteral("idCarreras"), clave);
+      trabajo(kVistaCarrera);
+    }
+  };
+  qsizetype lineas = 0;
+  const auto verificar = [&] {
+    QStringList mensajes;
+    porVistas([&](int vista) { administrador.VerificarRequeridos(vista, mensajes); });
+    lineas = mensajes.size();
+  };
+  size_t valores = 0;
+  const auto leer = [&] {
+    valores = 0;
+    porVistas([&](int vista) {
+      for (int i = 0; i < administrador.Edificadores().Count(); ++i)
+        if (administrador.Edificadores()[i].Vista() == vista)
+          valores += LeerHoja(administrador.Edificadores()[i], administrador.Modulos());
+    });
+  };
+
+  verificar();  // every builder's definition read once, as the wizard's first run does
+  std::set<QString> hojas;
+  std::printf("Hojas verificadas:");
+  for (int i = 0; i < administrador.Edificadores().Count(); ++i) {
+    plx::TplxEdificador& e = administrador.Edificadores()[i];
+    if (e.Vista() != kVistaUnidad && e.Vista() != kVistaCarrera) continue;
+    hojas.insert(e.Archivo());
+    std::printf(" %s", qPrintable(QFileInfo(e.Archivo()).fileName()));
+  }
+  std::printf("\n%zu hojas de %d edificadores; %d carreras\n", hojas.size(),
+              administrador.Edificadores().Count(), int(claves.size()));
+
+  std::vector<double> nuestro, suyo;
+  for (int r = 0; r < rondas; ++r) {
+    nuestro.push_back(bch::segundos(verificar));
+    suyo.push_back(bch::segundos(leer));
+  }
+  std::printf("%d rondas alternadas; %lld líneas del informe, %zu valores leídos\n", rondas,
+              static_cast<long long>(lineas), valores);
+  bch::informar("(a) verificación", nuestro, "lectura de los datos", suyo);
+
+  QTemporaryDir destino;
+  const std::string conexion = bch::conexionHerramientas(servidor);
+  std::string tablas;
+  for (const QString& t : cliente.nxsSesion.GetTableNames(alias))
+    if (!t.startsWith('_'))
+      tablas += (tablas.empty() ? "" : ", ") + ("\"" + esquema + "\"." + t.toLower().toStdString());
+  const std::string volcado = destino.filePath(QStringLiteral("volcado.dump")).toStdString();
+  const std::string copia = destino.filePath(QStringLiteral("copia.dump")).toStdString();
+  TdmSolicitudes& solicitudes = *lista->ModuloSolicitudes();
+  nuestro.clear();
+  suyo.clear();
+  for (int r = 0; r < rondas; ++r) {
+    nuestro.push_back(bch::segundos([&] {
+      cliente.OptimizarEsquema(alias);
+      solicitudes.AceptarTransaccion();
+      cliente.AceptarTransaccion();
+      cliente.CompactarEsquema(alias);
+      qv::qvCopiar(TdmCliente::ArchivoEsquema(alias),
+                   TfrmGenDiscosCarga::ArchivoPresentacion(destino.path()));
+    }));
+    suyo.push_back(bch::segundos([&] {
+      bch::correr("psql -q" + conexion + "-c 'ANALYZE " + tablas + "' " + servidor.base());
+      bch::correr("pg_dump" + conexion + "-Fc -n '\"" + esquema + "\"' -f " + volcado + " " +
+                  servidor.base());
+      bch::correr("cp " + volcado + " " + copia);
+    }));
+  }
+  std::printf("archivo %.2f MB, volcado %.2f MB\n",
+              QFileInfo(TfrmGenDiscosCarga::ArchivoPresentacion(destino.path())).size() / 1048576.0,
+              QFileInfo(QString::fromStdString(volcado)).size() / 1048576.0);
+  bch::informar("(b) optimizar+empaquetar", nuestro, "ANALYZE+pg_dump+cp", suyo);
+
+  lista->LiberarModulos();
+  lista.reset();
+  cliente.nxsSesion.DeleteAlias(alias);
+  dmCliente = nullptr;
+  return 0;
+}
