@@ -122,21 +122,6 @@ class TMarcaInicial {
 
 }  // namespace
 
-void plxAjustarAnclas(QWidget* padre, int anchoAnterior) {
-  if (anchoAnterior < 0) return;
-  const int diferencia = padre->width() - anchoAnterior;
-  if (diferencia == 0) return;
-  for (QObject* objeto : padre->children()) {
-    auto* hijo = qobject_cast<QWidget*>(objeto);
-    const TplxDatosControl* datos = hijo ? plxDatosControl(hijo) : nullptr;
-    if (!datos || !(datos->Anclas & akDerecha)) continue;
-    if (datos->Anclas & akIzquierda)
-      hijo->resize(std::max(0, hijo->width() + diferencia), hijo->height());
-    else
-      hijo->move(hijo->x() + diferencia, hijo->y());
-  }
-}
-
 // ---- TScrollBoxContenedor
 
 class TScrollBoxContenedor::TContenido : public QWidget {
@@ -147,8 +132,7 @@ class TScrollBoxContenedor::TContenido : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* evento) override {
     QWidget::resizeEvent(evento);
-    plxAjustarAnclas(this, anchoAnterior_);
-    anchoAnterior_ = width();
+    plxAjustarAnclas(*this);
   }
   void mouseReleaseEvent(QMouseEvent* evento) override {
     const QPoint posicion = evento->position().toPoint();
@@ -160,7 +144,6 @@ class TScrollBoxContenedor::TContenido : public QWidget {
 
  private:
   TScrollBoxContenedor* caja_;
-  int anchoAnterior_ = -1;  // the width its anchored children were last placed for
 };
 
 TScrollBoxContenedor::TScrollBoxContenedor(QWidget* padre)
@@ -680,8 +663,7 @@ void TPanelContenedor::paintEvent(QPaintEvent* evento) {
 void TPanelContenedor::resizeEvent(QResizeEvent* evento) {
   QFrame::resizeEvent(evento);
   for (TManija* manija : manijas_) manija->Ubicar();
-  plxAjustarAnclas(this, anchoAnterior_);
-  anchoAnterior_ = width();
+  plxAjustarAnclas(*this);
 }
 
 void TPanelContenedor::mouseReleaseEvent(QMouseEvent* evento) {

@@ -23,12 +23,6 @@ namespace plx {
 class TComponentePresentadorMVP;
 class TManija;
 
-// Keeps the distance of the right edge of every child anchored to the right (its control record
-// has akDerecha) to the parent's right edge when the parent's width changes from anchoAnterior (-1:
-// nothing placed yet): a child also anchored to the left grows, any other moves. Parents keep the
-// width themselves, since a hidden widget's resize events arrive only once it is shown.
-void plxAjustarAnclas(QWidget* padre, int anchoAnterior);
-
 // The scrolling surface: the view's scroll host and its composite panel. Children go onto
 // Contenido(), which keeps the viewport's size, grows to the range and keeps its children's
 // right anchors.
@@ -163,7 +157,6 @@ class TPanelContenedor : public QFrame {
   std::optional<int> ultimoValor_;
   bool restaurando_ = false;
   bool datosEnlazados_ = false;
-  int anchoAnterior_ = -1;  // the width its anchored controls were last placed for
   QList<TManija*> manijas_;
   std::map<QWidget*, std::unique_ptr<TEnlace>> enlaces_;
 };

@@ -1,6 +1,8 @@
 #include "framework/plxControl.h"
 
-#include <QObject>
+#include <QLayout>
+#include <QWidget>
+#include <algorithm>
 
 namespace plx {
 
@@ -12,6 +14,18 @@ class TDatosControlObjeto : public QObject {
   explicit TDatosControlObjeto(QObject* control) : QObject(control) {}
   TplxDatosControl datos;
 };
+
+// Keeps the distance of an anchored child's right edge to its parent's right edge for the parent's
+// width ancho.
+void Ajustar(QWidget& hijo, TplxDatosControl& datos, int ancho) {
+  if (!(datos.Anclas & akDerecha) || datos.AnchoPadre < 0 || datos.AnchoPadre == ancho) return;
+  const int distancia = datos.AnchoPadre - hijo.x() - hijo.width();
+  if (datos.Anclas & akIzquierda)
+    hijo.resize(std::max(0, ancho - hijo.x() - distancia), hijo.height());
+  else
+    hijo.move(ancho - hijo.width() - distancia, hijo.y());
+  datos.AnchoPadre = hijo.x() + hijo.width() + distancia;
+}
 
 }  // namespace
 
@@ -28,6 +42,23 @@ TplxDatosControl* plxDatosControl(const QObject* control) {
 TplxDatosControl& plxAsignarDatosControl(QObject* control) {
   if (TplxDatosControl* datos = plxDatosControl(control)) return *datos;
   return (new TDatosControlObjeto(control))->datos;
+}
+
+void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre) {
+  TplxDatosControl& datos = plxAsignarDatosControl(&control);
+  datos.Anclas = anclas;
+  datos.AnchoPadre = anchoPadre;
+  if (const QWidget* padre = control.parentWidget()) Ajustar(control, datos, padre->width());
+}
+
+void plxAjustarAnclas(QWidget& padre) {
+  const QLayout* disposicion = padre.layout();
+  for (QObject* objeto : padre.children()) {
+    auto* hijo = qobject_cast<QWidget*>(objeto);
+    TplxDatosControl* datos = hijo ? plxDatosControl(hijo) : nullptr;
+    if (datos && !(disposicion && disposicion->indexOf(hijo) >= 0))
+      Ajustar(*hijo, *datos, padre.width());
+  }
 }
 
 }  // namespace plx

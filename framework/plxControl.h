@@ -6,6 +6,7 @@
 #include <optional>
 
 class QObject;
+class QWidget;
 
 namespace plx {
 
@@ -17,6 +18,7 @@ struct TplxDatosControl {
   std::optional<TColor> ColorNormal;  // the background an entry brings back
   int Punto = 0;                      // the point a button opens
   unsigned char Anclas = akIzquierda | akArriba;
+  int AnchoPadre = -1;   // anchored to the right: the parent's width its geometry is laid out for
   bool Inicial = false;  // set while the value handler runs once on hooking: no question, no
                          // clearing, no change event
 };
@@ -25,5 +27,14 @@ struct TplxDatosControl {
 TplxDatosControl* plxDatosControl(const QObject* control);
 // The control's record, made on first use; it lives as long as the control.
 TplxDatosControl& plxAsignarDatosControl(QObject* control);
+
+// Anchors the control to the edges anclas of its parent. Anchored to the right, its right edge
+// keeps the distance to the parent's right edge that it has while the parent is anchoPadre wide,
+// and is placed for the parent's width at once.
+void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre);
+// Places every child anchored to padre's right edge for padre's width now: a child also anchored
+// to the left grows or narrows (never below nothing, keeping what it lacks), any other moves. A
+// child the parent's layout places is left to the layout.
+void plxAjustarAnclas(QWidget& padre);
 
 }  // namespace plx

@@ -389,7 +389,7 @@ void Ubicar(QWidget& control, const TItemPuntoComponente& item, int tipo, const 
   const auto ubicacion = CalcularUbicacion(item, tipo, contenedor, anterior, alturasAmpliadas);
   if (!ubicacion) return;
   control.setGeometry(ubicacion->geometria);
-  plxAsignarDatosControl(&control).Anclas = ubicacion->anclas;
+  plxAnclar(control, ubicacion->anclas, contenedor.width());
 }
 
 // The add button of an ABM grid, shown while the grid is read-only as the button that opens the
@@ -663,8 +663,8 @@ void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
   int ancho = item.Entero(P::Ancho);
   if (!compuesto && contenedor && AncladoSoloArribaYLados(contenedor))
     ancho = contenedor->width() - control.x() - 1;
-  if (!compuesto && contenedor) plxAsignarDatosControl(&control).Anclas = AnclasDe(contenedor);
   control.resize(ancho, item.Entero(P::Alto));
+  if (!compuesto && contenedor) plxAnclar(control, AnclasDe(contenedor), contenedor->width());
   if (autoAltura && !compuesto && leyenda.size() > 1) {
     const QRect medida = QFontMetrics(control.font())
                              .boundingRect(QRect(0, 0, control.width(), 0),
@@ -827,7 +827,7 @@ bool FueraDelContenedor(const IVistaFormulario& vista, const TItemPuntoComponent
 void AlinearArriba(QWidget& widget, QWidget& host) {
   widget.setParent(&host);
   widget.setGeometry(0, 0, host.width(), widget.height());
-  plxAsignarDatosControl(&widget).Anclas = akIzquierda | akArriba | akDerecha;
+  plxAnclar(widget, akIzquierda | akArriba | akDerecha, host.width());
   widget.show();
 }
 

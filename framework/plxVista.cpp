@@ -582,18 +582,19 @@ TplxRectangulo TVistaFormulario::CrearContenedor(const TItem& item, int indice, 
   if (plxVerificandoRequeridos && EnSeleccion(presentador_, item)) contenedor->Seleccionar(true);
   TplxDatosControl& datos = plxAsignarDatosControl(contenedor);
   datos.Item = item;
-  if (item->Logico(Propiedad::AnclaDerecha)) {
-    contenedor->resize(padre->width() - contenedor->x() - margenIzquierdo_, contenedor->height());
-    datos.Anclas = akIzquierda | akArriba | akDerecha;
-    anclada_ = true;
-  } else {
-    datos.Anclas = akIzquierda | akArriba;
-  }
+  const bool anclado = item->Logico(Propiedad::AnclaDerecha);
+  datos.Anclas = anclado ? akIzquierda | akArriba | akDerecha : akIzquierda | akArriba;
 
   if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(item.get()))
     UbicarHijos(*compuesto, contenedor, true);
   else
     Marcar(contenedor, *item, plxCrearControlItem(*this, item, contenedor, {}));
+  // Its controls are laid out for its own width; then it reaches to the left margin short of the
+  // parent's right edge, whatever width the parent has now (a hidden one has none of its own yet).
+  if (anclado) {
+    plxAnclar(*contenedor, datos.Anclas, contenedor->x() + contenedor->width() + margenIzquierdo_);
+    anclada_ = true;
+  }
 
   contenedores_.push_back({item->GetID(), item, contenedor});
   contenedor->installEventFilter(vigia_.get());

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace plx;
@@ -618,22 +619,23 @@ TEST_F(Contenedores, LasAnclasDerechasSiguenAlAnfitrion) {
   auto* contenedor = new TPanelContenedor(&vista, caja.Contenido());
   contenedor->setGeometry(10, 10, caja.Contenido()->width() - 10 - 4, 40);
   contenedor->show();
-  plxAsignarDatosControl(contenedor).Anclas = akIzquierda | akArriba | akDerecha;
+  plxAnclar(*contenedor, akIzquierda | akArriba | akDerecha, caja.Contenido()->width());
   auto* fijo = Crear<TDBEdit>(contenedor, "Nombre");
   fijo->setGeometry(0, 0, 50, 21);
   auto* ancho = Crear<TDBEdit>(contenedor, "Nombre");
   ancho->setGeometry(60, 0, contenedor->width() - 60 - 4, 21);
-  plxAsignarDatosControl(ancho).Anclas = akIzquierda | akArriba | akDerecha;
+  plxAnclar(*ancho, akIzquierda | akArriba | akDerecha, contenedor->width());
   auto* movil = Crear<TDBEdit>(contenedor, "Nombre");
   movil->setGeometry(contenedor->width() - 30, 22, 20, 15);
-  plxAsignarDatosControl(movil).Anclas = akArriba | akDerecha;
-  for (const int anchoCaja : {500, 260, 400}) {
+  plxAnclar(*movil, akArriba | akDerecha, contenedor->width());
+  // Narrower than the distances it keeps, a control keeps no width, and gets it back later.
+  for (const int anchoCaja : {500, 8, 260, 400}) {
     caja.resize(anchoCaja, 200);
     QApplication::processEvents();
     const int derecha = caja.Contenido()->width();
     EXPECT_EQ(derecha, caja.viewport()->width());
-    EXPECT_EQ(contenedor->geometry().right() + 1, derecha - 4) << anchoCaja;
-    EXPECT_EQ(ancho->geometry().right() + 1, contenedor->width() - 4);
+    EXPECT_EQ(contenedor->width(), std::max(0, derecha - 10 - 4)) << anchoCaja;
+    EXPECT_EQ(ancho->width(), std::max(0, contenedor->width() - 60 - 4)) << anchoCaja;
     EXPECT_EQ(movil->x(), contenedor->width() - 30);
     EXPECT_EQ(fijo->geometry(), QRect(0, 0, 50, 21));
   }

@@ -265,23 +265,40 @@ TEST_F(Vista, LasAlturasAmpliadasAgrandanGrillasYCuadrosAltos) {
   EXPECT_EQ(Contenedor(49)->height(), abm + 100);
 }
 
-// A right-anchored container ends short of the host's right edge by the left margin, through
-// resizes.
-TEST_F(Vista, ElContenedorAncladoSigueAlAnfitrion) {
-  anfitrion->resize(640, 150);
-  Mostrar(kDistribucion);
-  const QWidget* anclado = Contenedor(47);
+// The right-anchored container of the layout point ends short of the host's right edge by the
+// left margin, and its text box short of the container's by one, through resizes of the host.
+void ComprobarAnclado(QWidget& anfitrion, const TVistaFormulario& vista) {
+  const QWidget* anclado = vista.GetContenedor(47);
   const QWidget* superficie = anclado->parentWidget();
+  const auto* cuadro = anclado->findChild<TDBEdit*>();
+  ASSERT_NE(cuadro, nullptr);
   auto* area = static_cast<QScrollArea*>(vista.GetPanelCompuesto());
   for (int ancho : {640, 800, 500}) {
-    anfitrion->resize(ancho, 150);
+    anfitrion.resize(ancho, 150);
     QApplication::processEvents();
     EXPECT_EQ(anclado->x() + anclado->width(), area->viewport()->width() - 4) << ancho;
+    EXPECT_EQ(cuadro->x() + cuadro->width(), anclado->width() - 1) << ancho;
     EXPECT_EQ(superficie->width(), area->viewport()->width()) << ancho;
     // Following the visible width, it never widens the scroll range.
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << ancho;
   }
   EXPECT_TRUE(vista.GetAnclada());
+}
+
+TEST_F(Vista, ElContenedorAncladoSigueAlAnfitrion) {
+  anfitrion->resize(640, 150);
+  Mostrar(kDistribucion);
+  ComprobarAnclado(*anfitrion, vista);
+}
+
+// A window lays its first sheet out before it shows: the surface has no width of its own yet, and
+// the anchored container takes its place once the host shows.
+TEST_F(Vista, ElContenedorAncladoDeUnaHojaArmadaOcultaTomaSuAnchoAlMostrarse) {
+  anfitrion->hide();
+  anfitrion->resize(640, 150);
+  Mostrar(kDistribucion);
+  anfitrion->show();
+  ComprobarAnclado(*anfitrion, vista);
 }
 
 // A frame that is its point's first child goes on the scroll host, above the composite panel and
@@ -303,6 +320,12 @@ TEST_F(Vista, UnMarcoPrimeroVaArribaDelPanelCompuesto) {
   EXPECT_GE(vista.GetPanelCompuesto()->y(), marco->height());
   EXPECT_EQ(marco->width(), vista.GetPanelCompuesto()->width());
   EXPECT_NE(Contenedor(86), nullptr);
+  // The host's layout keeps it as wide through resizes.
+  for (int ancho : {800, 500}) {
+    anfitrion->resize(ancho, 480);
+    QApplication::processEvents();
+    EXPECT_EQ(marco->width(), vista.GetPanelCompuesto()->width()) << ancho;
+  }
 }
 
 // GetContenedor gives the first container of an event number in layout order, none for a number
