@@ -47,6 +47,7 @@
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmAdjuntarAnexos.h"
+#include "shell/FfrmAsistenteNuevaPresentacionUA.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -1074,4 +1075,28 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento) {
 void TfrmPrincipal::AdjuntarAnexos() {
   if (IVentanaPresentacion* presentacion = PresentacionActiva())
     if (TqvListaModulos* lista = presentacion->ListaModulos()) TfrmAdjuntarAnexos::Ejecutar(*lista);
+}
+
+// ---- the academic-unit wizard
+
+void TfrmPrincipal::NuevaUnidadAcademica() {
+  if (HayPresentaciones()) {
+    qv::qvMensaje(QStringLiteral("Es necesario cerrar las presentaciones abiertas antes de iniciar "
+                                 "este asistente."),
+                  qv::mtInformacion);
+    return;
+  }
+  // Whatever the wizard's outcome, the global list it made goes.
+  struct Liberar {
+    TfrmPrincipal& ventana;
+    ~Liberar() {
+      qv::qvProteger([&] {
+        qv::TqvRelojArena reloj;
+        ventana.Estado(QStringLiteral("Liberando tablas..."));
+        LiberarListaGlobal();
+        ventana.Estado(kListo);
+      });
+    }
+  } liberar{*this};
+  TfrmAsistenteNuevaPresentacionUA::Ejecutar();
 }

@@ -138,7 +138,8 @@ class TfrmPrincipal : public QMainWindow {
   TGloboMensaje* msgPuntos;
 
   // Empty commands of this window: each stands for its action until its window exists.
-  void NuevaUnidadAcademica() {}
+  // The academic-unit wizard, refused while a presentation window is open.
+  void NuevaUnidadAcademica();
   void NuevaCarrera() {}
   void AbrirPresentacion() {}
   void ModificarInstitucion() {}
