@@ -47,6 +47,7 @@
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmAdjuntarAnexos.h"
+#include "shell/FfrmAsistenteNuevaPresentacion.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -987,6 +988,14 @@ bool TfrmPrincipal::CompletarCarrera(const QString& base, int carrera) {
   LiberarListaGlobal();
   Estado(kListo);
   return completada;
+}
+
+void TfrmPrincipal::NuevaCarrera() {
+  qvNuevaCarrera(*this);
+}
+
+void TfrmPrincipal::ModificarCarrera() {
+  qvModificarCarrera(*this);
 }
 
 void TfrmPrincipal::LiberarListaGlobal() {

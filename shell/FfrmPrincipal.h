@@ -139,11 +139,11 @@ class TfrmPrincipal : public QMainWindow {
 
   // Empty commands of this window: each stands for its action until its window exists.
   void NuevaUnidadAcademica() {}
-  void NuevaCarrera() {}
+  void NuevaCarrera();
   void AbrirPresentacion() {}
   void ModificarInstitucion() {}
   void ModificarUnidadAcademica() {}
-  void ModificarCarrera() {}
+  void ModificarCarrera();
   void EliminarUnidadAcademica() {}
   void EliminarCarrera() {}
   void GenerarDiscos() {}
