@@ -48,6 +48,7 @@
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmAdjuntarAnexos.h"
 #include "shell/FfrmAsistenteNuevaPresentacionUA.h"
+#include "shell/FfrmAsistenteNuevaPresentacion.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -988,6 +989,14 @@ bool TfrmPrincipal::CompletarCarrera(const QString& base, int carrera) {
   LiberarListaGlobal();
   Estado(kListo);
   return completada;
+}
+
+void TfrmPrincipal::NuevaCarrera() {
+  qvNuevaCarrera(*this);
+}
+
+void TfrmPrincipal::ModificarCarrera() {
+  qvModificarCarrera(*this);
 }
 
 void TfrmPrincipal::LiberarListaGlobal() {

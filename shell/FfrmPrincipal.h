@@ -140,11 +140,11 @@ class TfrmPrincipal : public QMainWindow {
   // Empty commands of this window: each stands for its action until its window exists.
   // The academic-unit wizard, refused while a presentation window is open.
   void NuevaUnidadAcademica();
-  void NuevaCarrera() {}
+  void NuevaCarrera();
   void AbrirPresentacion() {}
   void ModificarInstitucion() {}
   void ModificarUnidadAcademica() {}
-  void ModificarCarrera() {}
+  void ModificarCarrera();
   void EliminarUnidadAcademica() {}
   void EliminarCarrera() {}
   void GenerarDiscos() {}
