@@ -16,6 +16,7 @@
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
+#include "shell/FfrmAsistenteInstitucional.h"
 #include "shell/FfrmErrorGeneral.h"
 #include "shell/FfrmExcepcion.h"
 #include "shell/FfrmImprimir.h"
@@ -84,6 +85,7 @@ void qvConectarVentanas() {
     TfrmPresentacion::Abrir(base, carrera, resaltar);
   };
   TdmConvocatoriaGanchos::SplashVisible = &TfrmSplash::Visible;
+  qvRegistrarAsistenteInstitucional();
 }
 
 qv::TqvInicio qvInicioPrograma() {
