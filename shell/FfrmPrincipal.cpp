@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -49,6 +50,7 @@
 #include "shell/FfrmAdjuntarAnexos.h"
 #include "shell/FfrmAsistenteNuevaPresentacionUA.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmAsistenteInstitucional.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -1108,4 +1110,32 @@ void TfrmPrincipal::NuevaUnidadAcademica() {
     }
   } liberar{*this};
   TfrmAsistenteNuevaPresentacionUA::Ejecutar();
+}
+
+// ---- the institution's and the academic unit's commands
+
+void TfrmPrincipal::ModificarInstitucion() {
+  if (!mdiArea->subWindowList().isEmpty()) {
+    qv::qvCuadroMensaje(
+        QStringLiteral("Es necesario cerrar las presentaciones abiertas antes de iniciar este "
+                       "asistente."),
+        QStringLiteral("Información"), qv::MB_ICONINFORMATION);
+    return;
+  }
+  TDataSet* const tablas[] = {dmCliente->nxqInstitucionDatosGenerales,
+                              dmCliente->Consulta(QStringLiteral("nxqInstitucionesUniversitarias")),
+                              dmCliente->Consulta(QStringLiteral("nxqProvincias"))};
+  const auto cerrar = qScopeGuard([&] {
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Cerrando tablas..."));
+    for (TDataSet* tabla : tablas) tabla->Close();
+    Estado(kListo);
+  });
+  {
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Abriendo tablas..."));
+    for (TDataSet* tabla : tablas) tabla->Open();
+    Estado(kListo);
+  }
+  TfrmAsistenteInstitucional::Ejecutar();
 }

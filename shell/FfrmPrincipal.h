@@ -142,7 +142,7 @@ class TfrmPrincipal : public QMainWindow {
   void NuevaUnidadAcademica();
   void NuevaCarrera();
   void AbrirPresentacion() {}
-  void ModificarInstitucion() {}
+  void ModificarInstitucion();
   void ModificarUnidadAcademica() {}
   void ModificarCarrera();
   void EliminarUnidadAcademica() {}

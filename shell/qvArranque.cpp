@@ -17,6 +17,7 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmAsistenteInstitucional.h"
 #include "shell/FfrmErrorGeneral.h"
 #include "shell/FfrmExcepcion.h"
 #include "shell/FfrmImprimir.h"
@@ -86,6 +87,7 @@ void qvConectarVentanas() {
   };
   TdmConvocatoriaGanchos::SplashVisible = &TfrmSplash::Visible;
   qvConectarAsistenteCarrera();
+  qvRegistrarAsistenteInstitucional();
 }
 
 qv::TqvInicio qvInicioPrograma() {
