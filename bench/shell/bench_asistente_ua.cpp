@@ -4,8 +4,9 @@
 // module list, unit, five programmes through the programme dialog, year row, one-per-unit rows,
 // commit, rename); the rows of the plain script are those our first round left, dumped as INSERT
 // statements. Rounds alternate (ours, psql, ...); before each of ours the server's spare databases
-// are replenished as veld serve does between requests (not timed). The creation of the temporary
-// database alone is timed in rounds of its own. Prints medians, spreads and the ratio.
+// are replenished as veld serve does between requests (not timed); the path with no spare ready,
+// the layout the server falls back on, is timed too. The creation of the temporary database alone
+// is timed in rounds of its own. Prints medians, spreads and the ratios.
 #include <unistd.h>
 
 #include <QLineEdit>
@@ -160,7 +161,7 @@ int main() {
            "', 'presentacion');\nCOMMIT;\n";
   };
 
-  std::vector<double> nuestra, plana, temporal;
+  std::vector<double> nuestra, plana, sinReserva, temporal;
   for (int i = 0; i < kRondas; ++i) {
     reponer();
     const QString nombre = QStringLiteral("Medida %1").arg(i + 1);
@@ -168,13 +169,18 @@ int main() {
     std::ofstream(guion) << guionPlano("plano_ua_" + std::to_string(i));
     plana.push_back(
         bch::segundos([&] { correr("psql -X -q" + conexion + " -f " + guion + " >/dev/null"); }));
+    // The spare was taken: the server lays the database out while the wizard waits.
+    sinReserva.push_back(
+        bch::segundos([&] { asistente(QStringLiteral("Sin Reserva %1").arg(i + 1)); }));
     reponer();
     const QString tmp = qv::qvNombreEsquemaTemporal();
     temporal.push_back(
         bch::segundos([&] { cliente.nxsSesion.AddAlias(tmp, QStringLiteral("a")); }));
     cliente.nxsSesion.DeleteAlias(tmp);
-    std::printf("ronda %d: asistente %.3f s, psql %.3f s, base temporal %.3f s\n", i + 1,
-                nuestra.back(), plana.back(), temporal.back());
+    std::printf(
+        "ronda %d: asistente %.3f s, psql %.3f s, asistente sin reserva %.3f s, base "
+        "temporal %.3f s\n",
+        i + 1, nuestra.back(), plana.back(), sinReserva.back(), temporal.back());
     std::fflush(stdout);
   }
   std::remove(guion.c_str());
@@ -182,12 +188,16 @@ int main() {
     std::printf("%-32s mediana %.3f s (dispersión %.3f s: %.3f–%.3f)\n", lado, r.mediana,
                 r.maximo - r.minimo, r.minimo, r.maximo);
   };
-  const auto a = bch::resumir(nuestra), b = bch::resumir(plana), c = bch::resumir(temporal);
+  const auto a = bch::resumir(nuestra), b = bch::resumir(plana), c = bch::resumir(temporal),
+             d = bch::resumir(sinReserva);
   mostrar("asistente (camino completo):", a);
   mostrar("psql con el SQL plano:", b);
+  mostrar("asistente sin reserva:", d);
   mostrar("creación de la base temporal:", c);
-  std::printf("razón asistente/psql: %.3f (meta <= 1.5); base temporal %.3f s (meta < 0.5 s)\n",
-              a.mediana / b.mediana, c.mediana);
+  std::printf(
+      "razón asistente/psql: %.3f, sin reserva/psql: %.3f (meta <= 1.5); base temporal "
+      "%.3f s (meta < 0.5 s)\n",
+      a.mediana / b.mediana, d.mediana / b.mediana, c.mediana);
   dmCliente = nullptr;
   return 0;
 }
