@@ -349,6 +349,18 @@ TEST_F(AsistenteUA, SalirEnCadaPaginaDescartaLaBaseTemporal) {
     }
 }
 
+// The program ends with the wizard open: the window goes, and its temporary database with it.
+TEST_F(AsistenteUA, SiElProgramaTerminaConElAsistenteAbiertoLaBaseTemporalSeVa) {
+  auto w = std::make_unique<W>();
+  w->show();
+  w->next();
+  const QString temporal = w->EsquemaTemporal();
+  const std::string esquema = esquemaServidor(temporal);
+  w.reset();
+  EXPECT_TRUE(errores.isEmpty()) << errores.join(' ').toStdString();
+  EXPECT_EQ(restos(temporal, esquema), QStringList{});
+}
+
 TEST_F(AsistenteUA, CancelarEnLaBienvenidaNoTocaElServidor) {
   ejecutar([&](W& w) { w.button(QWizard::CancelButton)->click(); });
   EXPECT_EQ(mensajes, QStringList{kSalir});
@@ -540,10 +552,10 @@ TEST_F(AsistenteUA, ElComandoRechazaConVentanasYLiberaLaListaSiempre) {
   EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Listo"));
 }
 
-// Two sessions creating at once, the other one in a child process: each works in a database of
+// Two users creating at once, the other one in a child process: each works in a database of
 // its own; with two names both end, with one name exactly one does and the other keeps its
 // summary, its temporary database gone once it leaves.
-TEST_F(AsistenteUA, DosSesionesALaVez) {
+TEST_F(AsistenteUA, DosUsuariosCreanALaVez) {
   struct Caso {
     const char* nuestra;
     const char* suya;
@@ -560,7 +572,7 @@ TEST_F(AsistenteUA, DosSesionesALaVez) {
     entorno.insert("QT_QPA_PLATFORM", "offscreen");
     entorno.insert("UA_IDENTIFICACION", suya);
     entorno.insert("UA_SENAL", senal);
-    entorno.insert("UA_USUARIO", q(u->administrador));
+    entorno.insert("UA_USUARIO", q(u->cliente));
     entorno.insert("UA_PUERTO", QString::number(prueba::servidorCompartido().puerto()));
     hijo.setProcessEnvironment(entorno);
     hijo.start(

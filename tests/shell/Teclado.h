@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 namespace prueba {
 
@@ -12,11 +11,12 @@ namespace prueba {
 inline void escribir(QLineEdit* edit, const QString& texto) {
   edit->setFocus();
   edit->selectAll();
-  if (texto.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-  for (const QChar c : texto) {
-    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(edit, &tecla);
-  }
+  const auto pulsar = [edit](int tecla, const QString& letra) {
+    QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier, letra);
+    QApplication::sendEvent(edit, &evento);
+  };
+  if (texto.isEmpty()) pulsar(Qt::Key_Delete, {});
+  for (const QChar c : texto) pulsar(Qt::Key_unknown, QString(c));
 }
 
 }  // namespace prueba
