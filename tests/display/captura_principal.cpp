@@ -8,71 +8,29 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <cstdio>
+#include <QTimer>
 
 #include "core/qvAplicacion.h"
-#include "core/qvCarpetas.h"
-#include "core/qvConfiguracion.h"
 #include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
-#include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxBarraLateral.h"
 #include "session/FdmCliente.h"
-#include "session/qmtMemTable.h"
-#include "session/qvControlador.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
-#include "shell/qvArranque.h"
-#include "tests/shell/Robot.h"
-#include "tests/support/ServidorPrueba.h"
+#include "tests/display/Pantalla.h"
 
 int main(int argc, char* argv[]) {
   qv::TqvAplicacion app(argc, argv);
   if (argc != 2) return 2;
   const QString imagen = QString::fromLocal8Bit(argv[1]);
-  QTemporaryDir trabajo, runtime;
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  qv::qvFijarCarpetaTrabajo(trabajo.path());
-  qv::qvFijarCarpetaSistema(QStringLiteral(FORMALIA_CARPETA_PROGRAMA));
-  qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
-  auto& conf = qv::qvConfiguracion();
-  conf.Escribir(qv::ajustes::PrimerUso, false);
-  conf.Escribir(qv::ajustes::PrimerUsoRevision(), false);
-  conf.Escribir(qv::ajustes::TipDelDia, false);
-  qv::qvFijarPresentadorMensajes([](const QString& texto, const QString&, int) {
-    std::printf("MENSAJE: %s\n", texto.toUtf8().constData());
-    std::fflush(stdout);
-    return qv::IDOK;
-  });
-
-  prueba::ServidorPrueba servidor;
-  servidor.grupo("Pantalla", "IniciarClientes,AdministrarClientes");
-  const std::string usuario = servidor.usuario("pantalla", "clave", "Pantalla");
-  prueba::Robot robot(
-      prueba::Robot::Credenciales{QString::fromStdString(usuario), QStringLiteral("clave"),
-                                  QStringLiteral("VELD@127.0.0.1"), servidor.puerto()});
+  prueba::Pantalla pantalla("Pantalla");
   bool guardada = false, segundaHoja = false;
   const QString alias = QStringLiteral("USR_32_Pantalla");
-  const auto escribir = [](const QString& linea) {
-    std::printf("%s\n", linea.toUtf8().constData());
-    std::fflush(stdout);
-  };
+  const auto escribir = &prueba::Pantalla::Escribir;
   // A presentation with its academic unit, opened through the main window; then the side bar's
   // button of the unit's first point.
   const auto abrirPresentacion = [&] {
-    dmCliente->nxsSesion.AddAlias(alias, QStringLiteral("a"));
-    {
-      TqvListaModulos lista;
-      lista.CrearModulosPresentacion(alias);
-      auto* eg = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
-      eg->AgregarUnidadAcademica();
-      eg->DataSet(QStringLiteral("nxqUnidadesAcademicas"))
-          .FieldByName(QStringLiteral("UnidadAcademica"))
-          ->SetAsString(QStringLiteral("Facultad de Pantalla"));
-      eg->GuardarUnidadAcademica();
-      lista.LiberarModulos();
-    }
+    prueba::Pantalla::CrearPresentacion(alias, QStringLiteral("Facultad de Pantalla"));
     frmPrincipal->AbrirUnidadAcademica(alias);
     auto* ventana = dynamic_cast<TfrmPresentacion*>(frmPrincipal->mdiArea->currentSubWindow());
     if (!ventana) return escribir(QStringLiteral("PRESENTACION: no se abrió"));
@@ -93,22 +51,13 @@ int main(int argc, char* argv[]) {
     if (dmCliente) qv::qvProteger([&] { dmCliente->nxsSesion.DeleteAlias(alias); });
     qv::qvFinalizarAplicacion();
   };
-  robot.AlEvento = [&](const QString& evento) {
-    if (evento != QLatin1String("PRINCIPAL")) return;
-    // The first paint hides the splash after half a second; the presentation comes after it.
-    QTimer::singleShot(1000, [&] {
-      try {
-        abrirPresentacion();
-      } catch (const std::exception& e) {
-        escribir(QStringLiteral("PRESENTACION: error ") + QString::fromUtf8(e.what()));
-      }
-      QTimer::singleShot(1500, capturar);
-    });
-  };
-  QTimer::singleShot(120000, [] {
-    std::printf("TIEMPO AGOTADO\n");
-    qv::qvFinalizarAplicacion();
+  const int codigo = pantalla.Ejecutar([&] {
+    try {
+      abrirPresentacion();
+    } catch (const std::exception& e) {
+      escribir(QStringLiteral("PRESENTACION: error ") + QString::fromUtf8(e.what()));
+    }
+    QTimer::singleShot(1500, capturar);
   });
-  const int codigo = qvEjecutarPrograma({QStringLiteral("formalia")});
   return codigo == 0 && guardada && segundaHoja ? 0 : 1;
 }
