@@ -776,94 +776,56 @@ TEST_F(Fichas, UnDocenteConCargosPresentadosNoSeReemplazaYLoAnteriorQueda) {
 // transaction, and after it read the first rows. The file holds the rows of one instant: after
 // the first rows, the rows as they were when the export began.
 TEST_F(Fichas, LasExportacionesLeenLaPresentacionEnUnSoloInstante) {
-  struct Caso {
-    const char* nombre;
-    Paso momento;  // when the rows change: at the status text, or with none at the value
-    bool antes;    // whether the file must hold the rows from before the change
-    std::vector<const char*> cambios;  // what the other connection writes
+  // What a kind of file needs: its rows, their summary by key, the other connection's changes,
+  // the progress window's operations and the key of the row an import made.
+  struct Clase {
     std::function<int()> llenar;
     std::function<QString(const QString& esquema, int clave)> resumir;
-    std::function<void(int clave, const QString& archivo)> exportar;
-    std::function<void(const QString& destino, const QString& archivo)> importar;
-    std::function<int(const QString& destino)> importado;
+    std::vector<const char*> cambios;
+    void (*exportar)(const QString& base, int clave, const QString& archivo);
+    void (*importar)(const QString& base, const QString& archivo);
+    const char* tabla;
+    const char* clave;
   };
-  const auto ultima = [this](const char* tabla, const char* clave) {
-    return [=, this](const QString& destino) {
-      return enBase(destino, QStringLiteral("SELECT max(%1) FROM %2")
-                                 .arg(QLatin1String(clave), QLatin1String(tabla)))
-          .toInt();
-    };
-  };
-  const std::vector<const char*> cambiosCarrera = {
-      "UPDATE Carreras SET Carrera = Carrera || ' cambiada'",
-      "UPDATE PlanesEstudioVigentes SET AnioAprobacion = '1999'",
-      "UPDATE GraduadosCohorte SET GraduadosCohorte1A = 99"};
-  const std::vector<const char*> cambiosFicha = {
-      "UPDATE Docentes SET Nombre = Nombre || ' cambiado'",
-      "UPDATE Titulos SET Titulo = Titulo || ' cambiado'",
-      "UPDATE VinculacionCarrerasPosgrado SET Carrera = Carrera || ' cambiada'"};
-  const auto llenarCarreraCaso = [this] { return llenarCarrera(); };
-  const auto resumirCarrera = [this](const QString& esquema, int c) {
-    return enBase(esquema, resumenCarrera(), {{QStringLiteral("c"), c}}).toString();
-  };
-  const auto exportarCarrera = [this](int c, const QString& f) {
-    TfrmProgreso::ExportarCarrera(alias, c, f);
-  };
-  const auto importarCarrera = [](const QString& d, const QString& f) {
-    TfrmProgreso::ImportarCarrera(d, f);
-  };
-  const auto llenarFicha = [this] {
-    return llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
-  };
-  const auto resumirFicha = [this](const QString& esquema, int d) { return resumen(esquema, d); };
-  const auto exportarFicha = [this](int d, const QString& f) {
-    TfrmProgreso::ExportarFicha(alias, d, f);
-  };
-  const auto importarFicha = [](const QString& d, const QString& f) {
-    TfrmProgreso::ImportarFicha(d, f);
+  const Clase carrera{
+      [this] { return llenarCarrera(); },
+      [this](const QString& esquema, int c) {
+        return enBase(esquema, resumenCarrera(), {{QStringLiteral("c"), c}}).toString();
+      },
+      {"UPDATE Carreras SET Carrera = Carrera || ' cambiada'",
+       "UPDATE PlanesEstudioVigentes SET AnioAprobacion = '1999'",
+       "UPDATE GraduadosCohorte SET GraduadosCohorte1A = 99"},
+      &TfrmProgreso::ExportarCarrera,
+      &TfrmProgreso::ImportarCarrera,
+      "Carreras",
+      "idCarreras"};
+  const Clase ficha{
+      [this] { return llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico")); },
+      [this](const QString& esquema, int d) { return resumen(esquema, d); },
+      {"UPDATE Docentes SET Nombre = Nombre || ' cambiado'",
+       "UPDATE Titulos SET Titulo = Titulo || ' cambiado'",
+       "UPDATE VinculacionCarrerasPosgrado SET Carrera = Carrera || ' cambiada'"},
+      &TfrmProgreso::ExportarFicha,
+      &TfrmProgreso::ImportarFicha,
+      "Docentes",
+      "idDocentes"};
+  struct Caso {
+    const char* nombre;
+    const Clase& clase;
+    Paso momento;  // when the rows change: at the status text, or with none at the value
+    bool antes;    // whether the file must hold the rows from before the change
   };
   const Caso casos[] = {
-      {"CarreraAlEmpezar",
-       {"Exportando información de la carrera...", -1},
-       false,
-       cambiosCarrera,
-       llenarCarreraCaso,
-       resumirCarrera,
-       exportarCarrera,
-       importarCarrera,
-       ultima("Carreras", "idCarreras")},
-      {"CarreraLeida",
-       {"", 15},
-       true,
-       cambiosCarrera,
-       llenarCarreraCaso,
-       resumirCarrera,
-       exportarCarrera,
-       importarCarrera,
-       ultima("Carreras", "idCarreras")},
-      {"FichaAlEmpezar",
-       {"Exportando información del docente...", -1},
-       false,
-       cambiosFicha,
-       llenarFicha,
-       resumirFicha,
-       exportarFicha,
-       importarFicha,
-       ultima("Docentes", "idDocentes")},
-      {"FichaLeida",
-       {"", 20},
-       true,
-       cambiosFicha,
-       llenarFicha,
-       resumirFicha,
-       exportarFicha,
-       importarFicha,
-       ultima("Docentes", "idDocentes")},
+      {"CarreraAlEmpezar", carrera, {"Exportando información de la carrera...", -1}, false},
+      {"CarreraLeida", carrera, {"", 15}, true},
+      {"FichaAlEmpezar", ficha, {"Exportando información del docente...", -1}, false},
+      {"FichaLeida", ficha, {"", 20}, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    const int clave = c.llenar();
-    const QString antes = c.resumir(alias, clave);
+    const Clase& clase = c.clase;
+    const int clave = clase.llenar();
+    const QString antes = clase.resumir(alias, clave);
     const QString f = archivo(QString::fromLatin1(c.nombre));
     bool cambiado = false;
     alAvanzar = [&](const QString& texto, int valor) {
@@ -871,17 +833,21 @@ TEST_F(Fichas, LasExportacionesLeenLaPresentacionEnUnSoloInstante) {
           (c.momento.first.isEmpty() ? valor != c.momento.second : texto != c.momento.first))
         return;
       cambiado = true;
-      for (const char* cambio : c.cambios) enBase(alias, QString::fromLatin1(cambio));
+      for (const char* cambio : clase.cambios) enBase(alias, QString::fromLatin1(cambio));
     };
-    c.exportar(clave, f);
+    clase.exportar(alias, clave, f);
     alAvanzar = nullptr;
     ASSERT_EQ(errores, QStringList{});
-    const QString despues = c.resumir(alias, clave);
+    const QString despues = clase.resumir(alias, clave);
     ASSERT_NE(despues, antes) << "the rows changed during the export";
     const QString destino = nuevaPresentacion(QLatin1String(c.nombre));
-    c.importar(destino, f);
+    clase.importar(destino, f);
     ASSERT_EQ(errores, QStringList{});
-    EXPECT_EQ(c.resumir(destino, c.importado(destino)), c.antes ? antes : despues);
+    const int importada =
+        enBase(destino, QStringLiteral("SELECT max(%1) FROM %2")
+                            .arg(QLatin1String(clase.clave), QLatin1String(clase.tabla)))
+            .toInt();
+    EXPECT_EQ(clase.resumir(destino, importada), c.antes ? antes : despues);
     revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
   }
 }
