@@ -109,10 +109,13 @@ TEST_F(Procesos, VeinteSesionesEditanSusPuntosYUnoCompartidoSinPerderNada) {
 
   // One holds the shared point; every other is refused.
   hijas[0]->ordenar("tomar");
-  ASSERT_TRUE(hijas[0]->esperar("TOMADO")) << hijas[0]->salida();
+  ASSERT_TRUE(hijas[0]->esperar("")) << hijas[0]->salida();
+  ASSERT_EQ(hijas[0]->ultima(), QStringLiteral("TOMADO"));
   for (int i = 1; i < kSesiones; ++i) hijas[i]->ordenar("probar");
-  for (int i = 1; i < kSesiones; ++i)
-    EXPECT_TRUE(hijas[i]->esperar("RECHAZADO")) << i << hijas[i]->salida();
+  for (int i = 1; i < kSesiones; ++i) {
+    ASSERT_TRUE(hijas[i]->esperar("")) << i << hijas[i]->salida();
+    EXPECT_EQ(hijas[i]->ultima(), QStringLiteral("RECHAZADO")) << i;
+  }
 
   for (auto& h : hijas) h->ordenar("editar");
   int compartidas = 0;

@@ -26,8 +26,8 @@ class SesionHija {
   SesionHija(const SesionHija&) = delete;
   SesionHija& operator=(const SesionHija&) = delete;
 
-  // Waits for the next line that begins with the text (false when the child ended first, or
-  // after minutes without it); lines before it are passed over.
+  // Waits for the next line that begins with the text (any line for ""); false when the child
+  // ended first, or after minutes without it. Lines before it are passed over.
   bool esperar(const char* inicio, int milisegundos = 600000) {
     const QDeadlineTimer limite(milisegundos);
     for (;;) {
