@@ -334,6 +334,29 @@ void abrir(TDataSet& d) {
   if (!d.Active()) d.Open();
 }
 
+// The student rows that follow the programmes (one per programme, and the common cycle's) are
+// kept by whichever session posts a programme or the unit's information: one session at a time,
+// each reading them afresh, so that two never add the common cycle's row twice nor delete it
+// from under each other. The lock is the table's record lock of key 0, which no row has; without
+// a database there is no one to wait for.
+template <class Trabajo>
+void conFilasDeAlumnos(TnxDatabase* base, Trabajo&& trabajo) {
+  if (!base) return trabajo();
+  const QString tabla = QStringLiteral("AlumnosCarrerasUA");
+  base->LockRecord(tabla, 0, TnxMemQuery::TimeoutConsulta());
+  try {
+    trabajo();
+  } catch (...) {
+    // The work's error is the one to report; a link that broke took the lock with it.
+    try {
+      base->UnlockRecord(tabla, 0);
+    } catch (...) {
+    }
+    throw;
+  }
+  base->UnlockRecord(tabla, 0);
+}
+
 // Opens, appends and posts: the master link gives the row its key.
 void agregarFila(TnxMemQuery& q) {
   abrir(q);
@@ -474,10 +497,11 @@ void TdmEstructuraGobierno::nxqCarrerasAfterPost(TDataSet* d) {
                   .arg(d->FieldByName(QStringLiteral("Carrera"))->AsString()));
   };
   try {
-    if (d->FieldByName(QStringLiteral("idTiposCarrera"))->AsInteger() == 4) {
-      ActualizarAlumnosCarreras();
-      ActualizarCICCompartidos();
-    }
+    if (d->FieldByName(QStringLiteral("idTiposCarrera"))->AsInteger() == 4)
+      conFilasDeAlumnos(sqlCICCompartidos->Database, [this] {
+        ActualizarAlumnosCarreras();
+        ActualizarCICCompartidos();
+      });
   } catch (...) {
     terminar();
     throw;
@@ -514,7 +538,7 @@ void TdmEstructuraGobierno::nxqInformacionInstitucionalAfterPost(TDataSet* d) {
   const TDataSetNotifyEvent propio = d->AfterPost;
   d->AfterPost = nullptr;
   try {
-    ActualizarCICCompartidos();
+    conFilasDeAlumnos(sqlCICCompartidos->Database, [this] { ActualizarCICCompartidos(); });
   } catch (...) {
     d->AfterPost = propio;
     throw;

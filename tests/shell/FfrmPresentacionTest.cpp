@@ -33,13 +33,13 @@
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/support/VentanaPresentacionPrueba.h"
 
 namespace {
 
-namespace aj = qv::ajustes;
+using prueba::escribir;
 using prueba::q;
 
-const QString kHojas = FORMALIA_FIXTURES "/plx/presentacion/";
 const QString kUnidad = QStringLiteral("Facultad de Prueba");
 
 class VentanaPresentacion : public prueba::Presentacion {
@@ -48,9 +48,8 @@ class VentanaPresentacion : public prueba::Presentacion {
 
   void SetUp() override {
     Presentacion::SetUp();
-    qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
-    qv::qvConfiguracion().Escribir(aj::TipDelDia, false);
-    instalarHojas();
+    prueba::usarAjustes(ajustes);
+    prueba::instalarHojas();
     editar(eg->DataSet(QStringLiteral("nxqUnidadesAcademicas")), {{"UnidadAcademica", kUnidad}});
     completa = agregarCarrera("Agronomía").toInt();
     editar(carreras(), {{"Completada", true}});
@@ -88,36 +87,14 @@ class VentanaPresentacion : public prueba::Presentacion {
     Presentacion::TearDown();
   }
 
-  // Every builder's definition file in the work folder: the fixture of its name, else a sheet of
-  // one title.
-  static void instalarHojas() {
-    const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
-    QDir().mkpath(plx.path());
-    for (const TdmEdificadorDef& e : qvConfiguracionConvocatoria().edificadores) {
-      const QString nombre = QString::fromLatin1(e.archivo).section(QLatin1Char('\\'), -1);
-      const QString fuente =
-          QFile::exists(kHojas + nombre) ? kHojas + nombre : kHojas + QStringLiteral("Hoja.plx");
-      QFile::remove(plx.filePath(nombre));
-      ASSERT_TRUE(QFile::copy(fuente, plx.filePath(nombre))) << nombre.toStdString();
-    }
-  }
-
   TnxMemQuery& carreras() { return eg->DataSet(QStringLiteral("nxqCarreras")); }
   static TDataSet& carrerasDe(TfrmPresentacion& v) {
     return v.ListaModulos()->ModuloSolicitudes()->DataSetDe(QStringLiteral("dmEstructuraGobierno"),
                                                             QStringLiteral("nxqCarreras"));
   }
   void ejecutar(const QString& sql) { base().Ejecutar(sql); }
-  TfrmPresentacion* ventana() const {
-    const QList<QMdiSubWindow*> ventanas = principal->mdiArea->subWindowList();
-    return ventanas.isEmpty() ? nullptr : dynamic_cast<TfrmPresentacion*>(ventanas.last());
-  }
-  TfrmPresentacion& abrirUA() {
-    principal->AbrirUnidadAcademica(alias);
-    TfrmPresentacion* v = ventana();
-    EXPECT_NE(v, nullptr);
-    return *v;
-  }
+  TfrmPresentacion* ventana() const { return prueba::ultimaVentana(*principal); }
+  TfrmPresentacion& abrirUA() { return prueba::abrirUnidad(*principal, alias); }
   static plx::TplxAdministrador& adm(TfrmPresentacion& v) { return *v.Administrador(); }
   static int abierto(TfrmPresentacion& v) {
     return adm(v).EdificadorActivo() ? adm(v).IndiceAbierto() : -1;
@@ -144,18 +121,7 @@ class VentanaPresentacion : public prueba::Presentacion {
     return *otra;
   }
   // Whether the other session can take the point's lock (it lets it go at once).
-  bool otraBloquea(int punto) {
-    TnxTable& puntos = *otraSesion().nxtPuntos;
-    puntos.Refresh();
-    EXPECT_TRUE(puntos.Locate(QStringLiteral("idPuntos"), punto));
-    try {
-      puntos.Edit();
-    } catch (const EnxDatabaseError&) {
-      return false;
-    }
-    puntos.Cancel();
-    return true;
-  }
+  bool otraBloquea(int punto) { return prueba::puedeBloquear(*otraSesion().nxtPuntos, punto); }
   QString servidor(const QString& sql) {
     const auto filas = prueba::servidorCompartido().consultar(
         QString(sql).arg(cliente.nxsSesion.IdentificadorEsquema(alias)).toStdString());
@@ -166,17 +132,7 @@ class VentanaPresentacion : public prueba::Presentacion {
   }
   // The edit box of the unit's name on the open institutional cover.
   static TDBEdit* cuadroUA(TfrmPresentacion& v) {
-    for (TDBEdit* e : v.pnlVista->findChildren<TDBEdit*>())
-      if (e->Field() && e->Field()->FieldName() == QLatin1String("UnidadAcademica")) return e;
-    return nullptr;
-  }
-  // Types the text into the control, which takes the focus in its active window.
-  static void escribir(QWidget* control, const QString& texto) {
-    control->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control, texto);
+    return prueba::cuadroDe(v, QStringLiteral("UnidadAcademica"));
   }
 
   QTemporaryDir ajustes;

@@ -1,0 +1,298 @@
+// sesion_prueba — a session of the program in a process of its own, for the reliability tests and
+// the load benchmark. Lines on standard output report what it did; its orders come as lines on
+// standard input. Modes:
+//   editar <trabajo> <alias> <usuario> <clave> <puerto> <punto>
+//       starts as the program does (single-instance lock, work folders) in the work folder, leaves
+//       a file in "Temporales" and "PLX", opens the presentation's modules, holds the point and
+//       adds a programme inside an item dialog's open transaction; prints "EDITANDO" and waits to
+//       be killed.
+//   carga <alias> <usuario> <clave> <puerto> <punto> <carrera> <compartido> <ediciones>
+//       opens the presentation's modules (no windows); prints "LISTO" and obeys:
+//         "tomar"  holds the shared point ("TOMADO", or "RECHAZADO" when another holds it);
+//         "probar" tries the shared point and lets it go at once (the same answers);
+//         "editar" lets the shared point go and makes the edits: each round writes the programme
+//                  under its own point and, when the shared point can be held, adds one to the
+//                  counter the unit's name holds under it; every write is read back. Prints
+//                  "FIN <shared edits> <refusals> <read-back mismatches> <seconds>" and ends.
+//   libpq <conexión> <esquema> <punto> <carrera> <compartido> <ediciones>
+//       the same edits as "carga" through bare libpq (the benchmark's peer): "LISTO", then
+//       "editar" only.
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "core/qvCarpetas.h"
+#include "core/qvConfiguracion.h"
+#include "core/qvExcepciones.h"
+#include "core/qvInicio.h"
+#include "core/qvMensaje.h"
+#include "framework/plxDBFunciones.h"
+#include "platform/nx/nxErrores.h"
+#include "platform/nx/nxTable.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "session/qmtMemTable.h"
+#include "session/qvControlador.h"
+
+namespace {
+
+void imprimir(const QString& linea) {
+  std::printf("%s\n", linea.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+std::string orden() {
+  std::string linea;
+  if (!std::getline(std::cin, linea)) std::exit(4);
+  return linea;
+}
+
+// The figures every load mode ends with.
+struct Resultado {
+  int compartidas = 0, rechazos = 0, diferencias = 0;
+  void imprimir(double segundos) const {
+    std::printf("FIN %d %d %d %.6f\n", compartidas, rechazos, diferencias, segundos);
+    std::fflush(stdout);
+  }
+};
+
+// A signed-in session with a presentation's modules open.
+struct Sesion {
+  TdmCliente cliente;
+  TqvListaModulos lista;
+
+  Sesion(const QString& alias, const QString& usuario, const QString& clave, int puerto) {
+    dmCliente = &cliente;
+    cliente.Conectar(usuario, clave, puerto, QStringLiteral("VELD@127.0.0.1"));
+    lista.CrearModulosPresentacion(alias);
+  }
+  ~Sesion() {
+    lista.LiberarModulos();
+    dmCliente = nullptr;
+  }
+  TdmSolicitudes& solicitudes() { return *lista.ModuloSolicitudes(); }
+  TnxMemQuery& datos(const char* nombre) {
+    return dynamic_cast<TqvModuloDatos*>(lista.ModuloEstructuraGobierno())
+        ->DataSet(QLatin1String(nombre));
+  }
+  // Puts the point's row in edit, which holds its lock; false when another session holds it.
+  bool tomar(int punto) {
+    TnxTable& puntos = *solicitudes().nxtPuntos;
+    if (puntos.State() == dsEdit) puntos.Cancel();
+    puntos.Refresh();
+    if (!puntos.Locate(QStringLiteral("idPuntos"), punto))
+      throw qv::Exception(QStringLiteral("No existe el punto %1.").arg(punto));
+    try {
+      puntos.Edit();
+      return true;
+    } catch (const EnxDatabaseError& e) {
+      if (e.ErrorCode() != nxCodigo::RegistroBloqueado && e.ErrorCode() != nxCodigo::EsperaBloqueo)
+        throw;
+      return false;
+    }
+  }
+  void soltar() {
+    if (solicitudes().nxtPuntos->State() == dsEdit) solicitudes().nxtPuntos->Cancel();
+  }
+  QString leer(const QString& sql, int clave = 0) {
+    return nxValor(solicitudes().ndbFormalia.Ejecutar(sql, {{QStringLiteral("id"), clave}}))
+        .toString();
+  }
+};
+
+[[noreturn]] void esperarMuerte() {
+  for (;;) pause();
+}
+
+int editar(char** a) {
+  const QString trabajo = QString::fromLocal8Bit(a[0]);
+  qv::qvFijarCarpetaTrabajo(trabajo);
+  qv::qvUsarConfiguracion(trabajo + QStringLiteral("/config.ini"));
+  qv::TqvUnidades unidades(QSize(1024, 768));
+  if (!unidades.InstanciaUnica()) return 5;
+  QFile temporal(qv::qvCarpetaTemporales() + QStringLiteral("trabajo.tmp"));
+  QDir().mkpath(qv::qvCarpetaPLX());
+  QFile definicion(qv::qvCarpetaPLX() + QStringLiteral("Punto1.plx"));
+  if (!temporal.open(QIODevice::WriteOnly) || !definicion.open(QIODevice::WriteOnly)) return 6;
+  temporal.write("x");
+  definicion.write("x");
+  temporal.close();
+  definicion.close();
+
+  Sesion sesion(QString::fromLocal8Bit(a[1]), QString::fromLocal8Bit(a[2]),
+                QString::fromLocal8Bit(a[3]), std::atoi(a[4]));
+  if (!sesion.tomar(std::atoi(a[5]))) return 7;
+  const QStringList fuentes{QStringLiteral("ndsCarreras")};
+  plx::plxIniciarTransaccion(sesion.lista.Modulos(), fuentes);
+  TnxMemQuery& carreras = sesion.datos("nxqCarreras");
+  carreras.Append();
+  carreras.FieldByName(QStringLiteral("Carrera"))->SetAsString(QStringLiteral("Fantasma"));
+  carreras.Post();
+  if (!sesion.solicitudes().ndbFormalia.InTransaction()) return 8;
+  imprimir(QStringLiteral("EDITANDO"));
+  esperarMuerte();
+}
+
+int carga(char** a) {
+  QTemporaryDir trabajo;
+  qv::qvFijarCarpetaTrabajo(trabajo.path());
+  qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
+  Sesion sesion(QString::fromLocal8Bit(a[0]), QString::fromLocal8Bit(a[1]),
+                QString::fromLocal8Bit(a[2]), std::atoi(a[3]));
+  const int punto = std::atoi(a[4]), carrera = std::atoi(a[5]), compartido = std::atoi(a[6]),
+            ediciones = std::atoi(a[7]);
+  TnxMemQuery& carreras = sesion.datos("nxqCarreras");
+  TnxMemQuery& unidades = sesion.datos("nxqUnidadesAcademicas");
+  imprimir(QStringLiteral("LISTO"));
+  for (std::string o = orden(); o != "editar"; o = orden()) {
+    const bool tomado = sesion.tomar(compartido);
+    imprimir(tomado ? QStringLiteral("TOMADO") : QStringLiteral("RECHAZADO"));
+    if (o == "probar") sesion.soltar();
+  }
+  sesion.soltar();
+
+  Resultado r;
+  QElapsedTimer reloj;
+  reloj.start();
+  for (int i = 1; i <= ediciones; ++i) {
+    if (!sesion.tomar(punto)) throw qv::Exception(QStringLiteral("Su propio punto, rechazado."));
+    if (!carreras.Locate(QStringLiteral("idCarreras"), carrera))
+      throw qv::Exception(QStringLiteral("No existe la carrera %1.").arg(carrera));
+    const QString valor = QStringLiteral("Carrera %1-%2").arg(punto).arg(i);
+    carreras.Edit();
+    carreras.FieldByName(QStringLiteral("Carrera"))->SetAsString(valor);
+    carreras.Post();
+    if (sesion.leer(QStringLiteral("SELECT Carrera FROM Carreras WHERE idCarreras = :id"),
+                    carrera) != valor)
+      ++r.diferencias;
+    sesion.soltar();
+
+    if (!sesion.tomar(compartido)) {
+      ++r.rechazos;
+      continue;
+    }
+    unidades.RefrescarRegistro();
+    const QString cuenta = QString::number(
+        unidades.FieldByName(QStringLiteral("UnidadAcademica"))->AsString().toInt() + 1);
+    unidades.Edit();
+    unidades.FieldByName(QStringLiteral("UnidadAcademica"))->SetAsString(cuenta);
+    unidades.Post();
+    if (sesion.leer(QStringLiteral("SELECT UnidadAcademica FROM UnidadesAcademicas")) != cuenta)
+      ++r.diferencias;
+    ++r.compartidas;
+    sesion.soltar();
+  }
+  r.imprimir(double(reloj.nsecsElapsed()) / 1e9);
+  return 0;
+}
+
+// Bare libpq: one connection, the same locks (advisory, polled up to 500 ms), writes and reads.
+class Libpq {
+ public:
+  Libpq(const char* conexion, const std::string& esquema) : c_(PQconnectdb(conexion)) {
+    if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
+    ejecutar("SET search_path = " + esquema, {});
+    clave_ = esquema + ".puntos";
+  }
+  ~Libpq() { PQfinish(c_); }
+  std::string ejecutar(const std::string& sql, const std::vector<std::string>& valores) {
+    std::vector<const char*> v;
+    for (const auto& s : valores) v.push_back(s.c_str());
+    PGresult* r =
+        PQexecParams(c_, sql.c_str(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    const auto estado = PQresultStatus(r);
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
+      const std::string error = PQerrorMessage(c_);
+      PQclear(r);
+      throw std::runtime_error(error);
+    }
+    std::string valor = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return valor;
+  }
+  bool tomar(int punto) {
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+      if (ejecutar("SELECT pg_try_advisory_lock(hashtext($1), $2)",
+                   {clave_, std::to_string(punto)}) == "t")
+        return true;
+      if (reloj.elapsed() >= 500) return false;
+      QThread::msleep(100);
+    }
+  }
+  void soltar(int punto) {
+    ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2)", {clave_, std::to_string(punto)});
+  }
+
+ private:
+  PGconn* c_;
+  std::string clave_;
+};
+
+int libpq(char** a) {
+  Libpq l(a[0], a[1]);
+  const int punto = std::atoi(a[2]), carrera = std::atoi(a[3]), compartido = std::atoi(a[4]),
+            ediciones = std::atoi(a[5]);
+  const std::string id = std::to_string(carrera);
+  imprimir(QStringLiteral("LISTO"));
+  while (orden() != "editar") {
+  }
+  Resultado r;
+  QElapsedTimer reloj;
+  reloj.start();
+  for (int i = 1; i <= ediciones; ++i) {
+    if (!l.tomar(punto)) throw std::runtime_error("Su propio punto, rechazado.");
+    const std::string valor = "Carrera " + std::to_string(punto) + "-" + std::to_string(i);
+    l.ejecutar("SELECT * FROM Carreras WHERE idCarreras = $1", {id});
+    l.ejecutar("UPDATE Carreras SET Carrera = $1 WHERE idCarreras = $2", {valor, id});
+    if (l.ejecutar("SELECT Carrera FROM Carreras WHERE idCarreras = $1", {id}) != valor)
+      ++r.diferencias;
+    l.soltar(punto);
+    if (!l.tomar(compartido)) {
+      ++r.rechazos;
+      continue;
+    }
+    const std::string cuenta = std::to_string(
+        std::atoi(l.ejecutar("SELECT UnidadAcademica FROM UnidadesAcademicas", {}).c_str()) + 1);
+    l.ejecutar("UPDATE UnidadesAcademicas SET UnidadAcademica = $1", {cuenta});
+    if (l.ejecutar("SELECT UnidadAcademica FROM UnidadesAcademicas", {}) != cuenta) ++r.diferencias;
+    ++r.compartidas;
+    l.soltar(compartido);
+  }
+  r.imprimir(double(reloj.nsecsElapsed()) / 1e9);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  qv::qvFijarPresentadorMensajes([](const QString& texto, const QString&, int) {
+    imprimir(QStringLiteral("MENSAJE: ") + texto);
+    return qv::IDOK;
+  });
+  const std::string modo = argc > 1 ? argv[1] : "";
+  try {
+    if (modo == "editar" && argc == 8) return editar(argv + 2);
+    if (modo == "carga" && argc == 10) return carga(argv + 2);
+    if (modo == "libpq" && argc == 8) return libpq(argv + 2);
+  } catch (const std::exception& e) {
+    imprimir(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
+    return 3;
+  }
+  return 2;
+}
