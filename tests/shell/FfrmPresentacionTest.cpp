@@ -33,13 +33,13 @@
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/HojasPresentacion.h"
 
 namespace {
 
 namespace aj = qv::ajustes;
 using prueba::q;
 
-const QString kHojas = FORMALIA_FIXTURES "/plx/presentacion/";
 const QString kUnidad = QStringLiteral("Facultad de Prueba");
 
 class VentanaPresentacion : public prueba::Presentacion {
@@ -88,19 +88,7 @@ class VentanaPresentacion : public prueba::Presentacion {
     Presentacion::TearDown();
   }
 
-  // Every builder's definition file in the work folder: the fixture of its name, else a sheet of
-  // one title.
-  static void instalarHojas() {
-    const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
-    QDir().mkpath(plx.path());
-    for (const TdmEdificadorDef& e : qvConfiguracionConvocatoria().edificadores) {
-      const QString nombre = QString::fromLatin1(e.archivo).section(QLatin1Char('\\'), -1);
-      const QString fuente =
-          QFile::exists(kHojas + nombre) ? kHojas + nombre : kHojas + QStringLiteral("Hoja.plx");
-      QFile::remove(plx.filePath(nombre));
-      ASSERT_TRUE(QFile::copy(fuente, plx.filePath(nombre))) << nombre.toStdString();
-    }
-  }
+  static void instalarHojas() { prueba::instalarHojasPresentacion(); }
 
   TnxMemQuery& carreras() { return eg->DataSet(QStringLiteral("nxqCarreras")); }
   static TDataSet& carrerasDe(TfrmPresentacion& v) {
