@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -14,6 +15,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProxyStyle>
@@ -36,22 +40,36 @@
 #include "core/qvConfiguracion.h"
 #include "core/qvCorreo.h"
 #include "core/qvFinalizar.h"
+#include "core/qvFormatosArchivos.h"
+#include "core/qvNexusErrorDescripcion.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
 #include "core/qvShell.h"
 #include "core/qvSistema.h"
+#include "datamodel/FdmConvocatoria.h"
+#include "datamodel/FdmReporteIndicadores.h"
+#include "framework/plxEdificador.h"
 #include "framework/plxEstilo.h"
+#include "framework/plxPlantilla.h"
+#include "platform/report/rpDialogos.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
+#include "session/qvModuloDatos.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
+#include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmAdjuntarAnexos.h"
 #include "shell/FfrmAsistenteNuevaPresentacionUA.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
 #include "shell/FfrmAsistenteInstitucional.h"
+#include "shell/FfrmAsistenteGenerarDiscosCarga.h"
+#include "shell/FfrmImprimir.h"
 #include "shell/FfrmPreferencias.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmProgreso.h"
+#include "shell/FfrmSeleccionarDocentes.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
 #include "shell/FfrmTipDelDia.h"
@@ -288,10 +306,20 @@ TfrmPrincipal::TfrmPrincipal(QWidget* padre) : QMainWindow(padre) {
   CrearMenus();
   CrearBarra();
   CrearEstado();
-  connect(mdiArea, &QMdiArea::subWindowActivated, this,
-          [this] { qv::qvProteger([this] { ActualizarAnexos(); }); });
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    qv::qvProteger([this] {
+      ActualizarAnexos();
+      ActualizarFuentes();
+    });
+  });
 
   frmPrincipal = this;
+  TdmConvocatoriaGanchos::OcultarReportesIndicadores = [] {
+    if (!frmPrincipal) return;
+    for (int i = 6; i <= 15; ++i)
+      frmPrincipal->Accion(QStringLiteral("mnuReporteIndicadores") + QString::number(i))
+          ->setVisible(false);
+  };
   ventanasVistas_ = 100;
   ActualizarAcciones(true);
   pnlEstado2->setText(
@@ -484,19 +512,8 @@ void TfrmPrincipal::CrearAcciones() {
   enlazar("actInformacionRequerida", [this](bool marcada) {
     if (IVentanaPresentacion* p = PresentacionActiva()) p->MostrarRequeridos(marcada);
   });
-  enlazar("actMosaicoH", [this](bool) { mdiArea->tileSubWindows(); });
-  enlazar("actMosaicoV", [this](bool) {
-    // Side by side: each window takes the full height and an equal share of the width.
-    const QList<QMdiSubWindow*> ventanas = mdiArea->subWindowList();
-    const QSize area = mdiArea->viewport()->size();
-    int x = 0;
-    for (int i = 0; i < ventanas.size(); ++i) {
-      const int ancho = (area.width() - x) / int(ventanas.size() - i);
-      ventanas[i]->showNormal();
-      ventanas[i]->setGeometry(x, 0, ancho, area.height());
-      x += ancho;
-    }
-  });
+  enlazar("actMosaicoH", [this](bool) { Mosaico(true); });
+  enlazar("actMosaicoV", [this](bool) { Mosaico(false); });
   enlazar("actCascada", [this](bool) { mdiArea->cascadeSubWindows(); });
   enlazar("actMinimizarTodo", [this](bool) {
     setUpdatesEnabled(false);
@@ -833,6 +850,7 @@ void TfrmPrincipal::ActualizarAcciones(bool soloCambios) {
         "actMosaicoH", "actMosaicoV", "actCascada", "actMinimizarTodo", "actOrganizarIconos"})
     Accion(QString::fromLatin1(nombre))->setEnabled(ventanas > 0);
   Menu(QStringLiteral("Generar indicadores"))->menuAction()->setEnabled(ventanas > 0);
+  ActualizarFuentes();
   ventanasVistas_ = ventanas;
 }
 
@@ -1138,4 +1156,384 @@ void TfrmPrincipal::ModificarInstitucion() {
     Estado(kListo);
   }
   TfrmAsistenteInstitucional::Ejecutar();
+}
+
+// ---- commands
+
+namespace {
+
+const QString kCerrarAsistente = QStringLiteral(
+    "Es necesario cerrar las presentaciones abiertas antes de iniciar este asistente.");
+const QString kCerrarOperacion =
+    QStringLiteral("Es necesario cerrar las presentaciones abiertas para realizar esta operación.");
+constexpr int kFuenteMinima = 4;
+constexpr int kFuenteMaxima = 20;
+constexpr int kPasoFuente = 2;
+
+// A refusal as the program's logged message of kind 0.
+void avisoRegistrado(const QString& texto) {
+  qv::qvMensaje(texto, qv::mtInformacion);
+}
+
+// A refusal in the plain "Información" box, not logged.
+void avisoInformacion(const QString& texto) {
+  qv::qvCuadroMensaje(texto, QStringLiteral("Información"), qv::MB_OK | qv::MB_ICONINFORMATION);
+}
+
+void estado(const QString& texto) {
+  if (frmPrincipal) frmPrincipal->Estado(texto);
+}
+
+// A long step: the hourglass and its status while it runs, the cursor and "Listo" back
+// afterwards, whatever the outcome.
+class TPaso {
+ public:
+  explicit TPaso(const QString& texto) { estado(texto); }
+  ~TPaso() { estado(kListo); }
+  TPaso(const TPaso&) = delete;
+  TPaso& operator=(const TPaso&) = delete;
+
+ private:
+  qv::TqvRelojArena reloj_;
+};
+
+// The presentation listings, loaded for a command and closed at its end, whatever the outcome.
+class TListados {
+ public:
+  explicit TListados(bool soloCompletadas) { dmCliente->CargarPresentaciones(soloCompletadas); }
+  ~TListados() {
+    if (dmCliente) dmCliente->CerrarPresentaciones();
+  }
+  TListados(const TListados&) = delete;
+  TListados& operator=(const TListados&) = delete;
+};
+
+// The global module list goes at the end of a command, whatever the outcome.
+class TListaGlobal {
+ public:
+  TListaGlobal() = default;
+  ~TListaGlobal() { TfrmPrincipal::LiberarListaGlobal(); }
+  TListaGlobal(const TListaGlobal&) = delete;
+  TListaGlobal& operator=(const TListaGlobal&) = delete;
+};
+
+QString campo(TDataSet& datos, const char* nombre) {
+  return datos.FieldByName(QString::fromLatin1(nombre))->AsString();
+}
+
+// The database of the chosen academic unit.
+QString baseElegida() {
+  return campo(*dmCliente->nxqListadoUAs, "Esquema");
+}
+
+// Each "*.ext" of a Qt filter matched in any case ("*.[fF][gG][uU]32").
+QString filtroSinMayusculas(const QString& filtro) {
+  static const QRegularExpression patron(QStringLiteral("\\*\\.([^ ;)]+)"));
+  QString resultado;
+  qsizetype desde = 0;
+  for (const QRegularExpressionMatch& m : patron.globalMatch(filtro)) {
+    resultado += filtro.mid(desde, m.capturedStart(1) - desde);
+    for (const QChar c : m.captured(1)) {
+      const QChar minuscula = c.toLower(), mayuscula = c.toUpper();
+      resultado +=
+          minuscula == mayuscula ? QString(c) : QStringLiteral("[%1%2]").arg(minuscula, mayuscula);
+    }
+    desde = m.capturedEnd(1);
+  }
+  return resultado + filtro.mid(desde);
+}
+
+// dlgAbrir and dlgExportar: a file dialog with the extension as default and the filter of its
+// kind, matched in any case.
+void prepararDialogo(QFileDialog& dialogo, const QString& extension, const QString& filtro) {
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setOption(QFileDialog::HideNameFilterDetails);
+  dialogo.setSizeGripEnabled(true);
+  dialogo.setDefaultSuffix(extension);
+  dialogo.setNameFilter(filtroSinMayusculas(qv::qvFiltroQt(filtro)));
+}
+
+// The files chosen in dlgAbrir (several only when varios); none when cancelled.
+QStringList elegirArchivos(const QString& extension, const QString& filtro, bool varios = false) {
+  QFileDialog dlgAbrir(frmPrincipal, QStringLiteral("Seleccionar archivo"));
+  prepararDialogo(dlgAbrir, extension, filtro);
+  dlgAbrir.setAcceptMode(QFileDialog::AcceptOpen);
+  dlgAbrir.setFileMode(varios ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (qv::qvEjecutarDialogo(dlgAbrir) != QDialog::Accepted) return {};
+  return dlgAbrir.selectedFiles();
+}
+
+// The file chosen in dlgExportar for the proposed name; empty when cancelled.
+QString elegirDestino(const QString& extension, const QString& filtro, const QString& propuesto) {
+  QFileDialog dlgExportar(frmPrincipal);
+  prepararDialogo(dlgExportar, extension, filtro);
+  dlgExportar.setAcceptMode(QFileDialog::AcceptSave);
+  dlgExportar.setFileMode(QFileDialog::AnyFile);
+  dlgExportar.selectFile(TfrmPrincipal::NombreArchivoPropuesto(propuesto));
+  if (qv::qvEjecutarDialogo(dlgExportar) != QDialog::Accepted ||
+      dlgExportar.selectedFiles().isEmpty())
+    return {};
+  return dlgExportar.selectedFiles().constFirst();
+}
+
+TfrmPresentacion* presentacionReal(QMdiSubWindow* ventana) {
+  return dynamic_cast<TfrmPresentacion*>(ventana);
+}
+
+}  // namespace
+
+QString TfrmPrincipal::NombreArchivoPropuesto(const QString& nombre) {
+  QString propuesto = nombre;
+  for (QChar& c : propuesto)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+      c = QLatin1Char('-');
+  return propuesto;
+}
+
+void TfrmPrincipal::AbrirPresentacion() {
+  {
+    const TPaso paso(QStringLiteral("Cargando presentaciones..."));
+    dmCliente->CargarPresentaciones(false);
+  }
+  int carrera = 0;
+  if (!TfrmAbrirPresentacionUA::Abrir(carrera)) return;
+  // The listings stay open: the presentation window's programme combo reads them.
+  if (carrera != 0)
+    AbrirCarrera(baseElegida(), carrera);
+  else
+    AbrirUnidadAcademica(baseElegida());
+}
+
+void TfrmPrincipal::EliminarUnidadAcademica() {
+  if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
+  const TListados listados(false);
+  TfrmAbrirPresentacionUA::EliminarUA();
+}
+
+void TfrmPrincipal::EliminarCarrera() {
+  if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
+  const TListados listados(false);
+  TfrmAbrirPresentacionUA::EliminarCarrera();
+}
+
+void TfrmPrincipal::GenerarDiscos() {
+  if (HayPresentaciones()) return avisoRegistrado(kCerrarAsistente);
+  {
+    const TPaso paso(QStringLiteral("Accediendo a datos..."));
+    dmCliente->CargarPresentaciones(true);
+  }
+  struct Liberar {
+    ~Liberar() {
+      const TPaso paso(QStringLiteral("Liberando tablas..."));
+      LiberarListaGlobal();
+      if (dmCliente) {
+        dmCliente->nxqListadoCarreras->SetFilter({});
+        dmCliente->nxqListadoCarreras->SetFiltered(false);
+      }
+    }
+  } liberar;
+  TfrmGenDiscosCarga::Ejecutar();
+}
+
+QString TfrmPrincipal::NombreImportacionUA(const QString& archivo) {
+  const QString base = TfrmProgreso::BaseImportada(archivo);
+  const QString nombre = base.mid(TfrmProgreso::BaseImportada({}).size());
+  // Letters the server keeps as data (accents and the like) are allowed: only the empty name,
+  // "_" and the reserved words are refused, as the rule of database names words them.
+  QString comparable = nombre;
+  for (QChar& c : comparable)
+    if (c != QLatin1Char('_') && c != QLatin1Char(' ') &&
+        !(c.unicode() < 128 && c.isLetterOrNumber()))
+      c = QLatin1Char('0');
+  if (const QString motivo = qv::qvValidarEsquema(comparable, false); !motivo.isEmpty()) {
+    avisoRegistrado(motivo);
+    return {};
+  }
+  TdmClienteConsulta& esquemas = *dmCliente->nxqEsquemas;
+  if (esquemas.Active())
+    esquemas.Refresh();
+  else
+    esquemas.Open();
+  if (esquemas.Locate(QStringLiteral("Esquema"), base, loCaseInsensitive)) {
+    avisoRegistrado(qv::qvNexusErrorDescripcion(10009));
+    return {};
+  }
+  return nombre;
+}
+
+void TfrmPrincipal::ImportarUA() {
+  const QStringList archivos = elegirArchivos(qv::qvExtensionUA(), qv::qvFiltroUA());
+  if (archivos.isEmpty() || NombreImportacionUA(archivos.constFirst()).isEmpty()) return;
+  TfrmProgreso::ImportarUA(archivos.constFirst());
+}
+
+void TfrmPrincipal::ImportarCarrera() {
+  if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
+  const QStringList archivos = elegirArchivos(qv::qvExtensionCarrera(), qv::qvFiltroCarrera());
+  if (archivos.isEmpty()) return;
+  const TListados listados(false);
+  if (!TfrmAbrirPresentacionUA::SeleccionarUACarrera()) return;
+  const QString base = baseElegida();
+  if (PresentacionAbierta(base)) return;
+  TfrmProgreso::ImportarCarrera(base, archivos.constFirst());
+}
+
+void TfrmPrincipal::ImportarFichas() {
+  if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
+  const QStringList archivos =
+      elegirArchivos(qv::qvExtensionFicha(), qv::qvFiltroFichaImportar(), true);
+  if (archivos.isEmpty()) return;
+  const TListados listados(false);
+  if (!TfrmAbrirPresentacionUA::SeleccionarUAFicha()) return;
+  const QString base = baseElegida();
+  if (PresentacionAbierta(base)) return;
+  // One progress window a file: a failing file is reported and the next one still runs.
+  for (const QString& archivo : archivos) TfrmProgreso::ImportarFicha(base, archivo);
+}
+
+void TfrmPrincipal::ExportarUA() {
+  const TListados listados(false);
+  if (!TfrmAbrirPresentacionUA::ExportarUA()) return;
+  const QString base = baseElegida();
+  const QString archivo =
+      elegirDestino(qv::qvExtensionUA(), qv::qvFiltroUA(),
+                    campo(*dmCliente->nxqListadoUAs, "cNombreEsquema").trimmed() +
+                        QLatin1Char('.') + qv::qvExtensionUA());
+  if (archivo.isEmpty() || PresentacionAbierta(base)) return;
+  TfrmProgreso::ExportarUA(base, archivo);
+}
+
+void TfrmPrincipal::ExportarCarrera() {
+  const TListados listados(true);
+  if (!TfrmAbrirPresentacionUA::ExportarCarrera()) return;
+  const QString base = baseElegida();
+  TDataSet& carreras = *dmCliente->nxqListadoCarreras;
+  const int carrera = carreras.FieldByName(QStringLiteral("idCarreras"))->AsInteger();
+  const QString archivo = elegirDestino(
+      qv::qvExtensionCarrera(), qv::qvFiltroCarrera(),
+      campo(carreras, "Carrera").trimmed() + QLatin1Char('.') + qv::qvExtensionCarrera());
+  if (archivo.isEmpty() || PresentacionAbierta(base)) return;
+  TfrmProgreso::ExportarCarrera(base, carrera, archivo);
+}
+
+void TfrmPrincipal::ExportarFicha() {
+  const TListados listados(false);
+  if (!TfrmAbrirPresentacionUA::SeleccionarUAFicha()) return;
+  const QString base = baseElegida();
+  if (PresentacionAbierta(base)) return;
+  int docente = 0;
+  QString propuesto;
+  {
+    const TListaGlobal global;
+    {
+      const TPaso paso(QStringLiteral("Cargando lista de docentes..."));
+      qvCrearListaModulosGlobal().CrearModulosPresentacion(base);
+    }
+    TqvListaModulos& lista = *qvListaModulosGlobal();
+    if (!TfrmSeleccionarDocentes::Ejecutar(lista)) return;
+    auto* docentes = dynamic_cast<TDataSet*>(
+        qvComponente(*lista.ModuloCuerpoAcademico(), QStringLiteral("nxqSeleccionarDocentes")));
+    docente = docentes->FieldByName(QStringLiteral("idDocentes"))->AsInteger();
+    propuesto =
+        (campo(*docentes, "Apellido").toUpper() + QLatin1Char(' ') + campo(*docentes, "Nombre"))
+            .trimmed() +
+        QLatin1Char('.') + qv::qvExtensionFicha();
+  }
+  const QString archivo =
+      elegirDestino(qv::qvExtensionFicha(), qv::qvFiltroFichaExportar(), propuesto);
+  if (archivo.isEmpty()) return;
+  TfrmProgreso::ExportarFicha(base, docente, archivo);
+}
+
+void TfrmPrincipal::ActualizarDatos() {
+  IVentanaPresentacion* presentacion = PresentacionActiva();
+  if (!presentacion || !presentacion->PublicarEdiciones()) return;
+  TfrmPresentacion* ventana = presentacionReal(mdiArea->currentSubWindow());
+  qv::TqvRelojArena reloj;
+  TfrmSplash::Estado(
+      QStringLiteral("Actualizando información. Espere unos instantes por favor..."));
+  const QColor color = QApplication::palette().color(QPalette::Base);
+  TfrmSplash::Mostrar(color, color);
+  struct Ocultar {
+    QProgressBar* progreso;
+    ~Ocultar() {
+      progreso->hide();
+      TfrmSplash::Ocultar();
+      TfrmSplash::Estado({});
+    }
+  } ocultar{prgCarga};
+  if (!ventana || !ventana->Administrador()) return;
+  if (plx::TplxEdificador* abierto = ventana->Administrador()->EdificadorActivo()) {
+    abierto->GetPresentador().CerrarTablas();
+    abierto->GetPresentador().CargarTablas();
+  }
+}
+
+void TfrmPrincipal::ActualizarFuentes() {
+  const TfrmPresentacion* ventana = presentacionReal(mdiArea->currentSubWindow());
+  const int tamanio = ventana ? ventana->plxPlantilla->FuenteGeneral().GetSize() : 0;
+  const bool hay = HayPresentaciones();
+  Accion(QStringLiteral("actAgrandarFuente"))
+      ->setEnabled(hay && (!ventana || tamanio + kPasoFuente <= kFuenteMaxima));
+  Accion(QStringLiteral("actReducirFuente"))
+      ->setEnabled(hay && (!ventana || tamanio - kPasoFuente >= kFuenteMinima));
+}
+
+void TfrmPrincipal::AgrandarFuente() {
+  if (TfrmPresentacion* ventana = presentacionReal(mdiArea->currentSubWindow())) {
+    plx::TPlantillaFuenteGeneral& fuente = ventana->plxPlantilla->FuenteGeneral();
+    if (fuente.GetSize() + kPasoFuente <= kFuenteMaxima)
+      fuente.SetSize(fuente.GetSize() + kPasoFuente);
+  }
+  ActualizarFuentes();
+}
+
+void TfrmPrincipal::ReducirFuente() {
+  if (TfrmPresentacion* ventana = presentacionReal(mdiArea->currentSubWindow())) {
+    plx::TPlantillaFuenteGeneral& fuente = ventana->plxPlantilla->FuenteGeneral();
+    if (fuente.GetSize() - kPasoFuente >= kFuenteMinima)
+      fuente.SetSize(fuente.GetSize() - kPasoFuente);
+  }
+  ActualizarFuentes();
+}
+
+// The windows leave their maximised or minimised state first: a maximised window would take the
+// others along.
+void TfrmPrincipal::Mosaico(bool horizontal) {
+  const QList<QMdiSubWindow*> ventanas = mdiArea->subWindowList();
+  for (QMdiSubWindow* ventana : ventanas) ventana->showNormal();
+  const QSize area = mdiArea->viewport()->size();
+  const int total = horizontal ? area.height() : area.width();
+  int desde = 0;
+  for (int i = 0; i < ventanas.size(); ++i) {
+    const int parte = (total - desde) / int(ventanas.size() - i);
+    ventanas[i]->setGeometry(horizontal ? QRect(0, desde, area.width(), parte)
+                                        : QRect(desde, 0, parte, area.height()));
+    desde += parte;
+  }
+}
+
+void TfrmPrincipal::ImprimirPresentacion() {
+  TfrmImprimir::Ejecutar();
+}
+
+void TfrmPrincipal::ConfigurarImpresora() {
+  QPrintDialog dlgImpresora(&rp::frxImpresora(), this);
+  qv::qvEjecutarDialogo(dlgImpresora);
+}
+
+bool TfrmPrincipal::VerificarPresentacionCarrera() {
+  const TfrmPresentacion* ventana = presentacionReal(mdiArea->currentSubWindow());
+  if (ventana && !ventana->VistaInstitucional()) return true;
+  avisoRegistrado(QStringLiteral(
+      "Deberá abrir primero una presentación por carrera para poder realizar esta acción."));
+  return false;
+}
+
+void TfrmPrincipal::ReporteIndicadores(int numero) {
+  if (!VerificarPresentacionCarrera()) return;
+  TqvListaModulos* lista = PresentacionActiva()->ListaModulos();
+  if (!lista) return;
+  const std::unique_ptr<TdmReporteIndicadores> modulo(CrearModuloReporteIndicadores(*lista));
+  modulo->MostrarReporte(numero);
 }

@@ -38,6 +38,8 @@ class IVentanaPresentacion {
   virtual void AplicarPreferencias() = 0;
   // Drops the edit in progress: closing then posts nothing (the reconnection, the ending).
   virtual void DescartarEdicion() {}
+  // Posts the edits in progress; false, after the error was handled, when one is refused.
+  virtual bool PublicarEdiciones() { return true; }
 };
 
 // The grid style sheet "Windows Standard" of the presentation chooser's grids (colours in
@@ -141,27 +143,45 @@ class TfrmPrincipal : public QMainWindow {
   // The academic-unit wizard, refused while a presentation window is open.
   void NuevaUnidadAcademica();
   void NuevaCarrera();
-  void AbrirPresentacion() {}
+  void AbrirPresentacion();
   void ModificarInstitucion();
   void ModificarUnidadAcademica() {}
   void ModificarCarrera();
-  void EliminarUnidadAcademica() {}
-  void EliminarCarrera() {}
-  void GenerarDiscos() {}
+  void EliminarUnidadAcademica();
+  void EliminarCarrera();
+  void GenerarDiscos();
   // The annexes of the active presentation window's view.
   void AdjuntarAnexos();
-  void ImportarUA() {}
-  void ImportarCarrera() {}
-  void ImportarFichas() {}
-  void ExportarUA() {}
-  void ExportarCarrera() {}
-  void ExportarFicha() {}
-  void ActualizarDatos() {}
-  void AgrandarFuente() {}
-  void ReducirFuente() {}
-  void ImprimirPresentacion() {}
-  void ConfigurarImpresora() {}
-  void ReporteIndicadores(int /*numero*/) {}
+  void ImportarUA();
+  void ImportarCarrera();
+  void ImportarFichas();
+  void ExportarUA();
+  void ExportarCarrera();
+  void ExportarFicha();
+  // Posts the active window's edits, then reads its open sheet's data sets anew; a refused post
+  // reloads nothing.
+  void ActualizarDatos();
+  // The active window's font by 2 points, within 4 and 20.
+  void AgrandarFuente();
+  void ReducirFuente();
+  void ImprimirPresentacion();
+  // The printer set-up: the report layer's printer, from which later prints start.
+  void ConfigurarImpresora();
+  // Report n of the active programme window in its preview.
+  void ReporteIndicadores(int numero);
+  // False, after its message, when the active window shows the institutional view.
+  bool VerificarPresentacionCarrera();
+  // The font commands enabled by the active window's size.
+  void ActualizarFuentes();
+  // "&Mosaico horizontal" (horizontal): the windows stacked at full width; "M&osaico vertical":
+  // side by side at full height.
+  void Mosaico(bool horizontal);
+
+  // The name an academic-unit file is imported under, trimmed; empty after the message that
+  // refuses it (an empty name, "_", a reserved word, or a database of that name, ignoring case).
+  static QString NombreImportacionUA(const QString& archivo);
+  // A proposed file name: "/", "\" and control characters become "-".
+  static QString NombreArchivoPropuesto(const QString& nombre);
 
  protected:
   bool event(QEvent* evento) override;

@@ -37,13 +37,14 @@ class TfrmProgreso : public QDialog {
   // program's handler of unhandled exceptions.
   static void ImportarFicha(const QString& base, const QString& archivo);
   static void ImportarCarrera(const QString& base, const QString& archivo);
-  // Into the database named by the file: "USR_32_" + the file's name up to its first point.
+  // Into the database named by the file (BaseImportada).
   static void ImportarUA(const QString& archivo);
   static void ExportarUA(const QString& base, const QString& archivo);
   static void ExportarCarrera(const QString& base, int carrera, const QString& archivo);
   static void ExportarFicha(const QString& base, int docente, const QString& archivo);
 
-  // The database an academic-unit file is imported into.
+  // The database an academic-unit file is imported into: "USR_32_" + the file's name up to its
+  // first point, trimmed.
   static QString BaseImportada(const QString& archivo);
 
   // The window of one operation; it starts the operation once shown.

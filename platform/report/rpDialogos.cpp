@@ -101,4 +101,23 @@ TfrxDialogos& frxDialogos() {
   return dialogos;
 }
 
+QPrinter& frxImpresora() {
+  // Made on first use, after the application object, and kept for the whole run.
+  static QPrinter* const impresora = new QPrinter(QPrinter::HighResolution);
+  return *impresora;
+}
+
+void frxPartirDeImpresora(QPrinter& impresora) {
+  const QPrinter& elegida = frxImpresora();
+  if (elegida.outputFormat() == QPrinter::PdfFormat) {
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(elegida.outputFileName());
+  } else {
+    impresora.setPrinterName(elegida.printerName());
+  }
+  impresora.setCopyCount(elegida.copyCount());
+  impresora.setColorMode(elegida.colorMode());
+  impresora.setDuplex(elegida.duplex());
+}
+
 }  // namespace rp

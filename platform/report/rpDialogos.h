@@ -33,4 +33,9 @@ struct TfrxDialogos {
 // The dialogs in use; the defaults are the real dialogs. Tests replace members.
 TfrxDialogos& frxDialogos();
 
+// The run's printer: the printer set-up edits it, and every print starts from its choice.
+QPrinter& frxImpresora();
+// Gives a new print the run printer's choice: printer or file, copies, colour and duplex.
+void frxPartirDeImpresora(QPrinter& impresora);
+
 }  // namespace rp

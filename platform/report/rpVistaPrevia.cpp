@@ -189,6 +189,7 @@ bool TfrxPreviewForm::Buscar(const QString& texto) {
 void TfrxPreviewForm::Imprimir() {
   if (Paginas() == 0) return;
   QPrinter impresora(QPrinter::HighResolution);
+  frxPartirDeImpresora(impresora);
   impresora.setDocName(windowTitle());
   impresora.setPageLayout(frxDisposicion(informe_.PreparedPages.Paginas[pagina_]));
   impresora.setFromTo(1, Paginas());

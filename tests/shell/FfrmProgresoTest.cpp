@@ -164,6 +164,7 @@ TEST(ProgresoBase, LaBaseImportadaTomaElNombreHastaSuPrimerPunto) {
       {"/home/ana/Facultad.fgu", "USR_32_Facultad"},
       {"Facultad.de.Medicina.fgu", "USR_32_Facultad"},
       {"/a.b/Sin punto", "USR_32_Sin punto"},
+      {"/a.b/ Sur .fgu32", "USR_32_Sur"},
   };
   for (const auto& [archivo, base] : casos)
     EXPECT_EQ(TfrmProgreso::BaseImportada(QString::fromUtf8(archivo)), QString::fromUtf8(base));
