@@ -42,13 +42,17 @@
 #include "core/qvRelojArena.h"
 #include "core/qvShell.h"
 #include "core/qvSistema.h"
+#include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxEstilo.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmAdjuntarAnexos.h"
+#include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmAsistenteInstitucional.h"
+#include "shell/FfrmCarrerasGradoAgregarModificar.h"
+#include "shell/FfrmModificarUA.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
@@ -1104,4 +1108,31 @@ void TfrmPrincipal::ModificarInstitucion() {
     Estado(kListo);
   }
   TfrmAsistenteInstitucional::Ejecutar();
+}
+
+void TfrmPrincipal::ModificarUnidadAcademica() {
+  dmCliente->CargarPresentaciones(false);
+  const auto cerrar = qScopeGuard([this] {
+    dmCliente->CerrarPresentaciones();
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Cerrando tablas..."));
+    LiberarListaGlobal();
+    Estado(kListo);
+  });
+  if (!TfrmAbrirPresentacionUA::ModificarUA()) return;
+  const QString base =
+      dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
+  if (PresentacionAbierta(base)) return;
+  TqvListaModulos& lista = qvCrearListaModulosGlobal();
+  {
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Creando tablas..."));
+    lista.CrearModulosPresentacion(base);
+    dmCliente->Consulta(QStringLiteral("nxqInstitucionesUniversitarias"))->Open();
+    TDataSet& unidades =
+        qvEstructuraGobierno(lista).DataSet(QStringLiteral("nxqUnidadesAcademicas"));
+    if (!unidades.Active()) unidades.Open();
+    Estado(kListo);
+  }
+  TfrmModificarUA::Ejecutar(lista);
 }

@@ -26,11 +26,13 @@
 #include "shell/FfrmSeleccionarInstitucion.h"
 #include "tests/session/ClienteServidor.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/Teclado.h"
 
 namespace {
 
 using W = TfrmAsistenteInstitucional;
 using S = TfrmSeleccionarInstitucion;
+using prueba::escribir;
 using prueba::q;
 
 const char* const kLlenos =
@@ -38,19 +40,6 @@ const char* const kLlenos =
     "CorreoElectronico";
 
 // Types into a data-aware edit as a person does, the focus staying in it.
-void teclear(QWidget* control, const QString& texto) {
-  for (const QChar letra : texto)
-    QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(letra), Qt::NoModifier);
-}
-
-void escribir(QLineEdit* edit, const QString& texto) {
-  edit->setFocus();
-  edit->selectAll();
-  if (texto.isEmpty())
-    QTest::keyClick(edit, Qt::Key_Delete);
-  else
-    teclear(edit, texto);
-}
 
 class Institucion : public ::testing::Test {
  protected:
@@ -273,7 +262,7 @@ TEST_F(Institucion, FinalizarGuardaLaFilaYLaSiguienteVezLaEdita) {
     emit w.cmbProvincia->activated(w.cmbProvincia->currentIndex());
     w.next();
     w.mmMisionInstitucional->setFocus();
-    teclear(w.mmMisionInstitucional, QStringLiteral("Enseñar"));
+    w.mmMisionInstitucional->insertPlainText(QStringLiteral("Enseñar"));
     w.next();
     EXPECT_FALSE(w.button(QWizard::BackButton)->isEnabled());
     EXPECT_FALSE(w.button(QWizard::CancelButton)->isVisible());
