@@ -192,6 +192,23 @@ TEST_F(Institucion, LosRequeridosSeRevisanEnOrdenConSuMensajeYFoco) {
             (prueba::Filas{{"5", "Original", "12", "Córdoba", "5000", "4331", "info@unc.edu"}}));
 }
 
+// A record without university shows none (not whichever row the list stands on) and cannot
+// leave the first page.
+TEST_F(Institucion, SinUniversidadNoMuestraNingunaYNoAvanza) {
+  sql(std::string("INSERT INTO sis_32.InstitucionDatosGenerales (") + kLlenos +
+      ") VALUES (NULL, 'Mitre', '12', 'Córdoba', '5000', '4331', 'info@unc.edu')");
+  EXPECT_FALSE(ejecutar([&](W& w) {
+    EXPECT_EQ(w.edtInstitucion->text(), QString());
+    w.next();
+    w.next();
+    EXPECT_EQ(w.currentId(), W::Pagina1);
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("Información: Por favor seleccione la "
+                                                   "Institución Universitaria que realizará la "
+                                                   "presentación.")});
+    w.Terminar(QDialog::Rejected);
+  }));
+}
+
 // The optional fields and the other pages have no checks: a record with the required fields
 // alone goes to the end.
 TEST_F(Institucion, UnaCalleEscritaSinSalirDelCampoCuenta) {
