@@ -196,6 +196,10 @@ TEST_F(ModificarUA, CancelarTrasCambiarCarrerasDeshaceTodoSinPreguntar) {
                 "Confirmación: ¿Está seguro que desea eliminar la carrera seleccionada?")});
   EXPECT_EQ(carreras(), (QStringList{"Kinesiología/2026/false", "Medicina/2026/false"}));
   EXPECT_FALSE(base().InTransaction());
+  // No edit is left behind either.
+  for (const char* d : {"nxqUnidadesAcademicas", "nxqInformacionInstitucional"})
+    EXPECT_EQ(eg->DataSet(QLatin1String(d)).State(), dsBrowse) << d;
+  EXPECT_EQ(lista.ModuloSolicitudes()->nxqInformacionPresentacion->State(), dsBrowse);
 }
 
 // A changed name asks before cancelling; No keeps the dialog open.
