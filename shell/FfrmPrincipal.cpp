@@ -51,6 +51,7 @@
 #include "datamodel/FdmConvocatoria.h"
 #include "datamodel/FdmReporteIndicadores.h"
 #include "framework/plxEdificador.h"
+#include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxPlantilla.h"
 #include "platform/report/rpDialogos.h"
@@ -66,6 +67,8 @@
 #include "shell/FfrmAsistenteInstitucional.h"
 #include "shell/FfrmAsistenteGenerarDiscosCarga.h"
 #include "shell/FfrmImprimir.h"
+#include "shell/FfrmCarrerasGradoAgregarModificar.h"
+#include "shell/FfrmModificarUA.h"
 #include "shell/FfrmPreferencias.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmProgreso.h"
@@ -1536,4 +1539,31 @@ void TfrmPrincipal::ReporteIndicadores(int numero) {
   if (!lista) return;
   const std::unique_ptr<TdmReporteIndicadores> modulo(CrearModuloReporteIndicadores(*lista));
   modulo->MostrarReporte(numero);
+}
+
+void TfrmPrincipal::ModificarUnidadAcademica() {
+  dmCliente->CargarPresentaciones(false);
+  const auto cerrar = qScopeGuard([this] {
+    dmCliente->CerrarPresentaciones();
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Cerrando tablas..."));
+    LiberarListaGlobal();
+    Estado(kListo);
+  });
+  if (!TfrmAbrirPresentacionUA::ModificarUA()) return;
+  const QString base =
+      dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
+  if (PresentacionAbierta(base)) return;
+  TqvListaModulos& lista = qvCrearListaModulosGlobal();
+  {
+    qv::TqvRelojArena reloj;
+    Estado(QStringLiteral("Creando tablas..."));
+    lista.CrearModulosPresentacion(base);
+    dmCliente->Consulta(QStringLiteral("nxqInstitucionesUniversitarias"))->Open();
+    TDataSet& unidades =
+        qvEstructuraGobierno(lista).DataSet(QStringLiteral("nxqUnidadesAcademicas"));
+    if (!unidades.Active()) unidades.Open();
+    Estado(kListo);
+  }
+  TfrmModificarUA::Ejecutar(lista);
 }

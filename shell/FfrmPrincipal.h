@@ -145,7 +145,7 @@ class TfrmPrincipal : public QMainWindow {
   void NuevaCarrera();
   void AbrirPresentacion();
   void ModificarInstitucion();
-  void ModificarUnidadAcademica() {}
+  void ModificarUnidadAcademica();
   void ModificarCarrera();
   void EliminarUnidadAcademica();
   void EliminarCarrera();

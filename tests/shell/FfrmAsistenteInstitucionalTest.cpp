@@ -26,11 +26,13 @@
 #include "shell/FfrmSeleccionarInstitucion.h"
 #include "tests/session/ClienteServidor.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/Teclado.h"
 
 namespace {
 
 using W = TfrmAsistenteInstitucional;
 using S = TfrmSeleccionarInstitucion;
+using prueba::escribir;
 using prueba::q;
 
 const char* const kLlenos =
@@ -38,19 +40,6 @@ const char* const kLlenos =
     "CorreoElectronico";
 
 // Types into a data-aware edit as a person does, the focus staying in it.
-void teclear(QWidget* control, const QString& texto) {
-  for (const QChar letra : texto)
-    QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(letra), Qt::NoModifier);
-}
-
-void escribir(QLineEdit* edit, const QString& texto) {
-  edit->setFocus();
-  edit->selectAll();
-  if (texto.isEmpty())
-    QTest::keyClick(edit, Qt::Key_Delete);
-  else
-    teclear(edit, texto);
-}
 
 class Institucion : public ::testing::Test {
  protected:
@@ -203,6 +192,23 @@ TEST_F(Institucion, LosRequeridosSeRevisanEnOrdenConSuMensajeYFoco) {
             (prueba::Filas{{"5", "Original", "12", "Córdoba", "5000", "4331", "info@unc.edu"}}));
 }
 
+// A record without university shows none (not whichever row the list stands on) and cannot
+// leave the first page.
+TEST_F(Institucion, SinUniversidadNoMuestraNingunaYNoAvanza) {
+  sql(std::string("INSERT INTO sis_32.InstitucionDatosGenerales (") + kLlenos +
+      ") VALUES (NULL, 'Mitre', '12', 'Córdoba', '5000', '4331', 'info@unc.edu')");
+  EXPECT_FALSE(ejecutar([&](W& w) {
+    EXPECT_EQ(w.edtInstitucion->text(), QString());
+    w.next();
+    w.next();
+    EXPECT_EQ(w.currentId(), W::Pagina1);
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("Información: Por favor seleccione la "
+                                                   "Institución Universitaria que realizará la "
+                                                   "presentación.")});
+    w.Terminar(QDialog::Rejected);
+  }));
+}
+
 // The optional fields and the other pages have no checks: a record with the required fields
 // alone goes to the end.
 TEST_F(Institucion, UnaCalleEscritaSinSalirDelCampoCuenta) {
@@ -273,7 +279,7 @@ TEST_F(Institucion, FinalizarGuardaLaFilaYLaSiguienteVezLaEdita) {
     emit w.cmbProvincia->activated(w.cmbProvincia->currentIndex());
     w.next();
     w.mmMisionInstitucional->setFocus();
-    teclear(w.mmMisionInstitucional, QStringLiteral("Enseñar"));
+    w.mmMisionInstitucional->insertPlainText(QStringLiteral("Enseñar"));
     w.next();
     EXPECT_FALSE(w.button(QWizard::BackButton)->isEnabled());
     EXPECT_FALSE(w.button(QWizard::CancelButton)->isVisible());
