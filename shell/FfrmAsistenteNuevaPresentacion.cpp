@@ -71,25 +71,6 @@ void informar(const QString& texto) {
   qv::qvCuadroMensaje(texto, QStringLiteral("Información"), qv::MB_OK | qv::MB_ICONINFORMATION);
 }
 
-// Frees the global module list as the command ends, whatever the way.
-class TLiberarListaGlobal {
- public:
-  explicit TLiberarListaGlobal(TfrmPrincipal& principal) : principal_(principal) {}
-  ~TLiberarListaGlobal() {
-    qv::qvProteger([this] {
-      const qv::TqvRelojArena reloj;
-      principal_.Estado(QStringLiteral("Cerrando tablas..."));
-      TfrmPrincipal::LiberarListaGlobal();
-      principal_.Estado(kListo);
-    });
-  }
-  TLiberarListaGlobal(const TLiberarListaGlobal&) = delete;
-  TLiberarListaGlobal& operator=(const TLiberarListaGlobal&) = delete;
-
- private:
-  TfrmPrincipal& principal_;
-};
-
 TdmEstructuraGobierno& gobiernoDe(const TqvListaModulos& lista) {
   auto* gobierno = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
   if (!gobierno)
@@ -725,7 +706,7 @@ void qvNuevaCarrera(TfrmPrincipal& principal) {
       dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
   int carrera = 0;
   {
-    const TLiberarListaGlobal liberar(principal);
+    const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas..."));
     if (W::Nueva(base))
       if (TqvListaModulos* lista = qvListaModulosGlobal())
         carrera = gobiernoDe(*lista)
@@ -742,18 +723,13 @@ void qvNuevaCarrera(TfrmPrincipal& principal) {
 }
 
 void qvModificarCarrera(TfrmPrincipal& principal) {
-  dmCliente->CargarPresentaciones(true);
-  struct CerrarListados {
-    ~CerrarListados() {
-      qv::qvProteger([] { dmCliente->CerrarPresentaciones(); });
-    }
-  } cerrar;
+  const TListadosPresentaciones listados(true);
   if (!TfrmAbrirPresentacionUA::ModificarCarrera()) return;
   const TdmClienteConsulta& listado = *dmCliente->nxqListadoCarreras;
   const QString base = listado.FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
   if (principal.PresentacionAbierta(base)) return;
   const int carrera = listado.FieldByName(QStringLiteral("idCarreras"))->AsInteger();
-  const TLiberarListaGlobal liberar(principal);
+  const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas..."));
   {
     const qv::TqvRelojArena reloj;
     principal.Estado(QStringLiteral("Creando tablas..."));

@@ -1007,10 +1007,7 @@ void TfrmPrincipal::AbrirPresentacionUA(const QString& base) {
 
 bool TfrmPrincipal::CompletarCarrera(const QString& base, int carrera) {
   const bool completada = AsistenteCarrera && AsistenteCarrera(base, carrera);
-  qv::TqvRelojArena reloj;
-  Estado(QStringLiteral("Cerrando tablas..."));
-  LiberarListaGlobal();
-  Estado(kListo);
+  { const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas...")); }
   return completada;
 }
 
@@ -1027,6 +1024,32 @@ void TfrmPrincipal::LiberarListaGlobal() {
     lista->LiberarModulos();
     qvLiberarListaModulosGlobal();
   }
+}
+
+TPasoComando::TPasoComando(const QString& texto) {
+  if (frmPrincipal) frmPrincipal->Estado(texto);
+}
+
+TPasoComando::~TPasoComando() {
+  if (frmPrincipal) frmPrincipal->Estado(kListo);
+}
+
+TListadosPresentaciones::TListadosPresentaciones(bool soloCompletadas) {
+  dmCliente->CargarPresentaciones(soloCompletadas);
+}
+
+TListadosPresentaciones::~TListadosPresentaciones() {
+  qv::qvProteger([] {
+    if (dmCliente) dmCliente->CerrarPresentaciones();
+  });
+}
+
+TLiberarListaGlobal::~TLiberarListaGlobal() {
+  qv::qvProteger([this] {
+    if (estado_.isEmpty()) return TfrmPrincipal::LiberarListaGlobal();
+    const TPasoComando paso(estado_);
+    TfrmPrincipal::LiberarListaGlobal();
+  });
 }
 
 // ---- commands wired here
@@ -1119,17 +1142,7 @@ void TfrmPrincipal::NuevaUnidadAcademica() {
     return;
   }
   // Whatever the wizard's outcome, the global list it made goes.
-  struct Liberar {
-    TfrmPrincipal& ventana;
-    ~Liberar() {
-      qv::qvProteger([&] {
-        qv::TqvRelojArena reloj;
-        ventana.Estado(QStringLiteral("Liberando tablas..."));
-        LiberarListaGlobal();
-        ventana.Estado(kListo);
-      });
-    }
-  } liberar{*this};
+  const TLiberarListaGlobal liberar(QStringLiteral("Liberando tablas..."));
   TfrmAsistenteNuevaPresentacionUA::Ejecutar();
 }
 
@@ -1182,43 +1195,6 @@ void avisoRegistrado(const QString& texto) {
 void avisoInformacion(const QString& texto) {
   qv::qvCuadroMensaje(texto, QStringLiteral("Información"), qv::MB_OK | qv::MB_ICONINFORMATION);
 }
-
-void estado(const QString& texto) {
-  if (frmPrincipal) frmPrincipal->Estado(texto);
-}
-
-// A long step: the hourglass and its status while it runs, the cursor and "Listo" back
-// afterwards, whatever the outcome.
-class TPaso {
- public:
-  explicit TPaso(const QString& texto) { estado(texto); }
-  ~TPaso() { estado(kListo); }
-  TPaso(const TPaso&) = delete;
-  TPaso& operator=(const TPaso&) = delete;
-
- private:
-  qv::TqvRelojArena reloj_;
-};
-
-// The presentation listings, loaded for a command and closed at its end, whatever the outcome.
-class TListados {
- public:
-  explicit TListados(bool soloCompletadas) { dmCliente->CargarPresentaciones(soloCompletadas); }
-  ~TListados() {
-    if (dmCliente) dmCliente->CerrarPresentaciones();
-  }
-  TListados(const TListados&) = delete;
-  TListados& operator=(const TListados&) = delete;
-};
-
-// The global module list goes at the end of a command, whatever the outcome.
-class TListaGlobal {
- public:
-  TListaGlobal() = default;
-  ~TListaGlobal() { TfrmPrincipal::LiberarListaGlobal(); }
-  TListaGlobal(const TListaGlobal&) = delete;
-  TListaGlobal& operator=(const TListaGlobal&) = delete;
-};
 
 QString campo(TDataSet& datos, const char* nombre) {
   return datos.FieldByName(QString::fromLatin1(nombre))->AsString();
@@ -1295,7 +1271,7 @@ QString TfrmPrincipal::NombreArchivoPropuesto(const QString& nombre) {
 
 void TfrmPrincipal::AbrirPresentacion() {
   {
-    const TPaso paso(QStringLiteral("Cargando presentaciones..."));
+    const TPasoComando paso(QStringLiteral("Cargando presentaciones..."));
     dmCliente->CargarPresentaciones(false);
   }
   int carrera = 0;
@@ -1309,25 +1285,25 @@ void TfrmPrincipal::AbrirPresentacion() {
 
 void TfrmPrincipal::EliminarUnidadAcademica() {
   if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   TfrmAbrirPresentacionUA::EliminarUA();
 }
 
 void TfrmPrincipal::EliminarCarrera() {
   if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   TfrmAbrirPresentacionUA::EliminarCarrera();
 }
 
 void TfrmPrincipal::GenerarDiscos() {
   if (HayPresentaciones()) return avisoRegistrado(kCerrarAsistente);
   {
-    const TPaso paso(QStringLiteral("Accediendo a datos..."));
+    const TPasoComando paso(QStringLiteral("Accediendo a datos..."));
     dmCliente->CargarPresentaciones(true);
   }
   struct Liberar {
     ~Liberar() {
-      const TPaso paso(QStringLiteral("Liberando tablas..."));
+      const TPasoComando paso(QStringLiteral("Liberando tablas..."));
       LiberarListaGlobal();
       if (dmCliente) {
         dmCliente->nxqListadoCarreras->SetFilter({});
@@ -1374,7 +1350,7 @@ void TfrmPrincipal::ImportarCarrera() {
   if (HayPresentaciones()) return avisoInformacion(kCerrarOperacion);
   const QStringList archivos = elegirArchivos(qv::qvExtensionCarrera(), qv::qvFiltroCarrera());
   if (archivos.isEmpty()) return;
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   if (!TfrmAbrirPresentacionUA::SeleccionarUACarrera()) return;
   const QString base = baseElegida();
   if (PresentacionAbierta(base)) return;
@@ -1386,7 +1362,7 @@ void TfrmPrincipal::ImportarFichas() {
   const QStringList archivos =
       elegirArchivos(qv::qvExtensionFicha(), qv::qvFiltroFichaImportar(), true);
   if (archivos.isEmpty()) return;
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   if (!TfrmAbrirPresentacionUA::SeleccionarUAFicha()) return;
   const QString base = baseElegida();
   if (PresentacionAbierta(base)) return;
@@ -1395,7 +1371,7 @@ void TfrmPrincipal::ImportarFichas() {
 }
 
 void TfrmPrincipal::ExportarUA() {
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   if (!TfrmAbrirPresentacionUA::ExportarUA()) return;
   const QString base = baseElegida();
   const QString archivo =
@@ -1407,7 +1383,7 @@ void TfrmPrincipal::ExportarUA() {
 }
 
 void TfrmPrincipal::ExportarCarrera() {
-  const TListados listados(true);
+  const TListadosPresentaciones listados(true);
   if (!TfrmAbrirPresentacionUA::ExportarCarrera()) return;
   const QString base = baseElegida();
   TDataSet& carreras = *dmCliente->nxqListadoCarreras;
@@ -1420,16 +1396,16 @@ void TfrmPrincipal::ExportarCarrera() {
 }
 
 void TfrmPrincipal::ExportarFicha() {
-  const TListados listados(false);
+  const TListadosPresentaciones listados(false);
   if (!TfrmAbrirPresentacionUA::SeleccionarUAFicha()) return;
   const QString base = baseElegida();
   if (PresentacionAbierta(base)) return;
   int docente = 0;
   QString propuesto;
   {
-    const TListaGlobal global;
+    const TLiberarListaGlobal global;
     {
-      const TPaso paso(QStringLiteral("Cargando lista de docentes..."));
+      const TPasoComando paso(QStringLiteral("Cargando lista de docentes..."));
       qvCrearListaModulosGlobal().CrearModulosPresentacion(base);
     }
     TqvListaModulos& lista = *qvListaModulosGlobal();
@@ -1542,14 +1518,8 @@ void TfrmPrincipal::ReporteIndicadores(int numero) {
 }
 
 void TfrmPrincipal::ModificarUnidadAcademica() {
-  dmCliente->CargarPresentaciones(false);
-  const auto cerrar = qScopeGuard([this] {
-    dmCliente->CerrarPresentaciones();
-    qv::TqvRelojArena reloj;
-    Estado(QStringLiteral("Cerrando tablas..."));
-    LiberarListaGlobal();
-    Estado(kListo);
-  });
+  const TListadosPresentaciones listados(false);
+  const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas..."));
   if (!TfrmAbrirPresentacionUA::ModificarUA()) return;
   const QString base =
       dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "core/qvRelojArena.h"
+
 class QAbstractItemView;
 class QMdiArea;
 class QMdiSubWindow;
@@ -211,6 +213,42 @@ class TfrmPrincipal : public QMainWindow {
   int ventanasVistas_ = 100;
   bool pintado_ = false;
   bool sinPregunta_ = false;
+};
+
+// A long step of a command: the hourglass and the status text while it lives; the cursor and
+// "Listo" back as it goes, whatever the outcome.
+class TPasoComando {
+ public:
+  explicit TPasoComando(const QString& texto);
+  ~TPasoComando();
+  TPasoComando(const TPasoComando&) = delete;
+  TPasoComando& operator=(const TPasoComando&) = delete;
+
+ private:
+  qv::TqvRelojArena reloj_;
+};
+
+// The presentation listings, loaded for a command (every programme or the completed ones only)
+// and closed as it ends, whatever the outcome.
+class TListadosPresentaciones {
+ public:
+  explicit TListadosPresentaciones(bool soloCompletadas);
+  ~TListadosPresentaciones();
+  TListadosPresentaciones(const TListadosPresentaciones&) = delete;
+  TListadosPresentaciones& operator=(const TListadosPresentaciones&) = delete;
+};
+
+// The global module list freed as a command ends, whatever the outcome; with a status text, as
+// a step of its own.
+class TLiberarListaGlobal {
+ public:
+  explicit TLiberarListaGlobal(QString estado = {}) : estado_(std::move(estado)) {}
+  ~TLiberarListaGlobal();
+  TLiberarListaGlobal(const TLiberarListaGlobal&) = delete;
+  TLiberarListaGlobal& operator=(const TLiberarListaGlobal&) = delete;
+
+ private:
+  QString estado_;
 };
 
 // The main window; nullptr while there is none.

@@ -76,14 +76,20 @@ bool TqvAsistente::PuedoCerrar() {
                        qv::mtConfirmacion) == qv::IDYES;
 }
 
+// Finish checks its page first: a refused check keeps the wizard open and its work untouched.
+// The page is checked here once, so the dialog closes past QWizard's own check.
 void TqvAsistente::done(int resultado) {
   if (cerrado_) return;
+  if (resultado == Accepted && !Cerrando && !validateCurrentPage()) return;
   bool puede = false;
   qv::qvProteger([&] { puede = PuedoCerrar(); });
   if (!puede) return;
   cerrado_ = true;
   qv::qvProteger([&] { Cerrar(); });
-  QWizard::done(resultado);
+  if (resultado == Accepted)
+    QDialog::done(resultado);
+  else
+    QWizard::done(resultado);
 }
 
 bool TqvAsistente::validateCurrentPage() {

@@ -176,6 +176,32 @@ TEST(Asistente, SiguienteRechazadoOFallidoQuedaEnLaPagina) {
   EXPECT_EQ(manejados[1], QStringLiteral("EInOutError: Disco lleno"));
 }
 
+// Finish runs the last page's check once: refused, the wizard stays open and nothing of its
+// closing ran; accepted, it closes once.
+TEST(Asistente, FinalizarRechazadoQuedaAbiertoSinCerrar) {
+  Asistente a;
+  a.show();
+  a.next();
+  a.next();
+  ASSERT_EQ(a.currentId(), 2);
+  int chequeos = 0;
+  bool acepta = false;
+  a.siguiente = [&](int) {
+    ++chequeos;
+    return acepta;
+  };
+  a.button(QWizard::FinishButton)->click();
+  EXPECT_TRUE(a.isVisible());
+  EXPECT_EQ(a.cierres, 0);
+  EXPECT_EQ(chequeos, 1);
+  acepta = true;
+  a.button(QWizard::FinishButton)->click();
+  EXPECT_FALSE(a.isVisible());
+  EXPECT_EQ(a.result(), QDialog::Accepted);
+  EXPECT_EQ(a.cierres, 1);
+  EXPECT_EQ(chequeos, 2);
+}
+
 TEST(Asistente, LaFranjaSeMuestraMientrasViveSuGuarda) {
   QWidget padre;
   padre.show();
