@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QButtonGroup>
 #include <QPushButton>
+#include <map>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -23,6 +25,7 @@
 #include "datamodel/FdmConvocatoria.h"
 #include "platform/nx/nxDatabase.h"
 #include "session/FdmSolicitudes.h"
+#include "framework/plxAcciones.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
 #include "framework/plxClasses.h"
@@ -30,6 +33,8 @@
 #include "framework/plxControl.h"
 #include "framework/plxEdificador.h"
 #include "framework/plxNavegador.h"
+#include "framework/plxTexto.h"
+#include "platform/db/DBCtrls.h"
 #include "framework/plxVista.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/qvArranque.h"
@@ -251,7 +256,8 @@ const bool kRecorridos = [] {
 }();
 
 // Sheet numbers of the builders these tests open.
-constexpr int kPunto4 = 4, kPlanesEstudio = 6, kUAPunto6 = 14, kUAPunto9 = 17, kFichaDocente = 19;
+constexpr int kPunto4 = 4, kPlanesEstudio = 6, kUAPunto6 = 14, kUAPunto9 = 17, kFichaDocente = 19,
+              kActividades = 20, kInvestigacion = 22, kLaboratorios = 23, kCentrosAtencion = 24;
 
 // Punto4's containers 101 and 102 follow the duration of the plan the sheet scrolls to: plans of
 // 1 or 2 years and of 3 or 4 hide both, 5 years shows 102 only, 6 both.
@@ -425,5 +431,128 @@ TEST_F(Humo, UnControlSinEnlaceSeNombraConSuLinea) {
         << faltas.join('\n').toStdString();
   }
 }
+
+// Whether the controls of a container are enabled, each by its own flag.
+bool Habilitado(const plx::TplxEntradaContenedor& entrada) {
+  bool habilitado = true;
+  for (QWidget* hijo : entrada.Control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (plx::plxDatosControl(hijo)) habilitado &= !hijo->testAttribute(Qt::WA_Disabled);
+  return habilitado;
+}
+
+// The control of a container that drives its actions, with its kind.
+struct TControlAccion {
+  QWidget* control = nullptr;
+  plx::TplxControlAccion tipo = plx::TplxControlAccion::Casilla;
+  int valores = 0;  // the values it can take, by index
+};
+
+TControlAccion ControlAccion(const plx::TplxEntradaContenedor& entrada) {
+  for (QWidget* hijo : entrada.Control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* casilla = dynamic_cast<TDBCheckBox*>(hijo))
+      return {casilla, plx::TplxControlAccion::Casilla, 2};
+    if (auto* opciones = dynamic_cast<TDBRadioGroup*>(hijo))
+      return {opciones, plx::TplxControlAccion::Opciones,
+              int(opciones->Buttons()->buttons().size())};
+    if (auto* lista = dynamic_cast<TDBLookupComboBox*>(hijo))
+      return {lista, plx::TplxControlAccion::Lookup, lista->count()};
+    if (auto* lista = dynamic_cast<TDBComboBox*>(hijo))
+      return {lista, plx::TplxControlAccion::ListaDatos, lista->count()};
+  }
+  return {};
+}
+
+// Changes the control's value as the user does, to the next one it can take (from the last
+// back to the first); the value its actions read.
+std::optional<int> Cambiar(const TControlAccion& c) {
+  if (auto* casilla = dynamic_cast<TDBCheckBox*>(c.control)) {
+    casilla->click();
+    return casilla->isChecked() ? 1 : 0;
+  }
+  if (auto* opciones = dynamic_cast<TDBRadioGroup*>(c.control)) {
+    opciones->Buttons()->buttons().at((opciones->ItemIndex() + 1) % c.valores)->click();
+    return opciones->ItemIndex();
+  }
+  auto* lista = static_cast<QComboBox*>(c.control);
+  const int siguiente = (lista->currentIndex() + 1) % c.valores;
+  lista->setCurrentIndex(siguiente);
+  emit lista->activated(siguiente);
+  const TField* campo = dynamic_cast<TDBControl*>(c.control)->Field();
+  if (!campo || campo->IsNull()) return std::nullopt;
+  return campo->AsInteger();
+}
+
+// Every action of a sheet, driven through its control value by value, enables and disables
+// exactly its targets: the containers whose number folds onto a target follow the action's
+// lines, every other container keeps its state.
+class Acciones : public Humo {
+ public:
+  explicit Acciones(int indice) : indice_(indice) {}
+
+  void TestBody() override {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[indice_];
+    TfrmPresentacion& v = abrir(def.vista == 0 ? kConCiclo : 0, indice_);
+    plx::TVistaFormulario& hoja = vista(v, indice_);
+    const auto& entradas = hoja.GetListaContenedores();
+    int probadas = 0;
+    for (const plx::TplxEntradaContenedor& accionada : entradas) {
+      if (!accionada.Item || !accionada.Control) continue;
+      const QStringList lineas = accionada.Item->Lista(plx::Propiedad::Acciones);
+      if (lineas.isEmpty()) continue;
+      SCOPED_TRACE(accionada.Item->GetID() + 1);
+      const std::vector<plx::TplxAccion> acciones = plx::plxLeerAcciones(lineas);
+      const TControlAccion control = ControlAccion(accionada);
+      ASSERT_NE(control.control, nullptr);
+      std::set<int> destinos;
+      for (const plx::TplxAccion& a : acciones) destinos.insert(a.Eventos.begin(), a.Eventos.end());
+      const auto destino = [&](const plx::TplxEntradaContenedor& e) {
+        return e.Item &&
+               destinos.contains(plx::plxPlegarNumero(e.Item->Entero(plx::Propiedad::EventoID)));
+      };
+      std::map<const QWidget*, bool> antes;
+      for (const plx::TplxEntradaContenedor& e : entradas)
+        if (e.Control && !destino(e)) antes[e.Control] = Habilitado(e);
+      for (int i = 0; i < control.valores; ++i) {
+        const std::optional<int> valor = Cambiar(control);
+        std::map<int, bool> esperado;
+        for (const plx::TplxHabilitacion& h : plx::plxHabilitaciones(acciones, control.tipo, valor))
+          for (const int evento : h.Eventos) esperado[evento] = h.Habilitar;
+        for (const plx::TplxEntradaContenedor& e : entradas) {
+          if (!e.Control) continue;
+          if (!destino(e)) {
+            EXPECT_EQ(Habilitado(e), antes[e.Control]) << "untouched container, value " << i;
+            continue;
+          }
+          const int evento = plx::plxPlegarNumero(e.Item->Entero(plx::Propiedad::EventoID));
+          if (esperado.contains(evento)) {
+            EXPECT_EQ(Habilitado(e), esperado[evento])
+                << "target " << evento << " at line " << e.Item->GetID() + 1 << ", value " << i;
+          }
+        }
+      }
+      ++probadas;
+    }
+    EXPECT_GT(probadas, 0) << "the sheet has actions";
+    EXPECT_EQ(fallas().join('\n'), QString());
+  }
+
+ private:
+  int indice_;
+};
+
+// The sheets whose items carry actions.
+const bool kAcciones = [] {
+  const auto& edificadores = qvConfiguracionConvocatoria().edificadores;
+  for (const int i : {kPunto4, kPlanesEstudio, kFichaDocente, kActividades, kInvestigacion,
+                      kLaboratorios, kCentrosAtencion}) {
+    const std::string nombre = QString::fromLatin1(edificadores[i].archivo)
+                                   .section('\\', -1)
+                                   .section('.', 0, 0)
+                                   .toStdString();
+    testing::RegisterTest("Acciones", nombre.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [i]() -> Humo* { return new Acciones(i); });
+  }
+  return true;
+}();
 
 }  // namespace
