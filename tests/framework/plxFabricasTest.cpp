@@ -724,6 +724,16 @@ TEST_F(Fabricas, UnTituloDeEnlaceSeMuestraSinElPorcentaje) {
   }
 }
 
+// A link title carries the point it opens, as a button does; a plain title opens none.
+TEST_F(Fabricas, UnTituloDeEnlaceLlevaElPuntoQueAbre) {
+  for (const bool enlace : {true, false}) {
+    auto* titulo = CrearComo<QLabel>(
+        Hijo(tiTitulo, {{P::Titulo, enlace ? "%Ver detalle" : "Ver detalle"}, {P::Punto, 7}}));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(plxDatosControl(titulo)->Punto, enlace ? 7 : 0) << enlace;
+  }
+}
+
 TEST_F(Fabricas, UnTituloSueltoTomaElAltoDeSuTextoMedidoConSuFuente) {
   const QString largo = QStringLiteral(
       "Un título bastante largo que no cabe en una sola línea del ancho que tiene el rótulo");

@@ -1,0 +1,47 @@
+// plxHumo.h — the walk of a questionnaire sheet in the presentation window: the detail points
+// opened through their own openers (nested ones from their dialog, each dialog cancelled), and the
+// data-aware controls that are not bound to an open data set and an existing field.
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class QDialog;
+
+namespace plx {
+
+class TplxEdificador;
+
+// Every control of the root that is data-aware and not bound, named by the place given and the
+// line of its item: controls, lookups' lists, grid columns, cells and navigators.
+QStringList plxControlesSinEnlace(QWidget* raiz, const QString& donde);
+
+// Clicks every opener of a detail point under the root: the add and modify buttons of ABM grids,
+// link titles, selection buttons and the buttons the host handles (500); delete buttons are left.
+void plxPulsarAbridores(QWidget* raiz);
+
+// While it lives, every dialog that a builder's opener shows is recorded with its point, checked
+// for unbound controls, walked for its own openers and cancelled. A dialog no detail start
+// announced is recorded among the unexpected and closed.
+class TRecorridoDialogos {
+ public:
+  explicit TRecorridoDialogos(TplxEdificador& edificador);
+  ~TRecorridoDialogos();
+  TRecorridoDialogos(const TRecorridoDialogos&) = delete;
+  TRecorridoDialogos& operator=(const TRecorridoDialogos&) = delete;
+
+  QSet<int> abiertos;       // the points whose dialog showed
+  QStringList sinEnlace;    // unbound controls found in the dialogs
+  QStringList inesperados;  // window titles of dialogs no opener announced
+  // Runs on each dialog before its walk; the default walk follows unless it returns false.
+  std::function<bool(QDialog& dialogo, int punto)> AlDialogo;
+
+ private:
+  struct Privado;
+  std::unique_ptr<Privado> d_;
+};
+
+}  // namespace plx
