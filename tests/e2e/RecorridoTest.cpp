@@ -83,6 +83,8 @@ class Recorrido : public ::testing::Test {
     c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Nombre de usuario")), usuario_);
     c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Contraseña")),
                QStringLiteral("clave"));
+    if (!Conductor::Muestra<QComboBox>(login, QStringLiteral("Conectarse a")))
+      c.Pulsar(login, QStringLiteral("Opciones avanzadas"));
     c.Escribir(Conductor::Control<QComboBox>(login, QStringLiteral("Conectarse a")),
                QStringLiteral("VELD@127.0.0.1"));
     c.Escribir(Conductor::Control<QAbstractSpinBox>(login, QStringLiteral("Puerto de E/S")),

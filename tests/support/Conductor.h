@@ -81,6 +81,16 @@ class Conductor {
   static T& Control(QWidget& ventana, const QString& titulo) {
     return static_cast<T&>(PorTitulo(ventana, titulo, T::staticMetaObject));
   }
+  // Whether the window shows a control of the type with that caption.
+  template <class T>
+  static bool Muestra(QWidget& ventana, const QString& titulo) {
+    try {
+      Control<T>(ventana, titulo);
+      return true;
+    } catch (const FallaConductor&) {
+      return false;
+    }
+  }
   // The data-aware control bound to the field (ignoring case).
   static QWidget& PorCampo(QWidget& ventana, const QString& campo);
   template <class T>
