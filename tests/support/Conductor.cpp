@@ -1,0 +1,309 @@
+#include "tests/support/Conductor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWizard>
+#include <limits>
+
+#include "platform/db/DBCtrls.h"
+#include "tests/shell/Teclado.h"
+
+namespace prueba {
+
+namespace {
+
+// How often the watcher looks for a new modal dialog.
+constexpr int kIntervalo = 20;
+
+QString titulo(const QWidget& w) {
+  if (auto* l = qobject_cast<const QLabel*>(&w)) return l->text();
+  if (auto* g = qobject_cast<const QGroupBox*>(&w)) return g->title();
+  if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
+  return {};
+}
+
+// The widgets of the window that are shown, in creation order.
+QList<QWidget*> mostrados(QWidget& ventana) {
+  QList<QWidget*> lista;
+  for (QWidget* w : ventana.findChildren<QWidget*>())
+    if (w->isVisible()) lista << w;
+  return lista;
+}
+
+QRect enVentana(QWidget& ventana, const QWidget& w) {
+  return {w.mapTo(&ventana, QPoint()), w.size()};
+}
+
+QString describir(const QWidget& ventana) {
+  return QStringLiteral("«%1» (%2)")
+      .arg(ventana.windowTitle(), QString::fromLatin1(ventana.metaObject()->className()));
+}
+
+// The control of the type nearest to the label: on its row to the right first, then below it.
+QWidget* junto(QWidget& ventana, const QLabel& etiqueta, const QMetaObject& tipo) {
+  const QRect r = enVentana(ventana, etiqueta);
+  QWidget* mejor = nullptr;
+  int distancia = std::numeric_limits<int>::max();
+  for (QWidget* w : mostrados(ventana)) {
+    if (!w->metaObject()->inherits(&tipo) || w == &etiqueta) continue;
+    const QRect c = enVentana(ventana, *w);
+    int d = std::numeric_limits<int>::max();
+    if (c.left() >= r.right() - 2 && c.top() <= r.center().y() && c.bottom() >= r.center().y())
+      d = c.left() - r.right();
+    else if (c.top() >= r.bottom() - 2 && c.left() < r.right() && c.right() > r.left())
+      d = 10000 + c.top() - r.bottom();
+    if (d < distancia) {
+      distancia = d;
+      mejor = w;
+    }
+  }
+  return mejor;
+}
+
+QWidget* dentro(QWidget& padre, const QMetaObject& tipo) {
+  if (padre.metaObject()->inherits(&tipo)) return &padre;
+  for (QWidget* w : mostrados(padre))
+    if (w->metaObject()->inherits(&tipo)) return w;
+  return nullptr;
+}
+
+QString textoDe(QDialog& dialogo) {
+  if (auto* caja = qobject_cast<QMessageBox*>(&dialogo)) return caja->text();
+  return {};
+}
+
+}  // namespace
+
+struct Conductor::Expectativa {
+  QString que;
+  Reconocer reconocer;
+  Atender atender;
+  std::shared_ptr<bool> atendido = std::make_shared<bool>(false);
+};
+
+bool Conductor::Esperado::Atendido() const {
+  return *atendido_;
+}
+
+Conductor::Conductor(int limite) : limite_(limite), reloj_(std::make_unique<QObject>()) {
+  Vigilar();
+}
+
+Conductor::~Conductor() = default;
+
+bool Conductor::Paso(const QString& nombre, const std::function<void()>& pasos) {
+  SCOPED_TRACE(("paso " + nombre).toStdString());
+  try {
+    pasos();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "paso " << nombre.toStdString() << ": " << e.what();
+  }
+  return !::testing::Test::HasFailure();
+}
+
+void Conductor::Esperar(const std::function<bool()>& condicion, const QString& que) {
+  if (!QTest::qWaitFor(condicion, limite_))
+    throw FallaConductor(QStringLiteral("no se llegó a: ") + que);
+}
+
+// Each look re-arms a new single shot first: a timer does not fire again while its own handler
+// runs, and the handler serves dialogs whose loops must be watched as well.
+void Conductor::Vigilar() {
+  QTimer::singleShot(kIntervalo, reloj_.get(), [this] { Vigilar(); });
+  QPointer<QDialog> dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (!dialogo || !dialogo->isVisible()) return;
+  for (const auto& a : atendiendo_)
+    if (a == dialogo) return;
+  auto cual = std::find_if(pendientes_.begin(), pendientes_.end(),
+                           [&](const auto& e) { return e->reconocer(*dialogo); });
+  if (cual == pendientes_.end()) return Sobrante(*dialogo);
+  const std::shared_ptr<Expectativa> e = *cual;
+  pendientes_.erase(cual);
+  *e->atendido = true;
+  atendiendo_.push_back(dialogo);
+  try {
+    e->atender(*dialogo);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << e->que.toStdString() << ": " << error.what();
+  }
+  std::erase(atendiendo_, dialogo);
+  if (dialogo && dialogo->isVisible()) {
+    ADD_FAILURE() << e->que.toStdString() << ": " << describir(*dialogo).toStdString()
+                  << " quedó abierto";
+    dialogo->hide();
+  }
+}
+
+void Conductor::Sobrante(QDialog& dialogo) {
+  ADD_FAILURE() << "apareció un diálogo no esperado " << describir(dialogo).toStdString() << ": "
+                << textoDe(dialogo).toStdString();
+  dialogo.hide();
+}
+
+Conductor::Esperado Conductor::AlAparecer(const QString& que, Reconocer reconocer,
+                                          Atender atender) {
+  auto e =
+      std::make_shared<Expectativa>(Expectativa{que, std::move(reconocer), std::move(atender)});
+  pendientes_.push_back(e);
+  return Esperado(e->atendido);
+}
+
+void Conductor::ConDialogo(const std::function<void()>& accion, const QString& que,
+                           Reconocer reconocer, Atender atender) {
+  const Esperado esperado = AlAparecer(que, std::move(reconocer), std::move(atender));
+  accion();
+  if (esperado.Atendido()) return;
+  std::erase_if(pendientes_, [&](const auto& e) { return e->atendido == esperado.atendido_; });
+  throw FallaConductor(QStringLiteral("no apareció: ") + que);
+}
+
+void Conductor::Responder(const std::function<void()>& accion, const QString& texto,
+                          const QString& boton) {
+  ConDialogo(
+      accion, QStringLiteral("el mensaje «%1»").arg(texto),
+      [texto](QDialog& d) {
+        auto* caja = qobject_cast<QMessageBox*>(&d);
+        return caja && caja->text().contains(texto);
+      },
+      [boton](QDialog& d) { Pulsar(Boton(d, boton)); });
+}
+
+QString Conductor::Normalizar(QString texto) {
+  texto.remove(QLatin1Char('&'));
+  texto = texto.trimmed();
+  if (texto.endsWith(QLatin1Char(':'))) texto.chop(1);
+  return texto.trimmed();
+}
+
+QWidget& Conductor::PorTitulo(QWidget& ventana, const QString& buscado, const QMetaObject& tipo) {
+  const QString clave = Normalizar(buscado);
+  QList<QWidget*> titulados;
+  for (QWidget* w : mostrados(ventana))
+    if (Normalizar(titulo(*w)) == clave) titulados << w;
+  // A control of the type captioned itself comes before one a label or a group names.
+  for (QWidget* w : titulados)
+    if (w->metaObject()->inherits(&tipo)) return *w;
+  for (QWidget* w : titulados) {
+    QWidget* hallado = nullptr;
+    if (auto* etiqueta = qobject_cast<QLabel*>(w)) {
+      if (etiqueta->buddy()) hallado = dentro(*etiqueta->buddy(), tipo);
+      if (!hallado) hallado = junto(ventana, *etiqueta, tipo);
+    } else if (qobject_cast<QGroupBox*>(w)) {
+      hallado = dentro(*w, tipo);
+    }
+    if (hallado) return *hallado;
+  }
+  QStringList vistos;
+  for (QWidget* w : mostrados(ventana))
+    if (!Normalizar(titulo(*w)).isEmpty()) vistos << Normalizar(titulo(*w));
+  throw FallaConductor(QStringLiteral("no hay un %1 con el título «%2» en %3; se ven: %4")
+                           .arg(QString::fromLatin1(tipo.className()), buscado, describir(ventana),
+                                vistos.join(QStringLiteral(" | "))));
+}
+
+QWidget& Conductor::PorCampo(QWidget& ventana, const QString& campo) {
+  for (QWidget* w : mostrados(ventana))
+    if (auto* control = dynamic_cast<TDBControl*>(w);
+        control && control->DataField().compare(campo, Qt::CaseInsensitive) == 0)
+      return *w;
+  throw FallaConductor(
+      QStringLiteral("no hay un control del campo %1 en %2").arg(campo, describir(ventana)));
+}
+
+QAbstractButton& Conductor::Boton(QWidget& ventana, const QString& titulo) {
+  return Control<QAbstractButton>(ventana, titulo);
+}
+
+void Conductor::Pulsar(QWidget& control) {
+  if (!control.isVisible() || !control.isEnabled())
+    throw FallaConductor(QStringLiteral("«%1» no se puede pulsar: %2")
+                             .arg(titulo(control), control.isVisible()
+                                                       ? QStringLiteral("deshabilitado")
+                                                       : QStringLiteral("oculto")));
+  QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, control.rect().center());
+}
+
+void Conductor::Pulsar(QWidget& ventana, const QString& boton) {
+  Pulsar(Boton(ventana, boton));
+}
+
+void Conductor::Escribir(QWidget& control, const QString& texto) {
+  if (!control.isEnabled())
+    throw FallaConductor(QStringLiteral("no se puede escribir en un control deshabilitado"));
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) {
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    for (const QChar c : texto)
+      QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    return;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(&control);
+  if (!edit && (qobject_cast<QAbstractSpinBox*>(&control) || qobject_cast<QComboBox*>(&control)))
+    edit = control.findChild<QLineEdit*>();
+  if (!edit) throw FallaConductor(QStringLiteral("no se puede escribir en un control sin texto"));
+  escribir(edit, texto);
+}
+
+void Conductor::Elegir(QComboBox& combo, const QString& texto) {
+  int destino = -1;
+  for (int i = 0; i < combo.count() && destino < 0; ++i)
+    if (combo.itemText(i) == texto || combo.itemText(i).section(QLatin1Char(';'), 0, 0) == texto)
+      destino = i;
+  if (destino < 0) throw FallaConductor(QStringLiteral("la lista no tiene «%1»").arg(texto));
+  if (!combo.isVisible() || !combo.isEnabled())
+    throw FallaConductor(QStringLiteral("la lista de «%1» no se puede usar").arg(texto));
+  combo.setFocus();
+  const Qt::Key tecla = destino > combo.currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+  for (int pasos = std::abs(destino - combo.currentIndex()); pasos > 0; --pasos)
+    QTest::keyClick(&combo, tecla);
+}
+
+void Conductor::Menu(QMainWindow& ventana, const QStringList& camino) {
+  QList<QAction*> acciones = ventana.menuBar()->actions();
+  for (int i = 0; i < camino.size(); ++i) {
+    const auto hallada = std::find_if(acciones.begin(), acciones.end(), [&](QAction* a) {
+      return a->isVisible() && Normalizar(a->text()) == Normalizar(camino[i]);
+    });
+    if (hallada == acciones.end())
+      throw FallaConductor(
+          QStringLiteral("el menú no tiene «%1»").arg(camino.mid(0, i + 1).join(" ▸ ")));
+    QAction* accion = *hallada;
+    if (!accion->isEnabled())
+      throw FallaConductor(QStringLiteral("«%1» está deshabilitado").arg(camino.join(" ▸ ")));
+    if (i + 1 == camino.size()) {
+      accion->trigger();
+      return;
+    }
+    if (!accion->menu()) throw FallaConductor(QStringLiteral("«%1» no es un menú").arg(camino[i]));
+    emit accion->menu()->aboutToShow();
+    acciones = accion->menu()->actions();
+  }
+}
+
+void Conductor::Siguiente(QWizard& asistente) {
+  const int antes = asistente.currentId();
+  Pulsar(*asistente.button(QWizard::NextButton));
+  Esperar([&] { return asistente.currentId() != antes; },
+          QStringLiteral("pasar de la página %1 de %2").arg(antes).arg(describir(asistente)));
+}
+
+void Conductor::Finalizar(QWizard& asistente) {
+  Pulsar(*asistente.button(QWizard::FinishButton));
+}
+
+}  // namespace prueba
