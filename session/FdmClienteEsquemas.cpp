@@ -67,7 +67,17 @@ QString TdmCliente::CrearEsquemaTemporalFD() {
 void TdmCliente::RenombrarEsquema(const QString& nuevoNombre) {
   TnxDatabase& base = esquemaActual();
   base.Close();
-  nxsSesion.ModifyAlias(base.AliasName, nuevoNombre, QString());
+  try {
+    nxsSesion.ModifyAlias(base.AliasName, nuevoNombre, QString());
+  } catch (...) {
+    // A refused rename leaves the database as it was: open under its old name. Should it not
+    // open again, the refusal is still the error to show.
+    try {
+      base.Open();
+    } catch (...) {
+    }
+    throw;
+  }
   base.AliasName = nuevoNombre;
   base.Open();
   registrar(QStringLiteral("TdmCliente.RenombrarEsquema: Se ha cambiado el nombre del esquema "

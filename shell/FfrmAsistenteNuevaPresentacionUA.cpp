@@ -445,10 +445,6 @@ void TfrmAsistenteNuevaPresentacionUA::Generar() {
   } catch (...) {
     // The rows stay editable, so that going back the user may still change them.
     TPasos pasos;
-    pasos.Correr([&] {
-      TnxDatabase& base = lista.ModuloSolicitudes()->ndbFormalia;
-      if (!base.Active()) base.Open();
-    });
     for (const char* nombre : {"nxqUnidadesAcademicas", "nxqInformacionInstitucional"})
       pasos.Correr([&] { gobierno.DataSet(QLatin1String(nombre)).Edit(); });
     pasos.Correr([&] { info.Edit(); });

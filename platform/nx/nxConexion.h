@@ -20,6 +20,7 @@ struct TnxCampo {
   QString Nombre;
   QMetaType::Type Tipo = QMetaType::QString;
   int Tamanio = 0;  // declared characters of a varchar/char column, else 0
+  bool operator==(const TnxCampo&) const = default;
 };
 
 struct TnxResultado {

@@ -118,17 +118,40 @@ std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas)
   return destino;
 }
 
+bool TnxDataSet::MismosCampos(const QStringList& nombres) const {
+  if (nombres.size() != DataFieldCount()) return false;
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* f = Fields(i);
+    if (f->FieldKind() == fkData && f->FieldName() != nombres[f->DataIndex()]) return false;
+  }
+  return true;
+}
+
+const std::vector<int>& TnxDataSet::Emparejar(const QString& origen,
+                                              const QVector<TnxCampo>& columnas) {
+  Emparejamiento& e = emparejamiento_;
+  if (e.Origen == origen && e.Columnas == columnas && MismosCampos(e.Campos)) return e.Destino;
+  e = {origen, columnas, QStringList(), ColumnasDeCampos(columnas)};
+  e.Campos.resize(DataFieldCount());
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* f = Fields(i);
+    if (f->FieldKind() == fkData) e.Campos[f->DataIndex()] = f->FieldName();
+  }
+  return e.Destino;
+}
+
 // Takes a result's rows into the data set's records.
 class TnxDataSet::Cargador : public TnxLector {
  public:
-  Cargador(TnxDataSet& dataSet, bool abrir) : ds_(dataSet), abrir_(abrir) {}
+  Cargador(TnxDataSet& dataSet, const QString& origen, bool abrir)
+      : ds_(dataSet), origen_(origen), abrir_(abrir) {}
 
   std::vector<int> Columnas(const QVector<TnxCampo>& campos) override {
     if (abrir_) {
       ds_.DefineFields(campos);
       ds_.TDataSet::InternalOpen();
     }
-    std::vector<int> columnas = ds_.ColumnasDeCampos(campos);
+    const std::vector<int>& columnas = ds_.Emparejar(origen_, campos);
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
       if (f->FieldKind() == fkData && columnas[f->DataIndex()] < 0)
@@ -148,17 +171,18 @@ class TnxDataSet::Cargador : public TnxLector {
 
  private:
   TnxDataSet& ds_;
+  const QString& origen_;
   bool abrir_;
 };
 
 TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
                                   bool abrir) {
-  Cargador cargador(*this, abrir);
+  Cargador cargador(*this, texto, abrir);
   return CheckDatabase().EjecutarTexto(texto, valores, timeoutMs, &cargador);
 }
 
-void TnxDataSet::LoadResult(TnxResultado r) {
-  Cargador cargador(*this, false);
+void TnxDataSet::LoadResult(TnxResultado r, const QString& origen) {
+  Cargador cargador(*this, origen, false);
   const std::vector<int> columnas = cargador.Columnas(r.Campos);
   for (auto& fila : r.Filas) {
     std::vector<QVariant> valores = cargador.NuevaFila(columnas.size());

@@ -71,7 +71,9 @@ class TnxDataSet : public TDataSet {
   // arrive; with `abrir` (inside InternalOpen) the fields are made from the result first. It
   // returns the result without its rows.
   TnxResultado LoadText(const QString& texto, const TnxValores& valores, int timeoutMs, bool abrir);
-  void LoadResult(TnxResultado resultado);
+  // LoadResult loads a result already read; `origen` names what it was read from (the statement
+  // or the table).
+  void LoadResult(TnxResultado resultado, const QString& origen);
   // The current record's values of the data fields as named values (OLD_ prefix for old values).
   TnxValores FieldValues(bool oldValues) const;
   // The values of the result's first row put into the current record's fields of the same names.
@@ -81,4 +83,16 @@ class TnxDataSet : public TDataSet {
   class Cargador;
   // For each data field in row order, the result's column of its name; -1 when there is none.
   std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
+  // ColumnasDeCampos for the result of `origen`, kept from the last load while the origin, the
+  // result's columns (names and types) and the data fields' names are those it was made for.
+  const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
+  bool MismosCampos(const QStringList& nombres) const;
+
+  struct Emparejamiento {
+    QString Origen;
+    QVector<TnxCampo> Columnas;
+    QStringList Campos;  // the data fields' names in row order
+    std::vector<int> Destino;
+  };
+  Emparejamiento emparejamiento_;
 };

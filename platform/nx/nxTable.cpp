@@ -75,7 +75,7 @@ void TnxTable::InternalOpen() {
   const TnxResultado r = Leer();
   DefineFields(r.Campos);
   TnxDataSet::InternalOpen();
-  LoadResult(r);
+  LoadResult(r, nombre_);
 }
 
 void TnxTable::InternalClose() {
@@ -163,7 +163,7 @@ void TnxTable::Refresh() {
   CheckBrowseMode();
   const bool enRegistro = !IsEmpty();
   const QVariant clave = enRegistro ? ClaveActual() : QVariant();
-  LoadResult(Leer());
+  LoadResult(Leer(), nombre_);
   ResyncAfterLoad();
   if (enRegistro && !clave_.isEmpty()) Locate(clave_.join(';'), clave);
 }

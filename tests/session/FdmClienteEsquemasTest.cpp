@@ -101,6 +101,21 @@ TEST_F(Esquemas, RenombrarYEliminarLaPresentacionActual) {
                   .contains(QStringLiteral("El usuario ha eliminado el esquema \"USR_32_Nuevo\"")));
 }
 
+// A name already taken is refused; the presentation stays open under its old name.
+TEST_F(Esquemas, RenombrarRechazadoDejaLaPresentacionAbierta) {
+  crear(QStringLiteral("USR_32_Actual"));
+  crear(QStringLiteral("USR_32_Ocupado"));
+  auto actual = abrir(QStringLiteral("USR_32_Actual"));
+  TdmClienteGanchos::EsquemaActual = [&] { return actual.get(); };
+
+  EXPECT_THROW(cliente.RenombrarEsquema(QStringLiteral("USR_32_Ocupado")), EnxDatabaseError);
+  EXPECT_EQ(actual->AliasName, QStringLiteral("USR_32_Actual"));
+  ASSERT_TRUE(actual->Active());
+  actual->Ejecutar(
+      QStringLiteral("INSERT INTO UnidadesAcademicas (UnidadAcademica) VALUES ('Sede')"));
+  EXPECT_TRUE(existe(QStringLiteral("USR_32_Actual")));
+}
+
 TEST_F(Esquemas, OptimizarCuentaLaTablaDeControlPeroNoLaEmpaqueta) {
   crear(QStringLiteral("PRUEBA_Optimizar"));
   const std::string esquema =

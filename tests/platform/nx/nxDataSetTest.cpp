@@ -126,6 +126,49 @@ TEST_F(NxDataSet, RepeatedColumnNamesEachKeepTheirColumn) {
   }
 }
 
+// One query loaded again and again: each load must put every column into its field, whether the
+// text, the table behind it or the fields changed since the last load or not.
+TEST_F(NxDataSet, EachLoadPutsTheColumnsIntoTheirFields) {
+  comoPropietario(db->Esquema(),
+                  "CREATE TABLE Orden (a integer, b integer); INSERT INTO Orden "
+                  "VALUES (1, 2)");
+  struct Paso {
+    const char* antes;  // run by the owner before the load
+    const char* select;
+    const char* campoNuevo;
+    QStringList campos;  // name=value of every field, in order
+  } pasos[] = {
+      {nullptr, "SELECT 1 AS a, 2 AS b", nullptr, {"a=1", "b=2"}},
+      {nullptr, "SELECT 1 AS a, 2 AS b", nullptr, {"a=1", "b=2"}},
+      {nullptr, "SELECT 2 AS b, 1 AS a", nullptr, {"a=1", "b=2"}},
+      {nullptr, "SELECT * FROM Orden", nullptr, {"a=1", "b=2"}},
+      {"DROP TABLE Orden; CREATE TABLE Orden (b integer, a integer); INSERT INTO Orden VALUES (2, "
+       "1)",
+       "SELECT * FROM Orden",
+       nullptr,
+       {"a=1", "b=2"}},
+      {nullptr, "SELECT 1 AS a, 2 AS a, 3 AS b", nullptr, {"a=1", "b=3"}},
+      {nullptr, "SELECT 1 AS a, 2 AS a, 3 AS b", "a_2", {"a=1", "b=3", "a_2=2"}},
+      {nullptr, "SELECT 1 AS a, 2 AS a, 3 AS b", nullptr, {"a=1", "b=3", "a_2=2"}},
+      {nullptr, "SELECT 4 AS b, 1 AS a, 2 AS a", nullptr, {"a=1", "b=4", "a_2=2"}},
+  };
+  TnxQuery q;
+  q.Database = db.get();
+  q.AddField("a", ftInteger);
+  q.AddField("b", ftInteger);
+  for (const auto& p : pasos) {
+    q.Close();
+    if (p.antes) comoPropietario(db->Esquema(), p.antes);
+    if (p.campoNuevo) q.AddField(p.campoNuevo, ftInteger);
+    q.SQL = QStringList{p.select};
+    q.Open();
+    QStringList campos;
+    for (int i = 0; i < q.FieldCount(); ++i)
+      campos << q.Fields(i)->FieldName() + '=' + q.Fields(i)->AsString();
+    EXPECT_EQ(campos, p.campos) << p.select;
+  }
+}
+
 TEST_F(NxDataSet, AStatementRunsAgainAfterItsTableChanged) {
   TnxQuery q;
   q.Database = db.get();
