@@ -67,6 +67,8 @@ class Humo : public prueba::Presentacion {
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
     qvConectarVentanas();
+    // The institution's first-start wizard is not what these sheets are walked for.
+    TfrmPrincipal::AsistenteInstitucional = {};
     anteriorManejador_ = qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
       try {
         std::rethrow_exception(e);
@@ -249,7 +251,7 @@ const bool kRecorridos = [] {
                                    .section('\\', -1)
                                    .section('.', 0, 0)
                                    .toStdString();
-    testing::RegisterTest("Recorrido", nombre.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+    testing::RegisterTest("RecorridoFicha", nombre.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                           [i]() -> Humo* { return new Recorrido(i); });
   }
   return true;
