@@ -11,6 +11,7 @@
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qvControlador.h"
+#include "shell/FfrmPrincipal.h"
 #include "shell/qvArranque.h"
 #include "tests/shell/Robot.h"
 
@@ -37,8 +38,13 @@ int Pantalla::Ejecutar(std::function<void()> accion, int limiteMs) {
   Robot robot(Robot::Credenciales{QString::fromStdString(usuario_), QStringLiteral("clave"),
                                   QStringLiteral("VELD@127.0.0.1"), servidor_.puerto()});
   robot.AlEvento = [&](const QString& evento) {
-    // The first paint hides the splash after half a second; the action comes after it.
-    if (evento == QLatin1String("PRINCIPAL")) QTimer::singleShot(1000, accion);
+    // The first paint hides the splash after half a second; the action comes after it. The
+    // pictures show the program as it is once the institution's data were given at its first
+    // start, without that wizard.
+    if (evento == QLatin1String("PRINCIPAL")) {
+      TfrmPrincipal::AsistenteInstitucional = {};
+      QTimer::singleShot(1000, accion);
+    }
   };
   QTimer::singleShot(limiteMs, [] {
     Escribir(QStringLiteral("TIEMPO AGOTADO"));
