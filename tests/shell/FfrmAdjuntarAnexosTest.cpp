@@ -23,6 +23,7 @@
 #include "shell/wdEstandarVista.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/support/VentanaFalsa.h"
 
 namespace {
 
@@ -471,27 +472,12 @@ TEST_F(Anexos, LaVistaDeLaVentanaEligeLaUnidadOLaCarreraActual) {
 }
 
 TEST_F(Anexos, ElComandoDeLaVentanaPrincipalSigueALaPresentacionActiva) {
-  class Ventana : public QMdiSubWindow, public IVentanaPresentacion {
-   public:
-    explicit Ventana(TqvListaModulos* l) : lista_(l) {}
-    QString BaseDatos() const override { return {}; }
-    TqvListaModulos* ListaModulos() const override { return lista_; }
-    bool ExploradorVisible() const override { return false; }
-    void MostrarExplorador(bool) override {}
-    bool SeccionesVisible() const override { return false; }
-    void MostrarSecciones(bool) override {}
-    void MostrarRequeridos(bool) override {}
-    void AplicarPreferencias() override {}
-
-   private:
-    TqvListaModulos* lista_;
-  };
   const int carrera = agregarCarrera("Farmacia").toInt();
   guardar(kTipoCarrera, carrera, pdf(100));
   QStringList titulos;
   {
     TfrmPrincipal principal;
-    auto* ventana = new Ventana(&lista);
+    auto* ventana = new prueba::VentanaFalsa({}, &lista);
     principal.mdiArea->addSubWindow(ventana);
     ventana->show();
     principal.mdiArea->setActiveSubWindow(ventana);

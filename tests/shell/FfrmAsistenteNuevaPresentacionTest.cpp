@@ -26,6 +26,7 @@
 #include "shell/wdEstandarVista.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/support/VentanaFalsa.h"
 
 namespace {
 
@@ -45,25 +46,6 @@ void escribir(QLineEdit* edit, const QString& texto) {
     QApplication::sendEvent(edit, &tecla);
   }
 }
-
-// A presentation window of another presentation, active in the main window.
-class VentanaFalsa : public QMdiSubWindow, public IVentanaPresentacion {
- public:
-  explicit VentanaFalsa(QString base, TqvListaModulos* lista = nullptr)
-      : base_(std::move(base)), lista_(lista) {}
-  QString BaseDatos() const override { return base_; }
-  TqvListaModulos* ListaModulos() const override { return lista_; }
-  bool ExploradorVisible() const override { return false; }
-  void MostrarExplorador(bool) override {}
-  bool SeccionesVisible() const override { return false; }
-  void MostrarSecciones(bool) override {}
-  void MostrarRequeridos(bool) override {}
-  void AplicarPreferencias() override {}
-
- private:
-  QString base_;
-  TqvListaModulos* lista_;
-};
 
 class AsistenteCarrera : public prueba::Presentacion {
  protected:
@@ -780,7 +762,7 @@ class ComandosCarrera : public AsistenteCarrera {
 TEST_F(ComandosCarrera, NuevaCarreraRechazaConVentanasYCreaYAbreLaElegida) {
   const QString seleccionar = "Seleccionar presentación institucional para crear una nueva carrera";
   // Refused with a window open: nothing else shows.
-  auto* abierta = new VentanaFalsa(QStringLiteral("USR_32_Otra"));
+  auto* abierta = new prueba::VentanaFalsa(QStringLiteral("USR_32_Otra"));
   ventana->mdiArea->addSubWindow(abierta);
   QStringList cuadros;
   const auto anterior =
@@ -823,7 +805,7 @@ TEST_F(ComandosCarrera, ModificarCarreraEligeRechazaAbiertaYCierraLosListados) {
   EXPECT_EQ(vistos, QStringList{modificar});
   EXPECT_FALSE(cliente.nxqListadoUAs->Active());
   // Its presentation's window open: the notice, no wizard.
-  auto* abierta = new VentanaFalsa(alias.toLower());
+  auto* abierta = new prueba::VentanaFalsa(alias.toLower());
   ventana->mdiArea->addSubWindow(abierta);
   vistos.clear();
   comando(&TfrmPrincipal::ModificarCarrera, true, clave);
@@ -835,7 +817,7 @@ TEST_F(ComandosCarrera, ModificarCarreraEligeRechazaAbiertaYCierraLosListados) {
   EXPECT_FALSE(cliente.nxqListadoUAs->Active());
   delete abierta;
   // Another presentation's window does not refuse; the wizard works on the chosen programme.
-  ventana->mdiArea->addSubWindow(new VentanaFalsa(QStringLiteral("USR_32_Otra")));
+  ventana->mdiArea->addSubWindow(new prueba::VentanaFalsa(QStringLiteral("USR_32_Otra")));
   vistos.clear();
   asistente = [](W& w) {
     w.chkDenominacion->setChecked(true);

@@ -22,6 +22,7 @@
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
 #include "tests/shell/Teclado.h"
+#include "tests/support/VentanaFalsa.h"
 
 namespace {
 
@@ -247,23 +248,6 @@ TEST_F(ModificarUA, ElNombreTomaElLargoDelCampo) {
   });
 }
 
-// An open presentation window of a database.
-class Ventana : public QMdiSubWindow, public IVentanaPresentacion {
- public:
-  explicit Ventana(QString base) : base_(std::move(base)) {}
-  QString BaseDatos() const override { return base_; }
-  TqvListaModulos* ListaModulos() const override { return nullptr; }
-  bool ExploradorVisible() const override { return false; }
-  void MostrarExplorador(bool) override {}
-  bool SeccionesVisible() const override { return false; }
-  void MostrarSecciones(bool) override {}
-  void MostrarRequeridos(bool) override {}
-  void AplicarPreferencias() override {}
-
- private:
-  QString base_;
-};
-
 // The main window's command: the chooser picks the unit, the dialog opens on the global list
 // with the unit, and afterwards the global list and the listings are gone; cancelled in the
 // chooser or with the presentation open, no dialog, the same clean-up.
@@ -276,9 +260,9 @@ TEST_F(ModificarUA, LaOrdenDeLaVentanaPrincipalAbreElDialogoOLoRehusa) {
   const Caso casos[] = {
       {true, false, "Facultad Norte"}, {false, false, nullptr}, {true, true, nullptr}};
   for (const Caso& c : casos) {
-    Ventana* ventana = nullptr;
+    prueba::VentanaFalsa* ventana = nullptr;
     if (c.abierta) {
-      ventana = new Ventana(alias);
+      ventana = new prueba::VentanaFalsa(alias);
       principal.mdiArea->addSubWindow(ventana);
       ventana->show();
     }
