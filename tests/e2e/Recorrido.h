@@ -1,0 +1,67 @@
+// The end-to-end walk's fixture: the program's own start-up against a scratch server database,
+// a signed-in user with fresh work folders and settings, the conductor that works the windows, and
+// what every step of the walk shares (the names typed, reading the server back). Each step is a
+// member of the fixture, defined in the file of its part of the walk and called in order by the
+// walk in RecorridoTest.cpp.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWizard>
+#include <string>
+
+#include "core/qvAplicacion.h"
+#include "tests/support/Conductor.h"
+#include "tests/support/ServidorPrueba.h"
+
+namespace recorrido {
+
+using prueba::Conductor;
+
+inline const QString kUnidad = QStringLiteral("Facultad de Ciencias del Norte");
+inline const QString kIdentificacion = QStringLiteral("Facultad Norte");
+inline const QString kAlias = QStringLiteral("USR_32_Facultad Norte");
+inline const QString kCarrera = QStringLiteral("Ingeniería Agronómica");
+
+std::string texto(const QString& t);
+// The text as an SQL literal.
+std::string literal(const QString& t);
+// A dialog known by its window title.
+Conductor::Reconocer titulado(const QString& titulo);
+
+class Recorrido : public ::testing::Test {
+ protected:
+  Recorrido();
+  ~Recorrido() override;
+
+  static prueba::ServidorPrueba& servidor() { return prueba::servidorCompartido(); }
+  // The first value of a query run as the cluster's owner; empty without rows.
+  static std::string valor(const std::string& sql);
+  // The first value of a query run in the presentation of the alias.
+  static std::string enPresentacion(const QString& alias, const std::string& sql);
+  static QMdiSubWindow* ventanaActiva();
+
+  // The steps, each run by the walk through Conductor::Paso.
+ public:
+  // Steps 1 to 3: signing in, the institution, the new unit and its programme completed.
+  void IniciarSesion(QDialog& login);
+  void LlenarInstitucion(QWizard& w);
+  void NuevaUnidad(QWizard& w);
+  void CompletarCarrera(QWizard& w);
+  void PasoInstitucionGuardada();
+  void PasoNuevaUnidad();
+  void PasoCarreraCompleta();
+
+ protected:
+  static inline int argc_ = 1;
+  static inline char nombre_[] = "formalia";
+  static inline char* argv_[] = {nombre_, nullptr};
+  qv::TqvAplicacion aplicacion_{argc_, argv_};
+  QTemporaryDir trabajo_, runtime_;
+  QString usuario_;
+  Conductor c;
+};
+
+}  // namespace recorrido
