@@ -32,7 +32,9 @@ TEtiquetasPunto EtiquetasPunto(QStringView linea) {
   TEtiquetasPunto etiquetas;
   for (qsizetype i = linea.indexOf(u'<'); i >= 0; i = linea.indexOf(u'<', i + 1)) {
     const QStringView resto = linea.mid(i);
-    if (resto.size() < 2 || (resto[1] != u'p' && resto[1] != u'P' && resto[1] != u'/')) continue;
+    // Only "<p" or "</p" in either case can start a tag; the full comparison ignores case.
+    const qsizetype letra = resto.size() > 1 && resto[1] == u'/' ? 2 : 1;
+    if (resto.size() <= letra || (resto[letra] != u'p' && resto[letra] != u'P')) continue;
     if (resto.startsWith(u"<punto ", Qt::CaseInsensitive)) {
       etiquetas.inicio = true;
       etiquetas.inicioExacto = etiquetas.inicioExacto || resto.startsWith(u"<Punto ");

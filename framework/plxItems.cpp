@@ -251,11 +251,23 @@ const char16_t* const kNombresTipos[kCantidadTipos] = {
     u"GrillaABM",  u"Compuesto",  u"GrillaComp",      u"Boton",       u"Separador",
     u"Contenedor", u"ListaClave", u"CuadroSeleccion", u"NavegadorABM"};
 
+// For each property (and one past the last), how many properties of each type come before it:
+// the slots of the properties of a type from p to q are those from its count at p to its count at
+// q + 1.
+constexpr auto kAnteriores = [] {
+  std::array<std::array<unsigned char, 4>, size_t(P::Cantidad) + 1> anteriores{};
+  for (size_t p = 0; p < size_t(P::Cantidad); ++p) {
+    anteriores[p + 1] = anteriores[p];
+    ++anteriores[p + 1][size_t(kPropiedades[p].tipo)];
+  }
+  return anteriores;
+}();
+
 // Each property's index among the properties of its type.
 constexpr auto kIndices = [] {
   std::array<unsigned char, size_t(P::Cantidad)> indices{};
-  unsigned char siguiente[4] = {};
-  for (size_t p = 0; p < indices.size(); ++p) indices[p] = siguiente[int(kPropiedades[p].tipo)]++;
+  for (size_t p = 0; p < indices.size(); ++p)
+    indices[p] = kAnteriores[p][size_t(kPropiedades[p].tipo)];
   return indices;
 }();
 
@@ -376,6 +388,115 @@ void CopiarHoja(const TValores& desde, TValores& hacia) {
   hacia.CopiarRango(desde, P::Fuente, P::IgnorarPlantilla);
 }
 
+// The values a new item of the kind starts from: those of every item, the leaf group's for every
+// kind but the plain group, and the kind's own.
+TValores ValoresDeTipo(int tipo) {
+  TValores v;
+  v.Poner(P::Alineacion, 1);
+  v.Poner(P::Alto, 21);
+  v.Poner(P::Ancho, 200);
+  v.Poner(P::Margen, 10);
+  v.Poner(P::Visible, true);
+  if (tipo == tiCompuesto) return v;
+  v.Poner(P::Articulo, true);
+  v.Poner(P::BordePlano, true);
+  v.PonerCrudo(P::Fuente, u"Tahoma");
+  v.Poner(P::FuenteSize, 8);
+  switch (tipo) {
+    case tiTitulo:
+      v.PonerCrudo(P::Titulo, u"Título");
+      break;
+    case tiCasilla:
+      v.Poner(P::Ancho, 20);
+      v.Poner(P::Alto, 20);
+      break;
+    case tiOpciones:
+      v.Poner(P::Columnas, 2);
+      v.PonerCrudo(P::Items, u"Sí&#13;&#10;No");
+      v.PonerCrudo(P::Valores, u"True&#13;&#10;False");
+      v.Poner(P::Alto, 26);
+      v.Poner(P::Ancho, 90);
+      break;
+    case tiGrilla:
+      v.Poner(P::AutoAjustarColumnas, true);
+      v.PonerCrudo(P::Campos, u"idTabla&#13;&#10;DescripcionTabla");
+      v.PonerCrudo(P::Titulos, u"Código&#13;&#10;Descripción");
+      v.PonerCrudo(P::Medidas, u"80&#13;&#10;220");
+      v.PonerCrudo(P::TiposTotales, u"&#13;&#10;");
+      v.Poner(P::Ancho, 300);
+      v.Poner(P::Alto, 100);
+      break;
+    case tiTituloCuadro:
+    case tiTituloLista:
+    case tiTituloCasilla:
+    case tiTituloOpciones:
+      v.Poner(P::Ancho, 400);
+      break;
+    case tiGrillaABM:
+      v.Poner(P::BotonAgregar, true);
+      v.Poner(P::BotonEliminar, true);
+      v.Poner(P::BotonModificar, true);
+      v.Poner(P::Ancho, 385);
+      v.Poner(P::Alto, 100);
+      break;
+    case tiGrillaComp:
+      v.PonerCrudo(P::Filas, u"&#13;&#10;Fila1&#13;&#10;Fila2&#13;&#10;Total");
+      v.PonerCrudo(P::ColumnasLista, u"Columna1&#13;&#10;Columna2&#13;&#10;Total");
+      v.PonerCrudo(
+          P::Campos,
+          u"&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;");
+      v.PonerCrudo(P::FilasTotal, u"3");
+      v.PonerCrudo(P::ColumnasTotal, u"3");
+      v.Poner(P::ColumnaAncho, 80);
+      v.Poner(P::FilaAlto, 20);
+      v.Poner(P::EncabezadoAncho, 80);
+      v.Poner(P::EncabezadoAlto, 20);
+      v.Poner(P::TituloFilas, 1);
+      v.Poner(P::TituloColumnas, 1);
+      v.Poner(P::Ancho, 330);
+      v.Poner(P::Alto, 90);
+      break;
+    case tiBoton:
+      v.Poner(P::MostrarImagen, true);
+      v.Poner(P::Ancho, 80);
+      v.Poner(P::Alto, 24);
+      break;
+    case tiSeparador:
+      v.Poner(P::Alto, 2);
+      v.Poner(P::AnclaDerecha, true);
+      break;
+    case tiContenedor:
+      v.Poner(P::AnclaDerecha, true);
+      break;
+    case tiListaClave:
+      v.Poner(P::PostAlDesactivar, true);
+      break;
+    case tiCuadroSeleccion:
+      v.Poner(P::Autollenado, true);
+      v.Poner(P::MostrarPunto, true);
+      break;
+    case tiNavegadorABM:
+      v.Poner(P::MostrarABM, true);
+      v.Poner(P::AnclaDerecha, true);
+      v.Poner(P::Alto, 30);
+      v.Poner(P::Margen, 0);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+// ValoresDeTipo of each kind, made once.
+const TValores& ValoresIniciales(int tipo) {
+  static const auto iniciales = [] {
+    std::array<TValores, kCantidadTipos> valores;
+    for (int t = 0; t < kCantidadTipos; ++t) valores[size_t(t)] = ValoresDeTipo(t);
+    return valores;
+  }();
+  return iniciales[size_t(tipo)];
+}
+
 }  // namespace
 
 const TDefinicionPropiedad& plxDefinicion(Propiedad propiedad) {
@@ -392,13 +513,8 @@ QString plxNombreTipo(int tipo) {
 
 // ---- TItemPuntoComponente
 
-TItemPuntoComponente::TItemPuntoComponente(int tipo) : tipo_(tipo) {
-  Guardar(P::Alineacion, 1);
-  Guardar(P::Alto, 21);
-  Guardar(P::Ancho, 200);
-  Guardar(P::Margen, 10);
-  Guardar(P::Visible, true);
-}
+TItemPuntoComponente::TItemPuntoComponente(int tipo)
+    : tipo_(tipo), valores_(ValoresIniciales(tipo)) {}
 
 TItemPuntoComponente::~TItemPuntoComponente() = default;
 
@@ -420,8 +536,9 @@ TValores::TValores(const TValores& otros)
     : propios_(otros.propios_ ? std::make_unique<std::vector<TPropio>>(*otros.propios_) : nullptr),
       enteros_(otros.enteros_),
       logicos_(otros.logicos_),
-      cantidadCadenas_(otros.cantidadCadenas_),
-      cadenas_(otros.cadenas_) {}
+      cantidadCadenas_(otros.cantidadCadenas_) {
+  std::copy_n(otros.cadenas_.begin(), cantidadCadenas_, cadenas_.begin());
+}
 
 TValores& TValores::operator=(const TValores& otros) {
   if (this != &otros) *this = TValores(otros);
@@ -519,12 +636,15 @@ void TValores::CopiarRango(const TValores& otros, Propiedad desde, Propiedad has
   const auto enRango = [primero, ultimo](unsigned char indice) {
     return indice >= primero && indice <= ultimo;
   };
-  for (unsigned char p = primero; p <= ultimo; ++p) {
-    if (kPropiedades[p].tipo == T::Entero)
-      enteros_[kIndices[p]] = otros.enteros_[kIndices[p]];
-    else if (kPropiedades[p].tipo == T::Logico)
-      Poner(P(p), otros.Logico(P(p)));
-  }
+  const auto& antes = kAnteriores[primero];
+  const auto& despues = kAnteriores[ultimo + 1];
+  std::copy(otros.enteros_.begin() + antes[size_t(T::Entero)],
+            otros.enteros_.begin() + despues[size_t(T::Entero)],
+            enteros_.begin() + antes[size_t(T::Entero)]);
+  const int bits = despues[size_t(T::Logico)] - antes[size_t(T::Logico)];
+  const quint32 mascara = (bits >= 32 ? ~quint32(0) : (quint32(1) << bits) - 1)
+                          << antes[size_t(T::Logico)];
+  logicos_ = (logicos_ & ~mascara) | (otros.logicos_ & mascara);
   for (int k = 0; k < cantidadCadenas_;) {
     if (enRango(cadenas_[size_t(k)].indice))
       cadenas_[size_t(k)] = cadenas_[size_t(--cantidadCadenas_)];
@@ -624,22 +744,13 @@ QVariant TItemPuntoComponente::Guardado(Propiedad p) const {
   return {};
 }
 
-void TItemPuntoComponente::GuardarValoresHoja() {
-  Guardar(P::Articulo, true);
-  Guardar(P::BordePlano, true);
-  GuardarCrudo(P::Fuente, u"Tahoma");
-  Guardar(P::FuenteSize, 8);
-}
-
 void TItemPuntoComponente::PropagarID(bool aplicar) {
   if (aplicar) SetID(GetID());
 }
 
 // ---- leaves
 
-TItemPuntoHoja::TItemPuntoHoja(int tipo) : TItemPuntoComponente(tipo) {
-  GuardarValoresHoja();
-}
+TItemPuntoHoja::TItemPuntoHoja(int tipo) : TItemPuntoComponente(tipo) {}
 
 void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
   TItemPuntoComponente::Escribir(propiedad, valor);
@@ -647,9 +758,7 @@ void TItemPuntoHoja::Escribir(Propiedad propiedad, const QVariant& valor) {
     Guardar(P::Descripcion, valor.toString());
 }
 
-THojaTitulo::THojaTitulo() : TItemPuntoHoja(tiTitulo) {
-  GuardarCrudo(P::Titulo, u"Título");
-}
+THojaTitulo::THojaTitulo() : TItemPuntoHoja(tiTitulo) {}
 
 THojaCuadro::THojaCuadro() : TItemPuntoHoja(tiCuadro) {}
 THojaCuadro::THojaCuadro(int tipo) : TItemPuntoHoja(tipo) {}
@@ -657,34 +766,13 @@ THojaCuadro::THojaCuadro(int tipo) : TItemPuntoHoja(tipo) {}
 THojaListaDesplegable::THojaListaDesplegable() : TItemPuntoHoja(tiLista) {}
 THojaListaDesplegable::THojaListaDesplegable(int tipo) : TItemPuntoHoja(tipo) {}
 
-THojaCasillaVerificacion::THojaCasillaVerificacion() : TItemPuntoHoja(tiCasilla) {
-  Guardar(P::Ancho, 20);
-  Guardar(P::Alto, 20);
-}
+THojaCasillaVerificacion::THojaCasillaVerificacion() : TItemPuntoHoja(tiCasilla) {}
 
-THojaListaOpciones::THojaListaOpciones() : TItemPuntoHoja(tiOpciones) {
-  Guardar(P::Columnas, 2);
-  GuardarCrudo(P::Items, u"Sí&#13;&#10;No");
-  GuardarCrudo(P::Valores, u"True&#13;&#10;False");
-  Guardar(P::Alto, 26);
-  Guardar(P::Ancho, 90);
-}
+THojaListaOpciones::THojaListaOpciones() : TItemPuntoHoja(tiOpciones) {}
 
-THojaGrilla::THojaGrilla() : TItemPuntoHoja(tiGrilla) {
-  Guardar(P::AutoAjustarColumnas, true);
-  GuardarCrudo(P::Campos, u"idTabla&#13;&#10;DescripcionTabla");
-  GuardarCrudo(P::Titulos, u"Código&#13;&#10;Descripción");
-  GuardarCrudo(P::Medidas, u"80&#13;&#10;220");
-  GuardarCrudo(P::TiposTotales, u"&#13;&#10;");
-  Guardar(P::Ancho, 300);
-  Guardar(P::Alto, 100);
-}
+THojaGrilla::THojaGrilla() : TItemPuntoHoja(tiGrilla) {}
 
-TBoton::TBoton() : TItemPuntoHoja(tiBoton) {
-  Guardar(P::MostrarImagen, true);
-  Guardar(P::Ancho, 80);
-  Guardar(P::Alto, 24);
-}
+TBoton::TBoton() : TItemPuntoHoja(tiBoton) {}
 
 QVariant TBoton::Leer(Propiedad propiedad) const {
   if (propiedad == P::TablaABM && Valores().Lista(P::TablaABM).isEmpty())
@@ -698,30 +786,15 @@ void TBoton::Escribir(Propiedad propiedad, const QVariant& valor) {
     Guardar(P::TablaABM, QStringList{Texto(P::Tabla)});
 }
 
-TSeparador::TSeparador() : TItemPuntoHoja(tiSeparador) {
-  Guardar(P::Alto, 2);
-  Guardar(P::AnclaDerecha, true);
-}
+TSeparador::TSeparador() : TItemPuntoHoja(tiSeparador) {}
 
-THojaContenedora::THojaContenedora() : TItemPuntoHoja(tiContenedor) {
-  Guardar(P::AnclaDerecha, true);
-}
+THojaContenedora::THojaContenedora() : TItemPuntoHoja(tiContenedor) {}
 
-THojaListaDesplegableLookup::THojaListaDesplegableLookup() : THojaListaDesplegable(tiListaClave) {
-  Guardar(P::PostAlDesactivar, true);
-}
+THojaListaDesplegableLookup::THojaListaDesplegableLookup() : THojaListaDesplegable(tiListaClave) {}
 
-THojaCuadroSeleccion::THojaCuadroSeleccion() : THojaCuadro(tiCuadroSeleccion) {
-  Guardar(P::Autollenado, true);
-  Guardar(P::MostrarPunto, true);
-}
+THojaCuadroSeleccion::THojaCuadroSeleccion() : THojaCuadro(tiCuadroSeleccion) {}
 
-TNavegadorABM::TNavegadorABM() : TItemPuntoHoja(tiNavegadorABM) {
-  Guardar(P::MostrarABM, true);
-  Guardar(P::AnclaDerecha, true);
-  Guardar(P::Alto, 30);
-  Guardar(P::Margen, 0);
-}
+TNavegadorABM::TNavegadorABM() : TItemPuntoHoja(tiNavegadorABM) {}
 
 void TItemPuntoComponente::Aceptar(TVisitante& visitante) {
   if (auto* visitanteItems = dynamic_cast<TComponenteVisitante*>(&visitante))
@@ -789,10 +862,7 @@ void TItemPuntoCompuesto::VaciarSinAviso() {
 
 // ---- composites with fixed children
 
-TComponenteCompuesto::TComponenteCompuesto(int tipo) : TItemPuntoCompuesto(tipo) {
-  GuardarValoresHoja();
-  Guardar(P::Ancho, 400);
-}
+TComponenteCompuesto::TComponenteCompuesto(int tipo) : TItemPuntoCompuesto(tipo) {}
 
 QVariant TComponenteCompuesto::Leer(Propiedad propiedad) const {
   if (!plxEsPropiedadHoja(propiedad)) return TItemPuntoCompuesto::Leer(propiedad);
@@ -871,13 +941,7 @@ void TTituloCompuesto::ConstruirCon(TValores valores) {
 
 // ---- record grid
 
-TGrillaABMCompuesto::TGrillaABMCompuesto() : TComponenteCompuesto(tiGrillaABM) {
-  Guardar(P::BotonAgregar, true);
-  Guardar(P::BotonEliminar, true);
-  Guardar(P::BotonModificar, true);
-  Guardar(P::Ancho, 385);
-  Guardar(P::Alto, 100);
-}
+TGrillaABMCompuesto::TGrillaABMCompuesto() : TComponenteCompuesto(tiGrillaABM) {}
 
 QVariant TGrillaABMCompuesto::Leer(Propiedad propiedad) const {
   if (EsPropiedadGrilla(propiedad) && Hijo(0)) return Hijo(0)->Leer(propiedad);
@@ -956,22 +1020,7 @@ void TGrillaABMCompuesto::ConstruirCon(TValores valores) {
 
 // ---- grid of components
 
-TGrillaComponentes::TGrillaComponentes() : TComponenteCompuesto(tiGrillaComp) {
-  GuardarCrudo(P::Filas, u"&#13;&#10;Fila1&#13;&#10;Fila2&#13;&#10;Total");
-  GuardarCrudo(P::ColumnasLista, u"Columna1&#13;&#10;Columna2&#13;&#10;Total");
-  GuardarCrudo(P::Campos,
-               u"&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;&#13;&#10;");
-  GuardarCrudo(P::FilasTotal, u"3");
-  GuardarCrudo(P::ColumnasTotal, u"3");
-  Guardar(P::ColumnaAncho, 80);
-  Guardar(P::FilaAlto, 20);
-  Guardar(P::EncabezadoAncho, 80);
-  Guardar(P::EncabezadoAlto, 20);
-  Guardar(P::TituloFilas, 1);
-  Guardar(P::TituloColumnas, 1);
-  Guardar(P::Ancho, 330);
-  Guardar(P::Alto, 90);
-}
+TGrillaComponentes::TGrillaComponentes() : TComponenteCompuesto(tiGrillaComp) {}
 
 void TGrillaComponentes::Escribir(Propiedad propiedad, const QVariant& valor) {
   if (propiedad == P::Alto || propiedad == P::Ancho)

@@ -207,6 +207,7 @@ using TItem = std::shared_ptr<class TItemPuntoComponente>;
 class TItemPuntoComponente : public TModeloMVP,
                              public std::enable_shared_from_this<TItemPuntoComponente> {
  public:
+  // Starts from the kind's own values.
   explicit TItemPuntoComponente(int tipo);
   ~TItemPuntoComponente() override;
 
@@ -239,13 +240,8 @@ class TItemPuntoComponente : public TModeloMVP,
   // The item's own stored value, without forwarding; the typed forms take a value of the
   // property's own type.
   void Guardar(Propiedad p, const QVariant& valor);
-  void Guardar(Propiedad p, int valor) { valores_.Poner(p, valor); }
-  void Guardar(Propiedad p, bool valor) { valores_.Poner(p, valor); }
   void Guardar(Propiedad p, QString valor) { valores_.Poner(p, std::move(valor)); }
   void Guardar(Propiedad p, QStringList valor) { valores_.Poner(p, std::move(valor)); }
-  void GuardarCrudo(Propiedad p, QStringView crudo) { valores_.PonerCrudo(p, crudo); }
-  // The leaf properties' defaults, which a composite with fixed children keeps as well.
-  void GuardarValoresHoja();
   QVariant Guardado(Propiedad p) const;
   // The stored values of another item, for a composite that builds its children.
   static TValores& ValoresDe(TItemPuntoComponente& item) { return item.valores_; }
