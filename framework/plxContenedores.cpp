@@ -282,15 +282,25 @@ void TPanelContenedor::EnlazarEventos(bool foco, bool datos) {
       const auto* dato = dynamic_cast<const TDBControl*>(control);
       if (dato && dato->ReadOnly()) continue;
       EnlazarDatos(control, *enlace);
-      if (ControlAccion(control)) {
-        TMarcaInicial marca(control);
-        GuardControlAction([&] { AplicarCambio(control, false); });
-      }
+      if (ControlAccion(control)) AplicarInicial(control);
     } else if (!datos && enlace->datosEnlazados) {
       DesenlazarDatos(*enlace);
     }
   }
   datosEnlazados_ = datos;
+}
+
+void TPanelContenedor::AplicarAcciones() {
+  for (QWidget* control : Controles()) {
+    const auto it = enlaces_.find(control);
+    if (it != enlaces_.end() && it->second->datosEnlazados && ControlAccion(control))
+      AplicarInicial(control);
+  }
+}
+
+void TPanelContenedor::AplicarInicial(QWidget* control) {
+  TMarcaInicial marca(control);
+  GuardControlAction([&] { AplicarCambio(control, false); });
 }
 
 void TPanelContenedor::EnlazarFoco(QWidget* control, TEnlace& enlace) {

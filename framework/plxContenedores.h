@@ -85,6 +85,9 @@ class TPanelContenedor : public QFrame {
   // hooked changes nothing; a value handler hooked anew runs once with the control's Inicial mark
   // set. While the required check runs every control gets the click handler only.
   void EnlazarEventos(bool foco, bool datos);
+  // Runs the actions of the hooked controls once with their Inicial mark set, so that their
+  // targets follow the values shown.
+  void AplicarAcciones();
   bool GetEnlazado() const { return datosEnlazados_; }
 
   bool GetSeleccionable() const { return seleccionable_; }
@@ -136,6 +139,7 @@ class TPanelContenedor : public QFrame {
   // user's own handling of it comes first.
   void CambioPendiente(QWidget* control);
   void AplicarCambio(QWidget* control, bool delUsuario);
+  void AplicarInicial(QWidget* control);
   // Applies the item's actions for the control's new value.
   void Accionar(QWidget* control, TplxControlAccion tipo, bool delUsuario);
   // Brings the last value back after the user declined the change.

@@ -294,6 +294,9 @@ void TVistaFormulario::Habilitar(bool habilitar) {
   }
   deshabilitada_ = !habilitar;
   scroll_->SetOcupado(false);
+  // Enabling every control must not undo what the actions decided for the values shown.
+  if (habilitar)
+    for (TPanelContenedor* contenedor : GetContenedores()) contenedor->AplicarAcciones();
 }
 
 bool TVistaFormulario::HabilitarEventos(const std::set<int>& eventos, bool habilitar,

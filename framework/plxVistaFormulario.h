@@ -66,6 +66,7 @@ class IVistaFormulario : public IObservadorModelo {
   virtual void SetPresentador(TComponentePresentadorMVP* presentador) = 0;
 
   // Enables or disables every control but the record navigators'; nothing while unhosted or busy.
+  // Enabling leaves the targets of the containers' actions as their controls' values ask.
   virtual void Habilitar(bool habilitar) = 0;
   // Enables or disables the controls of the containers whose item's EventoID, folded to 0..255,
   // is in eventos; disabling with limpiar also empties their data edits and grids.

@@ -31,6 +31,7 @@ constexpr TReferencia kConicet{"sis_mirtel.CategoriasCONICET", "CategoriaCONICET
 constexpr TReferencia kIncentivos{"sis_mirtel.CategoriasIncentivos", "CategoriaIncentivos"};
 constexpr TReferencia kCompetencias{"sis_32.Competencias", "Competencia"};
 constexpr TReferencia kExperiencias{"sis_32.TiposExperienciaDocente", "TipoExperienciaDocente"};
+constexpr TReferencia kCaracteres{"sis_32.TiposCaracterActividades", "TipoCaracter"};
 
 // A coded list of a sheet: the item (its point, its source or source and field, and which of the
 // point's items bound so), the list (a grid's rows or columns: the codes desde to hasta give its
@@ -84,6 +85,10 @@ const TListaCodificada kListas[] = {
     {"FichaDocente.plx", 29, "ndsTitulosPosgrado.idTiposTitulo", 0, P::Items, kTitulos},
     {"Investigacion.plx", 19, "ndsInvestigadoresNoParticipantes.idTiposTitulo", 0, P::Items,
      kTitulos},
+    {"Actividades.plx", 25, "ndsActividadesPlanesEstudio.idTiposCaracterActividades", 0, P::Items,
+     kCaracteres},
+    {"Actividades.plx", 28, "ndsActividadesPlanesEstudio.idTiposCaracterActividades", 0, P::Items,
+     kCaracteres},
 };
 
 // The texts of a reference list by code.

@@ -464,24 +464,57 @@ TControlAccion ControlAccion(const plx::TplxEntradaContenedor& entrada) {
   return {};
 }
 
+// The value of the control that its actions read.
+std::optional<int> Valor(const TControlAccion& c) {
+  if (auto* casilla = dynamic_cast<TDBCheckBox*>(c.control)) return casilla->isChecked() ? 1 : 0;
+  if (auto* opciones = dynamic_cast<TDBRadioGroup*>(c.control)) return opciones->ItemIndex();
+  const TField* campo = dynamic_cast<TDBControl*>(c.control)->Field();
+  if (!campo || campo->IsNull()) return std::nullopt;
+  return campo->AsInteger();
+}
+
 // Changes the control's value as the user does, to the next one it can take (from the last
 // back to the first); the value its actions read.
 std::optional<int> Cambiar(const TControlAccion& c) {
   if (auto* casilla = dynamic_cast<TDBCheckBox*>(c.control)) {
     casilla->click();
-    return casilla->isChecked() ? 1 : 0;
-  }
-  if (auto* opciones = dynamic_cast<TDBRadioGroup*>(c.control)) {
+  } else if (auto* opciones = dynamic_cast<TDBRadioGroup*>(c.control)) {
     opciones->Buttons()->buttons().at((opciones->ItemIndex() + 1) % c.valores)->click();
-    return opciones->ItemIndex();
+  } else {
+    auto* lista = static_cast<QComboBox*>(c.control);
+    const int siguiente = (lista->currentIndex() + 1) % c.valores;
+    lista->setCurrentIndex(siguiente);
+    emit lista->activated(siguiente);
   }
-  auto* lista = static_cast<QComboBox*>(c.control);
-  const int siguiente = (lista->currentIndex() + 1) % c.valores;
-  lista->setCurrentIndex(siguiente);
-  emit lista->activated(siguiente);
-  const TField* campo = dynamic_cast<TDBControl*>(c.control)->Field();
-  if (!campo || campo->IsNull()) return std::nullopt;
-  return campo->AsInteger();
+  return Valor(c);
+}
+
+// The targets of the actions whose state differs from what their controls' values ask, named
+// with the line of the action's item and of the target's.
+QStringList DestinosDesacordes(const std::vector<plx::TplxEntradaContenedor>& entradas) {
+  QStringList faltas;
+  for (const plx::TplxEntradaContenedor& accionada : entradas) {
+    if (!accionada.Item || !accionada.Control) continue;
+    const QStringList lineas = accionada.Item->Lista(plx::Propiedad::Acciones);
+    const TControlAccion control = ControlAccion(accionada);
+    if (lineas.isEmpty() || !control.control) continue;
+    std::map<int, bool> esperado;
+    for (const plx::TplxHabilitacion& h :
+         plx::plxHabilitaciones(plx::plxLeerAcciones(lineas), control.tipo, Valor(control)))
+      for (const int evento : h.Eventos) esperado[evento] = h.Habilitar;
+    for (const plx::TplxEntradaContenedor& e : entradas) {
+      if (!e.Control || !e.Item) continue;
+      const auto it = esperado.find(plx::plxPlegarNumero(e.Item->Entero(plx::Propiedad::EventoID)));
+      if (it != esperado.end() && Habilitado(e) != it->second)
+        faltas << QStringLiteral("línea %1 (valor %2): línea %3 %4")
+                      .arg(accionada.Item->GetID() + 1)
+                      .arg(Valor(control).value_or(-1))
+                      .arg(e.Item->GetID() + 1)
+                      .arg(it->second ? QStringLiteral("deshabilitada")
+                                      : QStringLiteral("habilitada"));
+    }
+  }
+  return faltas;
 }
 
 // Every action of a sheet, driven through its control value by value, enables and disables
@@ -496,6 +529,17 @@ class Acciones : public Humo {
     TfrmPresentacion& v = abrir(def.vista == 0 ? kConCiclo : 0, indice_);
     plx::TVistaFormulario& hoja = vista(v, indice_);
     const auto& entradas = hoja.GetListaContenedores();
+    // As a record shows, before any change, the targets already follow the values it holds.
+    const int registros = def.fuente ? 2 : 1;
+    for (int registro = 1; registro <= registros; ++registro) {
+      if (registro > 1) {
+        plx::TPanelNavegador* navegador = Navegador(v.pnlVista);
+        ASSERT_NE(navegador, nullptr);
+        navegador->BotonSiguiente()->click();
+      }
+      QCoreApplication::processEvents();
+      EXPECT_EQ(DestinosDesacordes(entradas).join('\n'), QString()) << "record " << registro;
+    }
     int probadas = 0;
     for (const plx::TplxEntradaContenedor& accionada : entradas) {
       if (!accionada.Item || !accionada.Control) continue;
