@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/FFuncionesCliente.h"
+#include "platform/nx/nxErrores.h"
 #include "platform/nx/nxQuery.h"
 #include "session/FdmCliente.h"
 #include "session/qmtMemTable.h"
@@ -357,6 +358,22 @@ void conFilasDeAlumnos(TnxDatabase* base, Trabajo&& trabajo) {
   base->UnlockRecord(tabla, 0);
 }
 
+// Appends the student row of the programme (0: the common cycle) to the view. The table keeps one
+// row per programme: when another session added it since the view was read, the insert is
+// refused as a duplicate, the row is there, and the view is read again to show it.
+void agregarFilaCarrera(TnxMemQuery& vista, const QVariant& carrera) {
+  vista.Append();
+  vista.FieldByName(kCarreraComun)->SetAsVariant(carrera);
+  try {
+    vista.Post();
+  } catch (const EnxDatabaseError& e) {
+    if (e.ErrorCode() != nxCodigo::ClaveDuplicada) throw;
+    vista.Cancel();
+    vista.Close();
+    vista.Open();
+  }
+}
+
 // Opens, appends and posts: the master link gives the row its key.
 void agregarFila(TnxMemQuery& q) {
   abrir(q);
@@ -583,9 +600,7 @@ void TdmEstructuraGobierno::ActualizarCICCompartidos() {
         if (informacion.FieldByName(QStringLiteral("IdentificacionCICCarrera"))->AsBoolean()) {
           while (conCiclo.Locate(kCarreraComun, 0)) conCiclo.Delete();
         } else if (!conCiclo.Locate(kCarreraComun, 0)) {
-          conCiclo.Append();
-          conCiclo.FieldByName(kCarreraComun)->SetAsInteger(0);
-          conCiclo.Post();
+          agregarFilaCarrera(conCiclo, 0);
         }
       } catch (...) {
         cerrarVistas();
@@ -622,16 +637,8 @@ void TdmEstructuraGobierno::ActualizarAlumnosCarreras() {
                  QStringLiteral("SELECT 1 FROM AlumnosCarrerasUA WHERE idCarreras = :idCarreras"),
                  {{kCarreraComun, carrera}})
              .Filas.isEmpty();
-    if (!tieneFila) {
-      vista.Append();
-      vista.FieldByName(kCarreraComun)->SetAsVariant(carrera);
-      vista.Post();
-    }
-    if (!conCiclo.Locate(kCarreraComun, 0)) {
-      conCiclo.Append();
-      conCiclo.FieldByName(kCarreraComun)->SetAsInteger(0);
-      conCiclo.Post();
-    }
+    if (!tieneFila) agregarFilaCarrera(vista, carrera);
+    if (!conCiclo.Locate(kCarreraComun, 0)) agregarFilaCarrera(conCiclo, 0);
     if (conCiclo.RecordCount() < 2 && conCiclo.Locate(kCarreraComun, 0)) conCiclo.Delete();
   } catch (...) {
     cerrar();

@@ -85,11 +85,11 @@ class EstructuraGobierno : public ::testing::Test {
 TEST_F(EstructuraGobierno, ModulosEnSuOrdenYRaicesAbiertas) {
   QStringList nombres;
   for (QObject* m : lista.Modulos()) nombres << m->objectName();
-  EXPECT_EQ(nombres, (QStringList{"dmSolicitudes", "dmConvocatoria", "dmEstructuraGobierno",
-                                  "dmActividadesInvestigacionTransferencia", "dmAlumnosGraduados",
-                                  "dmFichaDocente", "dmCuerpoAcademico", "dmFinanciamiento",
-                                  "dmInfraestructuraEquipamiento", "dmPlanesEstudio",
-                                  "dmIndicadores"}));
+  EXPECT_EQ(nombres,
+            (QStringList{"dmSolicitudes", "dmConvocatoria", "dmEstructuraGobierno",
+                         "dmActividadesInvestigacionTransferencia", "dmAlumnosGraduados",
+                         "dmFichaDocente", "dmCuerpoAcademico", "dmFinanciamiento",
+                         "dmInfraestructuraEquipamiento", "dmPlanesEstudio", "dmIndicadores"}));
   EXPECT_TRUE(ds("nxqUnidadesAcademicas").Active());
   EXPECT_TRUE(ds("nxqCarreras").Active());
   EXPECT_TRUE(lista.ModuloSolicitudes()->nxtPuntos->Active());
@@ -199,6 +199,35 @@ TEST_F(EstructuraGobierno, CarrerasDeCadaTipoConDefectosAlumnosYAuditoria) {
   carreras.Delete();
   EXPECT_EQ(auditoria().count(QStringLiteral("El usuario eliminará la carrera \"Derecho\"")), 1);
   EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Carreras WHERE Carrera = 'Derecho'")), 0);
+}
+
+// Two sessions on one presentation without the common cycle's row, each with its view of the
+// student rows read before the other posts a programme on the cycle: the cycle's row is added
+// once, and the later session's programme is posted without an error.
+TEST_F(EstructuraGobierno, DosSesionesAgreganUnaSolaFilaDelCicloComun) {
+  crearUnidad();
+  lista.ModuloSolicitudes()->ndbFormalia.Ejecutar(QStringLiteral("DELETE FROM AlumnosCarrerasUA"));
+  TqvListaModulos otra;
+  otra.CrearModulosPresentacion(alias);
+  auto* egOtra = dynamic_cast<TdmEstructuraGobierno*>(otra.ModuloEstructuraGobierno());
+  ASSERT_NE(egOtra, nullptr);
+  TnxMemQuery& vistaOtra = egOtra->DataSetDe(QStringLiteral("dmAlumnosGraduados"),
+                                             QStringLiteral("nxqAlumnosCarrerasUACiC"));
+  vistaOtra.Open();
+  ASSERT_TRUE(vistaOtra.IsEmpty());
+
+  agregarCarrera("nxqCarreras", "Medicina", true);
+  TnxMemQuery& carrerasOtra = egOtra->DataSet(QStringLiteral("nxqCarreras"));
+  carrerasOtra.Open();
+  carrerasOtra.Append();
+  carrerasOtra.FieldByName(QStringLiteral("Carrera"))->SetAsString(QStringLiteral("Odontología"));
+  carrerasOtra.FieldByName(QStringLiteral("CicloInicialComun"))->SetAsBoolean(true);
+  EXPECT_NO_THROW(carrerasOtra.Post());
+  EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(idCarreras::text, ' ' ORDER BY idCarreras) "
+                                 "FROM AlumnosCarrerasUA"))
+                .toString(),
+            QStringLiteral("0 1 2"));
+  otra.LiberarModulos();
 }
 
 TEST_F(EstructuraGobierno, DatosGeneralesConYSinDomicilio) {
