@@ -178,11 +178,11 @@ Tiempos tiemposRegistrados(const Registro& registro) {
   return t;
 }
 
-Tiempos repetir(const Registro& registro,
+Tiempos repetir(Registro& registro,
                 const std::function<std::string(const ConexionRegistrada&)>& conexion) {
   std::map<int, PGconn*> abiertas;
   Tiempos t;
-  for (const auto& p : registro.pedidos) {
+  for (auto& p : registro.pedidos) {
     auto abierta = abiertas.find(p.conexion);
     if (p.cierre) {
       if (abierta != abiertas.end()) {
@@ -207,6 +207,7 @@ Tiempos repetir(const Registro& registro,
     reloj.start();
     const bool bien = enviar(abierta->second, sentencias);
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    p.repetido = segundos;
     t.todo += segundos;
     ++t.pedidos;
     if (p.datos) {

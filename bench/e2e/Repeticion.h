@@ -24,6 +24,7 @@ struct PedidoRegistrado {
   bool datos = true;  // no administration (alias, pack, unpack, optimisation)
   bool fallo = false;
   QJsonArray sentencias;
+  double repetido = 0;  // seconds the replay took
 };
 
 struct Registro {
@@ -46,7 +47,8 @@ Tiempos tiemposRegistrados(const Registro& registro);
 
 // Replays the requests; `conexion` gives the libpq connection string of a logged connection,
 // opened at its first request (outside the time measured) and closed where the log closes it.
-Tiempos repetir(const Registro& registro,
+// Each request keeps its replay's time.
+Tiempos repetir(Registro& registro,
                 const std::function<std::string(const ConexionRegistrada&)>& conexion);
 
 }  // namespace bch

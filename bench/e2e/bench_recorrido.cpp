@@ -7,12 +7,14 @@
 // requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours /
 // libpq. Rounds alternate ours and the peer; three unless a count is given:
 //   bench_recorrido [rondas]
+// FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
 // Needs the running server (scripts/server start).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -160,6 +162,23 @@ class Gemela {
   std::map<std::string, std::string> claves_;
 };
 
+// With FORMALIA_DETALLE_RECORRIDO naming a file, each request's two times, its statements and
+// the first one's text are appended to it, one line each, to find where ours loses.
+void detallar(const bch::Registro& registro) {
+  const QString archivo = qEnvironmentVariable("FORMALIA_DETALLE_RECORRIDO");
+  if (archivo.isEmpty()) return;
+  QFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  for (const auto& p : registro.pedidos)
+    if (!p.cierre)
+      f.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                  .arg(p.segundos * 1e6, 0, 'f', 0)
+                  .arg(p.repetido * 1e6, 0, 'f', 0)
+                  .arg(p.sentencias.size())
+                  .arg(p.sentencias.first().toObject()["sql"].toString().simplified().left(150))
+                  .toUtf8());
+}
+
 // One round in this process: the walk with the log on, then its replay on the twin. Prints the
 // marked line of both sides' seconds.
 int ronda(int argc, char** argv) {
@@ -176,13 +195,14 @@ int ronda(int argc, char** argv) {
     qunsetenv(kVariableRegistroSentencias);
     if (recorrido) {
       gemela.comoAlEmpezar();
-      const bch::Registro leido = bch::leerRegistro(registro);
+      bch::Registro leido = bch::leerRegistro(registro);
       const bch::Tiempos nuestro = bch::tiemposRegistrados(leido);
       const bch::Tiempos suyo =
           bch::repetir(leido, [&](const bch::ConexionRegistrada& c) { return gemela.conexion(c); });
       std::printf("%s %.6f %.6f %.6f %.6f %d %d %d\n", kMarca, nuestro.todo, nuestro.datos,
                   suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos, suyo.diferencias);
       std::fflush(stdout);
+      detallar(leido);
       resultado = 0;
     }
   }
