@@ -214,7 +214,9 @@ void TnxMedidaEnvio::Terminar() {
 }
 
 void TnxMedidaEnvio::Pendiente(std::unique_ptr<TnxMedidaEnvio> medida) {
-  if (medida->activa_) archivo().Pendiente(medida->conexion_, std::move(medida));
+  if (!medida->activa_) return;
+  const PGconn* conexion = medida->conexion_;
+  archivo().Pendiente(conexion, std::move(medida));
 }
 
 void TnxMedidaEnvio::TerminarPendiente(const PGconn* conexion) {

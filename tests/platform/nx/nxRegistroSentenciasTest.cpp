@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxQuery.h"
@@ -125,18 +126,48 @@ TEST_F(NxRegistro, ALineHoldsConnectionTextValuesTimeAndOutcome) {
   }
 }
 
-TEST_F(NxRegistro, AdministrationIsMarked) {
+TEST_F(NxRegistro, AdministrationIsMarkedAndKeepsWhatItSent) {
   Encender();
   ClientePrueba cliente(usuario, kClave);
-  cliente.sesion.Open();
-  const QString alias = QStringLiteral("USR_Registro de prueba");
-  cliente.sesion.AddAlias(alias, "a");
-  cliente.sesion.DeleteAlias(alias);
-  for (const char* texto : {"veld.agregar_alias", "veld.eliminar_alias"}) {
-    const auto pedidos = Pedidos(QString::fromLatin1(texto));
-    ASSERT_EQ(pedidos.size(), 1) << texto;
-    EXPECT_EQ(pedidos[0]["tarea"].toString(), QStringLiteral("alias")) << texto;
+  auto& ses = cliente.sesion;
+  ses.Open();
+  const QString origen = QStringLiteral("USR_Registro de prueba"),
+                destino = QStringLiteral("USR_Registro recibido");
+  const char* tabla = "CREATE TABLE Carreras (idCarreras integer PRIMARY KEY, Carrera text)";
+  ses.AddAlias(origen, "a");
+  comoPropietario(ses.EsquemaServidor(origen),
+                  std::string(tabla) + "; INSERT INTO Carreras VALUES (7, 'Agronomía')");
+  auto db = cliente.abrir(origen);
+  auto tarea = db->PackTable("Carreras");
+  while (!tarea->Completada()) QThread::msleep(1);
+  ses.ModifyAlias(origen, nxMsjCompactarEsquema, ses.UserName);
+  auto gestion = cliente.abrir(QStringLiteral("SIS_MIRTEL"));
+  gestion->Ejecutar("UPDATE Transferencias SET idTiposTransferencias = 1");
+  ses.AddAlias(destino, "s");
+  comoPropietario(ses.EsquemaServidor(destino), tabla);
+  ses.ModifyAlias(destino, nxMsjDescompactarEsquema, ses.UserName);
+  db.reset();
+  ses.DeleteAlias(origen);
+  ses.DeleteAlias(destino);
+
+  const struct {
+    const char* texto;
+    const char* tarea;
+  } casos[] = {
+      {"veld.agregar_alias", "alias"},
+      {"veld.eliminar_alias", "alias"},
+      {"veld.optimizar_tabla", "optimizacion"},
+      {"TO STDOUT", "empaque"},
+      {"FROM STDIN", "desempaque"},
+      {"UPDATE Transferencias", nullptr},
+  };
+  for (const auto& c : casos) {
+    const auto pedidos = Pedidos(QString::fromLatin1(c.texto));
+    ASSERT_FALSE(pedidos.isEmpty()) << c.texto;
+    EXPECT_EQ(pedidos[0]["tarea"].toString(), QString::fromLatin1(c.tarea)) << c.texto;
   }
+  const QJsonObject copia = Pedidos(QStringLiteral("FROM STDIN"))[0]["s"][0].toObject();
+  EXPECT_TRUE(QByteArray::fromBase64(copia["d"].toString().toLatin1()).contains("7,Agronomía"));
 }
 
 TEST_F(NxRegistro, NoPasswordIsWritten) {
