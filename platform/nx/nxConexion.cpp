@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/nx/nxErrores.h"
+#include "platform/nx/nxRegistroSentencias.h"
 #include "platform/nx/nxSentencias.h"
 
 namespace {
@@ -312,11 +313,15 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
   }
   PQsetNoticeProcessor(
       conn_, [](void*, const char*) {}, nullptr);
+  nxRegistrarConexion(conn_, d.Host, d.Puerto, d.Base, QString::fromUtf8(usuario));
   Comando("SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET extra_float_digits = 1");
 }
 
 TnxConexion::~TnxConexion() {
-  if (conn_) PQfinish(conn_);
+  if (conn_) {
+    nxRegistrarCierre(conn_);
+    PQfinish(conn_);
+  }
 }
 
 bool TnxConexion::Valida() const {
@@ -344,6 +349,9 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
   }
   const QByteArray texto = sql.toUtf8();
   ++viajes_;
+  TnxMedidaEnvio medida(conn_);
+  medida.Parametros(texto, static_cast<int>(ps.size()), oids.data(), datos.data(), largos.data(),
+                    formatos.data());
   Resultado r(PQexecParams(conn_, texto.constData(), static_cast<int>(ps.size()), oids.data(),
                            datos.data(), largos.data(), formatos.data(), 0),
               &PQclear);
@@ -417,12 +425,15 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   parametros.reserve(llamadas.size());
   QVector<Envio> envios;
   vencida_ = false;
+  TnxMedidaEnvio medida(conn_);
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {
     parametros.emplace_back(llamada.valores);
     const Parametros& p = parametros.back();
     const QByteArray sql = llamada.sql.toUtf8();
+    medida.Parametros(sql, p.cuantos(), p.oids.data(), p.datos.data(), p.largos.data(),
+                      p.formatos.data());
     Envio envio{p.clave(sql), {}, false};
     envio.nombre = preparadas_.value(envio.clave);
     if (envio.nombre.isEmpty()) {
@@ -544,7 +555,10 @@ TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* 
 void TnxConexion::Comando(const QString& sql) {
   VerificarEnlace();
   ++viajes_;
-  Resultado r(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
+  const QByteArray texto = sql.toUtf8();
+  TnxMedidaEnvio medida(conn_);
+  medida.Texto(texto);
+  Resultado r(PQexec(conn_, texto.constData()), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, r.get());
 }
 
@@ -556,7 +570,10 @@ void TnxConexion::CopiarDesde(const QString& sql,
                               const std::function<void(const char*, int)>& recibir) {
   VerificarEnlace();
   ++viajes_;
-  Resultado r(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
+  const QByteArray texto = sql.toUtf8();
+  TnxMedidaEnvio medida(conn_);
+  medida.Texto(texto);
+  Resultado r(PQexec(conn_, texto.constData()), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_COPY_OUT) nxLanzarError(conn_, r.get());
   char* buf = nullptr;
   int n;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/nx/nxErrores.h"
+#include "platform/nx/nxRegistroSentencias.h"
 #include "platform/nx/nxSesion.h"
 #include "platform/zip/Empaque.h"
 
@@ -40,9 +41,13 @@ using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
 void copiarHacia(TnxConexion& c, const QString& sql,
                  const std::function<void(const empaque::Receptor&)>& producir) {
   PGconn* conn = c.pg();
-  const Resultado r(PQexec(conn, sql.toUtf8().constData()), &PQclear);
+  const QByteArray texto = sql.toUtf8();
+  TnxMedidaEnvio medida(conn);
+  medida.Texto(texto);
+  const Resultado r(PQexec(conn, texto.constData()), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_COPY_IN) nxLanzarError(conn, r.get());
-  producir([conn](const char* datos, qint64 n) {
+  producir([conn, &medida](const char* datos, qint64 n) {
+    medida.Datos(datos, n);
     if (PQputCopyData(conn, datos, int(n)) != 1) nxLanzarError(conn, nullptr);
   });
   const bool enviado = PQputCopyEnd(conn, nullptr) == 1;
@@ -235,6 +240,7 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
 }  // namespace
 
 void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
+  const TnxTareaRegistrada tarea("empaque");
   exigirUsuario(s, usuario);
   TnxConexion& c = s.Conexion();
   const QString esquema = s.EsquemaServidor(alias);
@@ -292,6 +298,7 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
 }
 
 void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
+  const TnxTareaRegistrada tarea("desempaque");
   exigirUsuario(s, usuario);
   TnxConexion& c = s.Conexion();
   const std::optional<QByteArray> archivo =
@@ -322,15 +329,15 @@ std::optional<QByteArray> nxTomarTransferencia(TnxSession& s, int tipo, const QS
   const QByteArray valores[] = {QByteArray::number(tipo), usuario.toUtf8(),
                                 QByteArray::number(posterior)};
   const char* punteros[] = {valores[0].constData(), valores[1].constData(), valores[2].constData()};
-  const Resultado r(
-      PQexecParams(conn,
-                   "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
-                   "SELECT idTransferencias FROM sis_mirtel.Transferencias "
-                   "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
-                   "AND idTransferencias > $3::integer "
-                   "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario",
-                   3, nullptr, punteros, nullptr, nullptr, 1),
-      &PQclear);
+  const char* sql =
+      "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
+      "SELECT idTransferencias FROM sis_mirtel.Transferencias "
+      "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
+      "AND idTransferencias > $3::integer "
+      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario";
+  TnxMedidaEnvio medida(conn);
+  medida.Parametros(sql, 3, nullptr, punteros, nullptr, nullptr);
+  const Resultado r(PQexecParams(conn, sql, 3, nullptr, punteros, nullptr, nullptr, 1), &PQclear);
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn, r.get());
   if (PQntuples(r.get()) == 0) return std::nullopt;
   return QByteArray(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));

@@ -5,6 +5,7 @@
 
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
+#include "platform/nx/nxRegistroSentencias.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool TnxTarea::Completada(int esperaMs) {
   }
   if (PQisBusy(conn_)) return false;
   completada_ = true;
+  TnxMedidaEnvio::TerminarPendiente(conn_);
   std::unique_ptr<PGresult, decltype(&PQclear)> fallo(nullptr, &PQclear);
   while (PGresult* r = PQgetResult(conn_)) {
     if (PQresultStatus(r) == PGRES_FATAL_ERROR && !fallo)
@@ -69,22 +71,26 @@ TnxConexion& TnxSession::Conexion() {
 }
 
 void TnxSession::AddAlias(const QString& alias, const QString& ruta) {
+  const TnxTareaRegistrada tarea("alias");
   Conexion().Ejecutar("SELECT veld.agregar_alias($1, $2)", {alias, ruta});
 }
 
 void TnxSession::DeleteAlias(const QString& alias) {
+  const TnxTareaRegistrada tarea("alias");
   Conexion().Ejecutar("SELECT veld.eliminar_alias($1)", {alias});
 }
 
 void TnxSession::ModifyAlias(const QString& alias, const QString& nuevoNombre,
                              const QString& nuevaRuta) {
   if (esClave(alias)) return;
-  if (nuevoNombre.compare(nxMsjCompactarEsquema, Qt::CaseInsensitive) == 0)
+  if (nuevoNombre.compare(nxMsjCompactarEsquema, Qt::CaseInsensitive) == 0) {
     nxEmpaquetar(*this, alias, nuevaRuta);
-  else if (nuevoNombre.compare(nxMsjDescompactarEsquema, Qt::CaseInsensitive) == 0)
+  } else if (nuevoNombre.compare(nxMsjDescompactarEsquema, Qt::CaseInsensitive) == 0) {
     nxDesempaquetar(*this, alias, nuevaRuta);
-  else
+  } else {
+    const TnxTareaRegistrada tarea("alias");
     Conexion().Ejecutar("SELECT veld.renombrar_alias($1, $2, $3)", {alias, nuevoNombre, nuevaRuta});
+  }
 }
 
 QString TnxSession::GetAliasPath(const QString& alias) {
@@ -116,8 +122,12 @@ std::unique_ptr<TnxTarea> TnxSession::PackTable(const QString& alias, const QStr
   PGconn* conn = Conexion().pg();
   const QByteArray a = alias.toUtf8(), t = tabla.toUtf8();
   const char* valores[] = {a.constData(), t.constData()};
-  if (!PQsendQueryParams(conn, "SELECT veld.optimizar_tabla($1, $2)", 2, nullptr, valores, nullptr,
-                         nullptr, 0))
+  const char* sql = "SELECT veld.optimizar_tabla($1, $2)";
+  const TnxTareaRegistrada registrada("optimizacion");
+  auto medida = std::make_unique<TnxMedidaEnvio>(conn);
+  medida->Parametros(sql, 2, nullptr, valores, nullptr, nullptr);
+  if (!PQsendQueryParams(conn, sql, 2, nullptr, valores, nullptr, nullptr, 0))
     nxLanzarError(conn, nullptr);
+  TnxMedidaEnvio::Pendiente(std::move(medida));
   return std::make_unique<TnxTarea>(conn);
 }

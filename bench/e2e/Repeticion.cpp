@@ -1,0 +1,223 @@
+// Repeticion.cpp — a statement log read back and replayed through bare libpq.
+#include "bench/e2e/Repeticion.h"
+
+#include <libpq-fe.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace bch {
+
+namespace {
+
+[[noreturn]] void terminar(const QString& motivo) {
+  std::fprintf(stderr, "%s\n", qPrintable(motivo));
+  std::exit(1);
+}
+
+// A statement with its values ready for libpq, decoded before the clock starts.
+struct Sentencia {
+  QByteArray sql;
+  bool conParametros = false;
+  std::vector<Oid> tipos;
+  std::vector<QByteArray> valores;
+  std::vector<const char*> punteros;
+  std::vector<int> largos, formatos;
+  QByteArray datos;  // what a COPY FROM STDIN sends
+
+  explicit Sentencia(const QJsonObject& s) : sql(s["sql"].toString().toUtf8()) {
+    conParametros = s.contains("p");
+    datos = QByteArray::fromBase64(s["d"].toString().toLatin1());
+    const QJsonArray p = s["p"].toArray();
+    valores.reserve(p.size());
+    for (const auto& v : p) {
+      const QJsonObject o = v.toObject();
+      tipos.push_back(Oid(o["t"].toInteger()));
+      const bool binario = o.contains("b");
+      const bool nulo = !binario && o["v"].isNull();
+      valores.push_back(binario ? QByteArray::fromBase64(o["b"].toString().toLatin1())
+                                : o["v"].toString().toUtf8());
+      punteros.push_back(nulo ? nullptr : valores.back().constData());
+      largos.push_back(int(valores.back().size()));
+      formatos.push_back(binario ? 1 : 0);
+    }
+  }
+  int cuantos() const { return int(tipos.size()); }
+};
+
+// Every value of a result is read, as a client that keeps them would.
+volatile qint64 sumidero = 0;
+
+void leerValores(const PGresult* r) {
+  qint64 suma = 0;
+  const int filas = PQntuples(r), columnas = PQnfields(r);
+  for (int i = 0; i < filas; ++i)
+    for (int j = 0; j < columnas; ++j) {
+      const int largo = PQgetlength(r, i, j);
+      suma += largo + (largo ? PQgetvalue(r, i, j)[0] : 0);
+    }
+  sumidero = sumidero + suma;
+}
+
+using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+bool fallido(const PGresult* r) {
+  const auto estado = PQresultStatus(r);
+  return estado == PGRES_FATAL_ERROR || estado == PGRES_BAD_RESPONSE;
+}
+
+// The rest of a plain text's results; false when one failed.
+bool leerResto(PGconn* c) {
+  bool bien = true;
+  while (PGresult* r = PQgetResult(c)) {
+    bien = bien && !fallido(r);
+    leerValores(r);
+    PQclear(r);
+  }
+  return bien;
+}
+
+bool texto(PGconn* c, const Sentencia& s) {
+  Resultado r(PQexec(c, s.sql.constData()), &PQclear);
+  switch (PQresultStatus(r.get())) {
+    case PGRES_COPY_OUT: {
+      char* trozo = nullptr;
+      for (int n; (n = PQgetCopyData(c, &trozo, 0)) > 0; PQfreemem(trozo))
+        sumidero = sumidero + n + trozo[0];
+      return leerResto(c);
+    }
+    case PGRES_COPY_IN:
+      PQputCopyData(c, s.datos.constData(), int(s.datos.size()));
+      PQputCopyEnd(c, nullptr);
+      return leerResto(c);
+    default:
+      leerValores(r.get());
+      return !fallido(r.get());
+  }
+}
+
+bool conParametros(PGconn* c, const Sentencia& s) {
+  Resultado r(PQexecParams(c, s.sql.constData(), s.cuantos(), s.tipos.data(), s.punteros.data(),
+                           s.largos.data(), s.formatos.data(), 0),
+              &PQclear);
+  leerValores(r.get());
+  return !fallido(r.get());
+}
+
+// Several statements in one round trip, as the client layer sends a batch.
+bool lote(PGconn* c, const std::vector<Sentencia>& sentencias) {
+  PQenterPipelineMode(c);
+  for (const auto& s : sentencias)
+    PQsendQueryParams(c, s.sql.constData(), s.cuantos(), s.tipos.data(), s.punteros.data(),
+                      s.largos.data(), s.formatos.data(), 0);
+  PQpipelineSync(c);
+  bool bien = true;
+  for (;;) {
+    PGresult* r = PQgetResult(c);
+    if (!r && PQstatus(c) != CONNECTION_OK) terminar(QString::fromUtf8(PQerrorMessage(c)));
+    if (!r) continue;
+    const auto estado = PQresultStatus(r);
+    bien = bien && !fallido(r);
+    leerValores(r);
+    PQclear(r);
+    if (estado == PGRES_PIPELINE_SYNC) break;
+  }
+  PQexitPipelineMode(c);
+  return bien;
+}
+
+bool enviar(PGconn* c, const std::vector<Sentencia>& sentencias) {
+  if (sentencias.size() > 1) return lote(c, sentencias);
+  return sentencias.front().conParametros ? conParametros(c, sentencias.front())
+                                          : texto(c, sentencias.front());
+}
+
+}  // namespace
+
+Registro leerRegistro(const QString& archivo) {
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly)) terminar("No se pudo leer " + archivo);
+  Registro registro;
+  for (int numero = 1; !f.atEnd(); ++numero) {
+    const QByteArray linea = f.readLine().trimmed();
+    if (linea.isEmpty()) continue;
+    const QJsonObject o = QJsonDocument::fromJson(linea).object();
+    if (o.contains("conexion")) {
+      registro.conexiones[o["conexion"].toInt()] = {o["host"].toString(), o["base"].toString(),
+                                                    o["usuario"].toString(), o["puerto"].toInt()};
+    } else if (o.contains("cierre")) {
+      registro.pedidos.push_back({o["cierre"].toInt(), true, 0, true, false, {}});
+    } else if (o.contains("s") && !o["s"].toArray().isEmpty()) {
+      registro.pedidos.push_back({o["c"].toInt(), false, o["ns"].toDouble() / 1e9,
+                                  !o.contains("tarea"), o["fallo"].toBool(), o["s"].toArray()});
+    } else {
+      terminar(QStringLiteral("%1:%2 no es una línea del registro de sentencias.")
+                   .arg(archivo)
+                   .arg(numero));
+    }
+  }
+  return registro;
+}
+
+Tiempos tiemposRegistrados(const Registro& registro) {
+  Tiempos t;
+  for (const auto& p : registro.pedidos) {
+    if (p.cierre) continue;
+    t.todo += p.segundos;
+    ++t.pedidos;
+    if (p.datos) {
+      t.datos += p.segundos;
+      ++t.pedidosDatos;
+    }
+  }
+  return t;
+}
+
+Tiempos repetir(Registro& registro,
+                const std::function<std::string(const ConexionRegistrada&)>& conexion) {
+  std::map<int, PGconn*> abiertas;
+  Tiempos t;
+  for (auto& p : registro.pedidos) {
+    auto abierta = abiertas.find(p.conexion);
+    if (p.cierre) {
+      if (abierta != abiertas.end()) {
+        PQfinish(abierta->second);
+        abiertas.erase(abierta);
+      }
+      continue;
+    }
+    if (abierta == abiertas.end()) {
+      const auto datos = registro.conexiones.find(p.conexion);
+      if (datos == registro.conexiones.end())
+        terminar(QStringLiteral("La conexión %1 no figura en el registro.").arg(p.conexion));
+      PGconn* c = PQconnectdb(conexion(datos->second).c_str());
+      if (PQstatus(c) != CONNECTION_OK) terminar(QString::fromUtf8(PQerrorMessage(c)));
+      PQsetNoticeProcessor(
+          c, [](void*, const char*) {}, nullptr);
+      abierta = abiertas.emplace(p.conexion, c).first;
+    }
+    std::vector<Sentencia> sentencias;
+    for (const auto& s : p.sentencias) sentencias.emplace_back(s.toObject());
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool bien = enviar(abierta->second, sentencias);
+    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    p.repetido = segundos;
+    t.todo += segundos;
+    ++t.pedidos;
+    if (p.datos) {
+      t.datos += segundos;
+      ++t.pedidosDatos;
+    }
+    if (bien == p.fallo) ++t.diferencias;
+  }
+  for (auto& [numero, c] : abiertas) PQfinish(c);
+  return t;
+}
+
+}  // namespace bch

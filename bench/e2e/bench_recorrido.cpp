@@ -1,0 +1,255 @@
+// The end-to-end walk against bare libpq. Each round runs in a process of its own (the walk's
+// scratch database lives as long as its process): the program's walk, every step it has, runs
+// on a scratch database with the statement log on (ours: the time from sending each request
+// until its rows were in the data set); then the logged requests are replayed in order through
+// bare libpq on a twin of that database in the walk's starting state, one libpq connection per
+// logged connection, every value read (the peer). Figures for every request and for the data
+// requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours /
+// libpq. Rounds alternate ours and the peer; three unless a count is given:
+//   bench_recorrido [rondas]
+// FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
+// Needs the running server (scripts/server start).
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/ResultadoPQ.h"
+#include "bench/ServidorMedida.h"
+#include "bench/e2e/Repeticion.h"
+#include "platform/nx/nxRegistroSentencias.h"
+#include "tests/support/ServidorPrueba.h"
+
+namespace {
+
+constexpr auto kMarca = "RONDA";
+
+// A connection as the cluster's owner to one of its databases; the program ends on a failure.
+class Propietario {
+ public:
+  Propietario(int puerto, const std::string& base)
+      : c_(PQconnectdb(("host=/var/run/postgresql user=postgres port=" + std::to_string(puerto) +
+                        " dbname=" + base)
+                           .c_str()),
+           &PQfinish) {
+    if (PQstatus(c_.get()) != CONNECTION_OK) falla();
+  }
+  void ejecutar(const std::string& sql) { bch::ResultadoPQ r(PQexec(c_.get(), sql.c_str())); }
+  bool intentar(const std::string& sql) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c_.get(), sql.c_str()), &PQclear);
+    return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+  }
+  // The rows of a query as COPY text.
+  std::string copiarDesde(const std::string& consulta) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexec(c_.get(), ("COPY (" + consulta + ") TO STDOUT").c_str()), &PQclear);
+    if (PQresultStatus(r.get()) != PGRES_COPY_OUT) falla();
+    std::string datos;
+    char* trozo = nullptr;
+    for (int n; (n = PQgetCopyData(c_.get(), &trozo, 0)) > 0; PQfreemem(trozo))
+      datos.append(trozo, size_t(n));
+    while (PGresult* resto = PQgetResult(c_.get())) PQclear(resto);
+    return datos;
+  }
+  void copiarHacia(const std::string& tabla, const std::string& datos) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexec(c_.get(), ("COPY " + tabla + " FROM STDIN").c_str()), &PQclear);
+    if (PQresultStatus(r.get()) != PGRES_COPY_IN) falla();
+    PQputCopyData(c_.get(), datos.data(), int(datos.size()));
+    PQputCopyEnd(c_.get(), nullptr);
+    while (PGresult* fin = PQgetResult(c_.get())) bch::ResultadoPQ comprobado(fin);
+  }
+  std::string literal(const std::string& texto) {
+    std::unique_ptr<char, decltype(&PQfreemem)> s(
+        PQescapeLiteral(c_.get(), texto.data(), texto.size()), &PQfreemem);
+    return s.get();
+  }
+  std::string identificador(const std::string& texto) {
+    std::unique_ptr<char, decltype(&PQfreemem)> s(
+        PQescapeIdentifier(c_.get(), texto.data(), texto.size()), &PQfreemem);
+    return s.get();
+  }
+
+ private:
+  [[noreturn]] void falla() {
+    std::fprintf(stderr, "%s\n", PQerrorMessage(c_.get()));
+    std::exit(1);
+  }
+  std::unique_ptr<PGconn, decltype(&PQfinish)> c_;
+};
+
+// The users' tables the walk's own set-up fills before the program starts, with their keys.
+constexpr std::pair<const char*, const char*> kTablasUsuarios[] = {
+    {"sis_mirtel.GruposUsuarios", "idGruposUsuarios"},
+    {"sis_mirtel.Usuarios", "idUsuarios"},
+    {"sis_mirtel.UsuariosModelos", "idUsuariosModelos"}};
+
+// A copy of the scratch database as laid out, made before the walk touches it and dropped with
+// this object. It belongs to the scratch database's roles, so the walk's users reach it.
+class Gemela {
+ public:
+  explicit Gemela(const prueba::ServidorPrueba& servidor)
+      : servidor_(servidor), base_(servidor.base() + "_gemela") {
+    Propietario p(servidor.puerto(), "postgres");
+    const std::string base = p.identificador(base_);
+    const std::string crear = "CREATE DATABASE " + base + " TEMPLATE " +
+                              p.identificador(servidor.base()) + " OWNER " +
+                              p.identificador(servidor.base() + "_propietario");
+    // A passing connection to the original (the server's own housekeeping) makes the copy wait.
+    for (int intento = 1; !p.intentar(crear); ++intento) {
+      if (intento == 20) p.ejecutar(crear);
+      QThread::msleep(250);
+    }
+    p.ejecutar("REVOKE ALL ON DATABASE " + base + " FROM PUBLIC");
+    p.ejecutar("GRANT CONNECT ON DATABASE " + base + " TO " +
+               p.identificador(servidor.base() + "_usuarios"));
+  }
+  ~Gemela() {
+    Propietario p(servidor_.puerto(), "postgres");
+    p.ejecutar("DROP DATABASE IF EXISTS " + p.identificador(base_) + " WITH (FORCE)");
+  }
+  Gemela(const Gemela&) = delete;
+  Gemela& operator=(const Gemela&) = delete;
+
+  // Brings the twin to the state the program found: the users and groups the walk's set-up
+  // added (the program never writes them), and no institution's data, as the walk starts.
+  void comoAlEmpezar() {
+    Propietario origen(servidor_.puerto(), servidor_.base()), destino(servidor_.puerto(), base_);
+    for (const auto& [nombre, clave] : kTablasUsuarios) {
+      const std::string tabla = nombre;
+      destino.ejecutar("CREATE TEMP TABLE faltantes AS SELECT * FROM " + tabla + " LIMIT 0");
+      destino.copiarHacia("faltantes", origen.copiarDesde("SELECT * FROM " + tabla));
+      destino.ejecutar("INSERT INTO " + tabla + " SELECT * FROM faltantes EXCEPT SELECT * FROM " +
+                       tabla + "; DROP TABLE faltantes");
+      destino.ejecutar("SELECT setval(pg_get_serial_sequence('" + tabla + "', lower('" + clave +
+                       "')), max(" + clave + ")) FROM " + tabla);
+    }
+    destino.ejecutar("DELETE FROM sis_32.InstitucionDatosGenerales");
+  }
+
+  // A libpq connection string of a logged connection, moved to the twin; its user signs in
+  // with a password the benchmark sets.
+  std::string conexion(const bch::ConexionRegistrada& c) {
+    const std::string usuario = c.usuario.toStdString();
+    auto clave = claves_.find(usuario);
+    if (clave == claves_.end()) {
+      std::random_device azar;
+      const std::string nueva = "repeticion-" + std::to_string(azar());
+      Propietario p(servidor_.puerto(), "postgres");
+      p.ejecutar("ALTER ROLE " + p.identificador(usuario) + " PASSWORD " + p.literal(nueva));
+      clave = claves_.emplace(usuario, nueva).first;
+    }
+    return "host=" + c.host.toStdString() + " port=" + std::to_string(c.puerto) +
+           " dbname=" + base_ + " user=" + usuario + " password=" + clave->second +
+           " application_name=repeticion client_encoding=UTF8";
+  }
+
+ private:
+  const prueba::ServidorPrueba& servidor_;
+  std::string base_;
+  std::map<std::string, std::string> claves_;
+};
+
+// With FORMALIA_DETALLE_RECORRIDO naming a file, each request's two times, its statements and
+// the first one's text are appended to it, one line each, to find where ours loses.
+void detallar(const bch::Registro& registro) {
+  const QString archivo = qEnvironmentVariable("FORMALIA_DETALLE_RECORRIDO");
+  if (archivo.isEmpty()) return;
+  QFile f(archivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  for (const auto& p : registro.pedidos)
+    if (!p.cierre)
+      f.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                  .arg(p.segundos * 1e6, 0, 'f', 0)
+                  .arg(p.repetido * 1e6, 0, 'f', 0)
+                  .arg(p.sentencias.size())
+                  .arg(p.sentencias.first().toObject()["sql"].toString().simplified().left(150))
+                  .toUtf8());
+}
+
+// One round in this process: the walk with the log on, then its replay on the twin. Prints the
+// marked line of both sides' seconds.
+int ronda(int argc, char** argv) {
+  auto& servidor = prueba::servidorCompartido();
+  int resultado = 1;
+  {
+    Gemela gemela(servidor);
+    QTemporaryDir carpeta;
+    const QString registro = carpeta.filePath(QStringLiteral("sentencias.jsonl"));
+    qputenv(kVariableRegistroSentencias, QFile::encodeName(registro));
+    ::testing::GTEST_FLAG(filter) = "Recorrido.*";
+    ::testing::InitGoogleTest(&argc, argv);
+    const bool recorrido = RUN_ALL_TESTS() == 0;
+    qunsetenv(kVariableRegistroSentencias);
+    if (recorrido) {
+      gemela.comoAlEmpezar();
+      bch::Registro leido = bch::leerRegistro(registro);
+      const bch::Tiempos nuestro = bch::tiemposRegistrados(leido);
+      const bch::Tiempos suyo =
+          bch::repetir(leido, [&](const bch::ConexionRegistrada& c) { return gemela.conexion(c); });
+      std::printf("%s %.6f %.6f %.6f %.6f %d %d %d\n", kMarca, nuestro.todo, nuestro.datos,
+                  suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos, suyo.diferencias);
+      std::fflush(stdout);
+      detallar(leido);
+      resultado = 0;
+    }
+  }
+  return resultado;
+}
+
+struct Lados {
+  std::vector<double> nuestroTodo, nuestroDatos, suyoTodo, suyoDatos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--ronda") return ronda(argc, argv);
+  QCoreApplication aplicacion(argc, argv);
+  const int rondas = argc > 1 ? std::max(3, std::atoi(argv[1])) : 3;
+  Lados lados;
+  QStringList cuentas;
+  for (int i = 0; i < rondas; ++i) {
+    QProcess hijo;
+    hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ronda")});
+    hijo.waitForFinished(-1);
+    QStringList cifras;
+    const QByteArray salida = hijo.readAllStandardOutput();
+    for (const QByteArray& linea : salida.split('\n'))
+      if (linea.startsWith(kMarca)) cifras = QString::fromLatin1(linea).split(' ');
+    if (hijo.exitCode() != 0 || cifras.size() != 8) {
+      std::fprintf(stderr, "%s\nLa ronda %d falló.\n", salida.constData(), i + 1);
+      return 1;
+    }
+    lados.nuestroTodo.push_back(cifras[1].toDouble());
+    lados.nuestroDatos.push_back(cifras[2].toDouble());
+    lados.suyoTodo.push_back(cifras[3].toDouble());
+    lados.suyoDatos.push_back(cifras[4].toDouble());
+    cuentas << QStringLiteral("%1 pedidos, %2 de datos, %3 con otro resultado al repetirlos")
+                   .arg(cifras[5], cifras[6], cifras[7]);
+    std::printf("ronda %d: nuestro %.3f s (datos %.3f s), libpq %.3f s (datos %.3f s); %s\n", i + 1,
+                lados.nuestroTodo.back(), lados.nuestroDatos.back(), lados.suyoTodo.back(),
+                lados.suyoDatos.back(), qPrintable(cuentas.back()));
+    std::fflush(stdout);
+  }
+  std::printf("%d rondas alternadas (el recorrido, luego su repetición)\n", rondas);
+  bch::informar("todas las sentencias", lados.nuestroTodo, "libpq", lados.suyoTodo);
+  bch::informar("sentencias de datos", lados.nuestroDatos, "libpq", lados.suyoDatos);
+  return 0;
+}
