@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
@@ -21,6 +24,7 @@
 
 #include "platform/db/DBCtrls.h"
 #include "tests/shell/Teclado.h"
+#include "tests/support/Dibujo.h"
 
 namespace prueba {
 
@@ -112,6 +116,7 @@ bool Conductor::Paso(const QString& nombre, const std::function<void()>& pasos) 
   } catch (const std::exception& e) {
     ADD_FAILURE() << "paso " << nombre.toStdString() << ": " << e.what();
   }
+  if (!capturas_.isEmpty()) Capturar(nombre);
   return !::testing::Test::HasFailure();
 }
 
@@ -304,6 +309,43 @@ void Conductor::Siguiente(QWizard& asistente) {
 
 void Conductor::Finalizar(QWizard& asistente) {
   Pulsar(*asistente.button(QWizard::FinishButton));
+}
+
+// Pictures of the walk.
+
+namespace {
+
+QString nombreCaptura(int numero, const QString& paso) {
+  QString nombre;
+  for (const QChar c : paso.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) nombre += c.toLower();
+  nombre.remove(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+")));
+  nombre.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+  nombre.remove(QRegularExpression(QStringLiteral("^-|-$")));
+  return QStringLiteral("%1-%2.png").arg(numero, 2, 10, QLatin1Char('0')).arg(nombre);
+}
+
+}  // namespace
+
+QString Conductor::TomarCarpetaCapturas() {
+  const QString carpeta = qEnvironmentVariable("FORMALIA_CAPTURAS");
+  qunsetenv("FORMALIA_CAPTURAS");
+  return carpeta;
+}
+
+void Conductor::Capturar(const QString& paso) {
+  // What is pending is painted at once, serving no other event: a step may end inside a dialog's
+  // loop, where a wait would run the rest of the walk before the picture.
+  for (QWidget* ventana : QApplication::topLevelWidgets())
+    if (ventana->isVisible()) ventana->repaint();
+  const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, paso));
+  QDir().mkpath(capturas_);
+  if (!QGuiApplication::primaryScreen()->grabWindow(0).save(archivo, "PNG"))
+    ADD_FAILURE() << "paso " << paso.toStdString() << ": no se pudo guardar la captura "
+                  << archivo.toStdString();
+  else if (!ConDibujo(QImage(archivo)))
+    ADD_FAILURE() << "paso " << paso.toStdString() << ": la captura está en blanco "
+                  << archivo.toStdString();
 }
 
 }  // namespace prueba
