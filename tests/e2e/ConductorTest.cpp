@@ -113,6 +113,35 @@ TEST_F(ConductorCapturas, UnPasoFallidoTambienDejaSuCaptura) {
   EXPECT_TRUE(QFileInfo::exists(QDir(carpeta_).filePath("01-carrera-completada.png")));
 }
 
+// The picture lays the windows as the screen stacks them: a modal window over the main window, a
+// splash over both, whatever order they were made in. (A modal QDialog would be the conductor's
+// to answer.)
+TEST_F(ConductorCapturas, LaCapturaApilaLasVentanasComoLaPantalla) {
+  const auto ventana = [](QWidget* w, Qt::GlobalColor color, QRect lugar) {
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::Window, color);
+    w->setPalette(paleta);
+    w->setAutoFillBackground(true);
+    w->setGeometry(lugar);
+    return std::unique_ptr<QWidget>(w);
+  };
+  const auto inicio =
+      ventana(new QWidget(nullptr, Qt::SplashScreen), Qt::blue, {150, 150, 100, 100});
+  const auto dialogo = ventana(new QWidget(nullptr, Qt::Dialog), Qt::red, {100, 100, 200, 200});
+  const auto principal = ventana(new QWidget, Qt::gray, {0, 0, 400, 400});
+  dialogo->setWindowModality(Qt::ApplicationModal);
+  for (QWidget* w : {principal.get(), dialogo.get(), inicio.get()}) {
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  }
+  prueba::Conductor c{60000};
+  EXPECT_TRUE(c.Paso(QStringLiteral("1 inicio de sesión"), [] {}));
+  const QImage imagen(QDir(carpeta_).filePath(QStringLiteral("01-inicio-de-sesion.png")));
+  EXPECT_EQ(QColor(imagen.pixel(50, 50)), QColor(Qt::gray));
+  EXPECT_EQ(QColor(imagen.pixel(120, 120)), QColor(Qt::red));
+  EXPECT_EQ(QColor(imagen.pixel(200, 200)), QColor(Qt::blue));
+}
+
 // A step may end inside a dialog's loop: its picture must not run what is waiting there (the
 // rest of the walk) before it is taken.
 TEST_F(ConductorCapturas, LaCapturaNoAtiendeLoQueEspera) {
@@ -136,6 +165,7 @@ TEST_F(ConductorCapturas, UnaCapturaEnBlancoONoGuardadaFallaElPaso) {
     const char* falla;
   };
   const Caso casos[] = {
+      {"nada en pantalla", [] { return nullptr; }, false, "en blanco"},
       {"una ventana de un solo color",
        [] {
          auto* w = new QWidget;
@@ -149,8 +179,10 @@ TEST_F(ConductorCapturas, UnaCapturaEnBlancoONoGuardadaFallaElPaso) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.que);
     std::unique_ptr<QWidget> pantalla(caso.pantalla());
-    pantalla->showFullScreen();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+    if (pantalla) {
+      pantalla->showFullScreen();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+    }
     QDir(carpeta_).removeRecursively();
     QFile::remove(carpeta_);
     if (caso.carpetaEsArchivo) QFile(carpeta_).open(QIODevice::WriteOnly);

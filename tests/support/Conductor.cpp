@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -325,6 +326,37 @@ QString nombreCaptura(int numero, const QString& paso) {
   return QStringLiteral("%1-%2.png").arg(numero, 2, 10, QLatin1Char('0')).arg(nombre);
 }
 
+// Where a window lies among the others: ordinary windows at the bottom, then dialogs and tool
+// windows, then modal ones with the active one above them, and those kept on top over all.
+int capa(const QWidget& ventana) {
+  const Qt::WindowType tipo = ventana.windowType();
+  if (tipo == Qt::SplashScreen || tipo == Qt::Popup || tipo == Qt::ToolTip ||
+      ventana.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    return 4;
+  if (&ventana == QApplication::activeModalWidget()) return 3;
+  if (ventana.isModal()) return 2;
+  if (tipo == Qt::Dialog || tipo == Qt::Tool || tipo == Qt::Sheet) return 1;
+  return 0;
+}
+
+// The screen as the program's windows show it: every window shown, rendered afresh and laid at its
+// place over a black desktop. Rendering each window, rather than reading the display back, leaves
+// no remains of a window just hidden and serves no event to paint.
+QImage pantalla() {
+  const QRect escritorio = QGuiApplication::primaryScreen()->geometry();
+  QImage imagen(escritorio.size(), QImage::Format_RGB32);
+  imagen.fill(Qt::black);
+  QList<QWidget*> ventanas;
+  for (QWidget* ventana : QApplication::topLevelWidgets())
+    if (ventana->isVisible()) ventanas << ventana;
+  std::stable_sort(ventanas.begin(), ventanas.end(),
+                   [](QWidget* a, QWidget* b) { return capa(*a) < capa(*b); });
+  QPainter pintor(&imagen);
+  for (QWidget* ventana : ventanas)
+    pintor.drawPixmap(ventana->geometry().topLeft() - escritorio.topLeft(), ventana->grab());
+  return imagen;
+}
+
 }  // namespace
 
 QString Conductor::TomarCarpetaCapturas() {
@@ -334,13 +366,9 @@ QString Conductor::TomarCarpetaCapturas() {
 }
 
 void Conductor::Capturar(const QString& paso) {
-  // What is pending is painted at once, serving no other event: a step may end inside a dialog's
-  // loop, where a wait would run the rest of the walk before the picture.
-  for (QWidget* ventana : QApplication::topLevelWidgets())
-    if (ventana->isVisible()) ventana->repaint();
   const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, paso));
   QDir().mkpath(capturas_);
-  if (!QGuiApplication::primaryScreen()->grabWindow(0).save(archivo, "PNG"))
+  if (!pantalla().save(archivo, "PNG"))
     ADD_FAILURE() << "paso " << paso.toStdString() << ": no se pudo guardar la captura "
                   << archivo.toStdString();
   else if (!ConDibujo(QImage(archivo)))
