@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
+#include <algorithm>
 #include <limits>
 
 #include "platform/db/DBCtrls.h"

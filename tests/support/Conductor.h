@@ -130,10 +130,11 @@ class Conductor {
   std::unique_ptr<QObject> reloj_;
 
   // Pictures of the walk. When the conductor is made with FORMALIA_CAPTURAS naming a folder, every
-  // Paso ends, failed or not, by saving the screen there as "<nn>-<name>.png" (nn counts the
-  // pictures from 01; the name is the step's without its leading number, lower case, unaccented,
-  // words joined by "-"); a picture not saved, or blank (one colour), fails the step. The variable
-  // is taken out of the environment, so the programs a walk starts never write there.
+  // Paso ends, failed or not, by saving the screen (the program's windows as they are stacked)
+  // there as "<nn>-<name>.png": nn counts the pictures from 01; the name is the step's without its
+  // leading number, lower case, unaccented, words joined by "-". A picture not saved, or blank (one
+  // colour), fails the step. The variable is taken out of the environment, so the programs a walk
+  // starts never write there.
   static QString TomarCarpetaCapturas();
   void Capturar(const QString& paso);
   QString capturas_ = TomarCarpetaCapturas();
