@@ -28,12 +28,13 @@ TplxServiciosEdificador& Servicios() {
   return servicios;
 }
 
-// Holds a widget's screen updates while it lives; nothing without a widget.
+// Holds a widget's screen updates while it lives; nothing without a widget. What it gives back is
+// the widget's own setting: updates held only by a window around it come back with that window.
 class TBloqueoActualizaciones {
  public:
   explicit TBloqueoActualizaciones(QWidget* control) : control_(control) {
     if (!control_) return;
-    habilitadas_ = control_->updatesEnabled();
+    habilitadas_ = !control_->testAttribute(Qt::WA_ForceUpdatesDisabled);
     control_->setUpdatesEnabled(false);
   }
   ~TBloqueoActualizaciones() {

@@ -19,22 +19,12 @@
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
 #include "tests/display/Pantalla.h"
+#include "tests/support/Dibujo.h"
 
 namespace {
 
 // The fixture's programme with a common cycle, whose window shows the programme's sheets.
 constexpr int kCarrera = 901;
-
-// Whether the picture shows anything in the zone: more than one colour.
-bool ConDibujo(const QImage& imagen, QRect zona) {
-  const QImage parte = imagen.copy(zona).convertToFormat(QImage::Format_RGB32);
-  if (parte.isNull()) return false;
-  const QRgb primero = parte.pixel(0, 0);
-  for (int y = 0; y < parte.height(); ++y)
-    for (int x = 0; x < parte.width(); ++x)
-      if (parte.pixel(x, y) != primero) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -79,7 +69,7 @@ int main(int argc, char* argv[]) {
     if (!ventana->grab().save(archivo, "PNG"))
       return fallar(indice, QStringLiteral("no se guardó ") + archivo);
     const QRect zona(ventana->pnlVista->mapTo(ventana.data(), QPoint()), ventana->pnlVista->size());
-    if (!ConDibujo(QImage(archivo), zona))
+    if (!prueba::ConDibujo(QImage(archivo), zona))
       return fallar(indice, QStringLiteral("en blanco ") + archivo);
     escribir(QStringLiteral("FICHA %1: %2").arg(nombre(indice), archivo));
   };

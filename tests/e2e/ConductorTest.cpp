@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "core/qvMensaje.h"
 #include "tests/support/Conductor.h"
@@ -44,6 +51,148 @@ TEST_F(ConductorMensajes, UnMensajeInesperadoFallaConSuTextoYSeCierra) {
   EXPECT_NE(std::string(fallas.GetTestPartResult(0).message()).find("Algo salió mal"),
             std::string::npos)
       << fallas.GetTestPartResult(0).message();
+}
+
+}  // namespace
+
+// The walk's pictures: with a capture folder in the environment, each step leaves a numbered
+// picture of the screen named after it, and a picture that shows nothing fails its step.
+namespace {
+
+class ConductorCapturas : public ::testing::Test {
+ protected:
+  ConductorCapturas() { qputenv("FORMALIA_CAPTURAS", QFile::encodeName(carpeta_)); }
+  ~ConductorCapturas() override { qunsetenv("FORMALIA_CAPTURAS"); }
+
+  // The failures of one step, with their messages.
+  static std::vector<std::string> FallasDe(
+      prueba::Conductor& c, const QString& paso, const std::function<void()>& pasos = [] {}) {
+    ::testing::TestPartResultArray fallas;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter informe(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &fallas);
+      c.Paso(paso, pasos);
+    }
+    std::vector<std::string> mensajes;
+    for (int i = 0; i < fallas.size(); ++i)
+      mensajes.push_back(fallas.GetTestPartResult(i).message());
+    return mensajes;
+  }
+
+  static inline int argc_ = 1;
+  static inline char nombre_[] = "conductor";
+  static inline char* argv_[] = {nombre_, nullptr};
+  QApplication aplicacion_{argc_, argv_};
+  QTemporaryDir temporal_;
+  QString carpeta_ = temporal_.filePath(QStringLiteral("capturas"));
+};
+
+TEST_F(ConductorCapturas, CadaPasoDejaSuCapturaNumeradaYNombrada) {
+  QLabel pantalla(QStringLiteral("Facultad Norte"));
+  pantalla.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+  prueba::Conductor c{60000};
+  EXPECT_FALSE(qEnvironmentVariableIsSet("FORMALIA_CAPTURAS"))
+      << "los programas que el recorrido inicie no deben escribir en la carpeta";
+  EXPECT_TRUE(c.Paso(QStringLiteral("1 inicio de sesión"), [] {}));
+  EXPECT_TRUE(c.Paso(QStringLiteral("2 Nueva unidad  Académica ▸ Año"), [] {}));
+  EXPECT_TRUE(c.Paso(QStringLiteral("paso sin número"), [] {}));
+  EXPECT_EQ(QDir(carpeta_).entryList(QDir::Files),
+            QStringList({"01-inicio-de-sesion.png", "02-nueva-unidad-academica-ano.png",
+                         "03-paso-sin-numero.png"}));
+}
+
+TEST_F(ConductorCapturas, UnPasoFallidoTambienDejaSuCaptura) {
+  QLabel pantalla(QStringLiteral("Facultad Norte"));
+  pantalla.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+  prueba::Conductor c{60000};
+  const auto fallas = FallasDe(c, QStringLiteral("3 carrera completada"),
+                               [] { throw prueba::FallaConductor(QStringLiteral("no se llegó")); });
+  ASSERT_EQ(fallas.size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(QDir(carpeta_).filePath("01-carrera-completada.png")));
+}
+
+// The picture lays the windows as the screen stacks them: a modal window over the main window, a
+// splash over both, whatever order they were made in. (A modal QDialog would be the conductor's
+// to answer.)
+TEST_F(ConductorCapturas, LaCapturaApilaLasVentanasComoLaPantalla) {
+  const auto ventana = [](QWidget* w, Qt::GlobalColor color, QRect lugar) {
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::Window, color);
+    w->setPalette(paleta);
+    w->setAutoFillBackground(true);
+    w->setGeometry(lugar);
+    return std::unique_ptr<QWidget>(w);
+  };
+  const auto inicio =
+      ventana(new QWidget(nullptr, Qt::SplashScreen), Qt::blue, {150, 150, 100, 100});
+  const auto dialogo = ventana(new QWidget(nullptr, Qt::Dialog), Qt::red, {100, 100, 200, 200});
+  const auto principal = ventana(new QWidget, Qt::gray, {0, 0, 400, 400});
+  dialogo->setWindowModality(Qt::ApplicationModal);
+  for (QWidget* w : {principal.get(), dialogo.get(), inicio.get()}) {
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  }
+  prueba::Conductor c{60000};
+  EXPECT_TRUE(c.Paso(QStringLiteral("1 inicio de sesión"), [] {}));
+  const QImage imagen(QDir(carpeta_).filePath(QStringLiteral("01-inicio-de-sesion.png")));
+  EXPECT_EQ(QColor(imagen.pixel(50, 50)), QColor(Qt::gray));
+  EXPECT_EQ(QColor(imagen.pixel(120, 120)), QColor(Qt::red));
+  EXPECT_EQ(QColor(imagen.pixel(200, 200)), QColor(Qt::blue));
+}
+
+// A step may end inside a dialog's loop: its picture must not run what is waiting there (the
+// rest of the walk) before it is taken.
+TEST_F(ConductorCapturas, LaCapturaNoAtiendeLoQueEspera) {
+  QLabel pantalla(QStringLiteral("Facultad Norte"));
+  pantalla.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+  prueba::Conductor c{60000};
+  bool atendido = false;
+  EXPECT_TRUE(c.Paso(QStringLiteral("1 inicio de sesión"),
+                     [&] { QTimer::singleShot(0, [&] { atendido = true; }); }));
+  EXPECT_FALSE(atendido);
+  QTest::qWait(50);
+  EXPECT_TRUE(atendido);
+}
+
+TEST_F(ConductorCapturas, UnaCapturaEnBlancoONoGuardadaFallaElPaso) {
+  struct Caso {
+    const char* que;
+    std::function<QWidget*()> pantalla;
+    bool carpetaEsArchivo;
+    const char* falla;
+  };
+  const Caso casos[] = {
+      {"nada en pantalla", [] { return nullptr; }, false, "en blanco"},
+      {"una ventana de un solo color",
+       [] {
+         auto* w = new QWidget;
+         w->setAutoFillBackground(true);
+         return w;
+       },
+       false, "en blanco"},
+      {"una carpeta que es un archivo", [] { return new QLabel(QStringLiteral("Facultad Norte")); },
+       true, "no se pudo guardar"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    std::unique_ptr<QWidget> pantalla(caso.pantalla());
+    if (pantalla) {
+      pantalla->showFullScreen();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+    }
+    QDir(carpeta_).removeRecursively();
+    QFile::remove(carpeta_);
+    if (caso.carpetaEsArchivo) QFile(carpeta_).open(QIODevice::WriteOnly);
+    qputenv("FORMALIA_CAPTURAS", QFile::encodeName(carpeta_));
+    prueba::Conductor c{60000};
+    const auto fallas = FallasDe(c, QStringLiteral("1 inicio de sesión"));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_NE(fallas[0].find(caso.falla), std::string::npos) << fallas[0];
+    EXPECT_NE(fallas[0].find("01-inicio-de-sesion.png"), std::string::npos) << fallas[0];
+  }
 }
 
 }  // namespace

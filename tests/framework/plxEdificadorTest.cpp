@@ -721,3 +721,16 @@ TEST_F(Anfitrion, SinAdministradorNoQuedaNadaEnElAnfitrion) {
   EXPECT_TRUE(ventana->findChildren<QWidget*>().isEmpty());
   ventana->update();
 }
+
+// The window around the host may hold its painting while a sheet opens (changing the programme in
+// a presentation window does): once it lets go, the host and the sheet paint again.
+TEST_F(Anfitrion, UnaFichaAbiertaBajoUnaVentanaSinActualizarVuelveAPintarseConElla) {
+  auto* anfitrion = new QWidget(ventana.get());
+  anfitrion->show();
+  administrador->SetPariente(anfitrion);
+  ventana->setUpdatesEnabled(false);
+  Abierto(0);
+  ventana->setUpdatesEnabled(true);
+  EXPECT_TRUE(anfitrion->updatesEnabled());
+  EXPECT_TRUE(Edificador(0).GetVistaFormulario().GetPanelFinal()->updatesEnabled());
+}

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,14 +14,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
+#include <algorithm>
 #include <limits>
 
 #include "platform/db/DBCtrls.h"
 #include "tests/shell/Teclado.h"
+#include "tests/support/Dibujo.h"
 
 namespace prueba {
 
@@ -112,6 +118,7 @@ bool Conductor::Paso(const QString& nombre, const std::function<void()>& pasos) 
   } catch (const std::exception& e) {
     ADD_FAILURE() << "paso " << nombre.toStdString() << ": " << e.what();
   }
+  if (!capturas_.isEmpty()) Capturar(nombre);
   return !::testing::Test::HasFailure();
 }
 
@@ -304,6 +311,70 @@ void Conductor::Siguiente(QWizard& asistente) {
 
 void Conductor::Finalizar(QWizard& asistente) {
   Pulsar(*asistente.button(QWizard::FinishButton));
+}
+
+// Pictures of the walk.
+
+namespace {
+
+QString nombreCaptura(int numero, const QString& paso) {
+  QString nombre;
+  for (const QChar c : paso.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) nombre += c.toLower();
+  nombre.remove(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+")));
+  nombre.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+  nombre.remove(QRegularExpression(QStringLiteral("^-|-$")));
+  return QStringLiteral("%1-%2.png").arg(numero, 2, 10, QLatin1Char('0')).arg(nombre);
+}
+
+// Where a window lies among the others: ordinary windows at the bottom, then dialogs and tool
+// windows, then modal ones with the active one above them, and those kept on top over all.
+int capa(const QWidget& ventana) {
+  const Qt::WindowType tipo = ventana.windowType();
+  if (tipo == Qt::SplashScreen || tipo == Qt::Popup || tipo == Qt::ToolTip ||
+      ventana.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    return 4;
+  if (&ventana == QApplication::activeModalWidget()) return 3;
+  if (ventana.isModal()) return 2;
+  if (tipo == Qt::Dialog || tipo == Qt::Tool || tipo == Qt::Sheet) return 1;
+  return 0;
+}
+
+// The screen as the program's windows show it: every window shown, rendered afresh and laid at its
+// place over a black desktop. Rendering each window, rather than reading the display back, leaves
+// no remains of a window just hidden and serves no event to paint.
+QImage pantalla() {
+  const QRect escritorio = QGuiApplication::primaryScreen()->geometry();
+  QImage imagen(escritorio.size(), QImage::Format_RGB32);
+  imagen.fill(Qt::black);
+  QList<QWidget*> ventanas;
+  for (QWidget* ventana : QApplication::topLevelWidgets())
+    if (ventana->isVisible()) ventanas << ventana;
+  std::stable_sort(ventanas.begin(), ventanas.end(),
+                   [](QWidget* a, QWidget* b) { return capa(*a) < capa(*b); });
+  QPainter pintor(&imagen);
+  for (QWidget* ventana : ventanas)
+    pintor.drawPixmap(ventana->geometry().topLeft() - escritorio.topLeft(), ventana->grab());
+  return imagen;
+}
+
+}  // namespace
+
+QString Conductor::TomarCarpetaCapturas() {
+  const QString carpeta = qEnvironmentVariable("FORMALIA_CAPTURAS");
+  qunsetenv("FORMALIA_CAPTURAS");
+  return carpeta;
+}
+
+void Conductor::Capturar(const QString& paso) {
+  const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, paso));
+  QDir().mkpath(capturas_);
+  if (!pantalla().save(archivo, "PNG"))
+    ADD_FAILURE() << "paso " << paso.toStdString() << ": no se pudo guardar la captura "
+                  << archivo.toStdString();
+  else if (!ConDibujo(QImage(archivo)))
+    ADD_FAILURE() << "paso " << paso.toStdString() << ": la captura está en blanco "
+                  << archivo.toStdString();
 }
 
 }  // namespace prueba

@@ -128,6 +128,17 @@ class Conductor {
   std::vector<std::shared_ptr<Expectativa>> pendientes_;
   std::vector<QPointer<QDialog>> atendiendo_;
   std::unique_ptr<QObject> reloj_;
+
+  // Pictures of the walk. When the conductor is made with FORMALIA_CAPTURAS naming a folder, every
+  // Paso ends, failed or not, by saving the screen (the program's windows as they are stacked)
+  // there as "<nn>-<name>.png": nn counts the pictures from 01; the name is the step's without its
+  // leading number, lower case, unaccented, words joined by "-". A picture not saved, or blank (one
+  // colour), fails the step. The variable is taken out of the environment, so the programs a walk
+  // starts never write there.
+  static QString TomarCarpetaCapturas();
+  void Capturar(const QString& paso);
+  QString capturas_ = TomarCarpetaCapturas();
+  int capturadas_ = 0;
 };
 
 }  // namespace prueba
