@@ -24,6 +24,9 @@ inline const QString kUnidad = QStringLiteral("Facultad de Ciencias del Norte");
 inline const QString kIdentificacion = QStringLiteral("Facultad Norte");
 inline const QString kAlias = QStringLiteral("USR_32_Facultad Norte");
 inline const QString kCarrera = QStringLiteral("Ingeniería Agronómica");
+// The teacher record step 7 adds when the unit has none.
+inline const QString kDiscosApellido = QStringLiteral("Funes");
+inline const QString kDiscosNombre = QStringLiteral("Irene");
 
 std::string texto(const QString& t);
 // The text as an SQL literal.
@@ -53,6 +56,9 @@ class Recorrido : public ::testing::Test {
   void PasoInstitucionGuardada();
   void PasoNuevaUnidad();
   void PasoCarreraCompleta();
+
+  // Step 7: "Generar discos" until the submission file is written, filling what it reports.
+  void PasoDiscos();
 
  protected:
   static inline int argc_ = 1;
