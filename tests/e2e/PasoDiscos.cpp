@@ -291,17 +291,18 @@ QList<QWidget*> ControlesDeLinea(plx::TplxEdificador& edificador, const QString&
   return controles;
 }
 
-// The lines of one sheet's record: their edits are shown red, then each control gets a value.
+// The lines of one sheet's record: each control still shows its gap red when its turn comes,
+// and gets a value.
 void LlenarLineas(Conductor& c, plx::TplxEdificador& edificador, const QStringList& lineas) {
   QList<QPair<QString, QList<QWidget*>>> destinos;
   for (const QString& linea : lineas) destinos.append({linea, ControlesDeLinea(edificador, linea)});
   for (const auto& [linea, controles] : destinos)
-    for (QWidget* control : controles)
+    for (QWidget* control : controles) {
       if (dynamic_cast<TDBEdit*>(control) || dynamic_cast<TDBMemo*>(control))
         EXPECT_EQ(control->palette().color(QPalette::Base), plx::plxColor(plx::clRed))
             << "«" << texto(linea) << "» no está resaltado";
-  for (const auto& [linea, controles] : destinos)
-    for (QWidget* control : controles) DarValor(c, *control);
+      DarValor(c, *control);
+    }
 }
 
 // One round of the wizard over the unit and its programme, into the folder: the report's lines
@@ -383,7 +384,8 @@ void Recorrido::PasoDiscos() {
   const QString carpeta = destino.path();
   // What was filled, by view, sheet, record and line: a line that comes back fails.
   QSet<QString> llenadas;
-  for (int ronda = 1;; ++ronda) {
+  int ronda = 1;
+  for (;; ++ronda) {
     if (ronda > kRondas)
       throw FallaConductor(
           QStringLiteral("%1 rondas sin el archivo de la presentación").arg(kRondas));
@@ -433,10 +435,13 @@ void Recorrido::PasoDiscos() {
     llenar();
     llenadas.unite(estaRonda);
   }
+  EXPECT_GT(ronda, 1) << "la primera generación no informó nada faltante";
   const QString archivo = TfrmGenDiscosCarga::ArchivoPresentacion(carpeta);
   ASSERT_TRUE(QFileInfo::exists(archivo)) << texto(archivo);
   EXPECT_EQ(enPresentacion(kAlias, "SELECT Cuit FROM Docentes LIMIT 1"), texto(kCuit));
   EXPECT_EQ(enPresentacion(kAlias, "SELECT Presentada FROM Carreras"), "t");
+  EXPECT_EQ(enPresentacion(kAlias, "SELECT NormativaInstitucional FROM InformacionInstitucional"),
+            texto(kTexto));
 
   // The file unpacks into another alias that holds the same tables with the same rows.
   const QString copia = QStringLiteral("USR_32_Discos Norte");
