@@ -24,9 +24,6 @@ inline const QString kUnidad = QStringLiteral("Facultad de Ciencias del Norte");
 inline const QString kIdentificacion = QStringLiteral("Facultad Norte");
 inline const QString kAlias = QStringLiteral("USR_32_Facultad Norte");
 inline const QString kCarrera = QStringLiteral("Ingeniería Agronómica");
-// The teacher record step 7 adds when the unit has none.
-inline const QString kDiscosApellido = QStringLiteral("Funes");
-inline const QString kDiscosNombre = QStringLiteral("Irene");
 
 std::string texto(const QString& t);
 // The text as an SQL literal.
@@ -57,8 +54,11 @@ class Recorrido : public ::testing::Test {
   void PasoNuevaUnidad();
   void PasoCarreraCompleta();
 
-  // Step 7: "Generar discos" until the submission file is written, filling what it reports.
+  // Step 7: "Generar discos" until the submission file is written, filling what it reports;
+  // the teacher record it adds through "Nueva ficha" when the unit has none.
   void PasoDiscos();
+  static inline const QString kDiscosApellido = QStringLiteral("Funes");
+  static inline const QString kDiscosNombre = QStringLiteral("Irene");
 
  protected:
   static inline int argc_ = 1;
