@@ -458,19 +458,21 @@ void TPanelContenedor::CambiarTexto(QWidget* control) {
     it->second->cortado = false;
     Abort();
   }
-  if (TieneColor(control, QPalette::Base, clRed)) {
+  const auto* memo = dynamic_cast<const QPlainTextEdit*>(control);
+  const auto* cuadro = dynamic_cast<const QLineEdit*>(control);
+  const qsizetype largo = memo ? memo->toPlainText().size() : cuadro ? cuadro->text().size() : 0;
+  // The mark of a missing value goes with the first text; an entry that shows its empty field
+  // again (a memo does on every refresh of its record) is still missing it.
+  if (largo > 0 && TieneColor(control, QPalette::Base, clRed)) {
     const TplxDatosControl* datos = plxDatosControl(control);
     PonerColor(control, QPalette::Base,
                datos && datos->ColorNormal ? *datos->ColorNormal : clWindow);
   }
-  if (TieneColor(control, QPalette::Text, clWhite))
+  if (largo > 0 && TieneColor(control, QPalette::Text, clWhite))
     PonerColor(control, QPalette::Text, clWindowText);
   const auto* dato = dynamic_cast<const TDBControl*>(control);
   const TField* campo = dato ? dato->Field() : nullptr;
   if (!plxVerificandoRequeridos && campo && campo->DataType() == ftString) {
-    const auto* memo = dynamic_cast<const QPlainTextEdit*>(control);
-    const auto* cuadro = dynamic_cast<const QLineEdit*>(control);
-    const qsizetype largo = memo ? memo->toPlainText().size() : cuadro ? cuadro->text().size() : 0;
     const QString ayuda = kRestantes.arg(campo->Size() - largo).arg(campo->Size());
     control->setToolTip(ayuda);
     if (control->hasFocus() && control->isVisible())

@@ -54,6 +54,12 @@ class Recorrido : public ::testing::Test {
   void PasoNuevaUnidad();
   void PasoCarreraCompleta();
 
+  // Step 7: "Generar discos" until the submission file is written, filling what it reports;
+  // the teacher record it adds through "Nueva ficha" when the unit has none.
+  void PasoDiscos();
+  static inline const QString kDiscosApellido = QStringLiteral("Funes");
+  static inline const QString kDiscosNombre = QStringLiteral("Irene");
+
  protected:
   static inline int argc_ = 1;
   static inline char nombre_[] = "formalia";

@@ -251,6 +251,34 @@ TEST_F(Contenedores, ElTextoCuentaLosCaracteresRestantesQuitaLaMarcaYAvisa) {
   ds.Cancel();
 }
 
+// An entry marked as missing keeps its mark while it stays empty, also when its record is shown
+// again because another value of it was saved; only text in it takes the mark away.
+TEST_F(Contenedores, UnaEntradaMarcadaVaciaConservaLaMarcaAlMostrarseDeNuevo) {
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsVariant({});
+  ds.Post();
+  auto* contenedor = Contenedor(Item(tiCuadro));
+  QWidget* entradas[] = {Crear<TDBMemo>(contenedor, "Nombre"),
+                         Crear<TDBEdit>(contenedor, "Nombre")};
+  contenedor->EnlazarEventos(true, true);
+  for (QWidget* entrada : entradas) {
+    plxAsignarDatosControl(entrada).ColorNormal = clWindow;
+    QPalette paleta = entrada->palette();
+    paleta.setColor(QPalette::Base, plxColor(clRed));
+    paleta.setColor(QPalette::Text, plxColor(clWhite));
+    entrada->setPalette(paleta);
+  }
+  ds.Edit();
+  ds.FieldByName("Marca")->SetAsInteger(7);
+  ds.Post();
+  for (QWidget* entrada : entradas) {
+    EXPECT_EQ(entrada->palette().color(QPalette::Base), plxColor(clRed))
+        << entrada->metaObject()->className();
+    EXPECT_EQ(entrada->palette().color(QPalette::Text), plxColor(clWhite))
+        << entrada->metaObject()->className();
+  }
+}
+
 TEST_F(Contenedores, UnaNotaMasLargaQueSuCampoSeCortaConUnAviso) {
   auto* contenedor = Contenedor(Item(tiCuadro));
   auto* nota = Crear<TDBMemo>(contenedor, "Nombre");
