@@ -3,11 +3,13 @@
 // on its sheets; then both presentations deleted in the chooser and the program left through
 // "Salir", which takes the scratch folder with it.
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -15,6 +17,8 @@
 
 #include "core/qvCarpetas.h"
 #include "core/qvNexusErrorDescripcion.h"
+#include "session/FdmCliente.h"
+#include "session/qvControlador.h"
 #include "platform/db/DBGrids.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmPresentacion.h"
@@ -60,6 +64,18 @@ bool muestra(const TDBGrid& grilla, const QString& texto) {
     for (int columna = 0; columna < modelo.columnCount(); ++columna)
       if (modelo.data(modelo.index(fila, columna)).toString() == texto) return true;
   return false;
+}
+
+// What a command leaves behind: no global module list and the cursor back; after a transfer
+// "Listo" in the status bar; and the presentation listings closed where the command closes them.
+void comandoTerminado(bool transferencia, bool listadosCerrados) {
+  EXPECT_EQ(qvListaModulosGlobal(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  if (transferencia) EXPECT_EQ(texto(frmPrincipal->pnlEstado0->text()), "Listo");
+  if (listadosCerrados) {
+    EXPECT_FALSE(dmCliente->nxqListadoUAs->Active());
+    EXPECT_FALSE(dmCliente->nxqListadoCarreras->Active());
+  }
 }
 
 TfrmAbrirPresentacionUA& comoSelector(QDialog& d) {
@@ -133,6 +149,7 @@ void Recorrido::PasoCopia() {
         c.Pulsar(d, QStringLiteral("Seleccionar"));
       });
   EXPECT_EQ(propuestos, QStringList{kIdentificacion + QStringLiteral(".fgu32")});
+  comandoTerminado(true, true);
   ASSERT_GT(QFileInfo(exportado).size(), 0) << texto(exportado);
 
   // Under its own name the file would become the unit it came from: refused before any transfer.
@@ -150,6 +167,7 @@ void Recorrido::PasoCopia() {
       qv::qvNexusErrorDescripcion(10009), QStringLiteral("Aceptar"));
   EXPECT_EQ(valor(alias), aliasAntes);
   EXPECT_EQ(valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "0");
+  comandoTerminado(false, true);
 
   const QString copia = carpeta + QLatin1Char('/') + kCopia + QStringLiteral(".fgu32");
   ASSERT_TRUE(QFile::copy(exportado, copia));
@@ -162,6 +180,7 @@ void Recorrido::PasoCopia() {
       valor("SELECT Esquema FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(kAliasCopia)),
       texto(kAliasCopia));
   EXPECT_EQ(valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "0");
+  comandoTerminado(true, true);
   EXPECT_EQ(tablasDistintas(kAlias, kAliasCopia), std::vector<std::string>{});
   EXPECT_EQ(enPresentacion(kAliasCopia,
                            "SELECT string_agg(UnidadAcademica, ',') FROM "
@@ -245,6 +264,7 @@ void Recorrido::PasoEliminarPresentaciones() {
         }
         c.Pulsar(d, QStringLiteral("Cerrar"));
       });
+  comandoTerminado(false, true);
   for (size_t i = 0; i < esquemas.size(); ++i) {
     EXPECT_EQ(
         valor("SELECT count(*) FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(alias[i])),
