@@ -193,6 +193,48 @@ TEST_F(ConductorCapturas, UnaCapturaEnBlancoONoGuardadaFallaElPaso) {
     EXPECT_NE(fallas[0].find(caso.falla), std::string::npos) << fallas[0];
     EXPECT_NE(fallas[0].find("01-inicio-de-sesion.png"), std::string::npos) << fallas[0];
   }
+// ---- File dialogs through the dialog seam, and dialogs that close by themselves.
+
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
+#include "core/qvAplicacion.h"
+
+namespace {
+
+// A save dialog proposing a name, run as the program runs it; the file chosen, or "" when
+// cancelled.
+QString guardar(const QString& propuesto) {
+  QFileDialog dialogo;
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  dialogo.selectFile(propuesto);
+  if (qv::qvEjecutarDialogo(dialogo) != QDialog::Accepted) return {};
+  return dialogo.selectedFiles().value(0);
+}
+
+TEST_F(ConductorMensajes, LosDialogosDeArchivoSeRespondenPorLaCostura) {
+  const QString elegido = QDir::temp().filePath(QStringLiteral("elegido.fgu32"));
+  for (const QString& respuesta : {elegido, QString()}) {
+    QString resultado = QStringLiteral("(sin correr)");
+    const QStringList propuestos =
+        c.ConArchivos([&] { resultado = guardar(QStringLiteral("Facultad Norte.fgu32")); },
+                      [&](QFileDialog&) { return respuesta; });
+    EXPECT_EQ(propuestos, QStringList{QStringLiteral("Facultad Norte.fgu32")});
+    EXPECT_EQ(resultado, respuesta);
+  }
+}
+
+TEST_F(ConductorMensajes, UnDialogoQueSeCierraSoloCorreSinFallar) {
+  QDialog progreso;
+  progreso.setWindowTitle(QStringLiteral("Progreso"));
+  QTimer::singleShot(300, &progreso, &QDialog::accept);
+  int resultado = -1;
+  c.ConArchivos([&] { resultado = qv::qvEjecutarDialogo(progreso); },
+                [](QFileDialog&) { return QString(); },
+                [](QDialog& d) { return d.windowTitle() == QStringLiteral("Progreso"); });
+  EXPECT_EQ(resultado, QDialog::Accepted);
 }
 
 }  // namespace

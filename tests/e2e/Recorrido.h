@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWizard>
 #include <string>
+#include <vector>
 
 #include "core/qvAplicacion.h"
 #include "tests/support/Conductor.h"
@@ -59,6 +60,19 @@ class Recorrido : public ::testing::Test {
   void PasoDiscos();
   static inline const QString kDiscosApellido = QStringLiteral("Funes");
   static inline const QString kDiscosNombre = QStringLiteral("Irene");
+  // Steps 8 and 9: the unit exported and imported back as a copy, equal on the server and on its
+  // sheets; both presentations deleted in the chooser, and the program left through "Salir".
+  void PasoCopia();
+  // The copy opened, its sheets showing what was typed in the original.
+  void PasoCopiaEnSusHojas();
+  void PasoEliminarPresentaciones();
+  void PasoSalir();
+  // Closes every presentation window through "Presentación ▸ Cerrar".
+  void CerrarPresentaciones();
+  // The tables of the alias's presentation, by name.
+  static std::vector<std::string> tablas(const QString& alias);
+  // The tables whose rows differ between the two presentations (or a note when their tables do).
+  static std::vector<std::string> tablasDistintas(const QString& original, const QString& copia);
 
  protected:
   static inline int argc_ = 1;

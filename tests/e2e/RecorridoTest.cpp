@@ -30,6 +30,10 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
       {"2 nueva unidad académica", &Recorrido::PasoNuevaUnidad},
       {"3 carrera completada", &Recorrido::PasoCarreraCompleta},
       {"7 discos generados", &Recorrido::PasoDiscos},
+      {"8 copia de la unidad académica", &Recorrido::PasoCopia},
+      {"8 copia en sus hojas", &Recorrido::PasoCopiaEnSusHojas},
+      {"9 presentaciones eliminadas", &Recorrido::PasoEliminarPresentaciones},
+      {"9 salida", &Recorrido::PasoSalir},
   };
   const auto recorrer = [&] {
     for (const auto& [nombre, paso] : pasos)
@@ -44,8 +48,17 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
         !QApplication::activeModalWidget()) {
       empezado = true;
       recorrer();
-      if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
-      qv::qvFinalizarAplicacion();
+      // The walk leaves through "Salir"; one cut short ends the program here. A closed main
+      // window must end the program by itself.
+      if (frmPrincipal && frmPrincipal->isVisible()) {
+        frmPrincipal->CerrarVentanas(false);
+        qv::qvFinalizarAplicacion();
+      } else {
+        QTimer::singleShot(30000, [] {
+          ADD_FAILURE() << "el programa siguió abierto tras cerrar la ventana principal";
+          qv::qvFinalizarAplicacion();
+        });
+      }
       return;
     }
     QTimer::singleShot(50, esperarPrincipal);

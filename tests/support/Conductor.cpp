@@ -378,3 +378,93 @@ void Conductor::Capturar(const QString& paso) {
 }
 
 }  // namespace prueba
+
+// ---- Files, grids and sheets.
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBox>
+
+#include "core/qvAplicacion.h"
+#include "framework/plxBarraLateral.h"
+#include "platform/db/DBGrids.h"
+
+namespace prueba {
+
+QStringList Conductor::ConArchivos(const std::function<void()>& accion,
+                                   const ResponderArchivo& archivo, const Reconocer& solo) {
+  QStringList propuestos;
+  qv::EjecutorDialogos anterior;
+  anterior = qv::qvFijarEjecutorDialogos([&](QDialog& d) -> int {
+    if (auto* dialogo = qobject_cast<QFileDialog*>(&d)) {
+      propuestos << QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+      const QString elegido = archivo(*dialogo);
+      if (elegido.isEmpty()) return QDialog::Rejected;
+      dialogo->show();
+      dialogo->selectFile(elegido);
+      d.accept();  // QFileDialog::accept, through the public QDialog one
+      const int resultado = dialogo->isVisible() ? int(QDialog::Rejected) : dialogo->result();
+      dialogo->hide();
+      return resultado;
+    }
+    if (solo && solo(d)) {
+      const QPointer<QDialog> propio(&d);
+      atendiendo_.push_back(propio);
+      const auto fin = qScopeGuard([&] { std::erase(atendiendo_, propio); });
+      return d.exec();
+    }
+    return anterior ? anterior(d) : d.exec();
+  });
+  const auto restaurar = qScopeGuard([&] { qv::qvFijarEjecutorDialogos(anterior); });
+  accion();
+  return propuestos;
+}
+
+void Conductor::ElegirFila(TDBGrid& grilla, const QString& texto) {
+  QTableView& vista = *grilla.View();
+  const QAbstractItemModel& modelo = *vista.model();
+  for (int fila = 0; fila < modelo.rowCount(); ++fila)
+    for (int columna = 0; columna < modelo.columnCount(); ++columna) {
+      const QModelIndex celda = modelo.index(fila, columna);
+      if (vista.isColumnHidden(columna) || modelo.data(celda).toString() != texto) continue;
+      if (!vista.isVisible() || !vista.isEnabled())
+        throw FallaConductor(QStringLiteral("la grilla de «%1» no se puede usar").arg(texto));
+      vista.scrollTo(celda);
+      QTest::mouseClick(vista.viewport(), Qt::LeftButton, Qt::NoModifier,
+                        vista.visualRect(celda).center());
+      if (vista.currentIndex().row() != fila)
+        throw FallaConductor(QStringLiteral("la fila de «%1» no quedó elegida").arg(texto));
+      return;
+    }
+  throw FallaConductor(QStringLiteral("ninguna fila muestra «%1»").arg(texto));
+}
+
+void Conductor::AbrirHoja(QWidget& ventana, const QString& titulo) {
+  for (auto* boton : ventana.findChildren<plx::TBotonLateral*>()) {
+    if (Normalizar(boton->text()) != Normalizar(titulo)) continue;
+    QToolBox* barra = nullptr;
+    for (QWidget* w = boton->parentWidget(); w && !barra; w = w->parentWidget())
+      barra = qobject_cast<QToolBox*>(w);
+    if (!barra) throw FallaConductor(QStringLiteral("«%1» no está en una barra").arg(titulo));
+    // The group's header, as a user opens the group before pressing its button.
+    for (int i = 0; i < barra->count(); ++i)
+      if (barra->widget(i)->isAncestorOf(boton) && barra->currentIndex() != i)
+        for (auto* cabecera : barra->findChildren<QAbstractButton*>())
+          if (cabecera->text() == barra->itemText(i) && !barra->widget(i)->isAncestorOf(cabecera))
+            Pulsar(*cabecera);
+    Pulsar(*boton);
+    return;
+  }
+  throw FallaConductor(
+      QStringLiteral("no hay una hoja «%1» en %2").arg(titulo, describir(ventana)));
+}
+
+void Conductor::Reposar() {
+  QEventLoop bucle;
+  QTimer::singleShot(kIntervalo, &bucle, &QEventLoop::quit);
+  bucle.exec();
+}
+
+}  // namespace prueba

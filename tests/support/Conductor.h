@@ -16,9 +16,11 @@
 
 class QAbstractButton;
 class QComboBox;
+class QFileDialog;
 class QMainWindow;
 class QMessageBox;
 class QWizard;
+class TDBGrid;
 
 namespace prueba {
 
@@ -139,6 +141,23 @@ class Conductor {
   void Capturar(const QString& paso);
   QString capturas_ = TomarCarpetaCapturas();
   int capturadas_ = 0;
+  // ---- Files, grids and sheets (the copy and deletion steps of the walk).
+ public:
+  // Answers one file dialog: the path to choose, or an empty text to cancel it.
+  using ResponderArchivo = std::function<QString(QFileDialog& dialogo)>;
+  // Runs the action with the program's dialog seam answering the file dialogs it opens, each
+  // through `archivo`; returns the file names the dialogs proposed, in order. Meanwhile a
+  // dialog that `solo` recognises (one that closes by itself, as a transfer's progress window)
+  // runs its own loop and the watcher looks past it; any other dialog runs as before, watched.
+  QStringList ConArchivos(const std::function<void()>& accion, const ResponderArchivo& archivo,
+                          const Reconocer& solo = {});
+  // A click on the first row of the grid that shows the text in one of its cells.
+  static void ElegirFila(TDBGrid& grilla, const QString& texto);
+  // Opens the sheet of the side bar's button of that caption, through its group's header first.
+  static void AbrirHoja(QWidget& ventana, const QString& titulo);
+  // Lets the event loop wait idle once, as it does between a user's actions, so that the work
+  // done when the loop is about to wait (the main window's action update) runs.
+  static void Reposar();
 };
 
 }  // namespace prueba
