@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/qvAplicacion.h"
 #include "core/qvMensaje.h"
 #include "tests/support/Conductor.h"
 
@@ -193,13 +195,11 @@ TEST_F(ConductorCapturas, UnaCapturaEnBlancoONoGuardadaFallaElPaso) {
     EXPECT_NE(fallas[0].find(caso.falla), std::string::npos) << fallas[0];
     EXPECT_NE(fallas[0].find("01-inicio-de-sesion.png"), std::string::npos) << fallas[0];
   }
+}
+
+}  // namespace
+
 // ---- File dialogs through the dialog seam, and dialogs that close by themselves.
-
-#include <QDir>
-#include <QFileDialog>
-#include <QTimer>
-
-#include "core/qvAplicacion.h"
 
 namespace {
 

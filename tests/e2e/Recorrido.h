@@ -60,6 +60,7 @@ class Recorrido : public ::testing::Test {
   void PasoDiscos();
   static inline const QString kDiscosApellido = QStringLiteral("Funes");
   static inline const QString kDiscosNombre = QStringLiteral("Irene");
+
   // Steps 8 and 9: the unit exported and imported back as a copy, equal on the server and on its
   // sheets; both presentations deleted in the chooser, and the program left through "Salir".
   void PasoCopia();

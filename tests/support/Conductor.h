@@ -141,6 +141,7 @@ class Conductor {
   void Capturar(const QString& paso);
   QString capturas_ = TomarCarpetaCapturas();
   int capturadas_ = 0;
+
   // ---- Files, grids and sheets (the copy and deletion steps of the walk).
  public:
   // Answers one file dialog: the path to choose, or an empty text to cancel it.
