@@ -29,6 +29,11 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
       {"1 institución guardada", &Recorrido::PasoInstitucionGuardada},
       {"2 nueva unidad académica", &Recorrido::PasoNuevaUnidad},
       {"3 carrera completada", &Recorrido::PasoCarreraCompleta},
+      {"4 portada de la unidad", &Recorrido::PasoPortada},
+      {"4 gobierno y comisiones", &Recorrido::PasoGobierno},
+      {"4 cuerpo académico", &Recorrido::PasoCuerpoAcademico},
+      {"4 ficha docente", &Recorrido::PasoFichaDocente},
+      {"4 ingresantes de la carrera", &Recorrido::PasoIngresantes},
   };
   const auto recorrer = [&] {
     for (const auto& [nombre, paso] : pasos)
