@@ -93,6 +93,7 @@ void Recorrido::PasoPortada() {
       Conductor::EnTabla<QComboBox>(v, kUnidadesAcademicas, QStringLiteral("idProvincias"), punto);
   c.Elegir(provincia, kProvinciaUA);
   c.Dejar(provincia);
+  EXPECT_EQ(provincia.currentText(), kProvinciaUA);
   EXPECT_EQ(
       enPresentacion(kAlias,
                      "SELECT D.Calle || '|' || D.Numero || '|' || D.Localidad || '|' || "
