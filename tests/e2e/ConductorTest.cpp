@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +57,25 @@ TEST_F(ConductorMensajes, UnMensajeInesperadoFallaConSuTextoYSeCierra) {
   EXPECT_NE(std::string(fallas.GetTestPartResult(0).message()).find("Algo salió mal"),
             std::string::npos)
       << fallas.GetTestPartResult(0).message();
+}
+
+// An option far down a scrolled sheet and laid out wider than its text: the conductor scrolls to
+// it and clicks it where it takes a click, as a user does.
+TEST_F(ConductorMensajes, MarcaUnaOpcionFueraDeVistaYMasAnchaQueSuTexto) {
+  QScrollArea area;
+  area.resize(300, 200);
+  auto* hoja = new QWidget;
+  hoja->resize(700, 2000);
+  auto* grupo = new QGroupBox(hoja);
+  grupo->setGeometry(10, 1800, 650, 60);
+  auto* disposicion = new QHBoxLayout(grupo);
+  for (const char* opcion : {"Sí", "No"})
+    disposicion->addWidget(new QRadioButton(QString::fromUtf8(opcion), grupo));
+  area.setWidget(hoja);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  c.Marcar(*grupo, QStringLiteral("Sí"));
+  EXPECT_TRUE(grupo->findChildren<QRadioButton*>().front()->isChecked());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "tests/support/Conductor.h"
 #include "tests/support/ServidorPrueba.h"
 
+class TfrmPresentacion;
+
 namespace recorrido {
 
 using prueba::Conductor;
@@ -25,6 +27,26 @@ inline const QString kUnidad = QStringLiteral("Facultad de Ciencias del Norte");
 inline const QString kIdentificacion = QStringLiteral("Facultad Norte");
 inline const QString kAlias = QStringLiteral("USR_32_Facultad Norte");
 inline const QString kCarrera = QStringLiteral("Ingeniería Agronómica");
+
+// What step 4 types on the sheets, for the steps that look for it later.
+inline const QString kCalleUA = QStringLiteral("Avenida Pellegrini");
+inline const QString kNumeroUA = QStringLiteral("250");
+inline const QString kLocalidadUA = QStringLiteral("Rafaela");
+inline const QString kCodigoPostalUA = QStringLiteral("2300");
+inline const QString kProvinciaUA = QStringLiteral("Santa Fe");
+inline const QString kComision = QStringLiteral("Comisión de Seguimiento Curricular");
+inline const QString kComisionFunciones = QStringLiteral("Revisar los planes de estudio cada año");
+inline const QString kComisionConformacion = QStringLiteral("Tres docentes y un alumno");
+// Posts of the grid of posts by weekly hours: field and value; their row and column totals.
+inline const std::pair<const char*, int> kCargosDedicacion[] = {
+    {"ProfesorTitularD9", 3}, {"ProfesorTitularD40", 2}, {"ProfesorAsociadoD9", 4}};
+inline const QString kDocenteApellido = QStringLiteral("Núñez");
+inline const QString kDocenteNombre = QStringLiteral("María Inés");
+inline const QString kDocenteLocalidad = QStringLiteral("Esperanza");
+// Entrants of the presentation's year, vacancies and applicants of that year.
+inline const QString kIngresantes = QStringLiteral("120");
+inline const QString kVacantes = QStringLiteral("150");
+inline const QString kPostulantes = QStringLiteral("210");
 
 std::string texto(const QString& t);
 // The text as an SQL literal.
@@ -74,6 +96,18 @@ class Recorrido : public ::testing::Test {
   static std::vector<std::string> tablas(const QString& alias);
   // The tables whose rows differ between the two presentations (or a note when their tables do).
   static std::vector<std::string> tablasDistintas(const QString& original, const QString& copia);
+  // Step 4: values typed on several sheets of the unit and of the programme, each read back on
+  // the server; UAPunto1 is left closed.
+  void PasoPortada();
+  void PasoGobierno();
+  void PasoCuerpoAcademico();
+  void PasoFichaDocente();
+  void PasoIngresantes();
+  // The active presentation window, showing the unit's view or the programme's: the entry of its
+  // combo, which then is its title.
+  TfrmPresentacion& VistaDe(const QString& entrada);
+  // Opens the sheet through its button in the side bar, showing its group first.
+  void AbrirHoja(TfrmPresentacion& ventana, const QString& hoja);
 
  protected:
   static inline int argc_ = 1;

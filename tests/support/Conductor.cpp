@@ -18,12 +18,22 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
 #include <algorithm>
 #include <limits>
 
+#include "framework/plxCelda.h"
+#include "framework/plxClasses.h"
+#include "framework/plxContenedores.h"
+#include "framework/plxControl.h"
+#include "framework/plxFunciones.h"
+#include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
 #include "tests/shell/Teclado.h"
 #include "tests/support/Dibujo.h"
@@ -356,6 +366,40 @@ QImage pantalla() {
   for (QWidget* ventana : ventanas)
     pintor.drawPixmap(ventana->geometry().topLeft() - escritorio.topLeft(), ventana->grab());
   return imagen;
+// ---- the sheets of a presentation window
+
+namespace {
+
+plx::TItem itemDe(const QWidget& control) {
+  if (auto* celda = dynamic_cast<const plx::TvfCelda*>(&control)) return celda->Item();
+  if (auto* datos = plx::plxDatosControl(&control)) return datos->Item;
+  return {};
+}
+
+// The item's table, or the nearest of its parents' when it names none (the cells of a grid).
+QString tablaDe(const plx::TItemPuntoComponente& item) {
+  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
+    if (!i->Texto(plx::Propiedad::Tabla).isEmpty()) return i->Texto(plx::Propiedad::Tabla);
+  return {};
+}
+
+plx::TPanelContenedor* contenedorDe(QWidget& control) {
+  for (QWidget* w = &control; w; w = w->parentWidget())
+    if (auto* contenedor = dynamic_cast<plx::TPanelContenedor*>(w)) return contenedor;
+  return nullptr;
+}
+
+// The title of the point or sub-point whose lines hold the control's item.
+QString puntoDe(QWidget& control, const plx::TItemPuntoComponente& item) {
+  plx::TPanelContenedor* contenedor = contenedorDe(control);
+  plx::TComponentePresentadorMVP* presentador =
+      contenedor && contenedor->GetVista() ? contenedor->GetVista()->GetPresentador() : nullptr;
+  if (!presentador) return {};
+  // The cells of a grid are made by the grid: their point is the grid's.
+  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
+    if (const plx::TPunto* punto = plx::plxPuntoDeItem(*i, presentador->GetArchivo()))
+      return punto->Titulo;
+  return {};
 }
 
 }  // namespace
@@ -465,6 +509,94 @@ void Conductor::Reposar() {
   QEventLoop bucle;
   QTimer::singleShot(kIntervalo, &bucle, &QEventLoop::quit);
   bucle.exec();
+}
+
+QWidget& Conductor::PorTabla(QWidget& ventana, const QString& tabla, const QString& campo,
+                             const QString& punto, const QMetaObject& tipo) {
+  using P = plx::Propiedad;
+  QList<QWidget*> hallados;
+  QStringList vistos;
+  for (QWidget* w : mostrados(ventana)) {
+    const plx::TItem item = itemDe(*w);
+    if (!item || tablaDe(*item).compare(tabla, Qt::CaseInsensitive) != 0) continue;
+    const QString enPunto = puntoDe(*w, *item);
+    vistos << QStringLiteral("%1 %2 en «%3»")
+                  .arg(QString::fromLatin1(w->metaObject()->className()), item->Texto(P::Campo),
+                       enPunto);
+    if (!w->metaObject()->inherits(&tipo)) continue;
+    if (!campo.isEmpty() && item->Texto(P::Campo).compare(campo, Qt::CaseInsensitive) != 0)
+      continue;
+    if (!punto.isEmpty() && enPunto != punto) continue;
+    hallados << w;
+  }
+  if (hallados.size() == 1) return *hallados.front();
+  vistos.removeDuplicates();
+  throw FallaConductor(QStringLiteral("%1 controles %2 de %3.%4 en «%5» de %6; se ven: %7")
+                           .arg(hallados.size())
+                           .arg(QString::fromLatin1(tipo.className()), tabla, campo, punto,
+                                describir(ventana), vistos.join(QStringLiteral(" | "))));
+}
+
+QWidget& Conductor::Contenedor(QWidget& control) {
+  if (plx::TPanelContenedor* contenedor = contenedorDe(control)) return *contenedor;
+  throw FallaConductor(QStringLiteral("el control no está en el contenedor de un ítem"));
+}
+
+void Conductor::Dejar(QWidget& control) {
+  QWidget* foco = QApplication::focusWidget();
+  if (!foco || (foco != &control && !control.isAncestorOf(foco)))
+    throw FallaConductor(QStringLiteral("el control que se deja no tiene el foco"));
+  // A memo takes the Tab key as text: the user moves on to the next control of the chain.
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(foco); memo && !memo->tabChangesFocus()) {
+    QWidget* siguiente = foco->nextInFocusChain();
+    while (siguiente != foco && !(siguiente->isVisible() && siguiente->isEnabled() &&
+                                  (siguiente->focusPolicy() & Qt::TabFocus)))
+      siguiente = siguiente->nextInFocusChain();
+    siguiente->setFocus(Qt::TabFocusReason);
+  } else {
+    QTest::keyClick(foco, Qt::Key_Tab);
+  }
+  if (foco->hasFocus()) throw FallaConductor(QStringLiteral("el foco no dejó el control"));
+}
+
+void Conductor::Marcar(QWidget& ventana, const QString& opcion) {
+  auto& boton = Boton(ventana, opcion);
+  Mostrar(boton);
+  if (!boton.isVisible() || !boton.isEnabled())
+    throw FallaConductor(QStringLiteral("«%1» no se puede marcar").arg(opcion));
+  QStyleOptionButton estilo;
+  estilo.initFrom(&boton);
+  const auto zona = qobject_cast<QRadioButton*>(&boton) ? QStyle::SE_RadioButtonClickRect
+                                                        : QStyle::SE_CheckBoxClickRect;
+  QTest::mouseClick(&boton, Qt::LeftButton, Qt::NoModifier,
+                    boton.style()->subElementRect(zona, &estilo, &boton).center());
+}
+
+void Conductor::Mostrar(QWidget& control) {
+  Activar(control);
+  for (QWidget* w = control.parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(&control, 8, 8);
+}
+
+void Conductor::Activar(QWidget& control) {
+  QWidget& ventana = *control.window();
+  if (ventana.isActiveWindow()) return;
+  ventana.activateWindow();
+  if (!QTest::qWaitForWindowActive(&ventana))
+    throw FallaConductor(QStringLiteral("%1 no se activó").arg(describir(ventana)));
+}
+
+void Conductor::Llenar(QWidget& control, const QString& texto) {
+  Mostrar(control);
+  QWidget* destino = &control;
+  if (auto* celda = dynamic_cast<plx::TvfCelda*>(&control)) {
+    Pulsar(*celda);
+    destino = celda->CuadroInterno();
+    if (!destino || !destino->isVisible())
+      throw FallaConductor(QStringLiteral("la celda de %1 no se abrió").arg(celda->DataField()));
+  }
+  Escribir(*destino, texto);
+  Dejar(*destino);
 }
 
 }  // namespace prueba

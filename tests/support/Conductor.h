@@ -159,6 +159,36 @@ class Conductor {
   // Lets the event loop wait idle once, as it does between a user's actions, so that the work
   // done when the loop is about to wait (the main window's action update) runs.
   static void Reposar();
+
+  // The sheets of a presentation window: controls found by the item they show.
+ public:
+  // The shown controls of the type whose item is bound to the table and field (any field when
+  // campo is empty), in the point or sub-point of that title (any point when punto is empty); the
+  // cells of grids of components count by their own item. Fails naming what the sheet shows of
+  // the table when there is not exactly one.
+  static QWidget& PorTabla(QWidget& ventana, const QString& tabla, const QString& campo,
+                           const QString& punto, const QMetaObject& tipo);
+  template <class T>
+  static T& EnTabla(QWidget& ventana, const QString& tabla, const QString& campo,
+                    const QString& punto = {}) {
+    return static_cast<T&>(PorTabla(ventana, tabla, campo, punto, T::staticMetaObject));
+  }
+  // The container of an item's control: the panel that holds it and the item's other controls
+  // (an item grid's buttons).
+  static QWidget& Contenedor(QWidget& control);
+  // Clicks the check box or radio button of that caption where it takes a click (its box and
+  // its text), as a user does.
+  static void Marcar(QWidget& ventana, const QString& opcion);
+  // Brings the control's window to the front and scrolls the areas that hold it until it shows,
+  // as the user does before clicking it.
+  static void Mostrar(QWidget& control);
+  // Brings the control's window to the front, as the user's first click on it does.
+  static void Activar(QWidget& control);
+  // Leaves the control with the Tab key, as a user moves on: what was typed reaches its field.
+  static void Dejar(QWidget& control);
+  // Types the text into the control and leaves it; a cell of a grid of components is clicked
+  // first, and its inner edit takes the text.
+  static void Llenar(QWidget& control, const QString& texto);
 };
 
 }  // namespace prueba
