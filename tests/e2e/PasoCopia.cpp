@@ -19,6 +19,7 @@
 #include "core/qvNexusErrorDescripcion.h"
 #include "session/FdmCliente.h"
 #include "session/qvControlador.h"
+#include "platform/db/DB.h"
 #include "platform/db/DBGrids.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmPresentacion.h"
@@ -76,6 +77,15 @@ void comandoTerminado(bool transferencia, bool listadosCerrados) {
     EXPECT_FALSE(dmCliente->nxqListadoUAs->Active());
     EXPECT_FALSE(dmCliente->nxqListadoCarreras->Active());
   }
+}
+
+// The databases of the programmes a chooser's grid lists.
+QStringList basesListadas(const TDBGrid& grilla) {
+  QStringList bases;
+  TDataSet& carreras = *grilla.DataSource()->DataSet();
+  for (carreras.First(); !carreras.Eof(); carreras.Next())
+    bases << carreras.FieldByName(QStringLiteral("Esquema"))->AsString();
+  return bases;
 }
 
 TfrmAbrirPresentacionUA& comoSelector(QDialog& d) {
@@ -254,13 +264,17 @@ void Recorrido::PasoEliminarPresentaciones() {
       selector(QStringLiteral("Eliminar presentación institucional")),
       [&](QDialog& d) {
         TDBGrid& grilla = *comoSelector(d).grdUAs;
-        for (const QString& unidad : unidades) {
-          Conductor::ElegirFila(grilla, unidad);
+        TDBGrid& carreras = *comoSelector(d).grdCarreras;
+        for (size_t i = 0; i < std::size(unidades); ++i) {
+          Conductor::ElegirFila(grilla, unidades[i]);
+          // Its programmes are listed, and go with it.
+          EXPECT_TRUE(basesListadas(carreras).contains(alias[i])) << texto(alias[i]);
           c.Responder([&] { c.Pulsar(d, QStringLiteral("Eliminar presentación")); },
                       QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica "
                                      "seleccionada?"),
                       QStringLiteral("Sí"));
-          EXPECT_FALSE(muestra(grilla, unidad)) << texto(unidad);
+          EXPECT_FALSE(muestra(grilla, unidades[i])) << texto(unidades[i]);
+          EXPECT_FALSE(basesListadas(carreras).contains(alias[i])) << texto(alias[i]);
         }
         c.Pulsar(d, QStringLiteral("Cerrar"));
       });
