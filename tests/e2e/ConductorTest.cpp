@@ -50,8 +50,8 @@ TEST_F(ConductorMensajes, UnMensajeInesperadoFallaConSuTextoYSeCierra) {
 
 // ---- File dialogs through the dialog seam, and dialogs that close by themselves.
 
-#include <QDir>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/qvAplicacion.h"
@@ -70,7 +70,8 @@ QString guardar(const QString& propuesto) {
 }
 
 TEST_F(ConductorMensajes, LosDialogosDeArchivoSeRespondenPorLaCostura) {
-  const QString elegido = QDir::temp().filePath(QStringLiteral("elegido.fgu32"));
+  const QTemporaryDir carpeta;
+  const QString elegido = carpeta.filePath(QStringLiteral("elegido.fgu32"));
   for (const QString& respuesta : {elegido, QString()}) {
     QString resultado = QStringLiteral("(sin correr)");
     const QStringList propuestos =

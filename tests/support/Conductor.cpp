@@ -312,6 +312,7 @@ void Conductor::Finalizar(QWizard& asistente) {
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolBox>
