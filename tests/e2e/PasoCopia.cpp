@@ -88,6 +88,16 @@ QStringList basesListadas(const TDBGrid& grilla) {
   return bases;
 }
 
+// The file dialog of a unit's transfer, saving or opening, answered with the file.
+prueba::Conductor::ResponderArchivo archivoDeUnidad(QFileDialog::AcceptMode modo,
+                                                    const QString& archivo) {
+  return [modo, archivo](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), modo);
+    EXPECT_EQ(texto(d.defaultSuffix()), "fgu32");
+    return archivo;
+  };
+}
+
 TfrmAbrirPresentacionUA& comoSelector(QDialog& d) {
   return dynamic_cast<TfrmAbrirPresentacionUA&>(d);
 }
@@ -150,7 +160,7 @@ void Recorrido::PasoCopia() {
             [&] {
               c.Menu(*frmPrincipal, menu({"Presentación", "Exportar", "Unidad Académica..."}));
             },
-            [&](QFileDialog&) { return exportado; }, progreso);
+            archivoDeUnidad(QFileDialog::AcceptSave, exportado), progreso);
       },
       QStringLiteral("el selector de la exportación"),
       selector(QStringLiteral("Exportar presentación institucional")),
@@ -172,7 +182,7 @@ void Recorrido::PasoCopia() {
             [&] {
               c.Menu(*frmPrincipal, menu({"Presentación", "Importar", "Unidad Académica..."}));
             },
-            [&](QFileDialog&) { return exportado; }, progreso);
+            archivoDeUnidad(QFileDialog::AcceptOpen, exportado), progreso);
       },
       qv::qvNexusErrorDescripcion(10009), QStringLiteral("Aceptar"));
   EXPECT_EQ(valor(alias), aliasAntes);
@@ -185,7 +195,7 @@ void Recorrido::PasoCopia() {
       [&] {
         c.Menu(*frmPrincipal, menu({"Presentación", "Importar", "Unidad Académica..."}));
       },
-      [&](QFileDialog&) { return copia; }, progreso);
+      archivoDeUnidad(QFileDialog::AcceptOpen, copia), progreso);
   ASSERT_EQ(
       valor("SELECT Esquema FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(kAliasCopia)),
       texto(kAliasCopia));
