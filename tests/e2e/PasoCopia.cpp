@@ -123,6 +123,7 @@ std::vector<std::string> Recorrido::tablas(const QString& alias) {
 std::vector<std::string> Recorrido::tablasDistintas(const QString& original, const QString& copia) {
   const auto nombres = tablas(original);
   std::vector<std::string> distintas;
+  if (nombres.empty()) distintas.push_back("(sin tablas)");
   if (nombres != tablas(copia)) distintas.push_back("(no tienen las mismas tablas)");
   // Each table as one digest of its rows in a fixed order, compared on the server.
   const auto huella = [](const QString& alias, const std::string& tabla) {

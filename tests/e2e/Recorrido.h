@@ -66,7 +66,8 @@ class Recorrido : public ::testing::Test {
   void CerrarPresentaciones();
   // The tables of the alias's presentation, by name.
   static std::vector<std::string> tablas(const QString& alias);
-  // The tables whose rows differ between the two presentations (or a note when their tables do).
+  // The tables whose rows differ between the two presentations (or a note when their tables do,
+  // or when there are none).
   static std::vector<std::string> tablasDistintas(const QString& original, const QString& copia);
 
  protected:
