@@ -238,7 +238,8 @@ QString guardar(const QString& propuesto) {
 }
 
 TEST_F(ConductorMensajes, LosDialogosDeArchivoSeRespondenPorLaCostura) {
-  const QString elegido = QDir::temp().filePath(QStringLiteral("elegido.fgu32"));
+  const QTemporaryDir carpeta;
+  const QString elegido = carpeta.filePath(QStringLiteral("elegido.fgu32"));
   for (const QString& respuesta : {elegido, QString()}) {
     QString resultado = QStringLiteral("(sin correr)");
     const QStringList propuestos =

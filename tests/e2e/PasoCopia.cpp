@@ -19,6 +19,7 @@
 #include "core/qvNexusErrorDescripcion.h"
 #include "session/FdmCliente.h"
 #include "session/qvControlador.h"
+#include "platform/db/DB.h"
 #include "platform/db/DBGrids.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmPresentacion.h"
@@ -78,6 +79,25 @@ void comandoTerminado(bool transferencia, bool listadosCerrados) {
   }
 }
 
+// The databases of the programmes a chooser's grid lists.
+QStringList basesListadas(const TDBGrid& grilla) {
+  QStringList bases;
+  TDataSet& carreras = *grilla.DataSource()->DataSet();
+  for (carreras.First(); !carreras.Eof(); carreras.Next())
+    bases << carreras.FieldByName(QStringLiteral("Esquema"))->AsString();
+  return bases;
+}
+
+// The file dialog of a unit's transfer, saving or opening, answered with the file.
+prueba::Conductor::ResponderArchivo archivoDeUnidad(QFileDialog::AcceptMode modo,
+                                                    const QString& archivo) {
+  return [modo, archivo](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), modo);
+    EXPECT_EQ(texto(d.defaultSuffix()), "fgu32");
+    return archivo;
+  };
+}
+
 TfrmAbrirPresentacionUA& comoSelector(QDialog& d) {
   return dynamic_cast<TfrmAbrirPresentacionUA&>(d);
 }
@@ -103,6 +123,7 @@ std::vector<std::string> Recorrido::tablas(const QString& alias) {
 std::vector<std::string> Recorrido::tablasDistintas(const QString& original, const QString& copia) {
   const auto nombres = tablas(original);
   std::vector<std::string> distintas;
+  if (nombres.empty()) distintas.push_back("(sin tablas)");
   if (nombres != tablas(copia)) distintas.push_back("(no tienen las mismas tablas)");
   // Each table as one digest of its rows in a fixed order, compared on the server.
   const auto huella = [](const QString& alias, const std::string& tabla) {
@@ -140,7 +161,7 @@ void Recorrido::PasoCopia() {
             [&] {
               c.Menu(*frmPrincipal, menu({"Presentación", "Exportar", "Unidad Académica..."}));
             },
-            [&](QFileDialog&) { return exportado; }, progreso);
+            archivoDeUnidad(QFileDialog::AcceptSave, exportado), progreso);
       },
       QStringLiteral("el selector de la exportación"),
       selector(QStringLiteral("Exportar presentación institucional")),
@@ -162,7 +183,7 @@ void Recorrido::PasoCopia() {
             [&] {
               c.Menu(*frmPrincipal, menu({"Presentación", "Importar", "Unidad Académica..."}));
             },
-            [&](QFileDialog&) { return exportado; }, progreso);
+            archivoDeUnidad(QFileDialog::AcceptOpen, exportado), progreso);
       },
       qv::qvNexusErrorDescripcion(10009), QStringLiteral("Aceptar"));
   EXPECT_EQ(valor(alias), aliasAntes);
@@ -175,7 +196,7 @@ void Recorrido::PasoCopia() {
       [&] {
         c.Menu(*frmPrincipal, menu({"Presentación", "Importar", "Unidad Académica..."}));
       },
-      [&](QFileDialog&) { return copia; }, progreso);
+      archivoDeUnidad(QFileDialog::AcceptOpen, copia), progreso);
   ASSERT_EQ(
       valor("SELECT Esquema FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(kAliasCopia)),
       texto(kAliasCopia));
@@ -254,13 +275,17 @@ void Recorrido::PasoEliminarPresentaciones() {
       selector(QStringLiteral("Eliminar presentación institucional")),
       [&](QDialog& d) {
         TDBGrid& grilla = *comoSelector(d).grdUAs;
-        for (const QString& unidad : unidades) {
-          Conductor::ElegirFila(grilla, unidad);
+        TDBGrid& carreras = *comoSelector(d).grdCarreras;
+        for (size_t i = 0; i < std::size(unidades); ++i) {
+          Conductor::ElegirFila(grilla, unidades[i]);
+          // Its programmes are listed, and go with it.
+          EXPECT_TRUE(basesListadas(carreras).contains(alias[i])) << texto(alias[i]);
           c.Responder([&] { c.Pulsar(d, QStringLiteral("Eliminar presentación")); },
                       QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica "
                                      "seleccionada?"),
                       QStringLiteral("Sí"));
-          EXPECT_FALSE(muestra(grilla, unidad)) << texto(unidad);
+          EXPECT_FALSE(muestra(grilla, unidades[i])) << texto(unidades[i]);
+          EXPECT_FALSE(basesListadas(carreras).contains(alias[i])) << texto(alias[i]);
         }
         c.Pulsar(d, QStringLiteral("Cerrar"));
       });

@@ -94,7 +94,8 @@ class Recorrido : public ::testing::Test {
   void CerrarPresentaciones();
   // The tables of the alias's presentation, by name.
   static std::vector<std::string> tablas(const QString& alias);
-  // The tables whose rows differ between the two presentations (or a note when their tables do).
+  // The tables whose rows differ between the two presentations (or a note when their tables do,
+  // or when there are none).
   static std::vector<std::string> tablasDistintas(const QString& original, const QString& copia);
   // Step 4: values typed on several sheets of the unit and of the programme, each read back on
   // the server; UAPunto1 is left closed.

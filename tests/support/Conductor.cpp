@@ -427,6 +427,7 @@ void Conductor::Capturar(const QString& paso) {
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolBox>
