@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,18 +19,23 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBox>
 #include <QWizard>
 #include <algorithm>
 #include <limits>
 
+#include "core/qvAplicacion.h"
+#include "framework/plxBarraLateral.h"
 #include "framework/plxCelda.h"
 #include "framework/plxClasses.h"
 #include "framework/plxContenedores.h"
@@ -35,6 +43,7 @@
 #include "framework/plxFunciones.h"
 #include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
+#include "platform/db/DBGrids.h"
 #include "tests/shell/Teclado.h"
 #include "tests/support/Dibujo.h"
 
@@ -366,40 +375,6 @@ QImage pantalla() {
   for (QWidget* ventana : ventanas)
     pintor.drawPixmap(ventana->geometry().topLeft() - escritorio.topLeft(), ventana->grab());
   return imagen;
-// ---- the sheets of a presentation window
-
-namespace {
-
-plx::TItem itemDe(const QWidget& control) {
-  if (auto* celda = dynamic_cast<const plx::TvfCelda*>(&control)) return celda->Item();
-  if (auto* datos = plx::plxDatosControl(&control)) return datos->Item;
-  return {};
-}
-
-// The item's table, or the nearest of its parents' when it names none (the cells of a grid).
-QString tablaDe(const plx::TItemPuntoComponente& item) {
-  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
-    if (!i->Texto(plx::Propiedad::Tabla).isEmpty()) return i->Texto(plx::Propiedad::Tabla);
-  return {};
-}
-
-plx::TPanelContenedor* contenedorDe(QWidget& control) {
-  for (QWidget* w = &control; w; w = w->parentWidget())
-    if (auto* contenedor = dynamic_cast<plx::TPanelContenedor*>(w)) return contenedor;
-  return nullptr;
-}
-
-// The title of the point or sub-point whose lines hold the control's item.
-QString puntoDe(QWidget& control, const plx::TItemPuntoComponente& item) {
-  plx::TPanelContenedor* contenedor = contenedorDe(control);
-  plx::TComponentePresentadorMVP* presentador =
-      contenedor && contenedor->GetVista() ? contenedor->GetVista()->GetPresentador() : nullptr;
-  if (!presentador) return {};
-  // The cells of a grid are made by the grid: their point is the grid's.
-  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
-    if (const plx::TPunto* punto = plx::plxPuntoDeItem(*i, presentador->GetArchivo()))
-      return punto->Titulo;
-  return {};
 }
 
 }  // namespace
@@ -421,22 +396,7 @@ void Conductor::Capturar(const QString& paso) {
                   << archivo.toStdString();
 }
 
-}  // namespace prueba
-
 // ---- Files, grids and sheets.
-
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QScopeGuard>
-#include <QTableView>
-#include <QToolBox>
-
-#include "core/qvAplicacion.h"
-#include "framework/plxBarraLateral.h"
-#include "platform/db/DBGrids.h"
-
-namespace prueba {
 
 QStringList Conductor::ConArchivos(const std::function<void()>& accion,
                                    const ResponderArchivo& archivo, const Reconocer& solo) {
@@ -511,6 +471,44 @@ void Conductor::Reposar() {
   QTimer::singleShot(kIntervalo, &bucle, &QEventLoop::quit);
   bucle.exec();
 }
+
+// ---- the sheets of a presentation window
+
+namespace {
+
+plx::TItem itemDe(const QWidget& control) {
+  if (auto* celda = dynamic_cast<const plx::TvfCelda*>(&control)) return celda->Item();
+  if (auto* datos = plx::plxDatosControl(&control)) return datos->Item;
+  return {};
+}
+
+// The item's table, or the nearest of its parents' when it names none (the cells of a grid).
+QString tablaDe(const plx::TItemPuntoComponente& item) {
+  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
+    if (!i->Texto(plx::Propiedad::Tabla).isEmpty()) return i->Texto(plx::Propiedad::Tabla);
+  return {};
+}
+
+plx::TPanelContenedor* contenedorDe(QWidget& control) {
+  for (QWidget* w = &control; w; w = w->parentWidget())
+    if (auto* contenedor = dynamic_cast<plx::TPanelContenedor*>(w)) return contenedor;
+  return nullptr;
+}
+
+// The title of the point or sub-point whose lines hold the control's item.
+QString puntoDe(QWidget& control, const plx::TItemPuntoComponente& item) {
+  plx::TPanelContenedor* contenedor = contenedorDe(control);
+  plx::TComponentePresentadorMVP* presentador =
+      contenedor && contenedor->GetVista() ? contenedor->GetVista()->GetPresentador() : nullptr;
+  if (!presentador) return {};
+  // The cells of a grid are made by the grid: their point is the grid's.
+  for (const plx::TItemPuntoComponente* i = &item; i; i = i->GetPadre())
+    if (const plx::TPunto* punto = plx::plxPuntoDeItem(*i, presentador->GetArchivo()))
+      return punto->Titulo;
+  return {};
+}
+
+}  // namespace
 
 QWidget& Conductor::PorTabla(QWidget& ventana, const QString& tabla, const QString& campo,
                              const QString& punto, const QMetaObject& tipo) {
