@@ -187,17 +187,17 @@ bool TAtributos::Tiene(QStringView nombre) const {
 }
 
 QString TAtributos::TextoDe(QStringView crudo) {
-  return crudo.contains(u"&#") ? Decodificado(crudo) : crudo.toString();
+  return crudo.contains(u'&') ? Decodificado(crudo) : crudo.toString();
 }
 
 std::optional<int> TAtributos::EnteroDe(QStringView crudo) {
   if (crudo.isEmpty()) return 0;
-  if (!crudo.contains(u"&#")) return plxEntero(crudo);
+  if (!crudo.contains(u'&')) return plxEntero(crudo);
   return plxEntero(Decodificado(crudo));
 }
 
 bool TAtributos::LogicoDe(QStringView crudo) {
-  return crudo == u"1" || (crudo.contains(u"&#") && Decodificado(crudo) == u"1");
+  return crudo == u"1" || (crudo.contains(u'&') && Decodificado(crudo) == u"1");
 }
 
 QStringList TAtributos::ListaDe(QStringView crudo) {
