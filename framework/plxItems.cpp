@@ -806,8 +806,11 @@ void TItemPuntoComponente::Aceptar(TVisitante& visitante) {
 TItemPuntoCompuesto::TItemPuntoCompuesto(int tipo) : TItemPuntoComponente(tipo) {}
 
 TItemPuntoCompuesto::~TItemPuntoCompuesto() {
-  for (const TItem& hijo : hijos_)
+  // One pass: each child is let go of as soon as it no longer points here.
+  for (TItem& hijo : hijos_) {
     if (hijo->GetPadre() == this) hijo->SetPadre(nullptr);
+    hijo.reset();
+  }
 }
 
 void TItemPuntoCompuesto::Incorporar(qsizetype posicion, const TItem& item) {

@@ -31,6 +31,30 @@ bool EsCaracterEscapado(QChar c) {
   return u == '\r' || u == '\n' || u == '"' || u == '<' || u == '>' || u == '&';
 }
 
+// The text with every reference of plxDecodificarEntidades replaced; the characters between
+// references are copied a run at a time.
+QString Decodificado(QStringView texto) {
+  QString resultado;
+  resultado.reserve(texto.size());
+  const qsizetype n = texto.size();
+  qsizetype copiado = 0;
+  for (qsizetype i = texto.indexOf(u'&'); i >= 0 && i + 1 < n; i = texto.indexOf(u'&', i + 1)) {
+    if (texto.at(i + 1) != u'#') continue;
+    const qsizetype fin = texto.indexOf(u';', i + 2);
+    if (fin <= i + 2) continue;
+    int codigo = 0;
+    for (qsizetype j = i + 2; j < fin && codigo <= 255; ++j) {
+      const char16_t u = texto.at(j).unicode();
+      codigo = u >= '0' && u <= '9' ? codigo * 10 + (u - '0') : 256;
+    }
+    if (codigo > 255) continue;
+    resultado.append(texto.sliced(copiado, i - copiado)).append(plxCaracterDeCodigo(codigo));
+    copiado = fin + 1;
+    i = fin;
+  }
+  return resultado.append(texto.sliced(copiado));
+}
+
 }  // namespace
 
 QStringList plxLeerLineas(const QByteArray& bytes) {
@@ -75,30 +99,7 @@ int plxCodigoDeCaracter(QChar caracter) {
 
 QString plxDecodificarEntidades(const QString& texto) {
   if (!texto.contains(u"&#")) return texto;
-  QString resultado;
-  resultado.reserve(texto.size());
-  const qsizetype n = texto.size();
-  qsizetype i = 0;
-  while (i < n) {
-    if (texto.at(i) == u'&' && i + 1 < n && texto.at(i + 1) == u'#') {
-      const qsizetype fin = texto.indexOf(u';', i + 2);
-      if (fin > i + 2) {
-        int codigo = 0;
-        for (qsizetype j = i + 2; j < fin && codigo <= 255; ++j) {
-          const char16_t u = texto.at(j).unicode();
-          codigo = u >= '0' && u <= '9' ? codigo * 10 + (u - '0') : 256;
-        }
-        if (codigo <= 255) {
-          resultado.append(plxCaracterDeCodigo(codigo));
-          i = fin + 1;
-          continue;
-        }
-      }
-    }
-    resultado.append(texto.at(i));
-    ++i;
-  }
-  return resultado;
+  return Decodificado(texto);
 }
 
 QString plxCodificarEntidades(const QString& texto) {
@@ -186,18 +187,17 @@ bool TAtributos::Tiene(QStringView nombre) const {
 }
 
 QString TAtributos::TextoDe(QStringView crudo) {
-  return crudo.contains(u'&') ? plxDecodificarEntidades(crudo.toString()) : crudo.toString();
+  return crudo.contains(u'&') ? Decodificado(crudo) : crudo.toString();
 }
 
 std::optional<int> TAtributos::EnteroDe(QStringView crudo) {
   if (crudo.isEmpty()) return 0;
   if (!crudo.contains(u'&')) return plxEntero(crudo);
-  return plxEntero(plxDecodificarEntidades(crudo.toString()));
+  return plxEntero(Decodificado(crudo));
 }
 
 bool TAtributos::LogicoDe(QStringView crudo) {
-  return crudo == u"1" ||
-         (crudo.contains(u'&') && plxDecodificarEntidades(crudo.toString()) == u"1");
+  return crudo == u"1" || (crudo.contains(u'&') && Decodificado(crudo) == u"1");
 }
 
 QStringList TAtributos::ListaDe(QStringView crudo) {

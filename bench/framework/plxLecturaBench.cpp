@@ -61,20 +61,26 @@ bool MedirArchivo(const char* nombre) {
   qsizetype lineas = 0;
   int items = 0;
 
+  const auto leer = [&] {
+    TArchivoPLX plx;
+    plx.Lineas() = plxLeerLineas(bytes);
+    plx.Analizar();
+    for (int i = 0; i < plx.CantidadPuntos(); ++i) {
+      plx.GetPunto(i)->Visible = true;
+      for (const auto& subPunto : plx.GetPunto(i)->SubPuntos) subPunto->Visible = true;
+    }
+    plx.SeleccionarPunto(-1, -1);
+    items = static_cast<TItemPuntoCompuesto&>(*plx.Modelo()->GetItem(0)).Cantidad();
+  };
+  const auto partir = [&] { lineas = plxLeerLineas(bytes).size(); };
+  // One untimed round of each first: the one-time costs (the reader's tables, the first touch
+  // of memory) stay out of the figures and their spread.
+  leer();
+  partir();
   std::vector<double> lecturas, pisos;
   for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
-    lecturas.push_back(Segundos([&] {
-      TArchivoPLX plx;
-      plx.Lineas() = plxLeerLineas(bytes);
-      plx.Analizar();
-      for (int i = 0; i < plx.CantidadPuntos(); ++i) {
-        plx.GetPunto(i)->Visible = true;
-        for (const auto& subPunto : plx.GetPunto(i)->SubPuntos) subPunto->Visible = true;
-      }
-      plx.SeleccionarPunto(-1, -1);
-      items = static_cast<TItemPuntoCompuesto&>(*plx.Modelo()->GetItem(0)).Cantidad();
-    }));
-    pisos.push_back(Segundos([&] { lineas = plxLeerLineas(bytes).size(); }));
+    lecturas.push_back(Segundos(leer));
+    pisos.push_back(Segundos(partir));
   }
 
   const TMedida lectura = Medir(lecturas);

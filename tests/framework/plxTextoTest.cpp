@@ -42,6 +42,8 @@ TEST(Entidades, DecodificaSoloReferenciasCompletasDeUnByte) {
       {u"&#38;#13;", u"&#13;"},  // decoded once only
       {u"", u""},
       {u"&", u"&"},
+      {u"&#;", u"&#;"},                    // no digits
+      {u"&&#65;&#x;&#66;&", u"&A&#x;B&"},  // stray ampersands around references
   };
   for (const auto& c : casos)
     EXPECT_EQ(plxDecodificarEntidades(QString::fromUtf16(c.texto)), QString::fromUtf16(c.esperado))
