@@ -2,13 +2,16 @@
 #include "platform/nx/nxConexion.h"
 
 #include <poll.h>
+#include <time.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTime>
 #include <cstring>
+#include <optional>
 
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxRegistroSentencias.h"
@@ -67,6 +70,45 @@ QMetaType::Type tipoDe(Oid oid) {
   }
 }
 
+// The digits as a number, or -1 when one is not a digit.
+int digitos(const char* s, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
+// A date as the server writes it with DateStyle ISO ("2024-02-29"); null for any other text
+// (years before Christ, infinity), which Qt's own reading then takes.
+std::optional<QDate> fechaISO(const char* s, int largo) {
+  if (largo != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  const int anio = digitos(s, 4), mes = digitos(s + 5, 2), dia = digitos(s + 8, 2);
+  if (anio < 0 || mes < 0 || dia < 0) return std::nullopt;
+  return QDate(anio, mes, dia);
+}
+
+// A time of day as the server writes it ("23:59:58.123456"), the fraction rounded to the
+// millisecond as Qt rounds it; null for any other text and when rounding reaches the next second.
+std::optional<QTime> horaISO(const char* s, int largo) {
+  if (largo < 8 || s[2] != ':' || s[5] != ':') return std::nullopt;
+  const int h = digitos(s, 2), m = digitos(s + 3, 2), seg = digitos(s + 6, 2);
+  if (h < 0 || m < 0 || seg < 0) return std::nullopt;
+  int ms = 0;
+  if (largo > 8) {
+    const int cifras = largo - 9;
+    if (s[8] != '.' || cifras < 1 || cifras > 9) return std::nullopt;
+    const int fraccion = digitos(s + 9, cifras);
+    if (fraccion < 0) return std::nullopt;
+    qint64 escala = 1;
+    for (int i = 0; i < cifras; ++i) escala *= 10;
+    ms = int((fraccion * qint64(2000) + escala) / (2 * escala));
+    if (ms == 1000) return std::nullopt;
+  }
+  return QTime(h, m, seg, ms);
+}
+
 QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
   const QByteArray bytes = QByteArray::fromRawData(texto, largo);
   switch (tipo) {
@@ -83,10 +125,15 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
     case QMetaType::Double:
       return bytes.toDouble();
     case QMetaType::QDate:
+      if (const auto fecha = fechaISO(texto, largo)) return *fecha;
       return QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
     case QMetaType::QTime:
+      if (const auto hora = horaISO(texto, largo)) return *hora;
       return QTime::fromString(QString::fromLatin1(bytes), Qt::ISODateWithMs);
     case QMetaType::QDateTime: {
+      if (largo > 11 && texto[10] == ' ')
+        if (const auto fecha = fechaISO(texto, 10))
+          if (const auto hora = horaISO(texto + 11, largo - 11)) return QDateTime(*fecha, *hora);
       QString texto = QString::fromLatin1(bytes);
       if (texto.size() > 3 && (texto[texto.size() - 3] == '+' || texto[texto.size() - 3] == '-'))
         texto += QStringLiteral(":00");  // the server writes a whole-hour offset as "+HH"
@@ -247,6 +294,20 @@ int iniciarConexion(PGconn* conn, int timeoutMs) {
   return alcanzado ? codigoDelRechazo(conn) : nxCodigo::ServidorNoEncontrado;
 }
 
+// A date and time read becomes a local time, and the C library looks the local zone up again for
+// each one (a file status per value) while TZ is unset. Naming the same zone file in TZ keeps it
+// read once; done before the first connection, before any result is read.
+void zonaLocalUnaVez() {
+  static const bool fijada = [] {
+    if (qEnvironmentVariableIsSet("TZ") || !QFile::exists(QStringLiteral("/etc/localtime")))
+      return false;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+    return true;
+  }();
+  Q_UNUSED(fijada);
+}
+
 }  // namespace
 
 QVector<TnxCampo> nxCamposDe(const PGresult* r) {
@@ -273,6 +334,7 @@ QVariant nxValor(const TnxResultado& r) {
 }
 
 TnxConexion::TnxConexion(const TnxDestino& d) {
+  zonaLocalUnaVez();
   const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
                    base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
                    clave = d.Contrasenia.toUtf8(),
