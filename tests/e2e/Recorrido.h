@@ -16,6 +16,8 @@
 #include "tests/support/Conductor.h"
 #include "tests/support/ServidorPrueba.h"
 
+class TfrmPresentacion;
+
 namespace recorrido {
 
 using prueba::Conductor;
@@ -25,11 +27,20 @@ inline const QString kIdentificacion = QStringLiteral("Facultad Norte");
 inline const QString kAlias = QStringLiteral("USR_32_Facultad Norte");
 inline const QString kCarrera = QStringLiteral("Ingeniería Agronómica");
 
+// Every user of the walk signs in with it.
+inline const QString kClave = QStringLiteral("clave");
+
 std::string texto(const QString& t);
 // The text as an SQL literal.
 std::string literal(const QString& t);
 // A dialog known by its window title.
 Conductor::Reconocer titulado(const QString& titulo);
+
+// A run of the program with its own work folder (settings inside it) and runtime folder, past
+// the first-use notices.
+void prepararPrograma(const QString& trabajo, const QString& runtime);
+// Answers the sign-in dialog for the user on the local server's port.
+void iniciarSesion(Conductor& c, QDialog& login, const QString& usuario, int puerto);
 
 class Recorrido : public ::testing::Test {
  protected:
@@ -53,6 +64,19 @@ class Recorrido : public ::testing::Test {
   void PasoInstitucionGuardada();
   void PasoNuevaUnidad();
   void PasoCarreraCompleta();
+
+  // Step 5: another user's session meets the sheet this one holds and types in.
+  static inline const QString kHojaRetenida = QStringLiteral("Punto 1");
+  static inline const QString kCampoRetenido = QStringLiteral("NormativaInstitucional");
+  static inline const QString kNormativa =
+      QStringLiteral("Estatuto universitario y reglamento interno de la facultad");
+  void PasoSegundaSesion();
+  // The main window made the active one, as it is while the user works in it: the sheet's
+  // controls take the focus, and with it the edit, and its shortcuts reach its commands.
+  void ActivarPrincipal();
+  // Opens the unit's sheet by its side-bar name in the active window's institutional view, and
+  // waits for the control of the field to show.
+  TfrmPresentacion& AbrirHojaUA(const QString& hoja, const QString& campo);
 
  protected:
   static inline int argc_ = 1;

@@ -29,6 +29,7 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
       {"1 institución guardada", &Recorrido::PasoInstitucionGuardada},
       {"2 nueva unidad académica", &Recorrido::PasoNuevaUnidad},
       {"3 carrera completada", &Recorrido::PasoCarreraCompleta},
+      {"5 segunda sesión", &Recorrido::PasoSegundaSesion},
   };
   const auto recorrer = [&] {
     for (const auto& [nombre, paso] : pasos)
