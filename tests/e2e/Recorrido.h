@@ -65,7 +65,8 @@ class Recorrido : public ::testing::Test {
   void PasoNuevaUnidad();
   void PasoCarreraCompleta();
 
-  // Step 5: another user's session meets the sheet this one holds and types in.
+  // Steps 5 and 6: another user's session meets the sheet this one holds and types in; the
+  // sheets printed to PDF from the preview.
   static inline const QString kHojaRetenida = QStringLiteral("Punto 1");
   static inline const QString kCampoRetenido = QStringLiteral("NormativaInstitucional");
   static inline const QString kNormativa =
@@ -74,9 +75,13 @@ class Recorrido : public ::testing::Test {
   // The main window made the active one, as it is while the user works in it: the sheet's
   // controls take the focus, and with it the edit, and its shortcuts reach its commands.
   void ActivarPrincipal();
+  void PasoImprimir();
   // Opens the unit's sheet by its side-bar name in the active window's institutional view, and
   // waits for the control of the field to show.
   TfrmPresentacion& AbrirHojaUA(const QString& hoja, const QString& campo);
+  // The open sheet printed through Ctrl+R, "Generar" and the preview's PDF export, as pdftotext
+  // reads it, with every run of blanks and line ends made one blank.
+  QString ImprimirHoja(const QString& hoja);
 
  protected:
   static inline int argc_ = 1;

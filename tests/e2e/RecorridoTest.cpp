@@ -30,6 +30,7 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
       {"2 nueva unidad académica", &Recorrido::PasoNuevaUnidad},
       {"3 carrera completada", &Recorrido::PasoCarreraCompleta},
       {"5 segunda sesión", &Recorrido::PasoSegundaSesion},
+      {"6 reporte en PDF", &Recorrido::PasoImprimir},
   };
   const auto recorrer = [&] {
     for (const auto& [nombre, paso] : pasos)
