@@ -96,6 +96,10 @@ void Recorrido::PasoImprimir() {
            kNormativa});
 
   AbrirHojaUA(QStringLiteral("Portada"), QStringLiteral("UnidadAcademica"));
+  EXPECT_EQ(
+      enPresentacion(kAlias, "SELECT " + texto(kCampoRetenido) + " FROM InformacionInstitucional"),
+      texto(kNormativa))
+      << "lo escrito en la hoja que se dejó";
   revisar(QStringLiteral("Portada"), ImprimirHoja(QStringLiteral("Portada")),
           {QStringLiteral("Portada - Institución universitaria y unidad académica"),
            QStringLiteral("Calle"), QStringLiteral("Haya de la Torre"),
