@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 
@@ -29,17 +30,33 @@ Conductor::Reconocer titulado(const QString& titulo) {
   return [titulo](QDialog& d) { return d.windowTitle() == titulo; };
 }
 
-Recorrido::Recorrido() {
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-  qv::qvFijarCarpetaTrabajo(trabajo_.path());
+void prepararPrograma(const QString& trabajo, const QString& runtime) {
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  qv::qvFijarCarpetaTrabajo(trabajo);
   qv::qvFijarCarpetaSistema(QStringLiteral(FORMALIA_CARPETA_PROGRAMA));
-  qv::qvUsarConfiguracion(trabajo_.filePath(QStringLiteral("config.ini")));
+  qv::qvUsarConfiguracion(QDir(trabajo).filePath(QStringLiteral("config.ini")));
   auto& conf = qv::qvConfiguracion();
   conf.Escribir(qv::ajustes::PrimerUso, false);
   conf.Escribir(qv::ajustes::PrimerUsoRevision(), false);
   conf.Escribir(qv::ajustes::TipDelDia, false);
+}
+
+void iniciarSesion(Conductor& c, QDialog& login, const QString& usuario, int puerto) {
+  c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Nombre de usuario")), usuario);
+  c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Contraseña")), kClave);
+  if (!Conductor::Muestra<QComboBox>(login, QStringLiteral("Conectarse a")))
+    c.Pulsar(login, QStringLiteral("Opciones avanzadas"));
+  c.Escribir(Conductor::Control<QComboBox>(login, QStringLiteral("Conectarse a")),
+             QStringLiteral("VELD@127.0.0.1"));
+  c.Escribir(Conductor::Control<QAbstractSpinBox>(login, QStringLiteral("Puerto de E/S")),
+             QString::number(puerto));
+  c.Pulsar(login, QStringLiteral("Iniciar sesión"));
+}
+
+Recorrido::Recorrido() {
+  prepararPrograma(trabajo_.path(), runtime_.path());
   servidor().grupo("Recorrido", "IniciarClientes,AdministrarClientes");
-  usuario_ = QString::fromStdString(servidor().usuario("recorrido", "clave", "Recorrido"));
+  usuario_ = QString::fromStdString(servidor().usuario("recorrido", texto(kClave), "Recorrido"));
 }
 
 Recorrido::~Recorrido() {
@@ -63,16 +80,7 @@ QMdiSubWindow* Recorrido::ventanaActiva() {
 }
 
 void Recorrido::IniciarSesion(QDialog& login) {
-  c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Nombre de usuario")), usuario_);
-  c.Escribir(Conductor::Control<QLineEdit>(login, QStringLiteral("Contraseña")),
-             QStringLiteral("clave"));
-  if (!Conductor::Muestra<QComboBox>(login, QStringLiteral("Conectarse a")))
-    c.Pulsar(login, QStringLiteral("Opciones avanzadas"));
-  c.Escribir(Conductor::Control<QComboBox>(login, QStringLiteral("Conectarse a")),
-             QStringLiteral("VELD@127.0.0.1"));
-  c.Escribir(Conductor::Control<QAbstractSpinBox>(login, QStringLiteral("Puerto de E/S")),
-             QString::number(servidor().puerto()));
-  c.Pulsar(login, QStringLiteral("Iniciar sesión"));
+  iniciarSesion(c, login, usuario_, servidor().puerto());
 }
 
 void Recorrido::LlenarInstitucion(QWizard& w) {

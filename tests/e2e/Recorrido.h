@@ -47,12 +47,20 @@ inline const QString kDocenteLocalidad = QStringLiteral("Esperanza");
 inline const QString kIngresantes = QStringLiteral("120");
 inline const QString kVacantes = QStringLiteral("150");
 inline const QString kPostulantes = QStringLiteral("210");
+// Every user of the walk signs in with it.
+inline const QString kClave = QStringLiteral("clave");
 
 std::string texto(const QString& t);
 // The text as an SQL literal.
 std::string literal(const QString& t);
 // A dialog known by its window title.
 Conductor::Reconocer titulado(const QString& titulo);
+
+// A run of the program with its own work folder (settings inside it) and runtime folder, past
+// the first-use notices.
+void prepararPrograma(const QString& trabajo, const QString& runtime);
+// Answers the sign-in dialog for the user on the local server's port.
+void iniciarSesion(Conductor& c, QDialog& login, const QString& usuario, int puerto);
 
 class Recorrido : public ::testing::Test {
  protected:
@@ -109,6 +117,23 @@ class Recorrido : public ::testing::Test {
   TfrmPresentacion& VistaDe(const QString& entrada);
   // Opens the sheet through its button in the side bar, showing its group first.
   void AbrirHoja(TfrmPresentacion& ventana, const QString& hoja);
+  // Steps 5 and 6: another user's session meets the sheet this one holds and types in; the
+  // sheets printed to PDF from the preview.
+  static inline const QString kHojaRetenida = QStringLiteral("Punto 1");
+  static inline const QString kCampoRetenido = QStringLiteral("NormativaInstitucional");
+  static inline const QString kNormativa =
+      QStringLiteral("Estatuto universitario y reglamento interno de la facultad");
+  void PasoSegundaSesion();
+  // The main window made the active one, as it is while the user works in it: the sheet's
+  // controls take the focus, and with it the edit, and its shortcuts reach its commands.
+  void ActivarPrincipal();
+  void PasoImprimir();
+  // Opens the unit's sheet by its side-bar name in the active window's institutional view, and
+  // waits for the control of the field to show.
+  TfrmPresentacion& AbrirHojaUA(const QString& hoja, const QString& campo);
+  // The open sheet printed through Ctrl+R, "Generar" and the preview's PDF export, as pdftotext
+  // reads it, with every run of blanks and line ends made one blank.
+  QString ImprimirHoja(const QString& hoja);
 
  protected:
   static inline int argc_ = 1;

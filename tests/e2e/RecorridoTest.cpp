@@ -34,6 +34,8 @@ TEST_F(Recorrido, DelInicioDeSesionALaCopiaRestaurada) {
       {"4 cuerpo académico", &Recorrido::PasoCuerpoAcademico},
       {"4 ficha docente", &Recorrido::PasoFichaDocente},
       {"4 ingresantes de la carrera", &Recorrido::PasoIngresantes},
+      {"5 segunda sesión", &Recorrido::PasoSegundaSesion},
+      {"6 reporte en PDF", &Recorrido::PasoImprimir},
       {"7 discos generados", &Recorrido::PasoDiscos},
       {"8 copia de la unidad académica", &Recorrido::PasoCopia},
       {"8 copia en sus hojas", &Recorrido::PasoCopiaEnSusHojas},
