@@ -156,17 +156,6 @@ QList<TfrmPresentacion*> VentanasPresentacion() {
   return ventanas;
 }
 
-void CerrarPresentaciones(Conductor& c) {
-  while (!VentanasPresentacion().isEmpty()) {
-    const int antes = int(VentanasPresentacion().size());
-    frmPrincipal->mdiArea->setActiveSubWindow(VentanasPresentacion().first());
-    reposar();
-    c.Menu(*frmPrincipal, {QStringLiteral("Presentación"), QStringLiteral("Cerrar")});
-    c.Esperar([&] { return VentanasPresentacion().size() < antes; },
-              QStringLiteral("la presentación cerrada"));
-  }
-}
-
 // The view of the unit or of a programme, through the window's combo.
 void MostrarVista(Conductor& c, TfrmPresentacion& ventana, const QString& nombre) {
   auto& combo = Conductor::Control<QComboBox>(ventana, QStringLiteral("Presentación"));
@@ -178,7 +167,8 @@ void MostrarVista(Conductor& c, TfrmPresentacion& ventana, const QString& nombre
 
 // Opens the sheet of the current view whose title and detail the report names (or whose
 // name is given), through its button on the side bar.
-plx::TplxEdificador& AbrirHoja(Conductor& c, TfrmPresentacion& ventana, const QString& hoja) {
+plx::TplxEdificador& AbrirHojaDeLaVista(Conductor& c, TfrmPresentacion& ventana,
+                                        const QString& hoja) {
   plx::TplxAdministrador* administrador = ventana.Administrador();
   if (!administrador) throw FallaConductor(QStringLiteral("la ventana no tiene administrador"));
   auto& edificadores = administrador->Edificadores();
@@ -358,7 +348,7 @@ QList<Linea> GenerarDiscos(Conductor& c, const QString& carpeta) {
 // A teacher record through the navigator's "Nueva ficha", when the unit has none yet.
 void NuevaFichaDocente(Conductor& c, TfrmPresentacion& ventana) {
   MostrarVista(c, ventana, kUnidad);
-  AbrirHoja(c, ventana, QStringLiteral("Fichas docentes"));
+  AbrirHojaDeLaVista(c, ventana, QStringLiteral("Fichas docentes"));
   auto* navegador = navegadorVisible(ventana);
   if (!navegador || !navegador->BotonNueva())
     throw FallaConductor(QStringLiteral("la hoja de docentes no tiene «Nueva»"));
@@ -390,7 +380,7 @@ void Recorrido::PasoDiscos() {
     if (ronda > kRondas)
       throw FallaConductor(
           QStringLiteral("%1 rondas sin el archivo de la presentación").arg(kRondas));
-    CerrarPresentaciones(c);
+    CerrarPresentaciones();
     const QList<Linea> lineas = GenerarDiscos(c, carpeta);
     if (lineas.isEmpty()) break;
     c.Esperar([&] { return VentanasPresentacion().size() == 1; },
@@ -415,7 +405,7 @@ void Recorrido::PasoDiscos() {
           break;
         case Linea::Hoja:
           nombreHoja = l.texto;
-          hoja = &AbrirHoja(c, ventana, l.texto);
+          hoja = &AbrirHojaDeLaVista(c, ventana, l.texto);
           ficha.clear();
           break;
         case Linea::Ficha:

@@ -40,7 +40,7 @@ TfrmPresentacion& Recorrido::AbrirHojaUA(const QString& hoja, const QString& cam
     c.Esperar([&] { return ventana->VistaInstitucional(); },
               QStringLiteral("la vista de la unidad académica"));
   }
-  Conductor::AbrirHoja(*ventana, hoja);
+  c.PulsarEnPaginas(*ventana, hoja);
   c.Esperar([&] { return muestraCampo(*ventana, campo); },
             QStringLiteral("la hoja «%1» con el campo %2").arg(hoja, campo));
   return *ventana;

@@ -57,7 +57,7 @@ void AbrirHojaRetenida(Conductor& c, const QString& hoja, const QString& campo,
             QStringLiteral("la unidad académica abierta"));
   TfrmPresentacion& ventana = *presentacion();
   c.ConDialogo(
-      [&] { Conductor::AbrirHoja(ventana, hoja); }, QStringLiteral("el aviso del punto bloqueado"),
+      [&] { c.PulsarEnPaginas(ventana, hoja); }, QStringLiteral("el aviso del punto bloqueado"),
       [](QDialog& d) { return dynamic_cast<TfrmPuntoBloqueo*>(&d) != nullptr; },
       [&](QDialog& d) {
         auto& aviso = dynamic_cast<TfrmPuntoBloqueo&>(d);

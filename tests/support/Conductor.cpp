@@ -332,6 +332,22 @@ void Conductor::Finalizar(QWizard& asistente) {
   Pulsar(*asistente.button(QWizard::FinishButton));
 }
 
+void Conductor::PulsarEnPaginas(QWidget& ventana, const QString& boton) {
+  for (QToolBox* caja : ventana.findChildren<QToolBox*>()) {
+    if (!caja->isVisible()) continue;
+    for (int i = 0; i < caja->count(); ++i)
+      for (QAbstractButton* b : caja->widget(i)->findChildren<QAbstractButton*>())
+        if (Normalizar(b->text()) == Normalizar(boton)) {
+          caja->setCurrentIndex(i);
+          if (!QTest::qWaitFor([b] { return b->isVisible(); }, 5000))
+            throw FallaConductor(QStringLiteral("el botón «%1» no se mostró").arg(boton));
+          return Pulsar(*b);
+        }
+  }
+  throw FallaConductor(
+      QStringLiteral("no hay un botón «%1» en las páginas de %2").arg(boton, describir(ventana)));
+}
+
 // Pictures of the walk.
 
 namespace {

@@ -121,6 +121,10 @@ class Conductor {
   // Caption text as it is compared.
   static QString Normalizar(QString texto);
 
+  // A button on a page of a tool box (a side bar's groups), shown or not: its page is brought up
+  // first, then it is clicked.
+  static void PulsarEnPaginas(QWidget& ventana, const QString& boton);
+
  private:
   struct Expectativa;
   void Vigilar();
