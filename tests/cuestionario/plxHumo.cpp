@@ -12,6 +12,7 @@
 #include "framework/plxCelda.h"
 #include "framework/plxControl.h"
 #include "framework/plxEdificador.h"
+#include "framework/plxFunciones.h"
 #include "framework/plxNavegador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -102,7 +103,18 @@ QStringList plxControlesSinEnlace(QWidget* raiz, const QString& donde) {
   return faltas;
 }
 
-void plxPulsarAbridores(QWidget* raiz) {
+struct TRecorridoDialogos::Privado {
+  Privado(TplxEdificador& e, TplxDetalleIniciarEvento anterior)
+      : edificador(e), anteriorIniciar(std::move(anterior)) {}
+  TplxEdificador& edificador;
+  TplxDetalleIniciarEvento anteriorIniciar;
+  qv::EjecutorDialogos anteriorEjecutor;
+  std::optional<int> anunciado;
+  int profundidad = 0;
+  int mostrados = 0;  // dialogs shown so far
+};
+
+void TRecorridoDialogos::PulsarAbridores(QWidget* raiz) {
   // Guarded: an opener may rebuild the view it sits in.
   QList<QPointer<QWidget>> abridores;
   for (QWidget* control : raiz->findChildren<QWidget*>()) {
@@ -122,24 +134,23 @@ void plxPulsarAbridores(QWidget* raiz) {
   }
   for (const QPointer<QWidget>& abridor : abridores) {
     if (!abridor) continue;
-    if (auto* boton = qobject_cast<QPushButton*>(abridor.data()))
+    if (auto* boton = qobject_cast<QPushButton*>(abridor.data())) {
+      const TItem item = plxDatosControl(boton)->Item;
+      const TItemPuntoCompuesto* grilla = item->GetPadre();
+      const bool modificar = item->Entero(P::BotonTipo) == kModificar && grilla &&
+                             plxTipoComponente(*grilla) == tiGrillaABM;
+      const int mostrados = d_->mostrados;
       boton->click();
-    else if (auto* cuadro = dynamic_cast<TDBButtonEdit*>(abridor.data()))
+      if (modificar) {
+        grillas.insert(grilla->GetID() + 1);
+        if (d_->mostrados > mostrados) modificadas.insert(grilla->GetID() + 1);
+      }
+    } else if (auto* cuadro = dynamic_cast<TDBButtonEdit*>(abridor.data()))
       cuadro->Button()->click();
     else
       QTest::mouseClick(abridor.data(), Qt::LeftButton);
   }
 }
-
-struct TRecorridoDialogos::Privado {
-  Privado(TplxEdificador& e, TplxDetalleIniciarEvento anterior)
-      : edificador(e), anteriorIniciar(std::move(anterior)) {}
-  TplxEdificador& edificador;
-  TplxDetalleIniciarEvento anteriorIniciar;
-  qv::EjecutorDialogos anteriorEjecutor;
-  std::optional<int> anunciado;
-  int profundidad = 0;
-};
 
 TRecorridoDialogos::TRecorridoDialogos(TplxEdificador& edificador)
     : d_(std::make_unique<Privado>(edificador, edificador.AlDetalleIniciar)) {
@@ -156,11 +167,12 @@ TRecorridoDialogos::TRecorridoDialogos(TplxEdificador& edificador)
       return int(QDialog::Rejected);
     }
     abiertos.insert(*punto);
+    ++d_->mostrados;
     if (!AlDialogo || AlDialogo(dialogo, *punto)) {
       sinEnlace << plxControlesSinEnlace(&dialogo, QStringLiteral("punto %1").arg(*punto));
       if (d_->profundidad < kProfundidad) {
         ++d_->profundidad;
-        plxPulsarAbridores(&dialogo);
+        PulsarAbridores(&dialogo);
         --d_->profundidad;
       }
     }

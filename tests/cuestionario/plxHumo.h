@@ -19,10 +19,6 @@ class TplxEdificador;
 // line of its item: controls, lookups' lists, grid columns, cells and navigators.
 QStringList plxControlesSinEnlace(QWidget* raiz, const QString& donde);
 
-// Clicks every opener of a detail point under the root: the add and modify buttons of ABM grids,
-// link titles, selection buttons and the buttons the host handles (500); delete buttons are left.
-void plxPulsarAbridores(QWidget* raiz);
-
 // While it lives, every dialog that a builder's opener shows is recorded with its point, checked
 // for unbound controls, walked for its own openers and cancelled. A dialog no detail start
 // announced is recorded among the unexpected and closed.
@@ -33,9 +29,16 @@ class TRecorridoDialogos {
   TRecorridoDialogos(const TRecorridoDialogos&) = delete;
   TRecorridoDialogos& operator=(const TRecorridoDialogos&) = delete;
 
+  // Clicks every opener of a detail point under the root: the add and modify buttons of ABM
+  // grids, link titles, selection buttons and the buttons the host handles (500); delete buttons
+  // are left.
+  void PulsarAbridores(QWidget* raiz);
+
   QSet<int> abiertos;       // the points whose dialog showed
   QStringList sinEnlace;    // unbound controls found in the dialogs
   QStringList inesperados;  // window titles of dialogs no opener announced
+  QSet<int> grillas;        // the lines of the ABM grids whose modify button was clicked
+  QSet<int> modificadas;    // those among them whose modify button showed a dialog
   // Runs on each dialog before its walk; the default walk follows unless it returns false.
   std::function<bool(QDialog& dialogo, int punto)> AlDialogo;
 

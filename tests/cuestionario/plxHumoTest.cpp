@@ -1,8 +1,8 @@
 // The questionnaire's sheets in the presentation window over a presentation filled by the fixture
 // cuestionario/presentacion.sql: each sheet opened, its points visited from the tree (two records
 // on the sheets of many), every detail point opened through its own openers (nested ones from
-// their dialog) and cancelled, every data-aware control bound, no error box and no failed table
-// opening; and what the sheets decide by their data.
+// their dialog, every grid's modify on a row of its own) and cancelled, every data-aware control
+// bound, no error box and no failed table opening; and what the sheets decide by their data.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -230,11 +230,13 @@ class Recorrido : public Humo {
       visitarArbol(v);
       sinEnlace << plx::plxControlesSinEnlace(
           v.pnlVista, QStringLiteral("%1 registro %2").arg(archivo).arg(registro));
-      plx::plxPulsarAbridores(v.pnlVista);
+      dialogos.PulsarAbridores(v.pnlVista);
     }
     const QSet<int> faltan =
         PuntosDetalle(QDir(FORMALIA_PLX).filePath(archivo)).subtract(dialogos.abiertos);
     EXPECT_EQ(Lista(faltan.values()), QString()) << "detail points never opened";
+    EXPECT_EQ(Lista(dialogos.grillas.subtract(dialogos.modificadas).values()), QString())
+        << "lines of ABM grids that never had a row to modify";
     EXPECT_EQ((sinEnlace + dialogos.sinEnlace).join('\n'), QString());
     EXPECT_EQ(dialogos.inesperados.join('\n'), QString());
     EXPECT_EQ(fallas().join('\n'), QString()) << mensajes.join('\n').toStdString();

@@ -13,6 +13,7 @@
 #include "plxPruebaDatos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -197,6 +198,32 @@ TEST_F(Vista, HabilitarTocaTodoMenosLosNavegadores) {
   vista.Habilitar(true);
   EXPECT_TRUE(edit->isEnabled());
   EXPECT_FALSE(vista.GetDeshabilitada());
+}
+
+// Enabling the view again leaves each action's targets as its control's value asks: a check box
+// whose action disables 12 while unchecked keeps 12 off, and on once checked.
+TEST_F(Vista, HabilitarDejaLosDestinosDeLasAccionesComoPideSuValor) {
+  Respuestas respuestas;
+  const TItem marca = Item(tiCasilla, 1);
+  marca->Escribir(Propiedad::Acciones, QStringList{"  0|12"});
+  auto* contenedor = new TPanelContenedor(&vista, vista.GetPanelCompuesto());
+  contenedor->ArmarAyuda(marca);
+  auto* casilla = new QCheckBox(contenedor);
+  plxAsignarDatosControl(casilla).Item = marca;
+  vista.AgregarContenedor(marca->GetID(), contenedor);
+  const TItem cuadro = Item(tiCuadro, 12);
+  auto* edit = new TDBEdit;
+  Manual(cuadro, {{edit, cuadro}});
+  contenedor->EnlazarEventos(true, true);
+  for (const bool marcada : {false, true}) {
+    SCOPED_TRACE(marcada);
+    if (marcada) casilla->click();
+    ASSERT_EQ(edit->isEnabled(), marcada);
+    vista.Habilitar(false);
+    vista.Habilitar(true);
+    EXPECT_TRUE(casilla->isEnabled());
+    EXPECT_EQ(edit->isEnabled(), marcada);
+  }
 }
 
 // ---- Layout through the presenter ----------------------------------------------------------
