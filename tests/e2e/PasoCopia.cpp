@@ -128,9 +128,7 @@ std::vector<std::string> Recorrido::tablasDistintas(const QString& original, con
   // Each table as one digest of its rows in a fixed order, compared on the server.
   const auto huella = [](const QString& alias, const std::string& tabla) {
     return "(SELECT md5(coalesce(string_agg(T::text, E'\\n' ORDER BY T::text), '')) FROM \"" +
-           valor("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = " +
-                 literal(alias)) +
-           "\"." + tabla + " T)";
+           esquema(alias) + "\"." + tabla + " T)";
   };
   for (const std::string& tabla : nombres)
     if (valor("SELECT " + huella(original, tabla) + " = " + huella(copia, tabla)) != "t")
@@ -264,9 +262,7 @@ void Recorrido::PasoEliminarPresentaciones() {
   const QString unidades[] = {kIdentificacion, kCopia};
   const QString alias[] = {kAlias, kAliasCopia};
   std::vector<std::string> esquemas;
-  for (const QString& a : alias)
-    esquemas.push_back(
-        valor("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(a)));
+  for (const QString& a : alias) esquemas.push_back(esquema(a));
   c.ConDialogo(
       [&] {
         c.Menu(*frmPrincipal, menu({"Presentación", "Eliminar", "Unidad Académica"}));

@@ -122,14 +122,6 @@ void aceptar(QDialog& d) {
   Conductor::Pulsar(boton ? *boton : *caja->buttons().first());
 }
 
-// Lets the program go idle for a moment, as between a user's clicks: the main window brings its
-// commands up to date whenever its loop waits for events, which a busy wait never does.
-void reposar() {
-  QEventLoop espera;
-  QTimer::singleShot(30, &espera, &QEventLoop::quit);
-  espera.exec();
-}
-
 // The record navigator the open sheet shows.
 plx::TPanelNavegador* navegadorVisible(QWidget& ventana) {
   for (auto* w : ventana.findChildren<QFrame*>())
@@ -140,13 +132,6 @@ plx::TPanelNavegador* navegadorVisible(QWidget& ventana) {
 bool esMensaje(QDialog& d, const QString& texto) {
   auto* caja = qobject_cast<QMessageBox*>(&d);
   return caja && caja->text().contains(texto);
-}
-
-// The server schema of an alias; empty when there is none.
-QString EsquemaDe(const QString& alias) {
-  const auto filas = prueba::servidorCompartido().consultar(
-      "SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(alias));
-  return filas.empty() || !filas[0][0] ? QString() : QString::fromStdString(*filas[0][0]);
 }
 
 QList<TfrmPresentacion*> VentanasPresentacion() {
@@ -299,7 +284,7 @@ void LlenarLineas(Conductor& c, plx::TplxEdificador& edificador, const QStringLi
 // with the presentation opened by "Abrir presentación", or none when the file was written.
 QList<Linea> GenerarDiscos(Conductor& c, const QString& carpeta) {
   QList<Linea> lineas;
-  reposar();
+  Conductor::Reposar();
   c.ConDialogo(
       [&] {
         c.Menu(*frmPrincipal, {QStringLiteral("Presentación"), QStringLiteral("Generar discos")});
@@ -366,7 +351,7 @@ void NuevaFichaDocente(Conductor& c, TfrmPresentacion& ventana) {
 }  // namespace
 
 void Recorrido::PasoDiscos() {
-  if (valor("SELECT 1 FROM \"" + texto(EsquemaDe(kAlias)) + "\".Docentes LIMIT 1").empty()) {
+  if (valor("SELECT 1 FROM \"" + esquema(kAlias) + "\".Docentes LIMIT 1").empty()) {
     if (VentanasPresentacion().isEmpty())
       throw FallaConductor(QStringLiteral("ninguna ventana abierta para la nueva ficha"));
     NuevaFichaDocente(c, *VentanasPresentacion().first());
@@ -441,24 +426,8 @@ void Recorrido::PasoDiscos() {
   // The file unpacks into another alias that holds the same tables with the same rows.
   const QString copia = QStringLiteral("USR_32_Discos Norte");
   dmCliente->DescompactarEsquema(archivo, copia);
-  const std::string original = texto(EsquemaDe(kAlias)), desempacada = texto(EsquemaDe(copia));
-  const auto tablas = [](const std::string& esquema) {
-    return valor(
-        "SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
-        "information_schema.tables WHERE table_type = 'BASE TABLE' AND table_schema = " +
-        literal(QString::fromStdString(esquema)));
-  };
-  const std::string lista = tablas(original);
-  EXPECT_FALSE(lista.empty());
-  EXPECT_EQ(tablas(desempacada), lista);
-  for (const QString& tabla : QString::fromStdString(lista).split(',')) {
-    const std::string a = "\"" + original + "\".\"" + texto(tabla) + "\"";
-    const std::string b = "\"" + desempacada + "\".\"" + texto(tabla) + "\"";
-    EXPECT_EQ(valor("SELECT (SELECT count(*) FROM (TABLE " + a + " EXCEPT ALL TABLE " + b +
-                    ") x) + (SELECT count(*) FROM (TABLE " + b + " EXCEPT ALL TABLE " + a + ") y)"),
-              "0")
-        << "la tabla " << texto(tabla) << " difiere tras desempacar";
-  }
+  const auto distintas = tablasDistintas(kAlias, copia);
+  EXPECT_EQ(distintas, std::vector<std::string>()) << "tablas que difieren tras desempacar";
   dmCliente->nxsSesion.DeleteAlias(copia);
 }
 

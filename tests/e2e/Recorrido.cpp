@@ -68,11 +68,14 @@ std::string Recorrido::valor(const std::string& sql) {
   return filas.empty() || !filas[0][0] ? std::string() : *filas[0][0];
 }
 
+std::string Recorrido::esquema(const QString& alias) {
+  return valor("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(alias));
+}
+
 std::string Recorrido::enPresentacion(const QString& alias, const std::string& sql) {
-  const std::string esquema =
-      valor("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = " + literal(alias));
-  if (esquema.empty()) return "(no existe " + texto(alias) + ")";
-  return valor("SET search_path TO \"" + esquema + "\"; " + sql);
+  const std::string nombre = esquema(alias);
+  if (nombre.empty()) return "(no existe " + texto(alias) + ")";
+  return valor("SET search_path TO \"" + nombre + "\"; " + sql);
 }
 
 QMdiSubWindow* Recorrido::ventanaActiva() {

@@ -70,6 +70,8 @@ class Recorrido : public ::testing::Test {
   static prueba::ServidorPrueba& servidor() { return prueba::servidorCompartido(); }
   // The first value of a query run as the cluster's owner; empty without rows.
   static std::string valor(const std::string& sql);
+  // The server schema of an alias; empty when there is none.
+  static std::string esquema(const QString& alias);
   // The first value of a query run in the presentation of the alias.
   static std::string enPresentacion(const QString& alias, const std::string& sql);
   static QMdiSubWindow* ventanaActiva();
