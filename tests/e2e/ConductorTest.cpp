@@ -167,6 +167,18 @@ TEST_F(ConductorCapturas, LaCapturaApilaLasVentanasComoLaPantalla) {
   EXPECT_EQ(QColor(imagen.pixel(200, 200)), QColor(Qt::blue));
 }
 
+// The step that leaves the program ends with nothing on screen: it takes no picture, and the
+// next step's picture keeps the count.
+TEST_F(ConductorCapturas, UnPasoQueCierraElProgramaNoDejaCaptura) {
+  prueba::Conductor c{60000};
+  EXPECT_TRUE(c.Paso(QStringLiteral("9 salida"), [&] { c.SinPantalla(); }));
+  QLabel pantalla(QStringLiteral("Facultad Norte"));
+  pantalla.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+  EXPECT_TRUE(c.Paso(QStringLiteral("1 inicio de sesión"), [] {}));
+  EXPECT_EQ(QDir(carpeta_).entryList(QDir::Files), QStringList({"01-inicio-de-sesion.png"}));
+}
+
 // A step may end inside a dialog's loop: its picture must not run what is waiting there (the
 // rest of the walk) before it is taken.
 TEST_F(ConductorCapturas, LaCapturaNoAtiendeLoQueEspera) {

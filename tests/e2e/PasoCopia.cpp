@@ -305,6 +305,7 @@ void Recorrido::PasoSalir() {
       QStringLiteral("¿Está seguro que desea salir de la aplicación?"), QStringLiteral("Sí"));
   EXPECT_FALSE(frmPrincipal && frmPrincipal->isVisible());
   EXPECT_FALSE(QFileInfo::exists(temporales)) << texto(temporales);
+  if (!frmPrincipal || !frmPrincipal->isVisible()) c.SinPantalla();
 }
 
 }  // namespace recorrido

@@ -33,6 +33,7 @@
 #include <QWizard>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/qvAplicacion.h"
 #include "framework/plxBarraLateral.h"
@@ -402,6 +403,7 @@ QString Conductor::TomarCarpetaCapturas() {
 }
 
 void Conductor::Capturar(const QString& paso) {
+  if (std::exchange(sinPantalla_, false)) return;
   const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, paso));
   QDir().mkpath(capturas_);
   if (!pantalla().save(archivo, "PNG"))

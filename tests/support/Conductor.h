@@ -145,7 +145,14 @@ class Conductor {
   void Capturar(const QString& paso);
   QString capturas_ = TomarCarpetaCapturas();
   int capturadas_ = 0;
+  bool sinPantalla_ = false;
 
+ public:
+  // The running step ends the program's windows on purpose (leaving it): no picture of it is
+  // taken, since an empty screen is then what it must leave.
+  void SinPantalla() { sinPantalla_ = true; }
+
+ private:
   // ---- Files, grids and sheets (the copy and deletion steps of the walk).
  public:
   // Answers one file dialog: the path to choose, or an empty text to cancel it.
