@@ -11,7 +11,6 @@
 #include "core/qvFuentes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <cstdio>
 #include <ctime>
@@ -24,17 +23,6 @@ const QString kFicha = FORMALIA_BENCH "/Grande.plx";
 const QString kUi = FORMALIA_BENCH "/Grande.ui";
 constexpr int kVueltas = 15;  // enough for a steady median on a busy machine
 
-std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
-  QBuffer buffer;
-  buffer.setData(ui);
-  buffer.open(QIODevice::ReadOnly);
-  QUiLoader cargador;
-  std::unique_ptr<QWidget> raiz(cargador.load(&buffer));
-  raiz->show();
-  QApplication::processEvents();
-  return raiz;
-}
-
 // The processor time this thread spent on the work: unlike the wall clock, it leaves out the
 // time other programs of a busy machine took the processor.
 double SegundosDeProceso(const std::function<void()>& trabajo) {
@@ -46,13 +34,6 @@ double SegundosDeProceso(const std::function<void()>& trabajo) {
   const double inicio = ahora();
   trabajo();
   return ahora() - inicio;
-}
-
-QString Describir(const QMap<QString, int>& cuenta) {
-  QStringList partes;
-  for (auto it = cuenta.begin(); it != cuenta.end(); ++it)
-    partes << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-  return partes.join(", ");
 }
 
 }  // namespace
@@ -79,14 +60,15 @@ int main(int argc, char** argv) {
     vista.reset();
 
     std::unique_ptr<QWidget> raiz;
-    procesoPar.push_back(
-        SegundosDeProceso([&] { pares.push_back(bch::segundos([&] { raiz = CargarUi(ui); })); }));
+    procesoPar.push_back(SegundosDeProceso(
+        [&] { pares.push_back(bch::segundos([&] { raiz = bch::CargarUi(ui); })); }));
     cuentaPar = bch::ContarClases(raiz.get());
     raiz.reset();
 
     if (cuentaNuestra != cuentaPar) {
       std::fprintf(stderr, "The trees differ; no figures.\n  view:      %s\n  QUiLoader: %s\n",
-                   qPrintable(Describir(cuentaNuestra)), qPrintable(Describir(cuentaPar)));
+                   qPrintable(bch::Describir(cuentaNuestra)),
+                   qPrintable(bch::Describir(cuentaPar)));
       return 1;
     }
   }
@@ -94,7 +76,7 @@ int main(int argc, char** argv) {
   int total = 0;
   for (int n : cuentaNuestra) total += n;
   std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", kVueltas,
-              total, qPrintable(Describir(cuentaNuestra)));
+              total, qPrintable(bch::Describir(cuentaNuestra)));
   const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
   bch::imprimir("view", nuestro);
   bch::imprimir("QUiLoader", par);
