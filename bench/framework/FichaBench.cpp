@@ -162,6 +162,34 @@ class TFicha {
   std::unique_ptr<plx::TVistaFormulario> vista;
 };
 
+// A part's rounds on one side: wall-clock and processor seconds of each.
+struct TMedidas {
+  std::vector<double> reloj, proceso;
+  void Medir(const std::function<void()>& trabajo) {
+    proceso.push_back(bch::segundosDeProceso([&] { reloj.push_back(bch::segundos(trabajo)); }));
+  }
+  TMedidas operator+(const TMedidas& otra) const {
+    TMedidas suma = *this;
+    for (size_t i = 0; i < reloj.size(); ++i) {
+      suma.reloj[i] += otra.reloj[i];
+      suma.proceso[i] += otra.proceso[i];
+    }
+    return suma;
+  }
+};
+
+void Informar(const char* parte, const TMedidas& nuestras, const TMedidas& pares) {
+  const bch::Resumen nuestro = bch::resumir(nuestras.reloj), par = bch::resumir(pares.reloj);
+  std::printf("%s\n", parte);
+  bch::imprimir("view", nuestro);
+  bch::imprimir("QUiLoader", par);
+  std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
+  const double procesoVista = bch::resumir(nuestras.proceso).mediana;
+  const double procesoCargador = bch::resumir(pares.proceso).mediana;
+  std::printf("processor time medians: view %.1f ms, QUiLoader %.1f ms, ratio %.2f\n",
+              procesoVista * 1000, procesoCargador * 1000, procesoVista / procesoCargador);
+}
+
 using TCuentas = std::vector<QMap<QString, int>>;
 
 bool Iguales(const TCuentas& nuestras, const TCuentas& pares) {
@@ -211,18 +239,18 @@ int main(int argc, char** argv) {
   }
 
   // Each side's time for the visible points and for the detail points, round by round.
-  std::vector<double> nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;
+  TMedidas nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;
   for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
     TCuentas cuenta;
     std::unique_ptr<TFicha> ficha;
-    nuestrosVisibles.push_back(bch::segundos([&] {
+    nuestrosVisibles.Medir([&] {
       ficha = std::make_unique<TFicha>(archivo, datos);
       cuenta.push_back(bch::ContarClases(ficha->anfitrion.get()));
-    }));
-    nuestrosDetalles.push_back(bch::segundos([&] {
+    });
+    nuestrosDetalles.Medir([&] {
       ficha->Detalles(lectura.detalles,
                       [&](QDialog& dialogo) { cuenta.push_back(bch::ContarClases(&dialogo)); });
-    }));
+    });
     ficha.reset();
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
 
@@ -230,10 +258,10 @@ int main(int argc, char** argv) {
     const auto cargar = [&](const QByteArray& ui) {
       cuenta.push_back(bch::ContarClases(bch::CargarUi(ui).get()));
     };
-    paresVisibles.push_back(bch::segundos([&] { cargar(uis.front()); }));
-    paresDetalles.push_back(bch::segundos([&] {
+    paresVisibles.Medir([&] { cargar(uis.front()); });
+    paresDetalles.Medir([&] {
       for (size_t i = 1; i < uis.size(); ++i) cargar(uis[i]);
-    }));
+    });
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
   }
 
@@ -244,22 +272,8 @@ int main(int argc, char** argv) {
       "%s: its visible points and %zu detail dialogs against QUiLoader, %d rounds each, "
       "%zu trees, %d widgets\n",
       qPrintable(kFicha), lectura.detalles.size(), kVueltas, cuentaNuestra.size(), total);
-  const auto sumar = [](const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> suma(a.size());
-    for (size_t i = 0; i < a.size(); ++i) suma[i] = a[i] + b[i];
-    return suma;
-  };
-  const auto informar = [](const char* parte, const std::vector<double>& nuestros,
-                           const std::vector<double>& pares) {
-    const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
-    std::printf("%s\n", parte);
-    bch::imprimir("view", nuestro);
-    bch::imprimir("QUiLoader", par);
-    std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
-  };
-  informar("visible points", nuestrosVisibles, paresVisibles);
-  informar("detail points", nuestrosDetalles, paresDetalles);
-  informar("whole sheet", sumar(nuestrosVisibles, nuestrosDetalles),
-           sumar(paresVisibles, paresDetalles));
+  Informar("visible points", nuestrosVisibles, paresVisibles);
+  Informar("detail points", nuestrosDetalles, paresDetalles);
+  Informar("whole sheet", nuestrosVisibles + nuestrosDetalles, paresVisibles + paresDetalles);
   return 0;
 }

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -22,19 +21,6 @@ namespace {
 const QString kFicha = FORMALIA_BENCH "/Grande.plx";
 const QString kUi = FORMALIA_BENCH "/Grande.ui";
 constexpr int kVueltas = 15;  // enough for a steady median on a busy machine
-
-// The processor time this thread spent on the work: unlike the wall clock, it leaves out the
-// time other programs of a busy machine took the processor.
-double SegundosDeProceso(const std::function<void()>& trabajo) {
-  const auto ahora = [] {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-  };
-  const double inicio = ahora();
-  trabajo();
-  return ahora() - inicio;
-}
 
 }  // namespace
 
@@ -54,13 +40,13 @@ int main(int argc, char** argv) {
   QMap<QString, int> cuentaNuestra, cuentaPar;
   for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
     auto vista = std::make_unique<bch::TVistaGrande>(kFicha, datos);
-    procesoNuestro.push_back(
-        SegundosDeProceso([&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
+    procesoNuestro.push_back(bch::segundosDeProceso(
+        [&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
     cuentaNuestra = bch::ContarClases(vista->anfitrion.get());
     vista.reset();
 
     std::unique_ptr<QWidget> raiz;
-    procesoPar.push_back(SegundosDeProceso(
+    procesoPar.push_back(bch::segundosDeProceso(
         [&] { pares.push_back(bch::segundos([&] { raiz = bch::CargarUi(ui); })); }));
     cuentaPar = bch::ContarClases(raiz.get());
     raiz.reset();
