@@ -2,6 +2,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -14,6 +15,19 @@ inline double segundos(const std::function<void()>& trabajo) {
   reloj.start();
   trabajo();
   return double(reloj.nsecsElapsed()) / 1e9;
+}
+
+// The processor seconds this thread spent on the work: unlike the wall clock, it leaves out the
+// time other programs of a busy machine took the processor.
+inline double segundosDeProceso(const std::function<void()>& trabajo) {
+  const auto ahora = [] {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double inicio = ahora();
+  trabajo();
+  return ahora() - inicio;
 }
 
 // The median (of an even count, the mean of the middle two) and the spread of a side's rounds.

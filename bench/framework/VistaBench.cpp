@@ -11,10 +11,8 @@
 #include "core/qvFuentes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -23,37 +21,6 @@ namespace {
 const QString kFicha = FORMALIA_BENCH "/Grande.plx";
 const QString kUi = FORMALIA_BENCH "/Grande.ui";
 constexpr int kVueltas = 15;  // enough for a steady median on a busy machine
-
-std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
-  QBuffer buffer;
-  buffer.setData(ui);
-  buffer.open(QIODevice::ReadOnly);
-  QUiLoader cargador;
-  std::unique_ptr<QWidget> raiz(cargador.load(&buffer));
-  raiz->show();
-  QApplication::processEvents();
-  return raiz;
-}
-
-// The processor time this thread spent on the work: unlike the wall clock, it leaves out the
-// time other programs of a busy machine took the processor.
-double SegundosDeProceso(const std::function<void()>& trabajo) {
-  const auto ahora = [] {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-  };
-  const double inicio = ahora();
-  trabajo();
-  return ahora() - inicio;
-}
-
-QString Describir(const QMap<QString, int>& cuenta) {
-  QStringList partes;
-  for (auto it = cuenta.begin(); it != cuenta.end(); ++it)
-    partes << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-  return partes.join(", ");
-}
 
 }  // namespace
 
@@ -73,20 +40,21 @@ int main(int argc, char** argv) {
   QMap<QString, int> cuentaNuestra, cuentaPar;
   for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
     auto vista = std::make_unique<bch::TVistaGrande>(kFicha, datos);
-    procesoNuestro.push_back(
-        SegundosDeProceso([&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
+    procesoNuestro.push_back(bch::segundosDeProceso(
+        [&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
     cuentaNuestra = bch::ContarClases(vista->anfitrion.get());
     vista.reset();
 
     std::unique_ptr<QWidget> raiz;
-    procesoPar.push_back(
-        SegundosDeProceso([&] { pares.push_back(bch::segundos([&] { raiz = CargarUi(ui); })); }));
+    procesoPar.push_back(bch::segundosDeProceso(
+        [&] { pares.push_back(bch::segundos([&] { raiz = bch::CargarUi(ui); })); }));
     cuentaPar = bch::ContarClases(raiz.get());
     raiz.reset();
 
     if (cuentaNuestra != cuentaPar) {
       std::fprintf(stderr, "The trees differ; no figures.\n  view:      %s\n  QUiLoader: %s\n",
-                   qPrintable(Describir(cuentaNuestra)), qPrintable(Describir(cuentaPar)));
+                   qPrintable(bch::Describir(cuentaNuestra)),
+                   qPrintable(bch::Describir(cuentaPar)));
       return 1;
     }
   }
@@ -94,7 +62,7 @@ int main(int argc, char** argv) {
   int total = 0;
   for (int n : cuentaNuestra) total += n;
   std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", kVueltas,
-              total, qPrintable(Describir(cuentaNuestra)));
+              total, qPrintable(bch::Describir(cuentaNuestra)));
   const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
   bch::imprimir("view", nuestro);
   bch::imprimir("QUiLoader", par);
