@@ -116,7 +116,8 @@ struct TLectorTipo {
     for (size_t i = Posicion(clave);; i = (i + 1) % kPosiciones) {
       const TEntrada& entrada = tabla[i];
       if (entrada.nombre.isNull()) return nullptr;
-      if (entrada.clave == clave && nombre == entrada.nombre) return &entrada.lectura;
+      if (entrada.clave == clave && TAtributos::MismoNombre(nombre, entrada.nombre))
+        return &entrada.lectura;
     }
   }
   void Agregar(Propiedad p, bool avanzada) {
@@ -315,11 +316,11 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
   const bool cierraEnSeguida = k + 1 < lineas.size() && lineas.at(k + 1).startsWith(u"</Item>");
   if (*tipo < 0 || *tipo >= kCantidadTipos || (*tipo == tiCompuesto && cierraEnSeguida))
     FallaEnLinea(kErrorTipo, k);
-  const TItem item = plxCrearItemLeido(
+  TItem item = plxCrearItemLeido(
       *tipo, k, LeerValores(atributos, LectorTipo(*tipo), k, TArenaItems::Retiene(lineas)));
   if (*tipo == tiGrillaComp && !static_cast<TGrillaComponentes&>(*item).DimensionesValidas())
     FallaEnLinea(kErrorAvanzada, k);
-  padre.Agregar(item);
+  padre.Agregar(std::move(item));
   return k + 1;
 }
 

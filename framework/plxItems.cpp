@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory_resource>
+#include <span>
 
 namespace plx {
 
@@ -297,17 +298,26 @@ QVariant ValorVacio(P p) {
   return {};
 }
 
-bool EsPropiedadEditor(int tipoEditor, P p) {
+// The kind properties that the editor of a title composite keeps.
+std::span<const P> PropiedadesEditor(int tipoEditor) {
+  static constexpr P kCuadro[] = {P::Autollenado, P::Calculado};
+  static constexpr P kLista[] = {P::Items};
+  static constexpr P kOpciones[] = {P::Items, P::Valores, P::Columnas};
   switch (tipoEditor) {
     case tiCuadro:
-      return p == P::Autollenado || p == P::Calculado;
+      return kCuadro;
     case tiLista:
-      return p == P::Items;
+      return kLista;
     case tiOpciones:
-      return p == P::Items || p == P::Valores || p == P::Columnas;
+      return kOpciones;
     default:
-      return false;
+      return {};
   }
+}
+
+bool EsPropiedadEditor(int tipoEditor, P p) {
+  const std::span<const P> propias = PropiedadesEditor(tipoEditor);
+  return std::find(propias.begin(), propias.end(), p) != propias.end();
 }
 
 int TipoEditor(int tipoCompuesto) {
@@ -323,9 +333,13 @@ int TipoEditor(int tipoCompuesto) {
   }
 }
 
+// The properties that the grid of a record grid keeps.
+constexpr P kPropiedadesGrilla[] = {P::Campos,       P::Titulos, P::Medidas, P::AutoAjustarColumnas,
+                                    P::TiposTotales, P::Totales};
+
 bool EsPropiedadGrilla(P p) {
-  return p == P::AutoAjustarColumnas || p == P::Campos || p == P::Medidas || p == P::TiposTotales ||
-         p == P::Titulos || p == P::Totales;
+  return std::find(std::begin(kPropiedadesGrilla), std::end(kPropiedadesGrilla), p) !=
+         std::end(kPropiedadesGrilla);
 }
 
 // The entries of a list value: slices of the value's own characters when none needs decoding,
@@ -813,24 +827,24 @@ TItemPuntoCompuesto::~TItemPuntoCompuesto() {
   }
 }
 
-void TItemPuntoCompuesto::Incorporar(qsizetype posicion, const TItem& item) {
+void TItemPuntoCompuesto::Incorporar(qsizetype posicion, TItem item) {
   TCambios cambios(Sujeto());
   if (item->GetPadre() == this) return;
   if (TItemPuntoCompuesto* anterior = item->GetPadre()) anterior->Eliminar(item);
-  posicion = std::clamp<qsizetype>(posicion, 0, qsizetype(hijos_.size()));
-  hijos_.insert(hijos_.begin() + posicion, item);
   item->SetPadre(this);
   if (!Sujeto().GetObservadores())
     Sujeto().SetObservadores(Nuevo<std::vector<IObservadorModelo*>>());
   item->Sujeto().SetObservadores(Sujeto().GetObservadores());
+  posicion = std::clamp<qsizetype>(posicion, 0, qsizetype(hijos_.size()));
+  hijos_.insert(hijos_.begin() + posicion, std::move(item));
 }
 
-void TItemPuntoCompuesto::Agregar(const TItem& item) {
-  Incorporar(qsizetype(hijos_.size()), item);
+void TItemPuntoCompuesto::Agregar(TItem item) {
+  Incorporar(qsizetype(hijos_.size()), std::move(item));
 }
 
-void TItemPuntoCompuesto::Insertar(int indice, const TItem& item) {
-  Incorporar(indice, item);
+void TItemPuntoCompuesto::Insertar(int indice, TItem item) {
+  Incorporar(indice, std::move(item));
 }
 
 void TItemPuntoCompuesto::Eliminar(const TItem& item) {
@@ -915,9 +929,9 @@ void TTituloCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 void TTituloCompuesto::ConstruirHijos() {
   Reservar(2);
   Agregar(Nuevo<THojaTitulo>());
-  const TItem editor = plxCrearItem(TipoEditor(Tipo()));
+  TItem editor = plxCrearItemVacio(TipoEditor(Tipo()));
   ValoresDe(*editor).Poner(P::Alineacion, 0);
-  Agregar(editor);
+  Agregar(std::move(editor));
   for (const TItem& hijo : GetItems()) hijo->SetID(GetID());
 }
 
@@ -934,10 +948,9 @@ void TTituloCompuesto::ConstruirCon(TValores valores) {
     titulo.Copiar(valores, p);
     valores.Copiar(Valores(), p);
   }
-  for (auto p = size_t(P::Titulo); p < size_t(P::EsCelda); ++p) {
-    if (!EsPropiedadEditor(tipoEditor, P(p))) continue;
-    editor.Copiar(valores, P(p));
-    valores.Copiar(Valores(), P(p));
+  for (P p : PropiedadesEditor(tipoEditor)) {
+    editor.Copiar(valores, p);
+    valores.Copiar(Valores(), p);
   }
   ValoresDe(*this) = std::move(valores);
 }
@@ -1009,10 +1022,9 @@ void TGrillaABMCompuesto::ConstruirCon(TValores valores) {
                              primerBoton.Entero(P::Margen));
   grilla.Copiar(valores, P::Alto);
   for (const TItem& hijo : GetItems()) CopiarHoja(valores, ValoresDe(*hijo));
-  for (auto p = size_t(P::Titulo); p < size_t(P::EsCelda); ++p) {
-    if (!EsPropiedadGrilla(P(p))) continue;
-    grilla.Copiar(valores, P(p));
-    valores.Copiar(Valores(), P(p));
+  for (P p : kPropiedadesGrilla) {
+    grilla.Copiar(valores, p);
+    valores.Copiar(Valores(), p);
   }
   for (P p : {P::Punto, P::TablaABM}) {
     for (int boton = 1; boton <= 3; ++boton) ValoresDe(*GetItem(boton)).Copiar(valores, p);

@@ -329,8 +329,8 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
 
   // Appends the item (nothing when it is already a child), taking it from its former parent;
   // the child shares this composite's observers.
-  void Agregar(const TItem& item);
-  void Insertar(int indice, const TItem& item);
+  void Agregar(TItem item);
+  void Insertar(int indice, TItem item);
   void Eliminar(const TItem& item);
   // Removes every child, last first; with anidado, empties child composites first.
   void Limpiar(bool anidado);
@@ -349,7 +349,7 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
   void VaciarSinAviso();
 
  private:
-  void Incorporar(qsizetype posicion, const TItem& item);
+  void Incorporar(qsizetype posicion, TItem item);
   std::vector<TItem> hijos_;
 };
 

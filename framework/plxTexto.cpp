@@ -178,7 +178,7 @@ TAtributos::TAtributos(QStringView linea) {
 const QStringView* TAtributos::Crudo(QStringView nombre) const {
   const quint32 clave = ClaveDe(nombre);
   for (const Par& par : pares_)
-    if (par.clave == clave && par.nombre == nombre) return &par.valor;
+    if (par.clave == clave && MismoNombre(par.nombre, nombre)) return &par.valor;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <vector>
@@ -64,6 +65,12 @@ class TAtributos {
   }
   // A key of a name made of its length and end characters: equal names have equal keys.
   static quint32 ClaveDe(QStringView nombre);
+  // Whether two names of equal keys are the same name: compared inline, since a line's names are
+  // looked up by the dozen.
+  static bool MismoNombre(QStringView a, QStringView b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+  }
   // The conversions of the accessors above, from an undecoded value.
   static QString TextoDe(QStringView crudo);
   static std::optional<int> EnteroDe(QStringView crudo);
