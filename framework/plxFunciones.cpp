@@ -260,15 +260,11 @@ void EscribirAtributos(QString& linea, const TItemPuntoComponente& item, const L
   }
 }
 
-bool EsLineaItem(const QString& linea) {
-  return linea.startsWith(u"<Item");
-}
-
 // Reads the item lines from desde to hasta inclusive.
 void LeerRango(TItemPuntoCompuesto& grupo, const QStringList& lineas, int desde, int hasta) {
   hasta = std::min(hasta, int(lineas.size()) - 1);
   for (int k = std::max(desde, 0); k <= hasta; ++k)
-    if (EsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(grupo, lineas, k);
+    if (plxEsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(grupo, lineas, k);
 }
 
 void LeerPuntoCompleto(TItemPuntoCompuesto& grupo, const QStringList& lineas, const TPunto& punto) {
@@ -289,6 +285,10 @@ bool plxDeclaracionValida(const QStringList& lineas) {
 
 void plxAsegurarDeclaracion(QStringList& lineas) {
   if (!plxDeclaracionValida(lineas)) lineas.prepend(QString::fromUtf16(kDeclaracion));
+}
+
+bool plxEsLineaItem(QStringView linea) {
+  return plxEmpiezaCon(linea, u"<Item");
 }
 
 int plxTipoComponente(const TItemPuntoComponente& item) {
@@ -313,7 +313,7 @@ int plxLeerPropiedadesAvanzadas(TItemPuntoCompuesto& padre, const QStringList& l
     error.Linea = k;
     throw error;
   }
-  const bool cierraEnSeguida = k + 1 < lineas.size() && lineas.at(k + 1).startsWith(u"</Item>");
+  const bool cierraEnSeguida = k + 1 < lineas.size() && plxEmpiezaCon(lineas.at(k + 1), u"</Item>");
   if (*tipo < 0 || *tipo >= kCantidadTipos || (*tipo == tiCompuesto && cierraEnSeguida))
     FallaEnLinea(kErrorTipo, k);
   TItem item = plxCrearItemLeido(

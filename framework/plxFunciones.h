@@ -27,6 +27,9 @@ inline constexpr char16_t kDeclaracion[] = u"<?xml version=\"1.0\" encoding=\"ut
 bool plxDeclaracionValida(const QStringList& lineas);
 void plxAsegurarDeclaracion(QStringList& lineas);
 
+// Whether the line starts an item ("<Item").
+bool plxEsLineaItem(QStringView linea);
+
 // The kind code of an item, 0 to 18.
 int plxTipoComponente(const TItemPuntoComponente& item);
 

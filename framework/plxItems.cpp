@@ -371,8 +371,11 @@ class TEntradas {
 };
 
 // For each number from 0 to cantidad - 1, whether the list holds it as decimal text.
-std::vector<bool> Numeros(const TEntradas& lista, qsizetype cantidad) {
-  std::vector<bool> contiene(size_t(cantidad), false);
+using TMarcas = QVarLengthArray<bool, 64>;
+
+TMarcas Numeros(const TEntradas& lista, qsizetype cantidad) {
+  TMarcas contiene(cantidad);
+  std::fill(contiene.begin(), contiene.end(), false);
   for (qsizetype i = 0; i < lista.size(); ++i) {
     const QStringView entrada = lista.at(i);
     if (entrada.isEmpty() || entrada.size() > 9 || (entrada.size() > 1 && entrada.front() == u'0'))
@@ -385,7 +388,7 @@ std::vector<bool> Numeros(const TEntradas& lista, qsizetype cantidad) {
       }
       numero = numero * 10 + (c.unicode() - u'0');
     }
-    if (numero < cantidad) contiene[size_t(numero)] = true;
+    if (numero < cantidad) contiene[numero] = true;
   }
   return contiene;
 }
@@ -606,9 +609,14 @@ void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
   const auto indice = (unsigned char)p;
   const bool cabe = crudo.size() <= qsizetype(UINT32_MAX);
   if (!crudo.isEmpty() && cabe && !propios_) {
+    // Without values of its own, a slice replaces the property's slice or takes a free one.
     for (int k = 0; k < cantidadCadenas_; ++k) {
       if (cadenas_[size_t(k)].indice != indice) continue;
       cadenas_[size_t(k)] = {crudo.utf16(), quint32(crudo.size()), indice};
+      return;
+    }
+    if (cantidadCadenas_ < kCadenas) {
+      cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
       return;
     }
   }
@@ -1063,20 +1071,19 @@ void TGrillaComponentes::GenerarCeldas() {
   const TEntradas campos(propios, P::Campos);
   const int filasDatos = int(filas.size()) - tituloFilas;
   const int columnasDatos = int(cantidadColumnas) - tituloColumnas;
-  if (campos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos) {
+  const qsizetype camposNecesarios = qsizetype(filasDatos) * columnasDatos + columnasDatos + 1;
+  if (campos.size() < camposNecesarios) {
     QStringList completos;
+    completos.reserve(camposNecesarios);
     for (qsizetype i = 0; i < campos.size(); ++i) completos.append(campos.at(i).toString());
-    while (completos.size() <= qsizetype(filasDatos) * columnasDatos + columnasDatos)
-      completos.append(QString());
-    Guardar(P::Campos, completos);
+    completos.resize(camposNecesarios);
+    Guardar(P::Campos, std::move(completos));
   }
   Reservar(size_t(filas.size() * cantidadColumnas));
-  const std::vector<bool> filasTotal = Numeros(TEntradas(propios, P::FilasTotal), filas.size());
-  const std::vector<bool> columnasTotal =
-      Numeros(TEntradas(propios, P::ColumnasTotal), cantidadColumnas);
-  const std::vector<bool> filasCalculadas =
-      Numeros(TEntradas(propios, P::FilasCalculadas), filas.size());
-  const std::vector<bool> columnasCalculadas =
+  const TMarcas filasTotal = Numeros(TEntradas(propios, P::FilasTotal), filas.size());
+  const TMarcas columnasTotal = Numeros(TEntradas(propios, P::ColumnasTotal), cantidadColumnas);
+  const TMarcas filasCalculadas = Numeros(TEntradas(propios, P::FilasCalculadas), filas.size());
+  const TMarcas columnasCalculadas =
       Numeros(TEntradas(propios, P::ColumnasCalculadas), cantidadColumnas);
 
   // What every cell takes: the grid's leaf properties, with the grid's table written last.
@@ -1116,9 +1123,8 @@ void TGrillaComponentes::GenerarCeldas() {
       suyos.Poner(P::Margen, r == 0 && c == 0 ? propios.Entero(P::Margen) : 0);
       suyos.Poner(P::Alineacion, c == 0 ? 1 : 0);
       if (!encabezado && celda->Tipo() == tiCuadro) {
-        if (filasTotal[size_t(r)] || columnasTotal[size_t(c)]) suyos.Poner(P::Autollenado, true);
-        if (filasCalculadas[size_t(r)] || columnasCalculadas[size_t(c)])
-          suyos.Poner(P::Calculado, true);
+        if (filasTotal[r] || columnasTotal[c]) suyos.Poner(P::Autollenado, true);
+        if (filasCalculadas[r] || columnasCalculadas[c]) suyos.Poner(P::Calculado, true);
       }
       Agregar(celda);
     }

@@ -56,7 +56,7 @@ std::shared_ptr<TItemPuntoCompuesto> LeerLineasItems(const QStringList& lineas) 
   auto leidos = std::make_shared<TItemPuntoCompuesto>();
   try {
     for (int k = 0; k < int(lineas.size()); ++k)
-      if (lineas.at(k).startsWith(u"<Item")) plxLeerPropiedadesAvanzadas(*leidos, lineas, k);
+      if (plxEsLineaItem(lineas.at(k))) plxLeerPropiedadesAvanzadas(*leidos, lineas, k);
   } catch (const EplxFormato& causa) {
     EplxFormato error(plxMensajeFormato());
     error.Detalle = causa.Message();

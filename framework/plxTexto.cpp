@@ -143,12 +143,6 @@ std::optional<int> plxEntero(QStringView texto) {
   return int(valor);
 }
 
-quint32 TAtributos::ClaveDe(QStringView nombre) {
-  if (nombre.isEmpty()) return 0;
-  return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
-         nombre.back().unicode();
-}
-
 TAtributos::TAtributos(QStringView linea) {
   const char16_t* const datos = linea.utf16();
   const qsizetype n = linea.size();

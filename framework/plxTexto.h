@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
-#include <cstring>
 #include <optional>
 #include <set>
 #include <vector>
@@ -41,6 +40,17 @@ QStringList plxDividirLineas(const QString& texto);
 // A strict decimal integer (optional sign, digits, 32 bits); nothing for anything else.
 std::optional<int> plxEntero(QStringView texto);
 
+// Whether the text starts with the prefix, case-sensitive. Inline, as the reader asks it of every
+// line.
+inline bool plxEmpiezaCon(QStringView texto, QStringView prefijo) {
+  if (texto.size() < prefijo.size()) return false;
+  const char16_t* a = texto.utf16();
+  const char16_t* b = prefijo.utf16();
+  for (qsizetype i = 0; i < prefijo.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The ` Name="value"` pairs of one element line, split from left to right. A value runs to the
 // next double quote and is kept undecoded until asked for.
 class TAtributos {
@@ -64,12 +74,15 @@ class TAtributos {
     for (const Par& par : pares_) f(par.nombre, par.valor, par.clave);
   }
   // A key of a name made of its length and end characters: equal names have equal keys.
-  static quint32 ClaveDe(QStringView nombre);
+  static quint32 ClaveDe(QStringView nombre) {
+    if (nombre.isEmpty()) return 0;
+    return quint32(nombre.size()) << 16 ^ quint32(nombre.front().unicode()) << 8 ^
+           nombre.back().unicode();
+  }
   // Whether two names of equal keys are the same name: compared inline, since a line's names are
   // looked up by the dozen.
   static bool MismoNombre(QStringView a, QStringView b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+    return a.size() == b.size() && plxEmpiezaCon(a, b);
   }
   // The conversions of the accessors above, from an undecoded value.
   static QString TextoDe(QStringView crudo);
