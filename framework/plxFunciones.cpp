@@ -109,6 +109,7 @@ const QString kErrorArchivo = QStringLiteral(
 struct TLectorTipo {
   struct TLectura {
     Propiedad propiedad;
+    TipoValor tipo;
     bool avanzada;  // a kind attribute, not a general or leaf one
   };
   // The reading of a name, or none.
@@ -125,7 +126,7 @@ struct TLectorTipo {
     const quint32 clave = TAtributos::ClaveDe(nombre);
     size_t i = Posicion(clave);
     while (!tabla[i].nombre.isNull() && tabla[i].nombre != nombre) i = (i + 1) % kPosiciones;
-    tabla[i] = {clave, nombre, {p, avanzada}};
+    tabla[i] = {clave, nombre, {p, plxDefinicion(p).tipo, avanzada}};
   }
 
   // Open addressing by the key of the name; a kind reads fewer than half as many names.
@@ -190,7 +191,7 @@ TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int
     if (!encontrada || leidas.test(size_t(encontrada->propiedad))) return;
     const Propiedad p = encontrada->propiedad;
     leidas.set(size_t(p));
-    switch (plxDefinicion(p).tipo) {
+    switch (encontrada->tipo) {
       case TipoValor::Texto:
         if (retenida)
           valores.PonerCrudo(p, crudo);

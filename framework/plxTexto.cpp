@@ -186,12 +186,15 @@ QString TAtributos::TextoDe(QStringView crudo) {
 
 std::optional<int> TAtributos::EnteroDe(QStringView crudo) {
   if (crudo.isEmpty()) return 0;
-  if (!crudo.contains(u'&')) return plxEntero(crudo);
+  // Most values are plain digits: only a value that fails is searched for references.
+  if (const auto entero = plxEntero(crudo)) return entero;
+  if (!crudo.contains(u'&')) return std::nullopt;
   return plxEntero(Decodificado(crudo));
 }
 
 bool TAtributos::LogicoDe(QStringView crudo) {
-  return crudo == u"1" || (crudo.contains(u'&') && Decodificado(crudo) == u"1");
+  if (crudo.size() == 1) return crudo.front() == u'1';
+  return crudo.contains(u'&') && Decodificado(crudo) == u"1";
 }
 
 QStringList TAtributos::ListaDe(QStringView crudo) {
