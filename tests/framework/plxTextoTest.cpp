@@ -99,6 +99,17 @@ TEST(Atributos, CadaParSeLeeDeIzquierdaADerecha) {
   EXPECT_FALSE(TAtributos(uR"(<Item Tipo="x">)").Entero(u"Tipo"));
 }
 
+TEST(Atributos, EnterosYLogicosEscritosConReferencias) {
+  const TAtributos a(
+      uR"(<Item Ancho="&#49;2" Alto="-&#55;" Margen="1&#" Visible="&#49;" Negrita="&#48;" Italica="1&#59;">)");
+  EXPECT_EQ(a.Entero(u"Ancho"), 12);
+  EXPECT_EQ(a.Entero(u"Alto"), -7);
+  EXPECT_FALSE(a.Entero(u"Margen"));
+  EXPECT_TRUE(a.Logico(u"Visible", false));
+  EXPECT_FALSE(a.Logico(u"Negrita", true));
+  EXPECT_FALSE(a.Logico(u"Italica", true));
+}
+
 TEST(Atributos, LineasMalFormadasNoDanParesFalsos) {
   const TAtributos sinCierre(uR"(<Item Tipo="3" Nombre="abierto>)");
   EXPECT_EQ(sinCierre.Entero(u"Tipo"), 3);
