@@ -94,8 +94,8 @@ class TBloquesArena {
  public:
   void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
   void Retener() { ++holders_; }
-  // Kept out of line: inlined into the shared pointers' allocator copies, it makes the compiler
-  // see a use after the last release that the count rules out.
+  // Kept out of line: inlined into a shared pointer's release, it makes the compiler see a use
+  // after the last release that the count rules out.
   [[gnu::noinline]] void Soltar() {
     if (--holders_ == 0) delete this;
   }
@@ -132,23 +132,20 @@ bool TArenaItems::Retiene(const QStringList& lineas) {
 
 namespace {
 
-// Gives an item's memory from an arena, which the item's control block holds.
+// Gives an item's memory from an arena. Each block handed out holds the arena until it is given
+// back, so the allocator's copies need not count.
 template <typename T>
 struct TAsignadorArena {
   using value_type = T;
-  explicit TAsignadorArena(TBloquesArena* bloques) : bloques(bloques) { bloques->Retener(); }
-  TAsignadorArena(const TAsignadorArena& otro) : TAsignadorArena(otro.bloques) {}
+  explicit TAsignadorArena(TBloquesArena* bloques) : bloques(bloques) {}
   template <typename U>
-  TAsignadorArena(const TAsignadorArena<U>& otro) : TAsignadorArena(otro.bloques) {}
-  TAsignadorArena& operator=(const TAsignadorArena& otro) {
-    otro.bloques->Retener();
-    bloques->Soltar();
-    bloques = otro.bloques;
-    return *this;
+  TAsignadorArena(const TAsignadorArena<U>& otro) : bloques(otro.bloques) {}
+  T* allocate(size_t n) {
+    void* bloque = bloques->Reservar(n * sizeof(T), alignof(T));
+    bloques->Retener();
+    return static_cast<T*>(bloque);
   }
-  ~TAsignadorArena() { bloques->Soltar(); }
-  T* allocate(size_t n) { return static_cast<T*>(bloques->Reservar(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, size_t) {}
+  void deallocate(T*, size_t) { bloques->Soltar(); }
   template <typename U>
   bool operator==(const TAsignadorArena<U>& otro) const {
     return bloques == otro.bloques;

@@ -1,3 +1,4 @@
+#include "framework/plxFunciones.h"
 #include "framework/plxItems.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +316,32 @@ TEST(GrillaComponentes, LosEncabezadosCabenYLasCeldasNoPasanDeDiezMil) {
     grilla.GenerarCeldas();
     EXPECT_EQ(grilla.Cantidad(), c.valida ? c.filas * (c.columnas + 1) : 0);
   }
+}
+
+// Items that a read made keep their memory, and the lines their texts are slices of, after the
+// file is gone, while any of them is held, even when later reads take the same blocks again.
+TEST(ArenaItems, LosItemsRetenidosSobrevivenASuLectura) {
+  const auto leer = [](const QString& titulo, int repeticiones) {
+    TArchivoPLX archivo;
+    QStringList& lineas = archivo.Lineas();
+    lineas << QString::fromUtf16(kDeclaracion) << QStringLiteral("<Ficha Nombre=\"F\">")
+           << QStringLiteral("<Punto Nombre=\"1\" Visible=\"1\">");
+    for (int i = 0; i < repeticiones; ++i)
+      lineas << QStringLiteral("<Item Tipo=\"10\" Nombre=\"G%1\" Punto=\"2\">").arg(i)
+             << QStringLiteral("</Item>")
+             << QStringLiteral("<Item Tipo=\"6\" Titulo=\"%1\" Tabla=\"nds%2\">").arg(titulo).arg(i)
+             << QStringLiteral("</Item>");
+    lineas << QStringLiteral("</Punto>") << QStringLiteral("</Ficha>");
+    archivo.Analizar();
+    archivo.SeleccionarPunto(-1, -1);
+    return static_cast<TItemPuntoCompuesto&>(*archivo.Modelo()->GetItem(0)).GetItem(1);
+  };
+  const TItem retenido = leer(QStringLiteral("Guardado"), 1);
+  for (int vuelta = 0; vuelta < 3; ++vuelta) leer(QStringLiteral("Pisado"), 2000);
+  EXPECT_EQ(retenido->Texto(P::Titulo), "Guardado");
+  EXPECT_EQ(retenido->Texto(P::Tabla), "nds0");
+  const auto& compuesto = static_cast<TItemPuntoCompuesto&>(*retenido);
+  ASSERT_EQ(compuesto.Cantidad(), 2);
+  EXPECT_EQ(compuesto.GetItem(0)->Texto(P::Titulo), "Guardado");
+  EXPECT_EQ(compuesto.GetItem(1)->Texto(P::Tabla), "nds0");
 }
