@@ -7,10 +7,6 @@
 
 namespace plx {
 
-namespace {
-int contadorCambios = 0;
-}
-
 int TSujeto::Adjuntar(IObservadorModelo* observador) {
   if (!observadores_) observadores_ = std::make_shared<std::vector<IObservadorModelo*>>();
   auto& lista = *observadores_;
@@ -24,30 +20,13 @@ void TSujeto::Separar(IObservadorModelo* observador) {
   if (observadores_) std::erase(*observadores_, observador);
 }
 
-void TSujeto::IniciarCambios() {
-  ++contadorCambios;
-}
-
-void TSujeto::TerminarCambios() {
-  if (--contadorCambios == 0) Notificar();
-}
-
-void TSujeto::TerminarCambiosSinAviso() {
-  --contadorCambios;
-}
-
 void TSujeto::Notificar() {
   if (!observadores_) return;
   const auto lista = *observadores_;
   for (IObservadorModelo* observador : lista) observador->Actualizar(dueno_);
 }
 
-int TSujeto::ContadorCambios() {
-  return contadorCambios;
-}
-
-TCambios::~TCambios() noexcept(false) {
-  if (!sujeto_) return;
+void TCambios::Terminar() {
   if (std::uncaught_exceptions() == excepciones_) {
     sujeto_->TerminarCambios();
     return;

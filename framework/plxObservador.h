@@ -45,9 +45,11 @@ class TSujeto {
   void Separar(IObservadorModelo* observador);
   // Brackets share one counter for the whole process; only the closing that brings it back to
   // zero notifies, and only this subject's observers.
-  void IniciarCambios();
-  void TerminarCambios();
-  void TerminarCambiosSinAviso();
+  void IniciarCambios() { ++contador_; }
+  void TerminarCambios() {
+    if (--contador_ == 0) Notificar();
+  }
+  void TerminarCambiosSinAviso() { --contador_; }
   // Tells every observer, in order, whatever the counter.
   void Notificar();
   TObservable* GetDueno() const { return dueno_; }
@@ -55,9 +57,10 @@ class TSujeto {
   void SetObservadores(TListaObservadores lista) { observadores_ = std::move(lista); }
 
   // The shared counter, for tests and guards.
-  static int ContadorCambios();
+  static int ContadorCambios() { return contador_; }
 
  private:
+  static inline int contador_ = 0;
   TObservable* dueno_;
   TListaObservadores observadores_;
 };
@@ -70,7 +73,14 @@ class TCambios {
   explicit TCambios(TSujeto& sujeto) : sujeto_(&sujeto), excepciones_(std::uncaught_exceptions()) {
     sujeto_->IniciarCambios();
   }
-  ~TCambios() noexcept(false);
+  ~TCambios() noexcept(false) {
+    if (!sujeto_) return;
+    // A bracket inside another only counts: it cannot notify.
+    if (TSujeto::ContadorCambios() > 1)
+      sujeto_->TerminarCambiosSinAviso();
+    else
+      Terminar();
+  }
   void TerminarSinAviso() {
     sujeto_->TerminarCambiosSinAviso();
     sujeto_ = nullptr;
@@ -79,6 +89,8 @@ class TCambios {
   TCambios& operator=(const TCambios&) = delete;
 
  private:
+  // Closes the outermost bracket, notifying.
+  void Terminar();
   TSujeto* sujeto_;
   int excepciones_;
 };
