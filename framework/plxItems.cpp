@@ -339,6 +339,9 @@ bool EsPropiedadGrilla(P p) {
          std::end(kPropiedadesGrilla);
 }
 
+// What separates the entries of a list as the file writes it.
+constexpr QStringView kSeparadorLista = u"&#13;&#10;";
+
 // The entries of a list value: slices of the value's own characters when none needs decoding,
 // else decoded texts.
 class TEntradas {
@@ -352,6 +355,19 @@ class TEntradas {
   TEntradas& operator=(const TEntradas&) = delete;
   qsizetype size() const { return trozos_.size(); }
   QStringView at(qsizetype i) const { return trozos_[i]; }
+  // The entries followed by empty ones up to cantidad, as the file writes a list.
+  QString Escritas(qsizetype cantidad) const {
+    QString texto;
+    for (qsizetype i = 0; i < cantidad; ++i) {
+      if (i > 0) texto.append(kSeparadorLista);
+      if (i >= size()) continue;
+      if (crudas_)
+        texto.append(at(i));
+      else
+        texto.append(plxCodificarEntidades(textos_[i]));
+    }
+    return texto;
+  }
   // Gives p of the values the entry (none: an empty text).
   void Poner(TValores& hacia, P p, qsizetype i) const {
     const QStringView entrada = i < size() ? at(i) : QStringView();
@@ -604,25 +620,30 @@ void TValores::Poner(Propiedad p, QStringList valor) {
 
 void TValores::PonerCrudo(Propiedad p, QStringView crudo) {
   const auto indice = (unsigned char)p;
-  const bool cabe = crudo.size() <= qsizetype(UINT32_MAX);
+  const bool cabe = crudo.size() <= qsizetype(UINT16_MAX);
   if (!crudo.isEmpty() && cabe && !propios_) {
     // Without values of its own, a slice replaces the property's slice or takes a free one.
     for (int k = 0; k < cantidadCadenas_; ++k) {
       if (cadenas_[size_t(k)].indice != indice) continue;
-      cadenas_[size_t(k)] = {crudo.utf16(), quint32(crudo.size()), indice};
+      cadenas_[size_t(k)] = {crudo.utf16(), quint16(crudo.size()), indice};
       return;
     }
     if (cantidadCadenas_ < kCadenas) {
-      cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
+      cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint16(crudo.size()), indice};
       return;
     }
   }
   Quitar(indice);
   if (crudo.isEmpty()) return;
   if (cabe && cantidadCadenas_ < kCadenas)
-    cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint32(crudo.size()), indice};
+    cadenas_[size_t(cantidadCadenas_++)] = {crudo.utf16(), quint16(crudo.size()), indice};
   else
     AgregarPropio({crudo.toString(), {}, indice, true});
+}
+
+void TValores::PonerCrudo(Propiedad p, QString crudo) {
+  Quitar((unsigned char)p);
+  if (!crudo.isEmpty()) AgregarPropio({std::move(crudo), {}, (unsigned char)p, true});
 }
 
 void TValores::Copiar(const TValores& otros, Propiedad p, Propiedad en) {
@@ -691,15 +712,14 @@ bool TValores::Trozos(Propiedad p, QVarLengthArray<QStringView, 16>& trozos) con
   const TCadena* cadena = BuscarCadena((unsigned char)p);
   if (!cadena) return !BuscarPropio((unsigned char)p);
   const QStringView texto(cadena->datos, cadena->tamanio);
-  const QStringView separador = u"&#13;&#10;";
   qsizetype inicio = 0;
   for (qsizetype i = texto.indexOf(u'&'); i >= 0; i = texto.indexOf(u'&', i)) {
-    if (!texto.sliced(i).startsWith(separador)) {
+    if (!texto.sliced(i).startsWith(kSeparadorLista)) {
       trozos.clear();
       return false;
     }
     trozos.append(texto.sliced(inicio, i - inicio));
-    i += separador.size();
+    i += kSeparadorLista.size();
     inicio = i;
   }
   trozos.append(texto.sliced(inicio));
@@ -1070,11 +1090,11 @@ void TGrillaComponentes::GenerarCeldas() {
   const int columnasDatos = int(cantidadColumnas) - tituloColumnas;
   const qsizetype camposNecesarios = qsizetype(filasDatos) * columnasDatos + columnasDatos + 1;
   if (campos.size() < camposNecesarios) {
-    QStringList completos;
-    completos.reserve(camposNecesarios);
-    for (qsizetype i = 0; i < campos.size(); ++i) completos.append(campos.at(i).toString());
-    completos.resize(camposNecesarios);
-    Guardar(P::Campos, std::move(completos));
+    // Padded with empty entries. One empty entry has no written form apart from none.
+    if (camposNecesarios == 1)
+      Guardar(P::Campos, QStringList{QString()});
+    else
+      ValoresDe(*this).PonerCrudo(P::Campos, campos.Escritas(camposNecesarios));
   }
   Reservar(size_t(filas.size() * cantidadColumnas));
   const TMarcas filasTotal = Numeros(TEntradas(propios, P::FilasTotal), filas.size());

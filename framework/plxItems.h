@@ -157,6 +157,8 @@ class TValores {
   void Poner(Propiedad p, QString valor);
   void Poner(Propiedad p, QStringList valor);
   void PonerCrudo(Propiedad p, QStringView crudo);
+  // A text or list as the file writes it, in characters of the values' own.
+  void PonerCrudo(Propiedad p, QString crudo);
   // Gives p the value that otros holds for it.
   void Copiar(const TValores& otros, Propiedad p) { Copiar(otros, p, p); }
   // Gives en the value that otros holds for p, a property of the same type.
@@ -173,10 +175,11 @@ class TValores {
   QStringList Lista(Propiedad p) const;
 
  private:
-  // A text or list as the file writes it, in characters that outlive the values.
-  struct TCadena {
+  // A text or list as the file writes it, in characters that outlive the values. Packed, so that
+  // twelve take the room of eight: few items have more texts and lists than that.
+  struct [[gnu::packed]] TCadena {
     const char16_t* datos;
-    quint32 tamanio;
+    quint16 tamanio;
     unsigned char indice;
   };
   // A value of the item's own: a text or list, or one kept as the file writes it (crudo) when the
@@ -187,7 +190,7 @@ class TValores {
     unsigned char indice;
     bool crudo;
   };
-  static constexpr int kCadenas = 8;
+  static constexpr int kCadenas = 12;
   const TCadena* BuscarCadena(unsigned char indice) const;
   const TPropio* BuscarPropio(unsigned char indice) const;
   void Quitar(unsigned char indice);

@@ -345,3 +345,31 @@ TEST(ArenaItems, LosItemsRetenidosSobrevivenASuLectura) {
   EXPECT_EQ(compuesto.GetItem(0)->Texto(P::Titulo), "Guardado");
   EXPECT_EQ(compuesto.GetItem(1)->Texto(P::Tabla), "nds0");
 }
+
+// Values kept as slices hold up to 65535 characters and a dozen texts and lists; longer ones and
+// more are kept as the values' own, and read the same.
+TEST(Valores, LosTextosLargosYLosQueNoCabenSeLeenIgual) {
+  const QString largo = QString(70000, u'x') + QStringLiteral("&#38;");
+  const QString lista = QStringLiteral("a&#13;&#10;b");
+  const P textos[] = {P::Nombre,         P::Fuente,        P::Tabla,     P::Campo,
+                      P::Descripcion,    P::Titulo,        P::Frame,     P::TablaLookup,
+                      P::CampoLookup,    P::CampoClave,    P::CampoOtro, P::CampoAsignar,
+                      P::CampoSeleccion, P::TablaSeleccion};
+  TValores valores;
+  valores.PonerCrudo(P::Descripcion, QStringView(largo));
+  valores.PonerCrudo(P::Items, QStringView(lista));
+  for (P p : textos) {
+    if (p != P::Descripcion) valores.PonerCrudo(p, QStringView(u"t"));
+  }
+  TValores copia;
+  copia.CopiarRango(valores, P::Nombre, P::MostrarABM);
+  for (const TValores* v : {&valores, &copia}) {
+    EXPECT_EQ(v->Texto(P::Descripcion), QString(70000, u'x') + u'&');
+    EXPECT_EQ(v->Lista(P::Items), (QStringList{"a", "b"}));
+    for (P p : textos) {
+      if (p != P::Descripcion) {
+        EXPECT_EQ(v->Texto(p), "t");
+      }
+    }
+  }
+}
