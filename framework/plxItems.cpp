@@ -90,9 +90,12 @@ thread_local bool TReservaBloques::terminado_ = false;
 }  // namespace
 
 // The blocks of an arena: handed out in order, released together when its last holder lets go.
+// Each block handed out holds the arena until it is given back.
 class TBloquesArena {
  public:
   void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
+  // The arena as a memory resource, for the lists of children of the composites made in it.
+  std::pmr::memory_resource* Recurso() { return &recursoHijos_; }
   void Retener() { ++holders_; }
   // Kept out of line: inlined into a shared pointer's release, it makes the compiler see a use
   // after the last release that the count rules out.
@@ -105,7 +108,25 @@ class TBloquesArena {
   QStringList lineas;
 
  private:
+  class TRecursoHijos : public std::pmr::memory_resource {
+   public:
+    explicit TRecursoHijos(TBloquesArena* arena) : arena_(arena) {}
+
+   private:
+    void* do_allocate(size_t bytes, size_t alineacion) override {
+      void* bloque = arena_->Reservar(bytes, alineacion);
+      arena_->Retener();
+      return bloque;
+    }
+    void do_deallocate(void*, size_t, size_t) override { arena_->Soltar(); }
+    bool do_is_equal(const std::pmr::memory_resource& otro) const noexcept override {
+      return this == &otro;
+    }
+    TBloquesArena* arena_;
+  };
+
   std::pmr::monotonic_buffer_resource recurso_{64 * 1024, &TReservaBloques::Instancia()};
+  TRecursoHijos recursoHijos_{this};
   size_t holders_ = 0;
 };
 
@@ -842,7 +863,10 @@ void TItemPuntoComponente::Aceptar(TVisitante& visitante) {
 
 // ---- composites
 
-TItemPuntoCompuesto::TItemPuntoCompuesto(int tipo) : TItemPuntoComponente(tipo) {}
+TItemPuntoCompuesto::TItemPuntoCompuesto(int tipo)
+    : TItemPuntoComponente(tipo),
+      hijos_(TBloquesArena::Actual() ? TBloquesArena::Actual()->Recurso()
+                                     : std::pmr::new_delete_resource()) {}
 
 TItemPuntoCompuesto::~TItemPuntoCompuesto() {
   // One pass: each child is let go of as soon as it no longer points here.

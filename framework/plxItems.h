@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace plx {
@@ -205,6 +206,9 @@ class TValores {
 
 class TItemPuntoCompuesto;
 using TItem = std::shared_ptr<class TItemPuntoComponente>;
+// The children of a composite; those of a composite made while a read's arena lives are kept in
+// it.
+using TListaItems = std::pmr::vector<TItem>;
 
 // Every item: the general properties, its parent and its identity number.
 class TItemPuntoComponente : public TModeloMVP,
@@ -341,7 +345,7 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
   TItem Buscar(int id) const;
   int Cantidad() const { return int(hijos_.size()); }
   TItem GetItem(int indice) const { return hijos_.at(size_t(indice)); }
-  const std::vector<TItem>& GetItems() const { return hijos_; }
+  const TListaItems& GetItems() const { return hijos_; }
   // Puts the item at the index without touching parents or observers.
   void Reemplazar(int indice, const TItem& item) { hijos_.at(size_t(indice)) = item; }
   // Makes room for that many children in all.
@@ -353,7 +357,7 @@ class TItemPuntoCompuesto : public TItemPuntoComponente {
 
  private:
   void Incorporar(qsizetype posicion, TItem item);
-  std::vector<TItem> hijos_;
+  TListaItems hijos_;
 };
 
 // Composites with fixed children (kinds 6 to 10 and 12): leaf properties are read from the first

@@ -55,7 +55,8 @@ void TSeleccion::Limpiar() {
 
 void TSeleccion::SeleccionarHijos(const std::shared_ptr<TItemPuntoCompuesto>& compuesto) {
   compuesto_ = compuesto;
-  items_ = compuesto->GetItems();
+  const auto& hijos = compuesto->GetItems();
+  items_.assign(hijos.begin(), hijos.end());
   sujeto_.Notificar();
 }
 

@@ -48,7 +48,8 @@ struct TLeido {
   std::vector<TItem> Items(int punto) {
     archivo.Modelo()->Limpiar(true);
     archivo.SeleccionarPunto(punto, -1);
-    return static_cast<TItemPuntoCompuesto&>(*archivo.Modelo()->GetItem(0)).GetItems();
+    const auto& items = static_cast<TItemPuntoCompuesto&>(*archivo.Modelo()->GetItem(0)).GetItems();
+    return {items.begin(), items.end()};
   }
 };
 

@@ -274,7 +274,7 @@ TEST(Archivo, LosAtributosFaltantesTomanElValorDelFormato) {
 TEST(Archivo, LosItemsLeidosSobrevivenAlArchivoYAOtraLectura) {
   auto archivo = Abierto(kSemillas + "TodosLosTipos.plx");
   archivo->SeleccionarPunto(-1, -1);
-  const std::vector<TItem> items = Grupo(*archivo).GetItems();
+  const TListaItems items = Grupo(*archivo).GetItems();
   std::vector<QString> nombres;
   for (const TItem& item : items) nombres.push_back(item->Texto(P::Nombre));
   archivo->SeleccionarPunto(0, -1);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
+#include <span>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -43,7 +44,7 @@ TItem Item(int tipo, const QString& nombre) {
   return item;
 }
 
-QStringList Nombres(const std::vector<TItem>& items) {
+QStringList Nombres(std::span<const TItem> items) {
   QStringList nombres;
   for (const TItem& item : items) nombres << item->Texto(P::Nombre);
   return nombres;

@@ -340,10 +340,21 @@ TEST(ArenaItems, LosItemsRetenidosSobrevivenASuLectura) {
   for (int vuelta = 0; vuelta < 3; ++vuelta) leer(QStringLiteral("Pisado"), 2000);
   EXPECT_EQ(retenido->Texto(P::Titulo), "Guardado");
   EXPECT_EQ(retenido->Texto(P::Tabla), "nds0");
-  const auto& compuesto = static_cast<TItemPuntoCompuesto&>(*retenido);
+  auto& compuesto = static_cast<TItemPuntoCompuesto&>(*retenido);
   ASSERT_EQ(compuesto.Cantidad(), 2);
   EXPECT_EQ(compuesto.GetItem(0)->Texto(P::Titulo), "Guardado");
   EXPECT_EQ(compuesto.GetItem(1)->Texto(P::Tabla), "nds0");
+  // Its list of children grows after the read, and the blocks it grows into stay its own.
+  for (int i = 0; i < 100; ++i) {
+    const TItem hijo = plxCrearItem(tiCuadro);
+    hijo->Escribir(P::Nombre, QStringLiteral("Hijo%1").arg(i));
+    compuesto.Agregar(hijo);
+  }
+  leer(QStringLiteral("Pisado"), 2000);
+  ASSERT_EQ(compuesto.Cantidad(), 102);
+  EXPECT_EQ(compuesto.GetItem(0)->Texto(P::Titulo), "Guardado");
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(compuesto.GetItem(i + 2)->Texto(P::Nombre), QStringLiteral("Hijo%1").arg(i));
 }
 
 // Values kept as slices hold up to 65535 characters and a dozen texts and lists; longer ones and
