@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plx {
 
@@ -28,17 +34,39 @@ struct TEtiquetasPunto {
   bool fin = false;
 };
 
+// The first '<' from p on, or fin; eight characters at a time where the processor allows.
+const char16_t* ProximoMenor(const char16_t* p, const char16_t* fin) {
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi16(short(u'<'));
+  for (; fin - p >= 8; p += 8) {
+    const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(bloque, menor)));
+    if (mascara != 0) return p + std::countr_zero(mascara) / 2;
+  }
+#endif
+  return std::find(p, fin, u'<');
+}
+
+// Whether the text starts with the pattern (lower case), its letters in either case.
+bool EmpiezaSinCaja(std::u16string_view texto, std::u16string_view patron) {
+  if (texto.size() < patron.size()) return false;
+  for (size_t i = 0; i < patron.size(); ++i) {
+    const char16_t c = texto[i];
+    if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != patron[i]) return false;
+  }
+  return true;
+}
+
 TEtiquetasPunto EtiquetasPunto(QStringView linea) {
   TEtiquetasPunto etiquetas;
-  for (qsizetype i = linea.indexOf(u'<'); i >= 0; i = linea.indexOf(u'<', i + 1)) {
-    const QStringView resto = linea.mid(i);
-    // Only "<p" or "</p" in either case can start a tag; the full comparison ignores case.
-    const qsizetype letra = resto.size() > 1 && resto[1] == u'/' ? 2 : 1;
-    if (resto.size() <= letra || (resto[letra] != u'p' && resto[letra] != u'P')) continue;
-    if (resto.startsWith(u"<punto ", Qt::CaseInsensitive)) {
+  const char16_t* const fin = linea.utf16() + linea.size();
+  for (const char16_t* p = ProximoMenor(linea.utf16(), fin); p != fin;
+       p = ProximoMenor(p + 1, fin)) {
+    const std::u16string_view resto(p, size_t(fin - p));
+    if (EmpiezaSinCaja(resto, u"<punto ")) {
       etiquetas.inicio = true;
-      etiquetas.inicioExacto = etiquetas.inicioExacto || resto.startsWith(u"<Punto ");
-    } else if (resto.startsWith(u"</punto>", Qt::CaseInsensitive)) {
+      etiquetas.inicioExacto = etiquetas.inicioExacto || resto.starts_with(u"<Punto ");
+    } else if (EmpiezaSinCaja(resto, u"</punto>")) {
       etiquetas.fin = true;
     }
   }

@@ -200,6 +200,65 @@ TEST(Archivo, PuntosEnMinusculaSoloValenAnidados) {
   EXPECT_EQ(archivo->GetPunto(0)->GetSubPunto(0)->Nombre, "1.1");
 }
 
+namespace {
+
+// The points of a file as "name:first line+line count", sub-points in parentheses.
+QString Estructura(const TPunto& punto) {
+  QString texto =
+      QString("%1:%2+%3").arg(punto.Nombre).arg(punto.LineaInicial).arg(punto.CantidadLineas);
+  if (punto.CantidadSubPuntos() == 0) return texto;
+  QStringList subPuntos;
+  for (int i = 0; i < punto.CantidadSubPuntos(); ++i)
+    subPuntos << Estructura(*punto.GetSubPunto(i));
+  return texto + "(" + subPuntos.join(' ') + ")";
+}
+
+QString Estructura(const TArchivoPLX& archivo) {
+  QStringList puntos;
+  for (int i = 0; i < archivo.CantidadPuntos(); ++i) puntos << Estructura(*archivo.GetPunto(i));
+  return puntos.join(' ');
+}
+
+}  // namespace
+
+TEST(Archivo, LasEtiquetasDePuntoValenEnCualquierLugarDeLaLinea) {
+  const QString largo = R"(<Item Tipo="1" Descripcion="un texto bastante largo">)";
+  struct Caso {
+    const char* nombre;
+    QStringList lineas;  // from line 2 on, before "</Ficha>"
+    QString estructura;
+  };
+  const Caso casos[] = {
+      {"inicio tras un item", {largo + R"(<Punto Nombre="a">)", "</Punto>"}, "a:2+2"},
+      {"inicio al final justo", {"x<Punto ", "</Punto>"}, ":2+2"},
+      {"sin espacio no empieza", {"<Punto", "<Punto>", R"(<PuntoX Nombre="b">)", "</Punto>"}, ""},
+      {"fin en mayusculas tras texto",
+       {R"(<Punto Nombre="a">)", largo + "</PUNTO>", R"(<Punto Nombre="b">)", "</pUnTo>x"},
+       "a:2+2 b:4+2"},
+      {"fin con espacio no cierra",
+       {R"(<Punto Nombre="a">)", "</Punto >", "</Punt>", "<", "</Punto>"},
+       "a:2+5"},
+      {"anidado en cualquier caja y lugar",
+       {R"(<Punto Nombre="a">)", largo + R"(<PUNTO Nombre="b">)", "</Punto>",
+        R"(x <pUNTO Nombre="c">)", "</punto>", "</Punto>"},
+       "a:2+6(b:3+2 c:5+2)"},
+      {"inicio y fin en una linea abren",
+       {R"(<Punto Nombre="a">)", R"(</Punto><Punto Nombre="b">)", "</Punto>", "</Punto>"},
+       "a:2+4(b:3+2)"},
+      {"fuera de un punto solo vale el exacto",
+       {largo + R"(<PUNTO Nombre="a">)", "</Punto>", R"(<punto Nombre="b"><Punto Nombre="c">)",
+        "</Punto>"},
+       "b:4+2"},  // the line's first name is the point's
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto archivo =
+        DeLineas(QStringList{kDeclaracionTexto, kCabecera} + c.lineas + QStringList{"</Ficha>"});
+    archivo->Analizar();
+    EXPECT_EQ(Estructura(*archivo).toStdString(), c.estructura.toStdString());
+  }
+}
+
 TEST(Archivo, LosItemsDeCadaSeleccionSonLosDeSusLineas) {
   const auto archivo = Abierto();
   struct Caso {
