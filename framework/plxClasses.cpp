@@ -77,11 +77,96 @@ bool EsInicioPunto(QStringView linea) {
   return EtiquetasPunto(linea).inicio;
 }
 
+// The attributes that a sheet's or a point's line gives, numbered as the bits that mark them read.
+enum TCampo : unsigned {
+  cNombre,
+  cResumen,
+  cTitulo,
+  cDetalle,
+  cCondicion,
+  cOperadorOR,
+  cVisible,
+  cFondoEstatico,
+  cSiempreActivado,
+  cModulos,
+};
+constexpr std::u16string_view kCampos[] = {
+    u"Nombre",     u"Resumen", u"Titulo",        u"Detalle",         u"Condicion",
+    u"OperadorOR", u"Visible", u"FondoEstatico", u"SiempreActivado", u"Modulos"};
+
+// Calls f(campo, undecoded value) for the first pair of each of those attributes in the line.
+template <typename F>
+void ParaCadaCampo(const TAtributos& atributos, F&& f) {
+  unsigned leidos = 0;
+  atributos.ParaCada([&](QStringView nombre, QStringView crudo, quint32) {
+    const std::u16string_view buscado(nombre.utf16(), size_t(nombre.size()));
+    for (unsigned campo = 0; campo < std::size(kCampos); ++campo) {
+      if (buscado != kCampos[campo]) continue;
+      if ((leidos & (1u << campo)) == 0) f(TCampo(campo), crudo);
+      leidos |= 1u << campo;
+      return;
+    }
+  });
+}
+
+void LeerCampoFicha(TFicha& ficha, TCampo campo, QStringView crudo) {
+  switch (campo) {
+    case cNombre:
+      ficha.Nombre = TAtributos::TextoDe(crudo);
+      break;
+    case cResumen:
+      ficha.Resumen = TAtributos::TextoDe(crudo);
+      break;
+    case cTitulo:
+      ficha.Titulo = TAtributos::TextoDe(crudo);
+      break;
+    case cDetalle:
+      ficha.Detalle = TAtributos::TextoDe(crudo);
+      break;
+    default:
+      break;
+  }
+}
+
+// A missing attribute leaves the text empty.
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
-  ficha.Nombre = atributos.Texto(u"Nombre");
-  ficha.Resumen = atributos.Texto(u"Resumen");
-  ficha.Titulo = atributos.Texto(u"Titulo");
-  ficha.Detalle = atributos.Texto(u"Detalle");
+  ficha.Nombre.clear();
+  ficha.Resumen.clear();
+  ficha.Titulo.clear();
+  ficha.Detalle.clear();
+  ParaCadaCampo(atributos,
+                [&ficha](TCampo campo, QStringView crudo) { LeerCampoFicha(ficha, campo, crudo); });
+}
+
+// Reads a point made for the purpose: a missing attribute leaves its texts and lists empty and
+// its switches off.
+void LeerEncabezadoPunto(TPunto& punto, const TAtributos& atributos) {
+  punto.Visible = punto.VisibleArchivo = false;
+  ParaCadaCampo(atributos, [&punto](TCampo campo, QStringView crudo) {
+    switch (campo) {
+      case cCondicion:
+        punto.Condicion = TAtributos::TextoDe(crudo);
+        break;
+      case cOperadorOR:
+        punto.OperadorOR = TAtributos::LogicoDe(crudo);
+        break;
+      case cVisible:
+        punto.Visible = punto.VisibleArchivo = TAtributos::LogicoDe(crudo);
+        break;
+      case cFondoEstatico:
+        punto.FondoEstatico = TAtributos::LogicoDe(crudo);
+        break;
+      case cSiempreActivado:
+        punto.SiempreActivado = TAtributos::LogicoDe(crudo);
+        break;
+      case cModulos:
+        punto.Modulos = TAtributos::ListaDe(crudo);
+        break;
+      default:
+        LeerCampoFicha(punto, campo, crudo);
+        break;
+    }
+  });
 }
 
 void EscribirFicha(QString& linea, const TFicha& ficha) {
@@ -210,14 +295,7 @@ void TArchivoPLX::Analizar() {
 TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre) {
   auto punto = std::make_shared<TPunto>(this);
   punto->LineaInicial = inicio;
-  const TAtributos atributos(lineas_.at(inicio));
-  LeerFicha(*punto, atributos);
-  punto->Condicion = atributos.Texto(u"Condicion");
-  punto->OperadorOR = atributos.Logico(u"OperadorOR", false);
-  punto->VisibleArchivo = punto->Visible = atributos.Logico(u"Visible", false);
-  punto->FondoEstatico = atributos.Logico(u"FondoEstatico", false);
-  punto->SiempreActivado = atributos.Logico(u"SiempreActivado", false);
-  punto->Modulos = atributos.Lista(u"Modulos");
+  LeerEncabezadoPunto(*punto, TAtributos(lineas_.at(inicio)));
   (padre ? padre->SubPuntos : puntos_).push_back(punto);
   return punto.get();
 }

@@ -259,6 +259,53 @@ TEST(Archivo, LasEtiquetasDePuntoValenEnCualquierLugarDeLaLinea) {
   }
 }
 
+TEST(Archivo, ElPrimerAtributoDeCadaNombreValeYLosQueFaltanSeVacian) {
+  const auto archivo = DeLineas(
+      {kDeclaracionTexto, R"(<Ficha Nombre="F" Titulo="T" Nombre="G" Resumen="R&#38;S">)",
+       R"(<Punto Nombre="a" Visible="1" Nombre="b" Visible="0" Resumen="r" Detalle="d&#38;e" )"
+       R"(Titulo="t" Condicion="X=1" Condicion="Y=2" OperadorOR="1" FondoEstatico="1" )"
+       R"(SiempreActivado="1" Modulos="1&#13;&#10;2" Modulos="3">)",
+       R"(<Punto Visible="2" Visible="1" OperadorOR="1" OperadorOR="0">)", "</Punto>", "</Punto>",
+       "</Ficha>"});
+  archivo->Analizar();
+  EXPECT_EQ(archivo->Ficha().Nombre, "F");
+  EXPECT_EQ(archivo->Ficha().Titulo, "T");
+  EXPECT_EQ(archivo->Ficha().Resumen, "R&S");
+  EXPECT_EQ(archivo->Ficha().Detalle, "");
+  ASSERT_EQ(archivo->CantidadPuntos(), 1);
+  const TPunto& punto = *archivo->GetPunto(0);
+  EXPECT_EQ(punto.Nombre, "a");
+  EXPECT_EQ(punto.Resumen, "r");
+  EXPECT_EQ(punto.Titulo, "t");
+  EXPECT_EQ(punto.Detalle, "d&e");
+  EXPECT_EQ(punto.Condicion, "X=1");
+  EXPECT_TRUE(punto.Visible);
+  EXPECT_TRUE(punto.VisibleArchivo);
+  EXPECT_TRUE(punto.OperadorOR);
+  EXPECT_TRUE(punto.FondoEstatico);
+  EXPECT_TRUE(punto.SiempreActivado);
+  EXPECT_EQ(punto.Modulos, (QStringList{"1", "2"}));
+  ASSERT_EQ(punto.CantidadSubPuntos(), 1);
+  const TPunto& sub = *punto.GetSubPunto(0);
+  EXPECT_EQ(sub.Nombre, "");
+  EXPECT_FALSE(sub.Visible);
+  EXPECT_FALSE(sub.VisibleArchivo);
+  EXPECT_TRUE(sub.OperadorOR);
+  EXPECT_FALSE(sub.FondoEstatico);
+  EXPECT_FALSE(sub.SiempreActivado);
+  EXPECT_TRUE(sub.Modulos.isEmpty());
+
+  archivo->Lineas()[1] = R"(<Ficha Detalle="D">)";
+  archivo->Lineas()[2] = R"(<Punto Nombre="c">)";
+  archivo->Analizar();
+  EXPECT_EQ(archivo->Ficha().Nombre, "");
+  EXPECT_EQ(archivo->Ficha().Titulo, "");
+  EXPECT_EQ(archivo->Ficha().Detalle, "D");
+  EXPECT_EQ(archivo->GetPunto(0)->Nombre, "c");
+  EXPECT_FALSE(archivo->GetPunto(0)->Visible);
+  EXPECT_TRUE(archivo->GetPunto(0)->Modulos.isEmpty());
+}
+
 TEST(Archivo, LosItemsDeCadaSeleccionSonLosDeSusLineas) {
   const auto archivo = Abierto();
   struct Caso {
