@@ -26,13 +26,12 @@ const QString kErrorAcceso = QStringLiteral(
   throw EplxFormato(plxMensajeFormato());
 }
 
-// The point tags that a line holds anywhere. A point's start is recognised in any case as a
-// nested point's; a top-level one must also spell "<Punto " as it stands (exacto).
-struct TEtiquetasPunto {
-  bool inicio = false;
-  bool inicioExacto = false;
-  bool fin = false;
-};
+// The point tags that a line holds anywhere, as bits. A point's start is recognised in any case
+// as a nested point's; a top-level one must also spell "<Punto " as it stands (exacto).
+enum TEtiquetaPunto : unsigned { eInicio = 1, eInicioExacto = 2, eFin = 4 };
+constexpr std::u16string_view kInicioPunto = u"<punto ";
+constexpr std::u16string_view kInicioPuntoExacto = u"<Punto ";
+constexpr std::u16string_view kFinPunto = u"</punto>";
 
 // The first '<' from p on, or fin; eight characters at a time where the processor allows.
 const char16_t* ProximoMenor(const char16_t* p, const char16_t* fin) {
@@ -57,24 +56,22 @@ bool EmpiezaSinCaja(std::u16string_view texto, std::u16string_view patron) {
   return true;
 }
 
-TEtiquetasPunto EtiquetasPunto(QStringView linea) {
-  TEtiquetasPunto etiquetas;
+unsigned EtiquetasPunto(QStringView linea) {
+  unsigned etiquetas = 0;
   const char16_t* const fin = linea.utf16() + linea.size();
   for (const char16_t* p = ProximoMenor(linea.utf16(), fin); p != fin;
        p = ProximoMenor(p + 1, fin)) {
     const std::u16string_view resto(p, size_t(fin - p));
-    if (EmpiezaSinCaja(resto, u"<punto ")) {
-      etiquetas.inicio = true;
-      etiquetas.inicioExacto = etiquetas.inicioExacto || resto.starts_with(u"<Punto ");
-    } else if (EmpiezaSinCaja(resto, u"</punto>")) {
-      etiquetas.fin = true;
-    }
+    if (EmpiezaSinCaja(resto, kInicioPunto))
+      etiquetas |= resto.starts_with(kInicioPuntoExacto) ? eInicio | eInicioExacto : eInicio;
+    else if (EmpiezaSinCaja(resto, kFinPunto))
+      etiquetas |= eFin;
   }
   return etiquetas;
 }
 
 bool EsInicioPunto(QStringView linea) {
-  return EtiquetasPunto(linea).inicio;
+  return (EtiquetasPunto(linea) & eInicio) != 0;
 }
 
 // The attributes that a sheet's or a point's line gives, numbered as the bits that mark them read.
@@ -275,12 +272,12 @@ void TArchivoPLX::Analizar() {
   // The points open at the current line, innermost last.
   std::vector<TPunto*> abiertos;
   for (int i = 0; i < lineas_.size(); ++i) {
-    const TEtiquetasPunto etiquetas = EtiquetasPunto(lineas_.at(i));
+    const unsigned etiquetas = EtiquetasPunto(lineas_.at(i));
     if (abiertos.empty()) {
-      if (etiquetas.inicioExacto) abiertos.push_back(NuevoPunto(i, nullptr));
-    } else if (etiquetas.inicio) {
+      if (etiquetas & eInicioExacto) abiertos.push_back(NuevoPunto(i, nullptr));
+    } else if (etiquetas & eInicio) {
       abiertos.push_back(NuevoPunto(i, abiertos.back()));
-    } else if (etiquetas.fin) {
+    } else if (etiquetas & eFin) {
       abiertos.back()->CantidadLineas = i - abiertos.back()->LineaInicial + 1;
       abiertos.pop_back();
     }
