@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -91,18 +92,25 @@ constexpr std::u16string_view kCampos[] = {
     u"Nombre",     u"Resumen", u"Titulo",        u"Detalle",         u"Condicion",
     u"OperadorOR", u"Visible", u"FondoEstatico", u"SiempreActivado", u"Modulos"};
 
+// The attribute that a name stands for; each of them has its own first letter.
+std::optional<TCampo> CampoDe(QStringView nombre) {
+  if (nombre.isEmpty()) return std::nullopt;
+  const std::u16string_view buscado(nombre.utf16(), size_t(nombre.size()));
+  for (unsigned campo = 0; campo < std::size(kCampos); ++campo)
+    if (kCampos[campo].front() == buscado.front())
+      return buscado == kCampos[campo] ? std::optional(TCampo(campo)) : std::nullopt;
+  return std::nullopt;
+}
+
 // Calls f(campo, undecoded value) for the first pair of each of those attributes in the line.
 template <typename F>
 void ParaCadaCampo(const TAtributos& atributos, F&& f) {
   unsigned leidos = 0;
   atributos.ParaCada([&](QStringView nombre, QStringView crudo, quint32) {
-    const std::u16string_view buscado(nombre.utf16(), size_t(nombre.size()));
-    for (unsigned campo = 0; campo < std::size(kCampos); ++campo) {
-      if (buscado != kCampos[campo]) continue;
-      if ((leidos & (1u << campo)) == 0) f(TCampo(campo), crudo);
-      leidos |= 1u << campo;
-      return;
-    }
+    const std::optional<TCampo> campo = CampoDe(nombre);
+    if (!campo || (leidos & (1u << *campo)) != 0) return;
+    leidos |= 1u << *campo;
+    f(*campo, crudo);
   });
 }
 
@@ -293,8 +301,9 @@ TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre) {
   auto punto = std::make_shared<TPunto>(this);
   punto->LineaInicial = inicio;
   LeerEncabezadoPunto(*punto, TAtributos(lineas_.at(inicio)));
-  (padre ? padre->SubPuntos : puntos_).push_back(punto);
-  return punto.get();
+  TPunto* const nuevo = punto.get();
+  (padre ? padre->SubPuntos : puntos_).push_back(std::move(punto));
+  return nuevo;
 }
 
 TPunto* TArchivoPLX::Elegido(int punto, int subPunto) const {

@@ -262,7 +262,8 @@ TEST(Archivo, LasEtiquetasDePuntoValenEnCualquierLugarDeLaLinea) {
 TEST(Archivo, ElPrimerAtributoDeCadaNombreValeYLosQueFaltanSeVacian) {
   const auto archivo = DeLineas(
       {kDeclaracionTexto, R"(<Ficha Nombre="F" Titulo="T" Nombre="G" Resumen="R&#38;S">)",
-       R"(<Punto Nombre="a" Visible="1" Nombre="b" Visible="0" Resumen="r" Detalle="d&#38;e" )"
+       R"(<Punto Nombrex="z" Tituxo="u" N="n" Nombre="a" Visible="1" Nombre="b" Visible="0" )"
+       R"(Resumen="r" Detalle="d&#38;e" )"
        R"(Titulo="t" Condicion="X=1" Condicion="Y=2" OperadorOR="1" FondoEstatico="1" )"
        R"(SiempreActivado="1" Modulos="1&#13;&#10;2" Modulos="3">)",
        R"(<Punto Visible="2" Visible="1" OperadorOR="1" OperadorOR="0">)", "</Punto>", "</Punto>",
