@@ -427,6 +427,22 @@ TEST(Archivo, PuntosAnidadosMilesDeNivelesSeLeenYSeLiberanSinRecursion) {
   });
 }
 
+TEST(Archivo, LosPuntosGuardadosSobrevivenAOtraLecturaYAlArchivo) {
+  auto archivo = Abierto();
+  const std::shared_ptr<TPunto> sub = archivo->GetPunto(0)->SubPuntos.at(1);
+  archivo->Analizar();
+  archivo->Lineas().insert(2, "<Punto >");
+  EXPECT_THROW(archivo->Analizar(), EplxFormato);
+  EXPECT_EQ(archivo->GetPunto(0)->Nombre, "1");
+  archivo.reset();
+  EXPECT_EQ(sub->Nombre, "1.2");
+  EXPECT_EQ(sub->Titulo, "Oculto");
+  EXPECT_EQ(sub->LineaInicial, 11);
+  EXPECT_FALSE(sub->Visible);
+  sub->Titulo += " y visto";
+  EXPECT_EQ(sub->Titulo, "Oculto y visto");
+}
+
 namespace {
 
 // Point 1 holds the items Propio, then sub-points 1.1 (Sub1) and 1.2 (Sub2), then Cola; point 2
