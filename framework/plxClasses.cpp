@@ -7,6 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plx {
 
@@ -20,40 +29,151 @@ const QString kErrorAcceso = QStringLiteral(
   throw EplxFormato(plxMensajeFormato());
 }
 
-// The point tags that a line holds anywhere. A point's start is recognised in any case as a
-// nested point's; a top-level one must also spell "<Punto " as it stands (exacto).
-struct TEtiquetasPunto {
-  bool inicio = false;
-  bool inicioExacto = false;
-  bool fin = false;
-};
+// The point tags that a line holds anywhere, as bits. A point's start is recognised in any case
+// as a nested point's; a top-level one must also spell "<Punto " as it stands (exacto).
+enum TEtiquetaPunto : unsigned { eInicio = 1, eInicioExacto = 2, eFin = 4 };
+constexpr std::u16string_view kInicioPunto = u"<punto ";
+constexpr std::u16string_view kInicioPuntoExacto = u"<Punto ";
+constexpr std::u16string_view kFinPunto = u"</punto>";
 
-TEtiquetasPunto EtiquetasPunto(QStringView linea) {
-  TEtiquetasPunto etiquetas;
-  for (qsizetype i = linea.indexOf(u'<'); i >= 0; i = linea.indexOf(u'<', i + 1)) {
-    const QStringView resto = linea.mid(i);
-    // Only "<p" or "</p" in either case can start a tag; the full comparison ignores case.
-    const qsizetype letra = resto.size() > 1 && resto[1] == u'/' ? 2 : 1;
-    if (resto.size() <= letra || (resto[letra] != u'p' && resto[letra] != u'P')) continue;
-    if (resto.startsWith(u"<punto ", Qt::CaseInsensitive)) {
-      etiquetas.inicio = true;
-      etiquetas.inicioExacto = etiquetas.inicioExacto || resto.startsWith(u"<Punto ");
-    } else if (resto.startsWith(u"</punto>", Qt::CaseInsensitive)) {
-      etiquetas.fin = true;
-    }
+// The first '<' from p on, or fin; eight characters at a time where the processor allows.
+const char16_t* ProximoMenor(const char16_t* p, const char16_t* fin) {
+#if defined(__SSE2__)
+  const __m128i menor = _mm_set1_epi16(short(u'<'));
+  for (; fin - p >= 8; p += 8) {
+    const __m128i bloque = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned mascara = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(bloque, menor)));
+    if (mascara != 0) return p + std::countr_zero(mascara) / 2;
+  }
+#endif
+  return std::find(p, fin, u'<');
+}
+
+// Whether the text starts with the pattern (lower case), its letters in either case.
+bool EmpiezaSinCaja(std::u16string_view texto, std::u16string_view patron) {
+  if (texto.size() < patron.size()) return false;
+  for (size_t i = 0; i < patron.size(); ++i) {
+    const char16_t c = texto[i];
+    if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != patron[i]) return false;
+  }
+  return true;
+}
+
+unsigned EtiquetasPunto(QStringView linea) {
+  unsigned etiquetas = 0;
+  const char16_t* const fin = linea.utf16() + linea.size();
+  for (const char16_t* p = ProximoMenor(linea.utf16(), fin); p != fin;
+       p = ProximoMenor(p + 1, fin)) {
+    const std::u16string_view resto(p, size_t(fin - p));
+    if (EmpiezaSinCaja(resto, kInicioPunto))
+      etiquetas |= resto.starts_with(kInicioPuntoExacto) ? eInicio | eInicioExacto : eInicio;
+    else if (EmpiezaSinCaja(resto, kFinPunto))
+      etiquetas |= eFin;
   }
   return etiquetas;
 }
 
 bool EsInicioPunto(QStringView linea) {
-  return EtiquetasPunto(linea).inicio;
+  return (EtiquetasPunto(linea) & eInicio) != 0;
 }
 
+// The attributes that a sheet's or a point's line gives, numbered as the bits that mark them read.
+enum TCampo : unsigned {
+  cNombre,
+  cResumen,
+  cTitulo,
+  cDetalle,
+  cCondicion,
+  cOperadorOR,
+  cVisible,
+  cFondoEstatico,
+  cSiempreActivado,
+  cModulos,
+};
+constexpr std::u16string_view kCampos[] = {
+    u"Nombre",     u"Resumen", u"Titulo",        u"Detalle",         u"Condicion",
+    u"OperadorOR", u"Visible", u"FondoEstatico", u"SiempreActivado", u"Modulos"};
+
+// The attribute that a name stands for; each of them has its own first letter.
+std::optional<TCampo> CampoDe(QStringView nombre) {
+  if (nombre.isEmpty()) return std::nullopt;
+  const std::u16string_view buscado(nombre.utf16(), size_t(nombre.size()));
+  for (unsigned campo = 0; campo < std::size(kCampos); ++campo)
+    if (kCampos[campo].front() == buscado.front())
+      return buscado == kCampos[campo] ? std::optional(TCampo(campo)) : std::nullopt;
+  return std::nullopt;
+}
+
+// Calls f(campo, undecoded value) for the first pair of each of those attributes in the line.
+template <typename F>
+void ParaCadaCampo(const TAtributos& atributos, F&& f) {
+  unsigned leidos = 0;
+  atributos.ParaCada([&](QStringView nombre, QStringView crudo, quint32) {
+    const std::optional<TCampo> campo = CampoDe(nombre);
+    if (!campo || (leidos & (1u << *campo)) != 0) return;
+    leidos |= 1u << *campo;
+    f(*campo, crudo);
+  });
+}
+
+void LeerCampoFicha(TFicha& ficha, TCampo campo, QStringView crudo) {
+  switch (campo) {
+    case cNombre:
+      ficha.Nombre = TAtributos::TextoDe(crudo);
+      break;
+    case cResumen:
+      ficha.Resumen = TAtributos::TextoDe(crudo);
+      break;
+    case cTitulo:
+      ficha.Titulo = TAtributos::TextoDe(crudo);
+      break;
+    case cDetalle:
+      ficha.Detalle = TAtributos::TextoDe(crudo);
+      break;
+    default:
+      break;
+  }
+}
+
+// A missing attribute leaves the text empty.
 void LeerFicha(TFicha& ficha, const TAtributos& atributos) {
-  ficha.Nombre = atributos.Texto(u"Nombre");
-  ficha.Resumen = atributos.Texto(u"Resumen");
-  ficha.Titulo = atributos.Texto(u"Titulo");
-  ficha.Detalle = atributos.Texto(u"Detalle");
+  ficha.Nombre.clear();
+  ficha.Resumen.clear();
+  ficha.Titulo.clear();
+  ficha.Detalle.clear();
+  ParaCadaCampo(atributos,
+                [&ficha](TCampo campo, QStringView crudo) { LeerCampoFicha(ficha, campo, crudo); });
+}
+
+// Reads a point made for the purpose: a missing attribute leaves its texts and lists empty and
+// its switches off.
+void LeerEncabezadoPunto(TPunto& punto, const TAtributos& atributos) {
+  punto.Visible = punto.VisibleArchivo = false;
+  ParaCadaCampo(atributos, [&punto](TCampo campo, QStringView crudo) {
+    switch (campo) {
+      case cCondicion:
+        punto.Condicion = TAtributos::TextoDe(crudo);
+        break;
+      case cOperadorOR:
+        punto.OperadorOR = TAtributos::LogicoDe(crudo);
+        break;
+      case cVisible:
+        punto.Visible = punto.VisibleArchivo = TAtributos::LogicoDe(crudo);
+        break;
+      case cFondoEstatico:
+        punto.FondoEstatico = TAtributos::LogicoDe(crudo);
+        break;
+      case cSiempreActivado:
+        punto.SiempreActivado = TAtributos::LogicoDe(crudo);
+        break;
+      case cModulos:
+        punto.Modulos = TAtributos::ListaDe(crudo);
+        break;
+      default:
+        LeerCampoFicha(punto, campo, crudo);
+        break;
+    }
+  });
 }
 
 void EscribirFicha(QString& linea, const TFicha& ficha) {
@@ -97,6 +217,63 @@ class TPuntoRecordado {
  private:
   TArchivoPLX& archivo_;
   int punto_;
+};
+
+}  // namespace
+
+// Memory for the points of one reading, handed out from large blocks and given back all at once
+// when the last point made in it is gone: the points of a file are many, small and freed together.
+// The reading holds one use until it ends and every piece handed out holds one more.
+class TReservaPuntos {
+ public:
+  // Only the reading takes pieces, from one thread.
+  void* Tomar(std::size_t bytes) {
+    constexpr std::size_t alineacion = alignof(std::max_align_t);
+    bytes = (bytes + alineacion - 1) / alineacion * alineacion;
+    if (bytes > libre_) {
+      const std::size_t tamanio = std::max(bytes, kBloque);
+      bloques_.push_back(std::make_unique_for_overwrite<std::byte[]>(tamanio));
+      siguiente_ = bloques_.back().get();
+      libre_ = tamanio;
+    }
+    usos_.fetch_add(1, std::memory_order_relaxed);
+    void* const tomado = siguiente_;
+    siguiente_ += bytes;
+    libre_ -= bytes;
+    return tomado;
+  }
+  // Gives back a use; the last one frees the reserve.
+  void Soltar() {
+    if (usos_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
+ private:
+  static constexpr std::size_t kBloque = 32 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> bloques_;
+  std::byte* siguiente_ = nullptr;
+  std::size_t libre_ = 0;
+  std::atomic<long> usos_ = 1;
+};
+
+// Makes the points of a reading in its reserve.
+template <typename T>
+struct TAsignadorPuntos {
+  using value_type = T;
+  explicit TAsignadorPuntos(TReservaPuntos* r) : reserva(r) {}
+  template <typename U>
+  TAsignadorPuntos(const TAsignadorPuntos<U>& otro) : reserva(otro.reserva) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(reserva->Tomar(n * sizeof(T))); }
+  void deallocate(T*, std::size_t) { reserva->Soltar(); }
+  friend bool operator==(const TAsignadorPuntos&, const TAsignadorPuntos&) = default;
+
+  TReservaPuntos* reserva;
+};
+
+namespace {
+
+// Gives back the reading's use of its reserve on every way out.
+struct TSoltarReserva {
+  void operator()(TReservaPuntos* reserva) const { reserva->Soltar(); }
 };
 
 }  // namespace
@@ -161,13 +338,15 @@ void TArchivoPLX::Analizar() {
   anteriores.swap(puntos_);
   // The points open at the current line, innermost last.
   std::vector<TPunto*> abiertos;
+  const std::unique_ptr<TReservaPuntos, TSoltarReserva> reserva(new TReservaPuntos);
+  const TAsignadorPuntos<TPunto> asignador(reserva.get());
   for (int i = 0; i < lineas_.size(); ++i) {
-    const TEtiquetasPunto etiquetas = EtiquetasPunto(lineas_.at(i));
+    const unsigned etiquetas = EtiquetasPunto(lineas_.at(i));
     if (abiertos.empty()) {
-      if (etiquetas.inicioExacto) abiertos.push_back(NuevoPunto(i, nullptr));
-    } else if (etiquetas.inicio) {
-      abiertos.push_back(NuevoPunto(i, abiertos.back()));
-    } else if (etiquetas.fin) {
+      if (etiquetas & eInicioExacto) abiertos.push_back(NuevoPunto(i, nullptr, asignador));
+    } else if (etiquetas & eInicio) {
+      abiertos.push_back(NuevoPunto(i, abiertos.back(), asignador));
+    } else if (etiquetas & eFin) {
       abiertos.back()->CantidadLineas = i - abiertos.back()->LineaInicial + 1;
       abiertos.pop_back();
     }
@@ -179,19 +358,14 @@ void TArchivoPLX::Analizar() {
 }
 
 // Creates the point that starts at the line and attaches it to its parent, or to the file.
-TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre) {
-  auto punto = std::make_shared<TPunto>(this);
+TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre,
+                                const TAsignadorPuntos<TPunto>& asignador) {
+  auto punto = std::allocate_shared<TPunto>(asignador, this);
   punto->LineaInicial = inicio;
-  const TAtributos atributos(lineas_.at(inicio));
-  LeerFicha(*punto, atributos);
-  punto->Condicion = atributos.Texto(u"Condicion");
-  punto->OperadorOR = atributos.Logico(u"OperadorOR", false);
-  punto->VisibleArchivo = punto->Visible = atributos.Logico(u"Visible", false);
-  punto->FondoEstatico = atributos.Logico(u"FondoEstatico", false);
-  punto->SiempreActivado = atributos.Logico(u"SiempreActivado", false);
-  punto->Modulos = atributos.Lista(u"Modulos");
-  (padre ? padre->SubPuntos : puntos_).push_back(punto);
-  return punto.get();
+  LeerEncabezadoPunto(*punto, TAtributos(lineas_.at(inicio)));
+  TPunto* const nuevo = punto.get();
+  (padre ? padre->SubPuntos : puntos_).push_back(std::move(punto));
+  return nuevo;
 }
 
 TPunto* TArchivoPLX::Elegido(int punto, int subPunto) const {

@@ -42,6 +42,8 @@ class EplxFormato : public EplxError {
 QString plxMensajeFormato();
 
 class TArchivoPLX;
+template <typename T>
+struct TAsignadorPuntos;
 
 class TFicha {
  public:
@@ -131,7 +133,7 @@ class TArchivoPLX {
   int LineaError() const;
 
  private:
-  TPunto* NuevoPunto(int inicio, TPunto* padre);
+  TPunto* NuevoPunto(int inicio, TPunto* padre, const TAsignadorPuntos<TPunto>& asignador);
   // The point or sub-point of a selection; none for every point.
   TPunto* Elegido(int punto, int subPunto) const;
   bool EsDeSubPunto(const TItemPuntoComponente& item) const;

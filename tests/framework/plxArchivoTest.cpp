@@ -200,6 +200,113 @@ TEST(Archivo, PuntosEnMinusculaSoloValenAnidados) {
   EXPECT_EQ(archivo->GetPunto(0)->GetSubPunto(0)->Nombre, "1.1");
 }
 
+namespace {
+
+// The points of a file as "name:first line+line count", sub-points in parentheses.
+QString Estructura(const TPunto& punto) {
+  QString texto =
+      QString("%1:%2+%3").arg(punto.Nombre).arg(punto.LineaInicial).arg(punto.CantidadLineas);
+  if (punto.CantidadSubPuntos() == 0) return texto;
+  QStringList subPuntos;
+  for (int i = 0; i < punto.CantidadSubPuntos(); ++i)
+    subPuntos << Estructura(*punto.GetSubPunto(i));
+  return texto + "(" + subPuntos.join(' ') + ")";
+}
+
+QString Estructura(const TArchivoPLX& archivo) {
+  QStringList puntos;
+  for (int i = 0; i < archivo.CantidadPuntos(); ++i) puntos << Estructura(*archivo.GetPunto(i));
+  return puntos.join(' ');
+}
+
+}  // namespace
+
+TEST(Archivo, LasEtiquetasDePuntoValenEnCualquierLugarDeLaLinea) {
+  const QString largo = R"(<Item Tipo="1" Descripcion="un texto bastante largo">)";
+  struct Caso {
+    const char* nombre;
+    QStringList lineas;  // from line 2 on, before "</Ficha>"
+    QString estructura;
+  };
+  const Caso casos[] = {
+      {"inicio tras un item", {largo + R"(<Punto Nombre="a">)", "</Punto>"}, "a:2+2"},
+      {"inicio al final justo", {"x<Punto ", "</Punto>"}, ":2+2"},
+      {"sin espacio no empieza", {"<Punto", "<Punto>", R"(<PuntoX Nombre="b">)", "</Punto>"}, ""},
+      {"fin en mayusculas tras texto",
+       {R"(<Punto Nombre="a">)", largo + "</PUNTO>", R"(<Punto Nombre="b">)", "</pUnTo>x"},
+       "a:2+2 b:4+2"},
+      {"fin con espacio no cierra",
+       {R"(<Punto Nombre="a">)", "</Punto >", "</Punt>", "<", "</Punto>"},
+       "a:2+5"},
+      {"anidado en cualquier caja y lugar",
+       {R"(<Punto Nombre="a">)", largo + R"(<PUNTO Nombre="b">)", "</Punto>",
+        R"(x <pUNTO Nombre="c">)", "</punto>", "</Punto>"},
+       "a:2+6(b:3+2 c:5+2)"},
+      {"inicio y fin en una linea abren",
+       {R"(<Punto Nombre="a">)", R"(</Punto><Punto Nombre="b">)", "</Punto>", "</Punto>"},
+       "a:2+4(b:3+2)"},
+      {"fuera de un punto solo vale el exacto",
+       {largo + R"(<PUNTO Nombre="a">)", "</Punto>", R"(<punto Nombre="b"><Punto Nombre="c">)",
+        "</Punto>"},
+       "b:4+2"},  // the line's first name is the point's
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto archivo =
+        DeLineas(QStringList{kDeclaracionTexto, kCabecera} + c.lineas + QStringList{"</Ficha>"});
+    archivo->Analizar();
+    EXPECT_EQ(Estructura(*archivo).toStdString(), c.estructura.toStdString());
+  }
+}
+
+TEST(Archivo, ElPrimerAtributoDeCadaNombreValeYLosQueFaltanSeVacian) {
+  const auto archivo = DeLineas(
+      {kDeclaracionTexto, R"(<Ficha Nombre="F" Titulo="T" Nombre="G" Resumen="R&#38;S">)",
+       R"(<Punto Nombrex="z" Tituxo="u" N="n" Nombre="a" Visible="1" Nombre="b" Visible="0" )"
+       R"(Resumen="r" Detalle="d&#38;e" )"
+       R"(Titulo="t" Condicion="X=1" Condicion="Y=2" OperadorOR="1" FondoEstatico="1" )"
+       R"(SiempreActivado="1" Modulos="1&#13;&#10;2" Modulos="3">)",
+       R"(<Punto Visible="2" Visible="1" OperadorOR="1" OperadorOR="0">)", "</Punto>", "</Punto>",
+       "</Ficha>"});
+  archivo->Analizar();
+  EXPECT_EQ(archivo->Ficha().Nombre, "F");
+  EXPECT_EQ(archivo->Ficha().Titulo, "T");
+  EXPECT_EQ(archivo->Ficha().Resumen, "R&S");
+  EXPECT_EQ(archivo->Ficha().Detalle, "");
+  ASSERT_EQ(archivo->CantidadPuntos(), 1);
+  const TPunto& punto = *archivo->GetPunto(0);
+  EXPECT_EQ(punto.Nombre, "a");
+  EXPECT_EQ(punto.Resumen, "r");
+  EXPECT_EQ(punto.Titulo, "t");
+  EXPECT_EQ(punto.Detalle, "d&e");
+  EXPECT_EQ(punto.Condicion, "X=1");
+  EXPECT_TRUE(punto.Visible);
+  EXPECT_TRUE(punto.VisibleArchivo);
+  EXPECT_TRUE(punto.OperadorOR);
+  EXPECT_TRUE(punto.FondoEstatico);
+  EXPECT_TRUE(punto.SiempreActivado);
+  EXPECT_EQ(punto.Modulos, (QStringList{"1", "2"}));
+  ASSERT_EQ(punto.CantidadSubPuntos(), 1);
+  const TPunto& sub = *punto.GetSubPunto(0);
+  EXPECT_EQ(sub.Nombre, "");
+  EXPECT_FALSE(sub.Visible);
+  EXPECT_FALSE(sub.VisibleArchivo);
+  EXPECT_TRUE(sub.OperadorOR);
+  EXPECT_FALSE(sub.FondoEstatico);
+  EXPECT_FALSE(sub.SiempreActivado);
+  EXPECT_TRUE(sub.Modulos.isEmpty());
+
+  archivo->Lineas()[1] = R"(<Ficha Detalle="D">)";
+  archivo->Lineas()[2] = R"(<Punto Nombre="c">)";
+  archivo->Analizar();
+  EXPECT_EQ(archivo->Ficha().Nombre, "");
+  EXPECT_EQ(archivo->Ficha().Titulo, "");
+  EXPECT_EQ(archivo->Ficha().Detalle, "D");
+  EXPECT_EQ(archivo->GetPunto(0)->Nombre, "c");
+  EXPECT_FALSE(archivo->GetPunto(0)->Visible);
+  EXPECT_TRUE(archivo->GetPunto(0)->Modulos.isEmpty());
+}
+
 TEST(Archivo, LosItemsDeCadaSeleccionSonLosDeSusLineas) {
   const auto archivo = Abierto();
   struct Caso {
@@ -318,6 +425,22 @@ TEST(Archivo, PuntosAnidadosMilesDeNivelesSeLeenYSeLiberanSinRecursion) {
     ASSERT_EQ(Grupo(*archivo).Cantidad(), 2);
     EXPECT_EQ(Grupo(*archivo).GetItem(1)->Texto(P::Titulo), "hondo");
   });
+}
+
+TEST(Archivo, LosPuntosGuardadosSobrevivenAOtraLecturaYAlArchivo) {
+  auto archivo = Abierto();
+  const std::shared_ptr<TPunto> sub = archivo->GetPunto(0)->SubPuntos.at(1);
+  archivo->Analizar();
+  archivo->Lineas().insert(2, "<Punto >");
+  EXPECT_THROW(archivo->Analizar(), EplxFormato);
+  EXPECT_EQ(archivo->GetPunto(0)->Nombre, "1");
+  archivo.reset();
+  EXPECT_EQ(sub->Nombre, "1.2");
+  EXPECT_EQ(sub->Titulo, "Oculto");
+  EXPECT_EQ(sub->LineaInicial, 11);
+  EXPECT_FALSE(sub->Visible);
+  sub->Titulo += " y visto";
+  EXPECT_EQ(sub->Titulo, "Oculto y visto");
 }
 
 namespace {
