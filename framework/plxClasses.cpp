@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -221,63 +219,6 @@ class TPuntoRecordado {
 
 }  // namespace
 
-// Memory for the points of one reading, handed out from large blocks and given back all at once
-// when the last point made in it is gone: the points of a file are many, small and freed together.
-// The reading holds one use until it ends and every piece handed out holds one more.
-class TReservaPuntos {
- public:
-  // Only the reading takes pieces, from one thread.
-  void* Tomar(std::size_t bytes) {
-    constexpr std::size_t alineacion = alignof(std::max_align_t);
-    bytes = (bytes + alineacion - 1) / alineacion * alineacion;
-    if (bytes > libre_) {
-      const std::size_t tamanio = std::max(bytes, kBloque);
-      bloques_.push_back(std::make_unique_for_overwrite<std::byte[]>(tamanio));
-      siguiente_ = bloques_.back().get();
-      libre_ = tamanio;
-    }
-    usos_.fetch_add(1, std::memory_order_relaxed);
-    void* const tomado = siguiente_;
-    siguiente_ += bytes;
-    libre_ -= bytes;
-    return tomado;
-  }
-  // Gives back a use; the last one frees the reserve.
-  void Soltar() {
-    if (usos_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-  }
-
- private:
-  static constexpr std::size_t kBloque = 32 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> bloques_;
-  std::byte* siguiente_ = nullptr;
-  std::size_t libre_ = 0;
-  std::atomic<long> usos_ = 1;
-};
-
-// Makes the points of a reading in its reserve.
-template <typename T>
-struct TAsignadorPuntos {
-  using value_type = T;
-  explicit TAsignadorPuntos(TReservaPuntos* r) : reserva(r) {}
-  template <typename U>
-  TAsignadorPuntos(const TAsignadorPuntos<U>& otro) : reserva(otro.reserva) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(reserva->Tomar(n * sizeof(T))); }
-  void deallocate(T*, std::size_t) { reserva->Soltar(); }
-  friend bool operator==(const TAsignadorPuntos&, const TAsignadorPuntos&) = default;
-
-  TReservaPuntos* reserva;
-};
-
-namespace {
-
-// Gives back the reading's use of its reserve on every way out.
-struct TSoltarReserva {
-  void operator()(TReservaPuntos* reserva) const { reserva->Soltar(); }
-};
-
-}  // namespace
-
 void plxMostrarFormato(const EplxFormato& falla) {
   const QString titulo = QStringLiteral("Error");
   if (!falla.Detalle.isEmpty())
@@ -338,14 +279,14 @@ void TArchivoPLX::Analizar() {
   anteriores.swap(puntos_);
   // The points open at the current line, innermost last.
   std::vector<TPunto*> abiertos;
-  const std::unique_ptr<TReservaPuntos, TSoltarReserva> reserva(new TReservaPuntos);
-  const TAsignadorPuntos<TPunto> asignador(reserva.get());
+  // The points of a file are many, small and freed together.
+  const TArenaItems arena;
   for (int i = 0; i < lineas_.size(); ++i) {
     const unsigned etiquetas = EtiquetasPunto(lineas_.at(i));
     if (abiertos.empty()) {
-      if (etiquetas & eInicioExacto) abiertos.push_back(NuevoPunto(i, nullptr, asignador));
+      if (etiquetas & eInicioExacto) abiertos.push_back(NuevoPunto(i, nullptr));
     } else if (etiquetas & eInicio) {
-      abiertos.push_back(NuevoPunto(i, abiertos.back(), asignador));
+      abiertos.push_back(NuevoPunto(i, abiertos.back()));
     } else if (etiquetas & eFin) {
       abiertos.back()->CantidadLineas = i - abiertos.back()->LineaInicial + 1;
       abiertos.pop_back();
@@ -358,9 +299,8 @@ void TArchivoPLX::Analizar() {
 }
 
 // Creates the point that starts at the line and attaches it to its parent, or to the file.
-TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre,
-                                const TAsignadorPuntos<TPunto>& asignador) {
-  auto punto = std::allocate_shared<TPunto>(asignador, this);
+TPunto* TArchivoPLX::NuevoPunto(int inicio, TPunto* padre) {
+  auto punto = plxNuevo<TPunto>(this);
   punto->LineaInicial = inicio;
   LeerEncabezadoPunto(*punto, TAtributos(lineas_.at(inicio)));
   TPunto* const nuevo = punto.get();

@@ -42,8 +42,6 @@ class EplxFormato : public EplxError {
 QString plxMensajeFormato();
 
 class TArchivoPLX;
-template <typename T>
-struct TAsignadorPuntos;
 
 class TFicha {
  public:
@@ -133,7 +131,7 @@ class TArchivoPLX {
   int LineaError() const;
 
  private:
-  TPunto* NuevoPunto(int inicio, TPunto* padre, const TAsignadorPuntos<TPunto>& asignador);
+  TPunto* NuevoPunto(int inicio, TPunto* padre);
   // The point or sub-point of a selection; none for every point.
   TPunto* Elegido(int punto, int subPunto) const;
   bool EsDeSubPunto(const TItemPuntoComponente& item) const;

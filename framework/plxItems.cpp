@@ -114,11 +114,9 @@ class TBloquesArena {
 
    private:
     void* do_allocate(size_t bytes, size_t alineacion) override {
-      void* bloque = arena_->Reservar(bytes, alineacion);
-      arena_->Retener();
-      return bloque;
+      return plxReservarEnArena(arena_, bytes, alineacion);
     }
-    void do_deallocate(void*, size_t, size_t) override { arena_->Soltar(); }
+    void do_deallocate(void*, size_t, size_t) override { plxDevolverAArena(arena_); }
     bool do_is_equal(const std::pmr::memory_resource& otro) const noexcept override {
       return this == &otro;
     }
@@ -146,42 +144,26 @@ TArenaItems::~TArenaItems() {
   bloques_->Soltar();
 }
 
+TBloquesArena* TArenaItems::Actual() {
+  return TBloquesArena::Actual();
+}
+
+void* plxReservarEnArena(TBloquesArena* arena, size_t bytes, size_t alineacion) {
+  void* bloque = arena->Reservar(bytes, alineacion);
+  arena->Retener();
+  return bloque;
+}
+
+void plxDevolverAArena(TBloquesArena* arena) {
+  arena->Soltar();
+}
+
 bool TArenaItems::Retiene(const QStringList& lineas) {
   const TArenaItems* actual = TBloquesArena::actual_;
   return actual && !lineas.isEmpty() && actual->bloques_->lineas.constData() == lineas.constData();
 }
 
 namespace {
-
-// Gives an item's memory from an arena. Each block handed out holds the arena until it is given
-// back, so the allocator's copies need not count.
-template <typename T>
-struct TAsignadorArena {
-  using value_type = T;
-  explicit TAsignadorArena(TBloquesArena* bloques) : bloques(bloques) {}
-  template <typename U>
-  TAsignadorArena(const TAsignadorArena<U>& otro) : bloques(otro.bloques) {}
-  T* allocate(size_t n) {
-    void* bloque = bloques->Reservar(n * sizeof(T), alignof(T));
-    bloques->Retener();
-    return static_cast<T*>(bloque);
-  }
-  void deallocate(T*, size_t) { bloques->Soltar(); }
-  template <typename U>
-  bool operator==(const TAsignadorArena<U>& otro) const {
-    return bloques == otro.bloques;
-  }
-  TBloquesArena* bloques;
-};
-
-// A new object (an item, a list of observers) in the thread's arena when there is one, else on
-// the heap.
-template <typename T>
-std::shared_ptr<T> Nuevo() {
-  if (TBloquesArena* bloques = TBloquesArena::Actual())
-    return std::allocate_shared<T>(TAsignadorArena<T>(bloques));
-  return std::make_shared<T>();
-}
 
 using P = Propiedad;
 using T = TipoValor;
@@ -882,7 +864,7 @@ void TItemPuntoCompuesto::Incorporar(qsizetype posicion, TItem item) {
   if (TItemPuntoCompuesto* anterior = item->GetPadre()) anterior->Eliminar(item);
   item->SetPadre(this);
   if (!Sujeto().GetObservadores())
-    Sujeto().SetObservadores(Nuevo<std::vector<IObservadorModelo*>>());
+    Sujeto().SetObservadores(plxNuevo<std::vector<IObservadorModelo*>>());
   item->Sujeto().SetObservadores(Sujeto().GetObservadores());
   posicion = std::clamp<qsizetype>(posicion, 0, qsizetype(hijos_.size()));
   hijos_.insert(hijos_.begin() + posicion, std::move(item));
@@ -977,7 +959,7 @@ void TTituloCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 
 void TTituloCompuesto::ConstruirHijos() {
   Reservar(2);
-  Agregar(Nuevo<THojaTitulo>());
+  Agregar(plxNuevo<THojaTitulo>());
   TItem editor = plxCrearItemVacio(TipoEditor(Tipo()));
   ValoresDe(*editor).Poner(P::Alineacion, 0);
   Agregar(std::move(editor));
@@ -1046,10 +1028,10 @@ void TGrillaABMCompuesto::Escribir(Propiedad propiedad, const QVariant& valor) {
 
 void TGrillaABMCompuesto::ConstruirHijos() {
   Reservar(4);
-  Agregar(Nuevo<THojaGrilla>());
+  Agregar(plxNuevo<THojaGrilla>());
   const char16_t* const titulos[] = {u"&#38;Agregar", u"&#38;Modificar", u"&#38;Eliminar"};
   for (int boton = 1; boton <= 3; ++boton) {
-    auto nuevo = Nuevo<TBoton>();
+    auto nuevo = plxNuevo<TBoton>();
     TValores& suyos = ValoresDe(*nuevo);
     suyos.Poner(P::Alto, 24);
     suyos.Poner(P::Ancho, 80);
@@ -1139,12 +1121,12 @@ void TGrillaComponentes::GenerarCeldas() {
       const qsizetype indiceCampo = columnasDatos * (r - tituloFilas) + (c - tituloColumnas);
       TItem celda;
       if (encabezado)
-        celda = Nuevo<THojaTitulo>();
+        celda = plxNuevo<THojaTitulo>();
       else if (indiceCampo < campos.size() &&
                campos.at(indiceCampo).contains(u"lookup$", Qt::CaseInsensitive))
-        celda = Nuevo<THojaListaDesplegableLookup>();
+        celda = plxNuevo<THojaListaDesplegableLookup>();
       else
-        celda = Nuevo<THojaCuadro>();
+        celda = plxNuevo<THojaCuadro>();
       TValores& suyos = ValoresDe(*celda);
       CopiarHoja(hoja, suyos);
       if (encabezado) {
@@ -1200,61 +1182,61 @@ TItem plxCrearItemVacio(int tipo) {
   TItem item;
   switch (tipo) {
     case tiTitulo:
-      item = Nuevo<THojaTitulo>();
+      item = plxNuevo<THojaTitulo>();
       break;
     case tiCuadro:
-      item = Nuevo<THojaCuadro>();
+      item = plxNuevo<THojaCuadro>();
       break;
     case tiLista:
-      item = Nuevo<THojaListaDesplegable>();
+      item = plxNuevo<THojaListaDesplegable>();
       break;
     case tiCasilla:
-      item = Nuevo<THojaCasillaVerificacion>();
+      item = plxNuevo<THojaCasillaVerificacion>();
       break;
     case tiOpciones:
-      item = Nuevo<THojaListaOpciones>();
+      item = plxNuevo<THojaListaOpciones>();
       break;
     case tiGrilla:
-      item = Nuevo<THojaGrilla>();
+      item = plxNuevo<THojaGrilla>();
       break;
     case tiTituloCuadro:
-      item = Nuevo<TTituloCuadroCompuesto>();
+      item = plxNuevo<TTituloCuadroCompuesto>();
       break;
     case tiTituloLista:
-      item = Nuevo<TTituloListaCompuesto>();
+      item = plxNuevo<TTituloListaCompuesto>();
       break;
     case tiTituloCasilla:
-      item = Nuevo<TTituloCasillaCompuesto>();
+      item = plxNuevo<TTituloCasillaCompuesto>();
       break;
     case tiTituloOpciones:
-      item = Nuevo<TTituloOpcionesCompuesto>();
+      item = plxNuevo<TTituloOpcionesCompuesto>();
       break;
     case tiGrillaABM:
-      item = Nuevo<TGrillaABMCompuesto>();
+      item = plxNuevo<TGrillaABMCompuesto>();
       break;
     case tiCompuesto:
-      item = Nuevo<TItemPuntoCompuesto>();
+      item = plxNuevo<TItemPuntoCompuesto>();
       break;
     case tiGrillaComp:
-      item = Nuevo<TGrillaComponentes>();
+      item = plxNuevo<TGrillaComponentes>();
       break;
     case tiBoton:
-      item = Nuevo<TBoton>();
+      item = plxNuevo<TBoton>();
       break;
     case tiSeparador:
-      item = Nuevo<TSeparador>();
+      item = plxNuevo<TSeparador>();
       break;
     case tiContenedor:
-      item = Nuevo<THojaContenedora>();
+      item = plxNuevo<THojaContenedora>();
       break;
     case tiListaClave:
-      item = Nuevo<THojaListaDesplegableLookup>();
+      item = plxNuevo<THojaListaDesplegableLookup>();
       break;
     case tiCuadroSeleccion:
-      item = Nuevo<THojaCuadroSeleccion>();
+      item = plxNuevo<THojaCuadroSeleccion>();
       break;
     case tiNavegadorABM:
-      item = Nuevo<TNavegadorABM>();
+      item = plxNuevo<TNavegadorABM>();
       break;
     default:
       return nullptr;

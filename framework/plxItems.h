@@ -438,10 +438,10 @@ class TGrillaComponentes : public TComponenteCompuesto {
   static constexpr qint64 kMaximoCeldas = 10000;
 };
 
-// While one lives on a thread, the items made there share one block arena instead of a heap block
-// each; the arena lasts as long as any of its items. Meant for a read that makes many items at
-// once. The items of one arena are released on one thread at a time (its count of holders is not
-// atomic), as every item of the model is.
+// While one lives on a thread, the objects made there with plxNuevo (the items of a read, the
+// points of a file) share one block arena instead of a heap block each; the arena lasts as long
+// as any of them. Meant for a read that makes many objects at once. The objects of one arena are
+// released on one thread at a time (its count of holders is not atomic), as the model's are.
 class TArenaItems {
  public:
   TArenaItems();
@@ -450,14 +450,47 @@ class TArenaItems {
   ~TArenaItems();
   // Whether the thread's innermost arena keeps these lines.
   static bool Retiene(const QStringList& lineas);
+  // The thread's innermost arena, or none.
+  static class TBloquesArena* Actual();
   TArenaItems(const TArenaItems&) = delete;
   TArenaItems& operator=(const TArenaItems&) = delete;
 
  private:
   TArenaItems* anterior_;
-  class TBloquesArena* bloques_;  // held by this object and by every object made in it
+  TBloquesArena* bloques_;  // held by this object and by every block handed out
   friend class TBloquesArena;
 };
+
+// A block of an arena, which holds the arena until it is given back.
+void* plxReservarEnArena(TBloquesArena* arena, size_t bytes, size_t alineacion);
+void plxDevolverAArena(TBloquesArena* arena);
+
+// Makes objects in an arena; each block holds the arena, so the allocator's copies need not count.
+template <typename T>
+struct TAsignadorArena {
+  using value_type = T;
+  explicit TAsignadorArena(TBloquesArena* arena) : arena(arena) {}
+  template <typename U>
+  TAsignadorArena(const TAsignadorArena<U>& otro) : arena(otro.arena) {}
+  T* allocate(size_t n) {
+    return static_cast<T*>(plxReservarEnArena(arena, n * sizeof(T), alignof(T)));
+  }
+  void deallocate(T*, size_t) { plxDevolverAArena(arena); }
+  template <typename U>
+  bool operator==(const TAsignadorArena<U>& otro) const {
+    return arena == otro.arena;
+  }
+  TBloquesArena* arena;
+};
+
+// A new object in the thread's innermost arena when there is one, else on the heap.
+template <typename T, typename... Argumentos>
+std::shared_ptr<T> plxNuevo(Argumentos&&... argumentos) {
+  if (TBloquesArena* arena = TArenaItems::Actual())
+    return std::allocate_shared<T>(TAsignadorArena<T>(arena),
+                                   std::forward<Argumentos>(argumentos)...);
+  return std::make_shared<T>(std::forward<Argumentos>(argumentos)...);
+}
 
 // A new item of the kind, with a composite's fixed children built; none for codes outside 0 to 18.
 TItem plxCrearItem(int tipo);
