@@ -94,8 +94,12 @@ thread_local bool TReservaBloques::terminado_ = false;
 class TBloquesArena {
  public:
   void* Reservar(size_t bytes, size_t alineacion) { return recurso_.allocate(bytes, alineacion); }
-  // The arena as a memory resource, for the lists of children of the composites made in it.
-  std::pmr::memory_resource* Recurso() { return &recursoHijos_; }
+  // Where a composite made now keeps its list of children: the thread's innermost arena, else the
+  // heap.
+  static std::pmr::memory_resource* RecursoHijos() {
+    TBloquesArena* arena = Actual();
+    return arena ? &arena->recursoHijos_ : std::pmr::new_delete_resource();
+  }
   void Retener() { ++holders_; }
   // Kept out of line: inlined into a shared pointer's release, it makes the compiler see a use
   // after the last release that the count rules out.
@@ -846,9 +850,7 @@ void TItemPuntoComponente::Aceptar(TVisitante& visitante) {
 // ---- composites
 
 TItemPuntoCompuesto::TItemPuntoCompuesto(int tipo)
-    : TItemPuntoComponente(tipo),
-      hijos_(TBloquesArena::Actual() ? TBloquesArena::Actual()->Recurso()
-                                     : std::pmr::new_delete_resource()) {}
+    : TItemPuntoComponente(tipo), hijos_(TBloquesArena::RecursoHijos()) {}
 
 TItemPuntoCompuesto::~TItemPuntoCompuesto() {
   // One pass: each child is let go of as soon as it no longer points here.

@@ -576,7 +576,7 @@ TEST(Escritura, TodosLosTiposVanYVuelvenSinCambios) {
 
   auto leido = std::make_shared<TItemPuntoCompuesto>();
   for (int k = 0; k < lineas.size(); ++k)
-    if (lineas[k].startsWith("<Item")) plxLeerPropiedadesAvanzadas(*leido, lineas, k);
+    if (plxEsLineaItem(lineas[k])) plxLeerPropiedadesAvanzadas(*leido, lineas, k);
   QStringList reescritas;
   plxEscribirPropiedadesAvanzadas(*leido, reescritas);
   EXPECT_EQ(reescritas, lineas);

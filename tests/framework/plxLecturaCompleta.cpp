@@ -24,7 +24,7 @@ bool SeReleeIgual(const QStringList& lineas) {
   TItemPuntoCompuesto releido;
   try {
     for (int k = 0; k < lineas.size(); ++k)
-      if (lineas[k].startsWith(u"<Item")) plxLeerPropiedadesAvanzadas(releido, lineas, k);
+      if (plxEsLineaItem(lineas[k])) plxLeerPropiedadesAvanzadas(releido, lineas, k);
   } catch (const EplxFormato&) {
     return false;
   }
