@@ -507,10 +507,15 @@ const std::pair<const char*, const char*> kAgentes[] = {
     {"AFinanciadorFundacion", "Fundaciones, "},
     {"AFinanciadorOtro", "Otros, "}};
 
+const std::vector<TqvDataSetDef>& definiciones() {
+  static const std::vector<TqvDataSetDef> defs = dataSets();
+  return defs;
+}
+
 }  // namespace
 
 TdmIndicadores::TdmIndicadores(QObject* owner)
-    : TqvModuloDatos(owner, QStringLiteral("dmIndicadores"), dataSets()) {
+    : TqvModuloDatos(owner, QStringLiteral("dmIndicadores"), definiciones()) {
   DataSet(QStringLiteral("nxqReporte1")).OnCalcFields = [this](TDataSet* d) {
     nxqReporte1CalcFields(d);
   };

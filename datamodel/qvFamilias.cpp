@@ -1,9 +1,9 @@
 #include "datamodel/qvFamilias.h"
 
 #include <QRegularExpression>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace qv {
 
@@ -111,9 +111,9 @@ QString qvCampos(const QString& grupos) {
 
 const char* qvGuardar(const QString& texto) {
   static std::mutex cerrojo;
-  static std::deque<std::string> textos;  // a deque never moves its elements
+  static std::unordered_set<std::string> textos;  // a set's nodes never move
   const std::lock_guard guarda(cerrojo);
-  return textos.emplace_back(texto.toStdString()).c_str();
+  return textos.insert(texto.toStdString()).first->c_str();
 }
 
 }  // namespace qv

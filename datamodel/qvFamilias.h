@@ -28,7 +28,8 @@ QStringList qvExpandir(const QString& familia);
 // names separated by commas; the groups after "calculado:" are calculated fields:
 // "idA, Carga{1–2} I; Nombre S20; calculado: Total I".
 QString qvCampos(const QString& grupos);
-// A text kept for the program's life, for declarations that point at their texts.
+// A text kept for the program's life, for declarations that point at their texts; equal texts
+// are kept once.
 const char* qvGuardar(const QString& texto);
 
 }  // namespace qv

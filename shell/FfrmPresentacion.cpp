@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStyle>
@@ -774,6 +775,8 @@ void TfrmPresentacion::Cerrar() {
     lista_->LiberarModulos();
     lista_.reset();
   }
+  // The style's pixmaps drawn for the sheets go with them; open windows draw theirs again.
+  QPixmapCache::clear();
 }
 
 // ---- helpers

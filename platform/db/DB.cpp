@@ -12,14 +12,17 @@ namespace {
 
 // The value arrays of released records, kept for this thread's next loads up to a bound, so that
 // loading a row takes no array from the heap and releasing it gives none back (arrays of
-// hundreds of bytes cost the heap dearly when tens of thousands come and go at once). An array
-// comes back empty, whatever it held.
+// hundreds of bytes cost the heap dearly when tens of thousands come and go at once). Arrays are
+// kept by their width, so a load takes back the arrays that rows of its own width gave, and data
+// sets of other widths coming and going never pile up arrays that no load takes. An array comes
+// back empty, whatever it held.
 class RowArrays {
  public:
   static std::vector<QVariant> Take(size_t capacity) {
-    if (pool_ && !pool_->empty() && pool_->back().capacity() >= capacity) {
-      std::vector<QVariant> row = std::move(pool_->back());
-      pool_->pop_back();
+    if (pool_ && capacity < pool_->size() && !(*pool_)[capacity].empty()) {
+      std::vector<std::vector<QVariant>>& arrays = (*pool_)[capacity];
+      std::vector<QVariant> row = std::move(arrays.back());
+      arrays.pop_back();
       kept_ -= row.capacity();
       return row;
     }
@@ -30,12 +33,14 @@ class RowArrays {
 
   static void Give(std::vector<QVariant>& row) {
     row.clear();
-    if (ended_ || row.capacity() == 0 || kept_ + row.capacity() > kMaximumKept) return;
+    const size_t capacity = row.capacity();
+    if (ended_ || capacity == 0 || kept_ + capacity > kMaximumKept) return;
     static thread_local Cleanup cleanup;
     (void)&cleanup;
-    if (!pool_) pool_ = new std::vector<std::vector<QVariant>>;
-    kept_ += row.capacity();
-    pool_->push_back(std::move(row));
+    if (!pool_) pool_ = new std::vector<std::vector<std::vector<QVariant>>>;
+    if (pool_->size() <= capacity) pool_->resize(capacity + 1);
+    kept_ += capacity;
+    (*pool_)[capacity].push_back(std::move(row));
   }
 
   static size_t Kept() { return kept_; }
@@ -51,12 +56,13 @@ class RowArrays {
       ended_ = true;
     }
   };
-  static thread_local std::vector<std::vector<QVariant>>* pool_;
+  // The kept arrays by their capacity.
+  static thread_local std::vector<std::vector<std::vector<QVariant>>>* pool_;
   static thread_local size_t kept_;
   static thread_local bool ended_;
 };
 
-thread_local std::vector<std::vector<QVariant>>* RowArrays::pool_ = nullptr;
+thread_local std::vector<std::vector<std::vector<QVariant>>>* RowArrays::pool_ = nullptr;
 thread_local size_t RowArrays::kept_ = 0;
 thread_local bool RowArrays::ended_ = false;
 

@@ -2,6 +2,7 @@
 // presentation database; and broken declarations, each caught.
 #include <gtest/gtest.h>
 
+#include "datamodel/qvFamilias.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -118,3 +119,12 @@ TEST_F(Revision, DeclaracionesRotasSeDetectan) {
 }
 
 }  // namespace
+
+// Modules are made for every open presentation: the texts their declarations keep must not pile
+// up with each one.
+TEST(Familias, UnTextoGuardadoDeNuevoSeGuardaUnaSolaVez) {
+  const char* primero = qv::qvGuardar(QStringLiteral("SELECT 1 AS Uno"));
+  EXPECT_EQ(qv::qvGuardar(QStringLiteral("SELECT 1 AS ") + QStringLiteral("Uno")), primero);
+  EXPECT_STREQ(primero, "SELECT 1 AS Uno");
+  EXPECT_NE(qv::qvGuardar(QStringLiteral("SELECT 2 AS Dos")), primero);
+}

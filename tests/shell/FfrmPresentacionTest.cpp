@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QImage>
 #include <QMdiArea>
 #include <QPainter>
@@ -325,6 +326,17 @@ TEST_F(VentanaPresentacion, LaReconexionYElFinalCierranSinGuardar) {
     EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty()) << nombre;
     EXPECT_EQ(nombreUA(), kUnidad) << nombre;
   }
+}
+
+TEST_F(VentanaPresentacion, AlCerrarDevuelveLosDibujosGuardadosDelEstilo) {
+  TfrmPresentacion& v = abrirUA();
+  QPixmap dibujo(64, 64);
+  dibujo.fill(Qt::red);
+  ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("dibujo de una ficha"), dibujo));
+  EXPECT_TRUE(v.close());
+  QPixmap encontrado;
+  EXPECT_FALSE(QPixmapCache::find(QStringLiteral("dibujo de una ficha"), &encontrado))
+      << "what was drawn for the closed window's sheets stays in the cache";
 }
 
 TEST_F(VentanaPresentacion, LetrasDeLosPuntos) {

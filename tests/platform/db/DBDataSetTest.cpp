@@ -193,6 +193,7 @@ class Remota : public TDataSet {
  public:
   std::vector<std::vector<QVariant>> filas;
   bool rechazar = false;
+  int columnasDeMas = 0;  // integer fields after the three of a person
   QStringList escritos;
 
   void Recargar() {
@@ -215,6 +216,8 @@ class Remota : public TDataSet {
   void InternalOpen() override {
     FieldDefs().Clear();
     DefinePersonas(*this);
+    for (int i = 0; i < columnasDeMas; ++i)
+      FieldDefs().Add(QStringLiteral("Otro%1").arg(i), ftInteger);
     TDataSet::InternalOpen();
     for (const auto& fila : filas) LoadRow(fila);
   }
@@ -272,6 +275,23 @@ TEST(SubclaseDeTDataSet, UnaFilaNuevaNoGuardaValoresDeRegistrosLiberados) {
   EXPECT_EQ(nueva.FieldByName("idPersonas")->AsInteger(), 3);
   EXPECT_TRUE(nueva.FieldByName("Nombre")->IsNull());
   EXPECT_TRUE(nueva.FieldByName("Activo")->IsNull());
+}
+
+TEST(SubclaseDeTDataSet, LosRegistrosLiberadosDeOtroAnchoNoSeAcumulan) {
+  const auto cargar = [](int columnasDeMas) {
+    Remota ds;
+    ds.columnasDeMas = columnasDeMas;
+    ds.filas.assign(200, {1, QString("Ana"), true});
+    ds.Open();
+  };
+  std::vector<size_t> guardados;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    cargar(4);
+    cargar(0);
+    guardados.push_back(Remota::Guardados());
+  }
+  EXPECT_EQ(guardados[2], guardados[0])
+      << "each load takes back the arrays its own width left, whatever was released last";
 }
 
 TEST(SubclaseDeTDataSet, LaEscrituraVeValoresNuevosYAnteriores) {

@@ -1,0 +1,111 @@
+// bench_memoria — what a presentation window gives back when it closes. A large unit (500
+// teachers, 200 curricular activities) is opened in the main window, every sheet of its side bar
+// is opened in turn, and the window is closed; the cycle runs ten times (or --rondas N). After
+// each close, once the deferred deletions have run and malloc has trimmed its free memory, the
+// live heap (bytes malloc has handed out and not had back) is printed, and at the end its growth
+// from the first close to the last. Needs the running server; makes and drops its own scratch
+// database.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/ServidorMedida.h"
+#include "bench/shell/PresentacionLlena.h"
+#include "core/qvCarpetas.h"
+#include "core/qvConfiguracion.h"
+#include "core/qvMensaje.h"
+#include "framework/plxBarraLateral.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/qvArranque.h"
+
+namespace {
+
+constexpr int kDocentes = 500, kActividades = 200;
+
+double montonVivoMB() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  malloc_trim(0);
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Opens the unit, opens every builder of its side bar and closes the window; the sheets opened.
+int recorrer(const QString& alias) {
+  TfrmPresentacion* ventana = TfrmPresentacion::Abrir(alias, 0, false);
+  std::vector<int> tags;
+  for (const plx::TBotonLateral* boton : ventana->plxBarraLateral->findChildren<plx::TBotonLateral*>())
+    tags.push_back(boton->GetTag());
+  for (int tag : tags) {
+    ventana->plxBarraLateral->Pulsar(tag);
+    QCoreApplication::processEvents();
+  }
+  ventana->close();
+  QCoreApplication::processEvents();
+  return int(tags.size());
+}
+
+int uso() {
+  std::printf(
+      "uso: bench_memoria [--rondas N]\n"
+      "Abre, recorre y cierra una unidad grande N veces (10 si no se indica) e imprime el\n"
+      "montón vivo tras cada cierre.\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rondas = 10;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) return uso();
+    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc) rondas = std::max(2, std::atoi(argv[++i]));
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  QTemporaryDir trabajo;
+  qv::qvFijarCarpetaTrabajo(trabajo.path());
+  qv::qvCrearTemporal();
+  qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
+  qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
+  QDir().mkpath(qv::qvCarpetaPLX());
+  for (const QFileInfo& plx : QDir(QStringLiteral(FORMALIA_PLX)).entryInfoList({"*.plx"}))
+    QFile::copy(plx.filePath(), qv::qvCarpetaPLX() + plx.fileName());
+  qv::qvFijarPresentadorMensajes([](const QString& texto, const QString& titulo, int) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+    return qv::IDOK;
+  });
+
+  prueba::ServidorPrueba servidor;
+  TdmCliente cliente;
+  const QString alias = QStringLiteral("USR_32_Memoria");
+  bch::presentacionLlena(servidor, cliente, "memoria", alias,
+                         bch::llenadoPresentacion(kDocentes, kActividades).toUtf8().constData());
+  qvConectarVentanas();
+  TfrmPrincipal::AsistenteInstitucional = {};
+  TfrmPrincipal principal;
+  principal.show();
+
+  std::vector<double> tras;
+  for (int r = 1; r <= rondas; ++r) {
+    const int hojas = recorrer(alias);
+    tras.push_back(montonVivoMB());
+    std::printf("ciclo %2d: %d hojas, montón vivo tras cerrar %.1f MB\n", r, hojas, tras.back());
+    std::fflush(stdout);
+  }
+  std::printf("crecimiento del primer cierre al último: %.2f MB (%.2f MB por ciclo)\n",
+              tras.back() - tras.front(), (tras.back() - tras.front()) / (rondas - 1));
+  principal.CerrarSinPreguntar();
+  cliente.nxsSesion.DeleteAlias(alias);
+  dmCliente = nullptr;
+  return 0;
+}
