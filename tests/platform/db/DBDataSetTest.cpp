@@ -210,6 +210,16 @@ class Remota : public TDataSet {
     LoadRow(std::move(fila));
     ResyncAfterLoad();
   }
+  // Loads the rows as a server load does: each in an array the data set hands out.
+  void CargarNuevas(int filas) {
+    ClearRows();
+    for (int i = 0; i < filas; ++i) {
+      std::vector<QVariant> fila = NewRow();
+      fila[0] = i;
+      LoadRow(std::move(fila));
+    }
+    ResyncAfterLoad();
+  }
   static size_t Guardados() { return KeptRowValues(); }
 
  protected:
@@ -278,19 +288,21 @@ TEST(SubclaseDeTDataSet, UnaFilaNuevaNoGuardaValoresDeRegistrosLiberados) {
 }
 
 TEST(SubclaseDeTDataSet, LosRegistrosLiberadosDeOtroAnchoNoSeAcumulan) {
-  const auto cargar = [](int columnasDeMas) {
-    Remota ds;
-    ds.columnasDeMas = columnasDeMas;
-    ds.filas.assign(200, {1, QString("Ana"), true});
-    ds.Open();
-  };
+  // Two lists of different widths open side by side, as a sheet's lists are; the narrow one is
+  // released last, so its arrays are the last kept when the wide one loads again.
   std::vector<size_t> guardados;
   for (int vuelta = 0; vuelta < 3; ++vuelta) {
-    cargar(4);
-    cargar(0);
+    Remota angosta, ancha;
+    ancha.columnasDeMas = 4;
+    ancha.Open();
+    ancha.CargarNuevas(200);
+    angosta.Open();
+    angosta.CargarNuevas(200);
+    ancha.Close();
+    angosta.Close();
     guardados.push_back(Remota::Guardados());
   }
-  EXPECT_EQ(guardados[2], guardados[0])
+  EXPECT_EQ(guardados[2], guardados[1])
       << "each load takes back the arrays its own width left, whatever was released last";
 }
 
