@@ -43,8 +43,10 @@ double montonVivoMB() {
 int recorrer(const QString& alias) {
   TfrmPresentacion* ventana = TfrmPresentacion::Abrir(alias, 0, false);
   std::vector<int> tags;
-  for (const plx::TBotonLateral* boton : ventana->plxBarraLateral->findChildren<plx::TBotonLateral*>())
-    tags.push_back(boton->GetTag());
+  // The bar's buttons carry no meta-object of their own: findChildren would hand out its tab
+  // buttons too.
+  for (QAbstractButton* boton : ventana->plxBarraLateral->findChildren<QAbstractButton*>())
+    if (auto* lateral = dynamic_cast<plx::TBotonLateral*>(boton)) tags.push_back(lateral->GetTag());
   for (int tag : tags) {
     ventana->plxBarraLateral->Pulsar(tag);
     QCoreApplication::processEvents();
