@@ -1,11 +1,15 @@
 // Times opening a filled presentation through its module list (create, link and re-point the
-// modules, open the presentation's four tables, the unit, its programmes and a programme's
-// general data) against the same SELECT texts and parameters sent through bare libpq on one new
-// connection, reading every row. Rounds alternate; prints median, spread and the ratio.
+// modules, open the presentation's four tables, the unit, its programmes, the institutional
+// information and a programme's general data) against the same SELECT texts and parameters sent
+// through bare libpq on one new connection, reading every row. The peer resolves the alias and
+// sets the search path in one request, as ours does. Rounds alternate; prints median, spread and
+// the ratio, and each side's round trips after its connection is made.
+// Usage: bench_datamodel [--rondas N]
 #include <libpq-fe.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -26,7 +30,7 @@
 
 namespace {
 
-constexpr int kRondas = 9;
+int rondas = 9;
 constexpr int kCarreras = 40;
 constexpr int kFichas = 300;
 const QString kAlias = QStringLiteral("USR_32_Medicion");
@@ -76,7 +80,7 @@ TnxMemQuery& consulta(TqvListaModulos& lista, const char* nombre) {
 
 // The texts the data sets send, with the parameters written as libpq takes them.
 struct Textos {
-  std::string unidades, carreras, generales;
+  std::string unidades, carreras, informacion, generales;
 };
 
 Textos textos(TqvListaModulos& lista) {
@@ -85,38 +89,50 @@ Textos textos(TqvListaModulos& lista) {
     return t.replace(QStringLiteral(":idCarreras"), QStringLiteral("$1")).toStdString();
   };
   return {texto("nxqUnidadesAcademicas", true), texto("nxqCarreras", true),
-          texto("nxqCarrerasDatosGenerales", true)};
+          texto("nxqInformacionInstitucional", true), texto("nxqCarrerasDatosGenerales", true)};
 }
 
-double conModulos() {
+// A side's time in ms and its round trips after the connection was made.
+struct Medida {
+  double ms;
+  qint64 viajes;
+};
+
+Medida conModulos() {
   TqvListaModulos lista;
   const double t = medir([&] {
     lista.CrearModulosPresentacion(kAlias);
     consulta(lista, "nxqCarrerasDatosGenerales").Open();
   });
+  const qint64 viajes = lista.ModuloSolicitudes()->ndbFormalia.Conexion().Viajes();
   lista.LiberarModulos();
-  return t;
+  return {t, viajes};
 }
 
-double conLibpq(const std::string& conexion, const std::string& esquema, const Textos& t,
-                const std::string& primeraCarrera) {
+Medida conLibpq(const std::string& conexion, const Textos& t, const std::string& primeraCarrera) {
   size_t bytes = 0;
+  qint64 viajes = 0;
   const double ms = medir([&] {
     PGconn* c = PQconnectdb(conexion.c_str());
-    Resultado(PQexec(c, ("SET search_path = \"" + esquema + "\"").c_str()));
+    const auto pedir = [&](const char* sql, const char* valor = nullptr) {
+      ++viajes;
+      return Resultado(PQexecParams(c, sql, valor ? 1 : 0, nullptr, &valor, nullptr, nullptr, 0));
+    };
+    const QByteArray alias = kAlias.toUtf8();
+    pedir("SELECT set_config('search_path', quote_ident(veld.esquema_alias($1)), false)",
+          alias.constData());
     for (const char* tabla :
          {"SELECT * FROM Fichas ORDER BY idFichas, idTiposFicha",
           "SELECT * FROM Puntos ORDER BY idPuntos", "SELECT * FROM PermisosUA ORDER BY idUsuarios",
           "SELECT * FROM PermisosCarreras ORDER BY idUsuarios"})
-      bytes += leer(Resultado(PQexec(c, tabla)));
-    bytes += leer(Resultado(PQexec(c, t.unidades.c_str())));
-    bytes += leer(Resultado(PQexec(c, t.carreras.c_str())));
-    const char* valor = primeraCarrera.c_str();
-    bytes += leer(
-        Resultado(PQexecParams(c, t.generales.c_str(), 1, nullptr, &valor, nullptr, nullptr, 0)));
+      bytes += leer(pedir(tabla));
+    bytes += leer(pedir(t.unidades.c_str()));
+    bytes += leer(pedir(t.carreras.c_str()));
+    bytes += leer(pedir(t.informacion.c_str()));
+    bytes += leer(pedir(t.generales.c_str(), primeraCarrera.c_str()));
     PQfinish(c);
   });
-  return bytes > 0 ? ms : 0;
+  return {bytes > 0 ? ms : 0, viajes};
 }
 
 double mediana(const std::vector<double>& v) {
@@ -126,13 +142,20 @@ double mediana(const std::vector<double>& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) {
+      std::printf("uso: bench_datamodel [--rondas N]\n");
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc)
+      rondas = std::max(1, std::atoi(argv[++i]));
+  }
   medida::aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
   TdmCliente cliente;
   medida::prepararPresentacion(cliente, kAlias, datos());
-  const QString esquema = cliente.nxsSesion.EsquemaServidor(kAlias);
 
   TqvListaModulos muestra;
   muestra.CrearModulosPresentacion(kAlias);
@@ -145,21 +168,27 @@ int main(int argc, char** argv) {
 
   const std::string conexion = s.conexion(u.administrador, "clave");
   std::vector<double> nuestros, pares;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
-    nuestros.push_back(conModulos());
-    pares.push_back(conLibpq(conexion, esquema.toStdString(), t, primera));
+  qint64 viajesNuestros = 0, viajesPar = 0;
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const Medida nuestra = conModulos(), suya = conLibpq(conexion, t, primera);
+    nuestros.push_back(nuestra.ms);
+    pares.push_back(suya.ms);
+    viajesNuestros = nuestra.viajes;
+    viajesPar = suya.viajes;
   }
   const auto dispersion = [](const std::vector<double>& v) {
     return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
   };
   std::printf("módulos: %s\n", modulos.join(QStringLiteral(", ")).toUtf8().constData());
   std::printf("1 unidad, %d carreras con datos generales, %d fichas; %d rondas alternadas\n",
-              kCarreras, kFichas, kRondas);
+              kCarreras, kFichas, rondas);
   std::printf("módulos  mediana %7.2f ms  dispersión %6.2f ms\n", mediana(nuestros),
               dispersion(nuestros));
   std::printf("libpq    mediana %7.2f ms  dispersión %6.2f ms\n", mediana(pares),
               dispersion(pares));
   std::printf("razón %.2f (meta <= 1.5)\n", mediana(nuestros) / mediana(pares));
+  std::printf("viajes tras conectar: módulos %lld, libpq %lld (una conexión cada uno)\n",
+              static_cast<long long>(viajesNuestros), static_cast<long long>(viajesPar));
   cliente.nxsSesion.DeleteAlias(kAlias);
   dmCliente = nullptr;
   return 0;

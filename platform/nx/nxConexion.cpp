@@ -19,6 +19,12 @@
 
 namespace {
 
+// The settings the client reads values by, sent with the sign-in so that they cost no request:
+// dates as ISO year-month-day, intervals as PostgreSQL writes them, floats with their shortest
+// exact digits.
+constexpr char kAjustesSesion[] =
+    "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=1";
+
 // PostgreSQL type oids the client reads and sends.
 enum : Oid {
   kBool = 16,
@@ -350,6 +356,7 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                           "keepalives_count",
                           "application_name",
                           "client_encoding",
+                          "options",
                           nullptr};
   const char* valores[] = {host.constData(),
                            puerto.constData(),
@@ -362,6 +369,7 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                            "3",
                            "Formalia",
                            "UTF8",
+                           kAjustesSesion,
                            nullptr};
   conn_ = PQconnectStartParams(claves, valores, 0);
   const int codigo = iniciarConexion(conn_, d.TimeoutMs);
@@ -376,7 +384,6 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
   PQsetNoticeProcessor(
       conn_, [](void*, const char*) {}, nullptr);
   nxRegistrarConexion(conn_, d.Host, d.Puerto, d.Base, QString::fromUtf8(usuario));
-  Comando("SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET extra_float_digits = 1");
 }
 
 TnxConexion::~TnxConexion() {

@@ -49,11 +49,15 @@ void TnxDatabase::Open() {
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("La base de datos no tiene una sesión."));
   auto c = std::make_unique<TnxConexion>(Session->Destino());
-  const QVariant esquema = nxValor(c->Ejecutar("SELECT veld.esquema_alias($1)", {AliasName}));
+  // The alias's schema and the search path in one request; a missing alias leaves the path on
+  // the catalogue of a connection that is dropped at once.
+  const QVariant esquema = nxValor(c->Ejecutar(
+      "SELECT e, set_config('search_path', quote_ident(coalesce(e, 'pg_catalog')), false) "
+      "FROM veld.esquema_alias($1) AS e",
+      {AliasName}));
   if (esquema.isNull())
     throw EnxDatabaseError(nxCodigo::AliasInexistente,
                            QStringLiteral("El esquema \"%1\" no existe.").arg(AliasName));
-  c->Ejecutar("SELECT set_config('search_path', quote_ident($1), false)", {esquema});
   esquema_ = esquema.toString();
   conexion_ = std::move(c);
   nivel_ = 0;

@@ -1,6 +1,7 @@
 // nxTable.cpp — a table of a database opened by name.
 #include "platform/nx/nxTable.h"
 
+#include "platform/nx/nxCatalogo.h"
 #include "platform/nx/nxErrores.h"
 
 TnxTable::~TnxTable() {
@@ -26,50 +27,22 @@ TnxResultado TnxTable::Leer(const QString& condicion, const TnxValores& valores)
 
 void TnxTable::InternalOpen() {
   TnxDatabase& db = CheckDatabase();
-  const auto tabla = db.Ejecutar(
-      "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND lower(tablename) = "
-      "lower(:t)",
-      {{"t", TableName}});
-  if (tabla.Filas.isEmpty())
+  TnxFichaTabla ficha;
+  if (!nxFichaTabla(db, TableName, ficha))
     throw EnxDatabaseError(nxCodigo::TablaInexistente,
                            QStringLiteral("La tabla %1 no existe.").arg(TableName));
-  nombre_ = tabla.Filas[0][0].toString();
-  const QString relacion = Identificador(db.Esquema()) + '.' + Identificador(nombre_);
-  clave_.clear();
-  for (const auto& f :
-       db.Ejecutar(
-             "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-             "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = CAST(:r AS regclass) "
-             "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)",
-             {{"r", relacion}})
-           .Filas)
-    clave_ << f[0].toString();
-  orden_ = IndexName.split(';', Qt::SkipEmptyParts);
-  const auto indice = db.Ejecutar(
-      "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_attribute "
-      "a "
-      "ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = CAST(:r AS "
-      "regclass) "
-      "AND lower(c.relname) = lower(:i) ORDER BY array_position(i.indkey::int2[], a.attnum)",
-      {{"r", relacion}, {"i", IndexName}});
-  if (!indice.Filas.isEmpty()) {
-    orden_.clear();
-    for (const auto& f : indice.Filas) orden_ << f[0].toString();
-  }
+  nombre_ = ficha.nombre;
+  clave_ = ficha.clave;
+  orden_ = ficha.indices.value(IndexName.toLower(), IndexName.split(';', Qt::SkipEmptyParts));
   if (orden_.isEmpty()) orden_ = clave_;
-  const auto columnas = db.Ejecutar(
-      "SELECT attname FROM pg_attribute WHERE attrelid = CAST(:r AS regclass) AND attnum > 0 AND "
-      "NOT attisdropped",
-      {{"r", relacion}});
   for (auto& campo : orden_) {
-    const auto real =
-        std::find_if(columnas.Filas.begin(), columnas.Filas.end(), [&](const auto& f) {
-          return f[0].toString().compare(campo.trimmed(), Qt::CaseInsensitive) == 0;
-        });
-    if (real == columnas.Filas.end())
+    const auto real = std::find_if(
+        ficha.columnas.begin(), ficha.columnas.end(),
+        [&](const QString& c) { return c.compare(campo.trimmed(), Qt::CaseInsensitive) == 0; });
+    if (real == ficha.columnas.end())
       throw EDatabaseError(
           QStringLiteral("La tabla %1 no tiene el campo '%2'.").arg(TableName, campo));
-    campo = (*real)[0].toString();
+    campo = *real;
   }
   if (MasterSource() && DetailFields().isEmpty()) SetDetailFields(orden_.join(';'));
   const TnxResultado r = Leer();

@@ -239,6 +239,27 @@ TEST_F(NxDataSet, TableOpensByNameAndIndexAndFollowsAMaster) {
   EXPECT_EQ(codigoDe([&] { tabla(db.get(), "NoExiste")->Open(); }), nxCodigo::TablaInexistente);
 }
 
+TEST_F(NxDataSet, ATableWhoseCatalogueIsKnownOpensInOneRequest) {
+  auto primera = tabla(db.get(), "Fichas", "Fichas_Nombre");
+  primera->Open();
+  auto otra = cliente->abrir(alias);
+  const qint64 antes = otra->Conexion().Viajes();
+  EXPECT_EQ(antes, 1) << "the session's settings go with the sign-in; the alias's schema and the "
+                         "search path take one request";
+  auto segunda = tabla(otra.get(), "FICHAS", "fichas_nombre");
+  segunda->Open();
+  EXPECT_EQ(otra->Conexion().Viajes() - antes, 1) << "another connection reads the rows only";
+  EXPECT_EQ(segunda->FieldByName("Nombre")->AsString(), "a") << "in the index's order";
+  segunda->Edit();
+  segunda->FieldByName("Nombre")->SetAsString("z");
+  segunda->Post();
+  EXPECT_EQ(
+      nxValor(db->Ejecutar("SELECT Nombre FROM Fichas WHERE idFichas = 1 AND idTiposFicha = 2"))
+          .toString(),
+      "z")
+      << "the primary key from the catalogue finds the record";
+}
+
 TEST_F(NxDataSet, TableWritesInsertsUpdatesAndDeletes) {
   auto t = tabla(db.get(), "Carreras");
   t->Open();
