@@ -1,14 +1,7 @@
-// veld.cpp — the server's administration tool.
-//   veld [--base B] [--puerto N] [--socket DIR] [--esquemas DIR] COMMAND ...
-//   init                              lay out or upgrade the server's database
-//   drop                              remove the database and its roles
-//   user add|set|remove NAME [--grupo G] [--descripcion D] [--modelos 32,0] [--sistema]
-//                                     [--bloqueado si|no] [--contrasenia]
-//   group add|set|remove NAME [--descripcion D] [--derechos IniciarClientes,...]
-//   serve [--difusion PORT] [--direccion ADDR] [--reservas N]
-//                                     answer searches and keep N spare databases a model ready
-//   reponer [--reservas N]            lay out spare databases up to N a model, then end
+// veld.cpp — the server's administration tool. `veld --help` lists its commands and the options
+// each one takes (server/veldOpciones.cpp).
 #include "server/veldInicio.h"
+#include "server/veldOpciones.h"
 #include "server/veldReservas.h"
 #include "server/veldServicio.h"
 #include "server/veldUsuarios.h"
@@ -21,85 +14,39 @@ namespace {
 
 using namespace veld;
 
-const char* kUso =
-    "uso: veld [--base B] [--puerto N] [--socket DIR] [--esquemas DIR] init | drop\n"
-    "          | user add|set|remove NOMBRE [--grupo G] [--descripcion D] [--modelos 32,0] "
-    "[--sistema]\n"
-    "                                       [--bloqueado si|no] [--contrasenia]\n"
-    "          | group add|set|remove NOMBRE [--descripcion D] [--derechos D1,D2,...]\n"
-    "          | serve [--difusion PUERTO] [--direccion DIRECCION] [--reservas N]\n"
-    "          | reponer [--reservas N]\n";
-
-// Options that take no value.
-bool esBandera(const std::string& nombre) {
-  return nombre == "sistema" || nombre == "contrasenia";
-}
-
-// Splits the arguments into the words of the command and its "--name value" options.
-void separar(int argc, char** argv, std::vector<std::string>& palabras, Opciones& opciones) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a.rfind("--", 0) != 0) {
-      palabras.push_back(a);
-      continue;
-    }
-    a = a.substr(2);
-    if (esBandera(a)) {
-      opciones[a] = "";
-    } else {
-      if (i + 1 >= argc) throw Error("Falta el valor de --" + a);
-      opciones[a] = argv[++i];
-    }
-  }
-}
-
-// The number of spares a model asked with --reservas, or the default.
-int reservas(const Opciones& o) {
-  const auto i = o.find("reservas");
-  if (i == o.end()) return kReservas;
-  const std::string& texto = i->second;
-  if (texto.empty() || texto.size() > 4 ||
-      texto.find_first_not_of("0123456789") != std::string::npos)
-    throw Error("--reservas debe ser un número entero entre 0 y 9999: " + texto);
-  return std::stoi(texto);
-}
-
 Destino destino(const Opciones& o) {
   Destino d;
   if (const char* base = std::getenv("VELD_BASE")) d.base = base;
   d.esquemas = VELD_ESQUEMAS;
-  if (auto i = o.find("base"); i != o.end()) d.base = i->second;
-  if (auto i = o.find("puerto"); i != o.end()) d.puerto = std::stoi(i->second);
-  if (auto i = o.find("socket"); i != o.end()) d.socket = i->second;
-  if (auto i = o.find("esquemas"); i != o.end()) d.esquemas = i->second;
+  if (const auto* base = opcion(o, "base")) d.base = *base;
+  d.puerto = numero(o, "puerto", d.puerto);
+  if (const auto* socket = opcion(o, "socket")) d.socket = *socket;
+  if (const auto* esquemas = opcion(o, "esquemas")) d.esquemas = *esquemas;
   return d;
 }
 
-int ejecutar(int argc, char** argv) {
-  std::vector<std::string> p;
-  Opciones o;
-  separar(argc, argv, p, o);
+int ejecutar(const Orden& orden) {
+  const Opciones& o = orden.opciones;
   const Destino d = destino(o);
-  const std::string orden = p.empty() ? "" : p[0];
-  if (orden == "init" && p.size() == 1) {
+  const std::string& n = orden.nombre;
+  if (n == "ayuda") {
+    std::cout << uso();
+  } else if (n == "init") {
     std::cout << "veld: " << inicializar(d) << " archivos aplicados en " << d.base << std::endl;
-  } else if (orden == "drop" && p.size() == 1) {
+  } else if (n == "drop") {
     eliminar(d);
-  } else if (orden == "user" && p.size() == 3) {
-    usuario(d, p[1], p[2], o);
-  } else if (orden == "group" && p.size() == 3) {
-    grupo(d, p[1], p[2], o);
-  } else if (orden == "reponer" && p.size() == 1) {
-    std::cout << "veld: " << reponer(d, reservas(o)) << " reservas preparadas en " << d.base
-              << std::endl;
-  } else if (orden == "serve" && p.size() == 1) {
-    const auto i = o.find("difusion");
-    const auto j = o.find("direccion");
-    if (const int n = reservas(o); n > 0) std::thread(mantenerReservas, d, n).detach();
-    servir(d, i == o.end() ? d.puerto : std::stoi(i->second), j == o.end() ? "" : j->second);
-  } else {
-    std::cerr << kUso;
-    return 2;
+  } else if (n.rfind("user ", 0) == 0) {
+    usuario(d, n.substr(5), orden.objeto, o);
+  } else if (n.rfind("group ", 0) == 0) {
+    grupo(d, n.substr(6), orden.objeto, o);
+  } else if (n == "reponer") {
+    std::cout << "veld: " << reponer(d, numero(o, "reservas", kReservas))
+              << " reservas preparadas en " << d.base << std::endl;
+  } else if (n == "serve") {
+    if (const int reservas = numero(o, "reservas", kReservas); reservas > 0)
+      std::thread(mantenerReservas, d, reservas).detach();
+    const auto* direccion = opcion(o, "direccion");
+    servir(d, numero(o, "difusion", d.puerto), direccion ? *direccion : "");
   }
   return 0;
 }
@@ -108,7 +55,14 @@ int ejecutar(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return ejecutar(argc, argv);
+    return ejecutar(leerOrden(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const ErrorUso& e) {
+    std::cerr << "veld: " << e.what() << "\n" << uso();
+    return 2;
+  } catch (const Error& e) {
+    std::cerr << "veld: " << e.what() << std::endl;
+    if (!e.detalle.empty()) std::cerr << "veld: detalle del servidor: " << e.detalle << std::endl;
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "veld: " << e.what() << std::endl;
     return 1;

@@ -21,9 +21,17 @@ struct Destino {
   std::string habilitados() const { return base + "_habilitados"; }  // users with data rights
 };
 
+// A failure told to the administrator in a sentence of its own; the server's words go in
+// detalle only where no sentence says what happened.
 struct Error : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit Error(const std::string& frase, std::string detalle_ = {})
+      : std::runtime_error(frase), detalle(std::move(detalle_)) {}
+  std::string detalle;
 };
+
+// The failure of a request (resultado may be null) or of the sign-in, worded for the
+// administrator by its SQLSTATE.
+Error errorDelServidor(const PGconn* conn, const PGresult* resultado);
 
 using Valor = std::optional<std::string>;
 using Fila = std::vector<Valor>;

@@ -29,7 +29,7 @@ int reponerEn(Conexion& c, int cantidad) {
 void esperarAviso(Conexion& c) {
   pollfd p{PQsocket(c.pg()), POLLIN, 0};
   if (poll(&p, 1, kEsperaMs) < 0) throw Error("poll: no se pudo esperar al servidor");
-  if (!PQconsumeInput(c.pg())) throw Error(PQerrorMessage(c.pg()));
+  if (!PQconsumeInput(c.pg())) throw errorDelServidor(c.pg(), nullptr);
   while (PGnotify* aviso = PQnotifies(c.pg())) PQfreemem(aviso);
 }
 

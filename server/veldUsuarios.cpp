@@ -27,21 +27,8 @@ std::vector<std::string> lista(const std::string& texto) {
   return partes;
 }
 
-std::string minusculas(std::string s) {
-  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-const std::string* opcion(const Opciones& o, const char* nombre) {
-  const auto i = o.find(nombre);
-  return i == o.end() ? nullptr : &i->second;
-}
-
-bool siNo(const std::string& valor) {
-  const auto v = minusculas(valor);
-  if (v == "si" || v == "sí" || v == "true" || v == "1") return true;
-  if (v == "no" || v == "false" || v == "0") return false;
-  throw Error("Se esperaba si o no: " + valor);
+std::string verdad(bool valor) {
+  return valor ? "true" : "false";
 }
 
 // Reads the password without echo from a terminal, or one line of standard input.
@@ -68,7 +55,7 @@ std::string leerContrasenia() {
 std::string verificador(Conexion& c, const std::string& rol, const std::string& clave) {
   std::unique_ptr<char, decltype(&PQfreemem)> v(
       PQencryptPasswordConn(c.pg(), clave.c_str(), rol.c_str(), "scram-sha-256"), &PQfreemem);
-  if (!v) throw Error(PQerrorMessage(c.pg()));
+  if (!v) throw errorDelServidor(c.pg(), nullptr);
   return v.get();
 }
 
@@ -111,17 +98,21 @@ void asignarModelos(Conexion& c, const std::string& id, const std::string& model
 
 void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, const Opciones& o) {
   const auto rol = rolDe(c, nombre);
-  const auto* grupo = opcion(o, "grupo");
-  if (!grupo) throw Error("Falta --grupo.");
-  const auto id = idGrupo(c, *grupo);
+  if (!c.ejecutar("SELECT 1 FROM pg_roles WHERE rolname = $1 UNION ALL SELECT 1 FROM "
+                  "sis_mirtel.Usuarios WHERE lower(Usuario) = $1",
+                  {rol})
+           .empty())
+    throw Error("El usuario ya existe: " + nombre);
+  const auto id = idGrupo(c, *opcion(o, "grupo"));
   const auto clave = leerContrasenia();
   c.ejecutar("CREATE ROLE " + c.identificador(rol) + " LOGIN PASSWORD " +
              c.literal(verificador(c, rol, clave)) + " IN ROLE " + c.identificador(d.grupo()));
   const auto* desc = opcion(o, "descripcion");
   const auto f = c.ejecutar(
-      "INSERT INTO sis_mirtel.Usuarios (idGruposUsuarios, Usuario, Descripcion, Sistema) "
-      "VALUES ($1, $2, $3, $4) RETURNING idUsuarios",
-      {id, nombre, desc ? Valor(*desc) : Valor(), opcion(o, "sistema") ? "true" : "false"});
+      "INSERT INTO sis_mirtel.Usuarios (idGruposUsuarios, Usuario, Descripcion, Sistema, "
+      "Bloqueado) VALUES ($1, $2, $3, $4, $5) RETURNING idUsuarios",
+      {id, nombre, desc ? Valor(*desc) : Valor(), verdad(si(o, "sistema")),
+       verdad(si(o, "bloqueado"))});
   asignarModelos(c, *f.at(0).at(0), opcion(o, "modelos") ? *opcion(o, "modelos") : "32,0");
 }
 
@@ -134,9 +125,12 @@ void cambiarUsuario(Conexion& c, const std::string& nombre, const Opciones& o) {
   if (const auto* desc = opcion(o, "descripcion"))
     c.ejecutar("UPDATE sis_mirtel.Usuarios SET Descripcion = $1 WHERE idUsuarios = $2",
                {*desc, id});
-  if (const auto* b = opcion(o, "bloqueado"))
+  if (opcion(o, "sistema"))
+    c.ejecutar("UPDATE sis_mirtel.Usuarios SET Sistema = $1 WHERE idUsuarios = $2",
+               {verdad(si(o, "sistema")), id});
+  if (opcion(o, "bloqueado"))
     c.ejecutar("UPDATE sis_mirtel.Usuarios SET Bloqueado = $1 WHERE idUsuarios = $2",
-               {siNo(*b) ? "true" : "false", id});
+               {verdad(si(o, "bloqueado")), id});
   if (const auto* m = opcion(o, "modelos")) asignarModelos(c, id, *m);
   if (opcion(o, "contrasenia"))
     c.ejecutar("ALTER ROLE " + c.identificador(rol) + " PASSWORD " +
@@ -189,11 +183,19 @@ void grupo(const Destino& d, const std::string& accion, const std::string& nombr
     const auto* desc = opcion(o, "descripcion");
     const auto* derechos = opcion(o, "derechos");
     if (accion == "add") {
+      if (!c.ejecutar("SELECT 1 FROM sis_mirtel.GruposUsuarios WHERE lower(Grupo) = lower($1)",
+                      {nombre})
+               .empty())
+        throw Error("El grupo ya existe: " + nombre);
       c.ejecutar("INSERT INTO sis_mirtel.GruposUsuarios (Grupo, Descripcion) VALUES ($1, $2)",
                  {nombre, desc ? Valor(*desc) : Valor()});
     } else if (accion == "remove") {
-      idGrupo(c, nombre);
-      c.ejecutar("DELETE FROM sis_mirtel.GruposUsuarios WHERE lower(Grupo) = lower($1)", {nombre});
+      const auto id = idGrupo(c, nombre);
+      if (!c.ejecutar("SELECT 1 FROM sis_mirtel.Usuarios WHERE idGruposUsuarios = $1", {id})
+               .empty())
+        throw Error("El grupo " + nombre +
+                    " tiene usuarios: páselos a otro grupo o elimínelos antes de eliminarlo.");
+      c.ejecutar("DELETE FROM sis_mirtel.GruposUsuarios WHERE idGruposUsuarios = $1", {id});
       return;
     } else if (accion != "set") {
       throw Error("Acción desconocida: " + accion);

@@ -1,13 +1,9 @@
 // veldUsuarios.h — users and groups of the server: login roles plus their management rows.
 #pragma once
 #include "server/veldConexion.h"
-
-#include <map>
+#include "server/veldOpciones.h"
 
 namespace veld {
-
-// Options of a user or group command, by name without the leading "--"; flags map to "".
-using Opciones = std::map<std::string, std::string>;
 
 // The group's rights, in the order of the management table.
 extern const char* const kDerechos[9];

@@ -153,7 +153,7 @@ class Gemela {
     }
     return "host=" + c.host.toStdString() + " port=" + std::to_string(c.puerto) +
            " dbname=" + base_ + " user=" + usuario + " password=" + clave->second +
-           " application_name=repeticion client_encoding=UTF8";
+           " application_name=repeticion client_encoding=UTF8" + prueba::cifradoLocal();
   }
 
  private:

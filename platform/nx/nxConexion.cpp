@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/nx/nxCifrado.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxRegistroSentencias.h"
 #include "platform/nx/nxSentencias.h"
@@ -266,13 +267,17 @@ QByteArray estadoDelMensaje(const char* mensaje) {
 }
 
 // The code of a server that refused the sign-in: its SQLSTATE's, or a refused sign-in when the
-// SQLSTATE has none of its own or the client itself gave up during authentication.
+// SQLSTATE has none of its own or the client itself gave up during authentication. Without a
+// SQLSTATE, a link asked to be encrypted failed for want of TLS or channel binding (the server
+// lacks them, or what answered is not the server), unless the client had no password to give.
 int codigoDelRechazo(const PGconn* conn) {
   const QByteArray estado = estadoDelMensaje(PQerrorMessage(conn));
   if (!estado.isEmpty()) {
     const int codigo = nxCodigoDeEstado(estado.constData());
     return codigo == nxCodigo::ErrorServidor ? nxCodigo::AccesoDenegado : codigo;
   }
+  if (nxCifradoExigido(conn) && !PQconnectionNeedsPassword(conn))
+    return nxCodigo::MotorIncompatible;
   return PQconnectionUsedPassword(conn) ? nxCodigo::AccesoDenegado : nxCodigo::ServidorNoEncontrado;
 }
 
@@ -345,6 +350,7 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                    base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
                    clave = d.Contrasenia.toUtf8(),
                    latido = QByteArray::number(qMax(1, d.LatidoMs / 1000));
+  const TnxCifrado cifrado = nxCifradoPara(d.Host);
   const char* claves[] = {"host",
                           "port",
                           "dbname",
@@ -357,6 +363,8 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                           "application_name",
                           "client_encoding",
                           "options",
+                          "sslmode",
+                          "channel_binding",
                           nullptr};
   const char* valores[] = {host.constData(),
                            puerto.constData(),
@@ -370,6 +378,8 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                            "Formalia",
                            "UTF8",
                            kAjustesSesion,
+                           cifrado.sslmode.constData(),
+                           cifrado.channelBinding.constData(),
                            nullptr};
   conn_ = PQconnectStartParams(claves, valores, 0);
   const int codigo = iniciarConexion(conn_, d.TimeoutMs);

@@ -21,6 +21,7 @@ constexpr int EsperaBloqueo = 10249;         // waiting for a record lock timed 
 constexpr int ConexionPerdida = 11276;       // the link broke during a request
 constexpr int ConexionCaida = 11277;         // a request on a link that had broken before
 constexpr int ServidorNoEncontrado = 11278;  // no server answered at the address or by broadcast
+constexpr int MotorIncompatible = 12039;     // the server lacks the encrypted link asked for
 constexpr int TiempoAgotado = 15461;         // the request timed out
 constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server

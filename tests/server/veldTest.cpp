@@ -142,6 +142,106 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   EXPECT_TRUE(s.consultar("SELECT 1 FROM pg_roles WHERE rolname = '" + nombre + "'").empty());
 }
 
+// The line of the usage text that shows a command.
+std::string lineaDeUso(const std::string& uso, const std::string& orden) {
+  const auto i = uso.find("\n  " + orden + " ");
+  return i == std::string::npos ? "" : uso.substr(i + 1, uso.find('\n', i + 1) - i - 1);
+}
+
+TEST_F(Veld, HelpListsEachCommandWithTheOptionsItTakes) {
+  std::string uso;
+  ASSERT_EQ(servidorCompartido().veld({"--help"}, "", &uso), 0) << uso;
+  const struct {
+    const char* orden;
+    std::vector<std::string> tiene, noTiene;
+  } casos[] = {
+      {"user add",
+       {"--grupo GRUPO", "[--bloqueado si|no]", "[--sistema si|no]"},
+       {"--contrasenia"}},
+      {"user set", {"[--contrasenia]", "[--sistema si|no]", "[--grupo GRUPO]"}, {"--derechos"}},
+      {"user remove", {"NOMBRE"}, {"--"}},
+      {"group set", {"[--derechos IniciarClientes,...]"}, {"--grupo"}},
+      {"serve", {"[--difusion PUERTO]", "[--reservas N]"}, {"--grupo"}},
+  };
+  for (const auto& c : casos) {
+    const auto linea = lineaDeUso(uso, c.orden);
+    ASSERT_FALSE(linea.empty()) << c.orden << "\n" << uso;
+    for (const auto& t : c.tiene) EXPECT_NE(linea.find(t), std::string::npos) << linea;
+    for (const auto& t : c.noTiene) EXPECT_EQ(linea.find(t), std::string::npos) << linea;
+  }
+}
+
+// Wrong options and values, and what the server refuses, are told in a sentence of veld's own.
+TEST_F(Veld, RefusalsAreSpanishSentences) {
+  auto& s = servidorCompartido();
+  const struct {
+    std::vector<std::string> argumentos;
+    const char* frase;
+  } casos[] = {
+      {{"user", "remove", operador, "--grupo", "Operadores"},
+       "La orden «user remove» no admite la opción --grupo."},
+      {{"user", "add", s.base() + "_sin_grupo"}, "La orden «user add» necesita --grupo GRUPO."},
+      {{"user", "add", s.base() + "_x", "--grupo", "Operadores", "--volar", "si"},
+       "veld no tiene la opción --volar."},
+      {{"user", "set", operador, "--bloqueado", "quizas"}, "--bloqueado espera si o no: quizas"},
+      {{"user", "set", operador, "--sistema"}, "Falta el valor de --sistema."},
+      {{"group", "set", "Operadores", "--derechos", "--descripcion", "x"},
+       "Falta el valor de --derechos."},
+      {{"--puerto", "abc", "init"}, "--puerto debe ser un número entero entre 1 y 65535: abc"},
+      {{"serve", "--difusion", "puerto"},
+       "--difusion debe ser un número entero entre 1 y 65535: puerto"},
+      {{"reponer", "--reservas", "10000"},
+       "--reservas debe ser un número entero entre 0 y 9999: 10000"},
+      {{"group", "add", "Operadores"}, "El grupo ya existe: Operadores"},
+      {{"group", "remove", "Operadores"}, "El grupo Operadores tiene usuarios"},
+      {{"user", "add", operador, "--grupo", "Operadores"}, "El usuario ya existe: "},
+      {{"--base", s.base() + "_ninguna", "user", "remove", operador},
+       "La base de datos no existe en el servidor"},
+      {{"--socket", "/nonexistent", "user", "remove", operador},
+       "No se pudo conectar al servidor de base de datos"},
+  };
+  for (const auto& c : casos) {
+    std::string salida;
+    EXPECT_EQ(s.veld(c.argumentos, "clave\n", &salida), 1) << salida;
+    EXPECT_NE(salida.find(c.frase), std::string::npos) << salida;
+    for (const char* crudo : {"ERROR", "FATAL", "stoi", "duplicate", "violates", "does not exist",
+                              "detalle", "No such file"})
+      EXPECT_EQ(salida.find(crudo), std::string::npos) << salida;
+  }
+  std::string salida;
+  EXPECT_EQ(s.veld({"user", "frob", operador}, "", &salida), 2);
+  EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
+}
+
+TEST_F(Veld, UserAddAndSetHonourEveryOptionTheyList) {
+  auto& s = servidorCompartido();
+  const std::string bloqueado = s.base() + "_nace_bloqueado", libre = s.base() + "_nace_libre";
+  std::string salida;
+  ASSERT_EQ(s.veld({"user", "add", bloqueado, "--grupo", "Operadores", "--bloqueado", "si",
+                    "--sistema", "si", "--descripcion", "Nuevo", "--modelos", "32"},
+                   "clave\n", &salida),
+            0)
+      << salida;
+  ASSERT_EQ(s.veld({"user", "add", libre, "--grupo", "Operadores", "--sistema", "no"}, "clave\n",
+                   &salida),
+            0)
+      << salida;
+  const auto fila = [&](const std::string& usuario) {
+    return s.consultar(
+        "SELECT Bloqueado, Sistema, coalesce(Descripcion, ''), pg_has_role(lower(Usuario), '" +
+        s.base() + "_habilitados', 'MEMBER') FROM sis_mirtel.Usuarios WHERE Usuario = '" + usuario +
+        "'");
+  };
+  EXPECT_EQ(fila(bloqueado), (prueba::Filas{{"t", "t", "Nuevo", "f"}}));
+  EXPECT_EQ(fila(libre), (prueba::Filas{{"f", "f", "", "t"}}));
+  ASSERT_EQ(s.veld({"user", "set", bloqueado, "--sistema", "no", "--bloqueado", "no"}), 0);
+  ASSERT_EQ(s.veld({"user", "set", libre, "--sistema", "si"}), 0);
+  EXPECT_EQ(fila(bloqueado), (prueba::Filas{{"f", "f", "Nuevo", "t"}}));
+  EXPECT_EQ(fila(libre), (prueba::Filas{{"f", "t", "", "t"}}));
+  EXPECT_EQ(s.veld({"user", "remove", bloqueado}), 0);
+  EXPECT_EQ(s.veld({"user", "remove", libre}), 0);
+}
+
 TEST_F(Veld, APasswordNeverComesFromTheCommandLine) {
   auto& s = servidorCompartido();
   std::string salida;
@@ -172,6 +272,12 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&op, "SELECT veld.eliminar_alias('SIS_32')", "42501"},
       {&op, "SELECT veld.agregar_alias('USR_32_De Operador', 'a')", ""},
       {&op, "SELECT veld.agregar_alias('usr_32_de operador', 'a')", "42P06"},
+      {&op, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', 's')",
+       "22023"},
+      {&op,
+       "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', repeat('x', 300))",
+       "22023"},
+      {&op, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', '')", ""},
       {&op, "SELECT veld.agregar_alias('msjCompactarEsquema', 'a')", "42602"},
       {&op, "SELECT veld.agregar_alias('   ', 'a')", "42602"},
       {&op, "SELECT veld.eliminar_alias('USR_32_Ninguno')", "3F000"},
@@ -195,6 +301,7 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.qTransferencias"), "1");
   EXPECT_EQ(ot.ejecutar("DELETE FROM sis_mirtel.Transferencias"), "");
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "1");
+  EXPECT_EQ(op.valor("SELECT veld.ruta_alias('USR_32_De Operador')"), "a");
   const auto esquema = op.valor("SELECT veld.esquema_alias('USR_32_DE OPERADOR')");
   EXPECT_EQ(ot.ejecutar("DROP SCHEMA \"" + esquema + "\""), "42501");
   EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_De Operador')"), "");

@@ -191,7 +191,11 @@ std::string ServidorPrueba::conexion(const std::string& usuario,
     return r + "'";
   };
   return "host=" + host() + " port=" + std::to_string(puerto()) + " dbname=" + base_ +
-         " user=" + literal(usuario) + " password=" + literal(contrasenia);
+         " user=" + literal(usuario) + " password=" + literal(contrasenia) + cifradoLocal();
+}
+
+std::string cifradoLocal() {
+  return std::getenv("PGSSLMODE") ? "" : " sslmode=disable";
 }
 
 ServidorPrueba& servidorCompartido() {

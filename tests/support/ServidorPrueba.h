@@ -35,12 +35,17 @@ class ServidorPrueba {
            std::string* salida = nullptr) const;
   // Runs SQL in this database as the cluster owner; throws std::runtime_error on failure.
   Filas consultar(const std::string& sql) const;
-  // A libpq connection string of a user signing in over TCP to this database.
+  // A libpq connection string of a user signing in over TCP to this database, its link set as
+  // the client layer sets its own (cifradoLocal).
   std::string conexion(const std::string& usuario, const std::string& contrasenia) const;
 
  private:
   std::string base_;
 };
+
+// The libpq option that makes a peer's link to loopback what the client layer makes its own: in
+// clear, unless PGSSLMODE in the environment says otherwise (libpq then takes it).
+std::string cifradoLocal();
 
 // One scratch database per test program: made on first use, dropped when the program ends.
 ServidorPrueba& servidorCompartido();
