@@ -5,7 +5,11 @@
 // bound, no error box and no failed table opening; and what the sheets decide by their data.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QDialog>
+#include <QScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -602,5 +606,161 @@ const bool kAcciones = [] {
   }
   return true;
 }();
+
+
+// Whether the user sees the control, once the scroll areas that hold it have brought it into
+// view: shown, and the widget under its centre is the control or
+// one of its parts (nothing covers it and it is not squeezed to nothing).
+bool ALaVista(QWidget* control) {
+  for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* caja = qobject_cast<QScrollArea*>(w)) caja->ensureWidgetVisible(control, 0, 0);
+  if (!control || !control->isVisible() || control->width() <= 1 || control->height() <= 1)
+    return false;
+  QWidget* ventana = control->window();
+  QWidget* encima =
+      ventana->childAt(ventana->mapFromGlobal(control->mapToGlobal(control->rect().center())));
+  return encima == control || control->isAncestorOf(encima);
+}
+
+// A control by its class, text and place, to name it in a failure.
+std::string Describir(QWidget* control) {
+  QString texto;
+  if (auto* etiqueta = qobject_cast<QLabel*>(control)) texto = etiqueta->text();
+  if (auto* boton = qobject_cast<QAbstractButton*>(control)) texto = boton->text();
+  const QRect r(control->mapTo(control->window(), QPoint()), control->size());
+  return QStringLiteral("%1 \"%2\" en %3,%4 %5x%6")
+      .arg(QString::fromLatin1(control->metaObject()->className()), texto)
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
+}
+
+// Presses the button by its mnemonic as the user does: Alt and its letter, again while the
+// letter is shared and the focus has not reached the button yet, then the space bar. Done once
+// hecho answers true. The window is made active first (offscreen, a status note shown while a
+// record loads takes the activation).
+void PulsarConAtajo(QAbstractButton* boton, const std::function<bool()>& hecho) {
+  QWidget* ventana = boton->window();
+  const auto letra = Qt::Key(QKeySequence::mnemonic(boton->text())[0].key());
+  for (int vez = 0; vez < 20 && !hecho(); ++vez) {
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    QTest::keyClick(ventana, letra, Qt::AltModifier);
+    for (int espera = 0; espera < 20 && !hecho(); ++espera) QTest::qWait(20);
+    if (!hecho() && ventana->focusWidget() == boton) QTest::keyClick(boton, Qt::Key_Space);
+  }
+}
+
+// The sheets that carry a record navigator, and whether it adds and deletes records.
+struct THojaNavegador {
+  int hoja;
+  bool abm;
+};
+constexpr int kConvenios = 21;
+const THojaNavegador kHojasNavegador[] = {
+    {kPunto4, false},      {kPlanesEstudio, true},  {kFichaDocente, true}, {kActividades, true},
+    {kConvenios, true},    {kInvestigacion, true},  {kLaboratorios, true}, {kCentrosAtencion, true}};
+
+// Every navigator shows whole on its sheet and moves through the records by mouse and keyboard:
+// its step buttons, its list and its count; "&Nueva" and "&Eliminar" answer their click and
+// their mnemonic where the file shows them.
+TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
+  QStringList dialogosVistos;
+  qv::qvFijarEjecutorDialogos([&](QDialog& dialogo) {
+    dialogosVistos << dialogo.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  // The program's window as wide as the screen it is made for.
+  principal->resize(1024, 768);
+  TfrmPresentacion* v = nullptr;
+  for (const THojaNavegador& h : kHojasNavegador) {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[h.hoja];
+    SCOPED_TRACE(def.archivo);
+    const int carrera = def.vista == 0 ? kConCiclo : 0;
+    if (!v || v->Carrera() != carrera) {
+      if (v) principal->CerrarVentanas(false);
+      v = &abrir(carrera, h.hoja);
+    } else {
+      cambiar(*v, carrera, h.hoja);
+    }
+    plx::TPanelNavegador* navegador = Navegador(v->pnlVista);
+    ASSERT_NE(navegador, nullptr);
+    TDataSet& datos = *navegador->DataSource()->DataSet();
+    ASSERT_GE(datos.RecordCount(), 2) << "the fixture holds two records";
+    datos.First();
+    EXPECT_EQ(navegador->BotonNueva() != nullptr, h.abm);
+    EXPECT_EQ(navegador->BotonEliminar() != nullptr, h.abm);
+    QList<QWidget*> partes{navegador->Etiqueta(),      navegador->Lista(),
+                           navegador->BotonPrimero(),  navegador->BotonAnterior(),
+                           navegador->Contador(),      navegador->BotonSiguiente(),
+                           navegador->BotonUltimo()};
+    if (h.abm) partes << navegador->BotonNueva() << navegador->BotonEliminar();
+    for (QWidget* parte : partes) EXPECT_TRUE(ALaVista(parte)) << Describir(parte);
+
+    const QString total = QString::number(datos.RecordCount());
+    const auto en = [&](int registro) {
+      EXPECT_EQ(datos.RecNo(), registro);
+      EXPECT_EQ(navegador->Contador()->text(), QStringLiteral("%1 de %2").arg(registro).arg(total));
+    };
+    QTest::mouseClick(navegador->BotonSiguiente(), Qt::LeftButton);
+    en(2);
+    QTest::mouseClick(navegador->BotonPrimero(), Qt::LeftButton);
+    en(1);
+    QTest::mouseClick(navegador->BotonUltimo(), Qt::LeftButton);
+    en(datos.RecordCount());
+    QTest::mouseClick(navegador->BotonAnterior(), Qt::LeftButton);
+    en(datos.RecordCount() - 1);
+
+    // The label's mnemonic reaches the list; the arrows choose the records; a step button takes
+    // the focus by Tab and presses with the space bar. The keys go where the window's focus is
+    // (a status note shown while a record loads may take the activation offscreen).
+    const auto foco = [navegador] { return navegador->window()->focusWidget(); };
+    datos.First();
+    navegador->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navegador->window()));
+    QTest::keyClick(navegador->window(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(foco(), navegador->Lista());
+    QTest::keyClick(navegador->Lista(), Qt::Key_Down);
+    en(2);
+    QTest::keyClick(navegador->Lista(), Qt::Key_Up);
+    en(1);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonPrimero());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonSiguiente());
+    QTest::keyClick(foco(), Qt::Key_Space);
+    en(2);
+
+    if (!h.abm) continue;
+    const QString pregunta =
+        QStringLiteral("Confirmación: ¿Está seguro que desea eliminar la ficha actual?");
+    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
+      mensajes << titulo + QStringLiteral(": ") + texto;
+      return qv::IDNO;
+    });
+    for (const bool teclado : {false, true}) {
+      dialogosVistos.clear();
+      mensajes.clear();
+      if (teclado) {
+        PulsarConAtajo(navegador->BotonNueva(), [&] { return !dialogosVistos.isEmpty(); });
+        PulsarConAtajo(navegador->BotonEliminar(), [&] { return !mensajes.isEmpty(); });
+      } else {
+        QTest::mouseClick(navegador->BotonNueva(), Qt::LeftButton);
+        QTest::mouseClick(navegador->BotonEliminar(), Qt::LeftButton);
+      }
+      EXPECT_EQ(dialogosVistos, QStringList{QStringLiteral("Nueva ficha")}) << teclado;
+      EXPECT_EQ(mensajes, QStringList{pregunta}) << teclado;
+    }
+    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
+      mensajes << titulo + QStringLiteral(": ") + texto;
+      return qv::IDYES;
+    });
+  }
+  qv::qvFijarEjecutorDialogos({});
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
 
 }  // namespace
