@@ -469,7 +469,10 @@ void TDBCheckBox::ShowField() {
 
 TDBRadioGroup::TDBRadioGroup(QWidget* parent)
     : QGroupBox(parent), TDBControl(this), buttons_(new QButtonGroup(this)) {
-  new QGridLayout(this);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  setContentsMargins(0, 0, 0, 0);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) { SetItemIndex(index); });
 }
 
@@ -499,6 +502,13 @@ void TDBRadioGroup::Arrange() {
     grid->addWidget(button, i % std::max(1, rows), i / std::max(1, rows));
   }
   ShowField();
+}
+
+// The group box sets its margins again for each title and frame; the options keep the whole box.
+bool TDBRadioGroup::event(QEvent* event) {
+  if (event->type() == QEvent::ContentsRectChange && contentsMargins() != QMargins())
+    setContentsMargins(0, 0, 0, 0);
+  return QGroupBox::event(event);
 }
 
 int TDBRadioGroup::ItemIndex() const {

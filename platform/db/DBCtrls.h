@@ -248,8 +248,9 @@ class TDBCheckBox : public QCheckBox, public TDBControl {
   QVariant Checked(bool checked) const;
 };
 
-// One radio button per item, in Columns columns; the field takes the item's entry of Values, or
-// its text when there are no values.
+// One radio button per item, in Columns columns, filling the whole box (no margins, no space for
+// a title), so a group one option high shows its options; the field takes the item's entry of
+// Values, or its text when there are no values.
 class TDBRadioGroup : public QGroupBox, public TDBControl {
  public:
   explicit TDBRadioGroup(QWidget* parent = nullptr);
@@ -262,6 +263,7 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
 
  protected:
   void ShowField() override;
+  bool event(QEvent* event) override;
 
  private:
   void Arrange();

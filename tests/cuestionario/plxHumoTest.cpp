@@ -637,16 +637,21 @@ std::string Describir(QWidget* control) {
       .toStdString();
 }
 
+// Makes the window active, as the user's click does on a desktop (offscreen, a status note shown
+// while a record loads keeps the activation when it closes).
+void Activar(QWidget* ventana) {
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+}
+
 // Presses the button by its mnemonic as the user does: Alt and its letter, again while the
 // letter is shared and the focus has not reached the button yet, then the space bar. Done once
-// hecho answers true. The window is made active first (offscreen, a status note shown while a
-// record loads takes the activation).
+// hecho answers true.
 void PulsarConAtajo(QAbstractButton* boton, const std::function<bool()>& hecho) {
   QWidget* ventana = boton->window();
   const auto letra = Qt::Key(QKeySequence::mnemonic(boton->text())[0].key());
   for (int vez = 0; vez < 20 && !hecho(); ++vez) {
-    ventana->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    Activar(ventana);
     QTest::keyClick(ventana, letra, Qt::AltModifier);
     for (int espera = 0; espera < 20 && !hecho(); ++espera) QTest::qWait(20);
     if (!hecho() && ventana->focusWidget() == boton) QTest::keyClick(boton, Qt::Key_Space);
@@ -718,8 +723,7 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     // (a status note shown while a record loads may take the activation offscreen).
     const auto foco = [navegador] { return navegador->window()->focusWidget(); };
     datos.First();
-    navegador->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(navegador->window()));
+    Activar(navegador->window());
     QTest::keyClick(navegador->window(), Qt::Key_F, Qt::AltModifier);
     ASSERT_EQ(foco(), navegador->Lista());
     QTest::keyClick(navegador->Lista(), Qt::Key_Down);
@@ -760,6 +764,74 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     });
   }
   qv::qvFijarEjecutorDialogos({});
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
+
+
+// The option lists of a sheet's view that the user can change, with the values of their options.
+std::vector<TDBRadioGroup*> GruposDeOpciones(QWidget* raiz) {
+  std::vector<TDBRadioGroup*> grupos;
+  for (QWidget* control : raiz->findChildren<QWidget*>())
+    if (auto* grupo = dynamic_cast<TDBRadioGroup*>(control);
+        grupo && grupo->isVisible() && grupo->isEnabled() && !grupo->ReadOnly() && grupo->Field())
+      grupos.push_back(grupo);
+  return grupos;
+}
+
+// Every option list of the sheets with titled options shows its options at the height its file
+// gives and takes a choice by mouse and by the arrow keys; a click raises one value event, the
+// list's own, also after the records have moved.
+TEST_F(Humo, LasOpcionesSeVenYSeEligenConRatonYTeclado) {
+  principal->resize(1024, 768);
+  TfrmPresentacion* v = nullptr;
+  for (const int hoja : {kPlanesEstudio, kFichaDocente}) {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[hoja];
+    SCOPED_TRACE(def.archivo);
+    if (v) principal->CerrarVentanas(false);
+    v = &abrir(def.vista == 0 ? kConCiclo : 0, hoja);
+    std::vector<const QObject*> avisos;
+    plx::TVistaFormulario& suya = vista(*v, hoja);
+    const auto anterior = suya.Eventos().AlCambiarValor;
+    suya.Eventos().AlCambiarValor = [&](QObject* control,
+                                        const plx::TplxControlEventoInformacion& i) {
+      if (i.Accion == 1) avisos.push_back(control);
+      if (anterior) anterior(control, i);
+    };
+    Navegador(v->pnlVista)->BotonSiguiente()->click();
+    Navegador(v->pnlVista)->BotonAnterior()->click();
+    const std::vector<TDBRadioGroup*> grupos = GruposDeOpciones(v->pnlVista);
+    EXPECT_GE(grupos.size(), 2u);
+    for (TDBRadioGroup* grupo : grupos) {
+      const plx::TplxDatosControl* datos = plx::plxDatosControl(grupo);
+      ASSERT_TRUE(datos && datos->Item);
+      SCOPED_TRACE(datos->Item->Texto(plx::Propiedad::Campo).toStdString());
+      EXPECT_EQ(grupo->height(), datos->Item->Entero(plx::Propiedad::Alto));
+      const QList<QAbstractButton*> opciones = grupo->Buttons()->buttons();
+      ASSERT_GE(opciones.size(), 2);
+      for (QAbstractButton* opcion : opciones) {
+        EXPECT_TRUE(ALaVista(opcion)) << Describir(opcion);
+        EXPECT_GE(opcion->height(), opcion->minimumSizeHint().height()) << Describir(opcion);
+      }
+      const QStringList valores = datos->Item->Lista(plx::Propiedad::Valores);
+      const int elegida = grupo->ItemIndex() == 0 ? 1 : 0;
+      Activar(grupo->window());
+      QCoreApplication::processEvents();
+      avisos.clear();
+      // On its round mark: a radio button takes clicks on its mark and its text only.
+      QTest::mouseClick(opciones[elegida], Qt::LeftButton, {},
+                        QPoint(8, opciones[elegida]->height() / 2));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(avisos, std::vector<const QObject*>{grupo}) << "one value event, the list's own";
+      EXPECT_EQ(grupo->ItemIndex(), elegida);
+      EXPECT_EQ(IndexOfValue(valores, grupo->Field()), elegida);
+      // The arrow key moves the choice from the focused option to the next one.
+      const int siguiente = (elegida + 1) % int(opciones.size());
+      QTest::keyClick(opciones[elegida], siguiente > elegida ? Qt::Key_Right : Qt::Key_Left);
+      EXPECT_EQ(grupo->ItemIndex(), siguiente);
+      EXPECT_EQ(IndexOfValue(valores, grupo->Field()), siguiente);
+    }
+    suya.Eventos().AlCambiarValor = anterior;
+  }
   EXPECT_EQ(fallas().join('\n'), QString());
 }
 
