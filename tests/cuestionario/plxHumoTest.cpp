@@ -31,6 +31,7 @@
 #include "session/FdmSolicitudes.h"
 #include "framework/plxAcciones.h"
 #include "framework/plxArbol.h"
+#include "framework/plxCelda.h"
 #include "framework/plxBarraLateral.h"
 #include "framework/plxClasses.h"
 #include "framework/plxContenedores.h"
@@ -832,6 +833,61 @@ TEST_F(Humo, LasOpcionesSeVenYSeEligenConRatonYTeclado) {
     }
     suya.Eventos().AlCambiarValor = anterior;
   }
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
+
+
+// The control that edits a cell while it has the focus.
+QWidget* Interno(const plx::TvfCelda* celda) {
+  if (celda->Tipo() == plx::tcLista) return celda->ListaInterna();
+  return celda->CuadroInterno();
+}
+
+// The cells of a programme's first grid of components take the focus in their order: a click
+// opens a cell with its text selected, so typing replaces it; Tab posts the value and goes to the
+// next cell, Shift+Tab to the previous one, and Tab on the last cell leaves the grid.
+TEST_F(Humo, LasCeldasDeUnaGrillaSeRecorrenConTab) {
+  principal->resize(1024, 768);
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  std::vector<plx::TvfCelda*> celdas;
+  for (QWidget* control : v.pnlVista->findChildren<QWidget*>()) {
+    auto* celda = dynamic_cast<plx::TvfCelda*>(control);
+    if (!celda || !celda->isVisible() || !celda->Editable() || celda->Tipo() != plx::tcTexto)
+      continue;
+    if (!celdas.empty() && celda->parentWidget() != celdas.front()->parentWidget()) continue;
+    celdas.push_back(celda);
+  }
+  ASSERT_GE(celdas.size(), 3u);
+  // The grid's cells in the order of their place among their container's children.
+  const QObjectList orden = celdas.front()->parentWidget()->children();
+  std::sort(celdas.begin(), celdas.end(),
+            [&](QWidget* a, QWidget* b) { return orden.indexOf(a) < orden.indexOf(b); });
+  TDataSet& datos = *celdas.front()->DataSource()->DataSet();
+  const auto foco = [&] { return v.window()->focusWidget(); };
+  const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    QTest::keyClick(foco(), k, m);
+  };
+
+  ASSERT_TRUE(ALaVista(celdas[0]));
+  Activar(v.window());
+  QTest::mouseClick(celdas[0], Qt::LeftButton);
+  auto* cuadro = celdas[0]->CuadroInterno();
+  ASSERT_EQ(foco(), cuadro);
+  EXPECT_EQ(cuadro->selectedText(), cuadro->text()) << "a click selects the cell's text";
+  QTest::keyClicks(cuadro, "13");
+  tecla(Qt::Key_Tab);
+  EXPECT_EQ(foco(), Interno(celdas[1]));
+  EXPECT_EQ(celdas[0]->Field()->AsInteger(), 13);
+  EXPECT_FALSE(datos.Modified()) << "leaving the cell posted its value";
+  tecla(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(foco(), cuadro);
+  EXPECT_EQ(cuadro->selectedText(), QStringLiteral("13"));
+  for (size_t i = 1; i < celdas.size(); ++i) {
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), Interno(celdas[i])) << "cell " << i;
+  }
+  tecla(Qt::Key_Tab);
+  for (const plx::TvfCelda* celda : celdas) EXPECT_NE(foco(), Interno(celda));
   EXPECT_EQ(fallas().join('\n'), QString());
 }
 
