@@ -608,10 +608,9 @@ const bool kAcciones = [] {
   return true;
 }();
 
-
 // Whether the user sees the control, once the scroll areas that hold it have brought it into
-// view: shown, and the widget under its centre is the control or
-// one of its parts (nothing covers it and it is not squeezed to nothing).
+// view: shown, and the widget under its centre is the control or one of its parts (nothing
+// covers it and it is not squeezed to nothing).
 bool ALaVista(QWidget* control) {
   for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
     if (auto* caja = qobject_cast<QScrollArea*>(w)) caja->ensureWidgetVisible(control, 0, 0);
@@ -666,8 +665,8 @@ struct THojaNavegador {
 };
 constexpr int kConvenios = 21;
 const THojaNavegador kHojasNavegador[] = {
-    {kPunto4, false},      {kPlanesEstudio, true},  {kFichaDocente, true}, {kActividades, true},
-    {kConvenios, true},    {kInvestigacion, true},  {kLaboratorios, true}, {kCentrosAtencion, true}};
+    {kPunto4, false},   {kPlanesEstudio, true}, {kFichaDocente, true}, {kActividades, true},
+    {kConvenios, true}, {kInvestigacion, true}, {kLaboratorios, true}, {kCentrosAtencion, true}};
 
 // Every navigator shows whole on its sheet and moves through the records by mouse and keyboard:
 // its step buttons, its list and its count; "&Nueva" and "&Eliminar" answer their click and
@@ -698,9 +697,9 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     datos.First();
     EXPECT_EQ(navegador->BotonNueva() != nullptr, h.abm);
     EXPECT_EQ(navegador->BotonEliminar() != nullptr, h.abm);
-    QList<QWidget*> partes{navegador->Etiqueta(),      navegador->Lista(),
-                           navegador->BotonPrimero(),  navegador->BotonAnterior(),
-                           navegador->Contador(),      navegador->BotonSiguiente(),
+    QList<QWidget*> partes{navegador->Etiqueta(),     navegador->Lista(),
+                           navegador->BotonPrimero(), navegador->BotonAnterior(),
+                           navegador->Contador(),     navegador->BotonSiguiente(),
                            navegador->BotonUltimo()};
     if (h.abm) partes << navegador->BotonNueva() << navegador->BotonEliminar();
     for (QWidget* parte : partes) EXPECT_TRUE(ALaVista(parte)) << Describir(parte);
@@ -768,7 +767,6 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
   EXPECT_EQ(fallas().join('\n'), QString());
 }
 
-
 // The option lists of a sheet's view that the user can change, with the values of their options.
 std::vector<TDBRadioGroup*> GruposDeOpciones(QWidget* raiz) {
   std::vector<TDBRadioGroup*> grupos;
@@ -835,7 +833,6 @@ TEST_F(Humo, LasOpcionesSeVenYSeEligenConRatonYTeclado) {
   }
   EXPECT_EQ(fallas().join('\n'), QString());
 }
-
 
 // The control that edits a cell while it has the focus.
 QWidget* Interno(const plx::TvfCelda* celda) {
