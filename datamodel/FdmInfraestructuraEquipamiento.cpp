@@ -28,9 +28,11 @@ const char* const kIdUnidadesDemostrativas = "idUnidadesDemostrativas";
 // The fields that a SELECT takes from elsewhere than its main table: field name, expression.
 using Propias = std::vector<std::pair<const char*, QString>>;
 
-// "Calle || ' ' || Numero" of an address alias, as the lists show it.
+// "Calle Numero" of an address alias, as the lists show it: the street alone when it has no
+// number (a plain "||" would give nothing then), nothing when neither is written.
 QString direccion(const char* domicilio) {
-  return QStringLiteral("CAST(%1.Calle || ' ' || %1.Numero AS varchar(61))")
+  return QStringLiteral(
+             "CAST(NULLIF(TRIM(concat_ws(' ', %1.Calle, %1.Numero)), '') AS varchar(61))")
       .arg(QLatin1String(domicilio));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/report/rpFormatos.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -92,6 +93,8 @@ TvfCelda::TvfCelda(QWidget* parent)
   cuadro_->hide();
   lista_->hide();
   enlace_->OnDataChange = [this] { DatosCambiados(); };
+  cuadro_->installEventFilter(this);
+  lista_->installEventFilter(this);
   ActualizarCursor();
 }
 
@@ -176,8 +179,10 @@ void TvfCelda::Enlazar() {
   enlace_->SetDataSource(fuente_);
 }
 
+// An editable cell also takes the focus, by Tab and by a click, in its order among the controls.
 void TvfCelda::ActualizarCursor() {
   setCursor(Editable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setFocusPolicy(Editable() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void TvfCelda::Repintar() {
@@ -217,6 +222,34 @@ void TvfCelda::mouseReleaseEvent(QMouseEvent* evento) {
   qv::qvProteger([this] { Editar(); });
 }
 
+// The focus that the user brings to the cell goes on to its inner control, unless the cell is
+// passing it on; the focus a window gives back as it becomes active opens no editor. The cell
+// draws no focus, so the focus repaints nothing (a repaint waits for the changes).
+void TvfCelda::focusInEvent(QFocusEvent* evento) {
+  const Qt::FocusReason razon = evento->reason();
+  if (saltando_ || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return;
+  qv::qvProteger([this] { Editar(); });
+}
+
+void TvfCelda::focusOutEvent(QFocusEvent*) {}
+
+// Tab and Shift+Tab in the inner control leave it as any exit does (its value is posted), then
+// the focus moves on from the cell, to the next or previous control of the form.
+bool TvfCelda::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress) return false;
+  const auto* tecla = static_cast<QKeyEvent*>(evento);
+  const bool tab = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+  if (!tab || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+      !static_cast<QWidget*>(objeto)->isVisible())
+    return false;
+  const bool adelante = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+  saltando_ = true;
+  setFocus(adelante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  saltando_ = false;
+  if (hasFocus()) focusNextPrevChild(adelante);
+  return true;
+}
+
 // The inner controls live beside the cell, on its parent.
 void TvfCelda::changeEvent(QEvent* evento) {
   QWidget::changeEvent(evento);
@@ -248,7 +281,8 @@ void TvfCelda::Editar() {
   interno->setGeometry(geometry());
   interno->raise();
   interno->show();
-  interno->setFocus(Qt::MouseFocusReason);
+  // Entered by a click or by Tab alike, the editor's text is selected, so typing replaces it.
+  interno->setFocus(Qt::TabFocusReason);
 }
 
 void TvfCelda::OcultarInternos() {

@@ -1,5 +1,6 @@
 // plxCelda.h — one cell of a grid of components: painted by itself, edited through an inner edit
-// or lookup list that is shown over the cell only while the cell is edited.
+// or lookup list that is shown over the cell only while the cell is edited. An editable cell
+// takes the focus in its order like any control; Tab and Shift+Tab move from cell to cell.
 #pragma once
 #include "framework/plxItems.h"
 
@@ -76,6 +77,9 @@ class TvfCelda : public QWidget {
   void leaveEvent(QEvent* evento) override;
   void mouseReleaseEvent(QMouseEvent* evento) override;
   void changeEvent(QEvent* evento) override;
+  void focusInEvent(QFocusEvent* evento) override;
+  void focusOutEvent(QFocusEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Editar();
@@ -99,6 +103,7 @@ class TvfCelda : public QWidget {
   QPointer<TDBLookupComboBox> lista_;
   bool cuadroEnganchado_ = false;
   bool listaEnganchada_ = false;
+  bool saltando_ = false;  // the cell takes the focus only to pass it on
 };
 
 }  // namespace plx

@@ -646,7 +646,7 @@ void plxConfigurarTitulo(QLabel& control, const TItemPuntoComponente& item,
   AplicarFuente(control, item);
   QWidget* contenedor = control.parentWidget();
   const TItemPuntoCompuesto* compuesto = CompuestoTitulo(item);
-  const bool enlace = leyenda.size() > 1 && leyenda.startsWith(QLatin1Char('%'));
+  const bool enlace = plxTituloEnlace(leyenda);
   plxAsignarDatosControl(&control).Punto = enlace ? item.Entero(P::Punto) : 0;
   if (enlace) {
     titulo.remove(0, 1);

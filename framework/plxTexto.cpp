@@ -267,6 +267,10 @@ QString plxExpandirAnio(const QString& texto, int anioBase) {
   return resultado;
 }
 
+bool plxTituloEnlace(const QString& titulo) {
+  return titulo.size() > 1 && titulo.startsWith(QLatin1Char('%'));
+}
+
 QString plxExpandirAnio(const QString& texto) {
   // Reading the year reads the clock and the time zone: only for a text that asks for it.
   if (!texto.contains(kMacroAnio)) return texto;

@@ -111,6 +111,10 @@ QString plxExpandirAnio(const QString& texto, int anioBase);
 // The same with the open presentation's year, else the current year.
 QString plxExpandirAnio(const QString& texto);
 
+// Whether a title's caption makes it a link to a detail point: longer than one character and
+// starting with "%" (the "%" itself is not shown). A link only serves the screen.
+bool plxTituloEnlace(const QString& titulo);
+
 // A number above 255 less 255 as often as needed to reach 255 or less: how an item's EventoID and
 // the numbers of event and module lists are folded into 0 to 255.
 int plxPlegarNumero(int numero);

@@ -497,8 +497,12 @@ void TVistaFormulario::Finalizar(QPoint posicion) {
 void TVistaFormulario::ApilarArriba() {
   auto* pila = dynamic_cast<QBoxLayout*>(scroll_->Contenido()->layout());
   if (!pila) return;
-  for (QWidget* hijo : scroll_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (plxDatosControl(hijo)) pila->insertWidget(pila->indexOf(compuesto_), hijo);
+  for (QWidget* hijo : scroll_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!plxDatosControl(hijo)) continue;
+    // A container has no size of its own to offer the stack: it keeps the height it was given.
+    if (!hijo->sizeHint().isValid()) hijo->setFixedHeight(hijo->height());
+    pila->insertWidget(pila->indexOf(compuesto_), hijo);
+  }
 }
 
 void TVistaFormulario::LiberarContenedores(TLiberacion cuales) {

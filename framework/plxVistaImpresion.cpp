@@ -476,7 +476,10 @@ TfrxBand* TVistaImpresion::Generar(TfrxBand* banda, TItemPuntoComponente& item,
   TfrxView* objeto = nullptr;
   TfrxMemoView* memo = nullptr;
   TfrxCheckBoxView* casilla = nullptr;
-  switch (tipo) {
+  // A link title opens a detail point on the screen; on paper it has nothing to show.
+  const bool enlace =
+      tipo == tiTitulo && plxTituloEnlace(plxExpandirAnio(item.Texto(Propiedad::Titulo)));
+  switch (enlace ? -1 : tipo) {
     case tiTitulo:
     case tiCuadro:
     case tiLista:
@@ -560,12 +563,17 @@ TfrxBand* TVistaImpresion::Generar(TfrxBand* banda, TItemPuntoComponente& item,
       default:
         break;
     }
+    // A value beside its label on the same row is as high as the label, so both centre their
+    // text on one line.
+    if (aLaDerecha && memo && memo->VAlign == vaCenter && objeto->Top == cursor.Superior)
+      objeto->Height = std::max(objeto->Height, cursor.Alto);
     cursor.Izquierda = objeto->Left;
     cursor.Superior = objeto->Top;
     cursor.Derecha = objeto->Left + objeto->Width;
     cursor.Inferior =
         p ? objeto->Top + objeto->Height : std::max(cursor.Inferior, objeto->Top + objeto->Height);
     cursor.Margen = item.Entero(Propiedad::Margen);
+    cursor.Alto = objeto->Height;
     banda->Height = cursor.Inferior;
   } else if (tipo != tiGrillaABM) {
     if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(&item)) {

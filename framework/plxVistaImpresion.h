@@ -28,6 +28,7 @@ struct TplxCursor {
   double Derecha = 0;   // left + width
   double Inferior = 0;  // lowest bottom so far in the band
   int Margen = 0;       // of the last placed item
+  double Alto = 0;      // height of the last placed object
 };
 
 // The page's usable width: (paper width - margins) in report units.

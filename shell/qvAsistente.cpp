@@ -20,7 +20,7 @@ const QWizard::WizardButton kBotones[] = {QWizard::BackButton,   QWizard::NextBu
 
 TqvAsistente::TqvAsistente(const TqvTextosAsistente& textos, QWidget* padre) : QWizard(padre) {
   setWizardStyle(QWizard::ModernStyle);
-  setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoDefaultButton);
+  setOptions(QWizard::NoBackButtonOnStartPage);
   setButtonText(BackButton, textos.Anterior);
   setButtonText(NextButton, textos.Siguiente);
   setButtonText(FinishButton, textos.Finalizar);

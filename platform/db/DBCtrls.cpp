@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -216,6 +217,25 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+// Entering by a click selects the whole text as entering by Tab does; the click that gave the
+// focus selects it again when it ends without a selection of its own.
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() != Qt::MouseFocusReason) return;
+  selectAll();
+  selectOnRelease_ = true;
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  selectOnRelease_ = false;
+  QLineEdit::focusOutEvent(event);
+}
+
+void TDBEdit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (std::exchange(selectOnRelease_, false) && !hasSelectedText()) selectAll();
+}
+
 // ---- TDBButtonEdit
 
 TDBButtonEdit::TDBButtonEdit(QWidget* parent) : TDBEdit(parent), button_(new QToolButton(this)) {
@@ -281,6 +301,7 @@ QString TDBCurrencyEdit::DisplayText() const {
 // ---- TDBMemo
 
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), TDBControl(this) {
+  setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::TextChanged);
 }
 
@@ -469,7 +490,10 @@ void TDBCheckBox::ShowField() {
 
 TDBRadioGroup::TDBRadioGroup(QWidget* parent)
     : QGroupBox(parent), TDBControl(this), buttons_(new QButtonGroup(this)) {
-  new QGridLayout(this);
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  setContentsMargins(0, 0, 0, 0);
   connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) { SetItemIndex(index); });
 }
 
@@ -499,6 +523,13 @@ void TDBRadioGroup::Arrange() {
     grid->addWidget(button, i % std::max(1, rows), i / std::max(1, rows));
   }
   ShowField();
+}
+
+// The group box sets its margins again for each title and frame; the options keep the whole box.
+bool TDBRadioGroup::event(QEvent* event) {
+  if (event->type() == QEvent::ContentsRectChange && contentsMargins() != QMargins())
+    setContentsMargins(0, 0, 0, 0);
+  return QGroupBox::event(event);
 }
 
 int TDBRadioGroup::ItemIndex() const {

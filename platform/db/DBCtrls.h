@@ -113,6 +113,7 @@ class TDBControl {
   bool inside_ = false;  // the focus is on the control or one of its children
 };
 
+// Entering it by Tab or by a click selects its text, so that what is typed replaces it.
 class TDBEdit : public QLineEdit, public TDBControl {
  public:
   explicit TDBEdit(QWidget* parent = nullptr);
@@ -123,8 +124,14 @@ class TDBEdit : public QLineEdit, public TDBControl {
   void ShowField() override;
   void WriteField() override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   // The text shown for the field's value when the control does not have the focus.
   virtual QString DisplayText() const;
+
+ private:
+  bool selectOnRelease_ = false;  // the focus came with a click that has not ended yet
 };
 
 // An edit with a button at its trailing end whose click runs OnButtonClick; the button may be
@@ -170,6 +177,7 @@ class TDBCurrencyEdit : public TDBNumericEdit {
   QString DisplayText() const override;
 };
 
+// Tab moves the focus on, as in any form; the text takes no tab characters from the keyboard.
 class TDBMemo : public QPlainTextEdit, public TDBControl {
   Q_OBJECT
  public:
@@ -248,8 +256,9 @@ class TDBCheckBox : public QCheckBox, public TDBControl {
   QVariant Checked(bool checked) const;
 };
 
-// One radio button per item, in Columns columns; the field takes the item's entry of Values, or
-// its text when there are no values.
+// One radio button per item, in Columns columns, filling the whole box (no margins, no space for
+// a title), so a group one option high shows its options; the field takes the item's entry of
+// Values, or its text when there are no values.
 class TDBRadioGroup : public QGroupBox, public TDBControl {
  public:
   explicit TDBRadioGroup(QWidget* parent = nullptr);
@@ -262,6 +271,7 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
 
  protected:
   void ShowField() override;
+  bool event(QEvent* event) override;
 
  private:
   void Arrange();

@@ -5,7 +5,11 @@
 // bound, no error box and no failed table opening; and what the sheets decide by their data.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QDialog>
+#include <QScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -27,6 +31,7 @@
 #include "session/FdmSolicitudes.h"
 #include "framework/plxAcciones.h"
 #include "framework/plxArbol.h"
+#include "framework/plxCelda.h"
 #include "framework/plxBarraLateral.h"
 #include "framework/plxClasses.h"
 #include "framework/plxContenedores.h"
@@ -602,5 +607,285 @@ const bool kAcciones = [] {
   }
   return true;
 }();
+
+// Whether the user sees the control, once the scroll areas that hold it have brought it into
+// view: shown, and the widget under its centre is the control or one of its parts (nothing
+// covers it and it is not squeezed to nothing).
+bool ALaVista(QWidget* control) {
+  for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* caja = qobject_cast<QScrollArea*>(w)) caja->ensureWidgetVisible(control, 0, 0);
+  if (!control || !control->isVisible() || control->width() <= 1 || control->height() <= 1)
+    return false;
+  QWidget* ventana = control->window();
+  QWidget* encima =
+      ventana->childAt(ventana->mapFromGlobal(control->mapToGlobal(control->rect().center())));
+  return encima == control || control->isAncestorOf(encima);
+}
+
+// A control by its class, text and place, to name it in a failure.
+std::string Describir(QWidget* control) {
+  QString texto;
+  if (auto* etiqueta = qobject_cast<QLabel*>(control)) texto = etiqueta->text();
+  if (auto* boton = qobject_cast<QAbstractButton*>(control)) texto = boton->text();
+  const QRect r(control->mapTo(control->window(), QPoint()), control->size());
+  return QStringLiteral("%1 \"%2\" en %3,%4 %5x%6")
+      .arg(QString::fromLatin1(control->metaObject()->className()), texto)
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
+}
+
+// Makes the window active, as the user's click does on a desktop (offscreen, a status note shown
+// while a record loads keeps the activation when it closes).
+void Activar(QWidget* ventana) {
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+}
+
+// Presses the button by its mnemonic as the user does: Alt and its letter, again while the
+// letter is shared and the focus has not reached the button yet, then the space bar. Done once
+// hecho answers true.
+void PulsarConAtajo(QAbstractButton* boton, const std::function<bool()>& hecho) {
+  QWidget* ventana = boton->window();
+  const auto letra = Qt::Key(QKeySequence::mnemonic(boton->text())[0].key());
+  for (int vez = 0; vez < 20 && !hecho(); ++vez) {
+    Activar(ventana);
+    QTest::keyClick(ventana, letra, Qt::AltModifier);
+    for (int espera = 0; espera < 20 && !hecho(); ++espera) QTest::qWait(20);
+    if (!hecho() && ventana->focusWidget() == boton) QTest::keyClick(boton, Qt::Key_Space);
+  }
+}
+
+// The sheets that carry a record navigator, and whether it adds and deletes records.
+struct THojaNavegador {
+  int hoja;
+  bool abm;
+};
+constexpr int kConvenios = 21;
+const THojaNavegador kHojasNavegador[] = {
+    {kPunto4, false},   {kPlanesEstudio, true}, {kFichaDocente, true}, {kActividades, true},
+    {kConvenios, true}, {kInvestigacion, true}, {kLaboratorios, true}, {kCentrosAtencion, true}};
+
+// Every navigator shows whole on its sheet and moves through the records by mouse and keyboard:
+// its step buttons, its list and its count; "&Nueva" and "&Eliminar" answer their click and
+// their mnemonic where the file shows them.
+TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
+  QStringList dialogosVistos;
+  qv::qvFijarEjecutorDialogos([&](QDialog& dialogo) {
+    dialogosVistos << dialogo.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  // The program's window as wide as the screen it is made for.
+  principal->resize(1024, 768);
+  TfrmPresentacion* v = nullptr;
+  for (const THojaNavegador& h : kHojasNavegador) {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[h.hoja];
+    SCOPED_TRACE(def.archivo);
+    const int carrera = def.vista == 0 ? kConCiclo : 0;
+    if (!v || v->Carrera() != carrera) {
+      if (v) principal->CerrarVentanas(false);
+      v = &abrir(carrera, h.hoja);
+    } else {
+      cambiar(*v, carrera, h.hoja);
+    }
+    plx::TPanelNavegador* navegador = Navegador(v->pnlVista);
+    ASSERT_NE(navegador, nullptr);
+    TDataSet& datos = *navegador->DataSource()->DataSet();
+    ASSERT_GE(datos.RecordCount(), 2) << "the fixture holds two records";
+    datos.First();
+    EXPECT_EQ(navegador->BotonNueva() != nullptr, h.abm);
+    EXPECT_EQ(navegador->BotonEliminar() != nullptr, h.abm);
+    QList<QWidget*> partes{navegador->Etiqueta(),     navegador->Lista(),
+                           navegador->BotonPrimero(), navegador->BotonAnterior(),
+                           navegador->Contador(),     navegador->BotonSiguiente(),
+                           navegador->BotonUltimo()};
+    if (h.abm) partes << navegador->BotonNueva() << navegador->BotonEliminar();
+    for (QWidget* parte : partes) EXPECT_TRUE(ALaVista(parte)) << Describir(parte);
+
+    const QString total = QString::number(datos.RecordCount());
+    const auto en = [&](int registro) {
+      EXPECT_EQ(datos.RecNo(), registro);
+      EXPECT_EQ(navegador->Contador()->text(), QStringLiteral("%1 de %2").arg(registro).arg(total));
+    };
+    QTest::mouseClick(navegador->BotonSiguiente(), Qt::LeftButton);
+    en(2);
+    QTest::mouseClick(navegador->BotonPrimero(), Qt::LeftButton);
+    en(1);
+    QTest::mouseClick(navegador->BotonUltimo(), Qt::LeftButton);
+    en(datos.RecordCount());
+    QTest::mouseClick(navegador->BotonAnterior(), Qt::LeftButton);
+    en(datos.RecordCount() - 1);
+
+    // The label's mnemonic reaches the list; the arrows choose the records; a step button takes
+    // the focus by Tab and presses with the space bar. The keys go where the window's focus is
+    // (a status note shown while a record loads may take the activation offscreen).
+    const auto foco = [navegador] { return navegador->window()->focusWidget(); };
+    datos.First();
+    Activar(navegador->window());
+    QTest::keyClick(navegador->window(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(foco(), navegador->Lista());
+    QTest::keyClick(navegador->Lista(), Qt::Key_Down);
+    en(2);
+    QTest::keyClick(navegador->Lista(), Qt::Key_Up);
+    en(1);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonPrimero());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonSiguiente());
+    QTest::keyClick(foco(), Qt::Key_Space);
+    en(2);
+
+    if (!h.abm) continue;
+    const QString pregunta =
+        QStringLiteral("Confirmación: ¿Está seguro que desea eliminar la ficha actual?");
+    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
+      mensajes << titulo + QStringLiteral(": ") + texto;
+      return qv::IDNO;
+    });
+    for (const bool teclado : {false, true}) {
+      dialogosVistos.clear();
+      mensajes.clear();
+      if (teclado) {
+        PulsarConAtajo(navegador->BotonNueva(), [&] { return !dialogosVistos.isEmpty(); });
+        PulsarConAtajo(navegador->BotonEliminar(), [&] { return !mensajes.isEmpty(); });
+      } else {
+        QTest::mouseClick(navegador->BotonNueva(), Qt::LeftButton);
+        QTest::mouseClick(navegador->BotonEliminar(), Qt::LeftButton);
+      }
+      EXPECT_EQ(dialogosVistos, QStringList{QStringLiteral("Nueva ficha")}) << teclado;
+      EXPECT_EQ(mensajes, QStringList{pregunta}) << teclado;
+    }
+    qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString& titulo, int) {
+      mensajes << titulo + QStringLiteral(": ") + texto;
+      return qv::IDYES;
+    });
+  }
+  qv::qvFijarEjecutorDialogos({});
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
+
+// The option lists of a sheet's view that the user can change, with the values of their options.
+std::vector<TDBRadioGroup*> GruposDeOpciones(QWidget* raiz) {
+  std::vector<TDBRadioGroup*> grupos;
+  for (QWidget* control : raiz->findChildren<QWidget*>())
+    if (auto* grupo = dynamic_cast<TDBRadioGroup*>(control);
+        grupo && grupo->isVisible() && grupo->isEnabled() && !grupo->ReadOnly() && grupo->Field())
+      grupos.push_back(grupo);
+  return grupos;
+}
+
+// Every option list of the sheets with titled options shows its options at the height its file
+// gives and takes a choice by mouse and by the arrow keys; a click raises one value event, the
+// list's own, also after the records have moved.
+TEST_F(Humo, LasOpcionesSeVenYSeEligenConRatonYTeclado) {
+  principal->resize(1024, 768);
+  TfrmPresentacion* v = nullptr;
+  for (const int hoja : {kPlanesEstudio, kFichaDocente}) {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[hoja];
+    SCOPED_TRACE(def.archivo);
+    if (v) principal->CerrarVentanas(false);
+    v = &abrir(def.vista == 0 ? kConCiclo : 0, hoja);
+    std::vector<const QObject*> avisos;
+    plx::TVistaFormulario& suya = vista(*v, hoja);
+    const auto anterior = suya.Eventos().AlCambiarValor;
+    suya.Eventos().AlCambiarValor = [&](QObject* control,
+                                        const plx::TplxControlEventoInformacion& i) {
+      if (i.Accion == 1) avisos.push_back(control);
+      if (anterior) anterior(control, i);
+    };
+    Navegador(v->pnlVista)->BotonSiguiente()->click();
+    Navegador(v->pnlVista)->BotonAnterior()->click();
+    const std::vector<TDBRadioGroup*> grupos = GruposDeOpciones(v->pnlVista);
+    EXPECT_GE(grupos.size(), 2u);
+    for (TDBRadioGroup* grupo : grupos) {
+      const plx::TplxDatosControl* datos = plx::plxDatosControl(grupo);
+      ASSERT_TRUE(datos && datos->Item);
+      SCOPED_TRACE(datos->Item->Texto(plx::Propiedad::Campo).toStdString());
+      EXPECT_EQ(grupo->height(), datos->Item->Entero(plx::Propiedad::Alto));
+      const QList<QAbstractButton*> opciones = grupo->Buttons()->buttons();
+      ASSERT_GE(opciones.size(), 2);
+      for (QAbstractButton* opcion : opciones) {
+        EXPECT_TRUE(ALaVista(opcion)) << Describir(opcion);
+        EXPECT_GE(opcion->height(), opcion->minimumSizeHint().height()) << Describir(opcion);
+      }
+      const QStringList valores = datos->Item->Lista(plx::Propiedad::Valores);
+      const int elegida = grupo->ItemIndex() == 0 ? 1 : 0;
+      Activar(grupo->window());
+      QCoreApplication::processEvents();
+      avisos.clear();
+      // On its round mark: a radio button takes clicks on its mark and its text only.
+      QTest::mouseClick(opciones[elegida], Qt::LeftButton, {},
+                        QPoint(8, opciones[elegida]->height() / 2));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(avisos, std::vector<const QObject*>{grupo}) << "one value event, the list's own";
+      EXPECT_EQ(grupo->ItemIndex(), elegida);
+      EXPECT_EQ(IndexOfValue(valores, grupo->Field()), elegida);
+      // The arrow key moves the choice from the focused option to the next one.
+      const int siguiente = (elegida + 1) % int(opciones.size());
+      QTest::keyClick(opciones[elegida], siguiente > elegida ? Qt::Key_Right : Qt::Key_Left);
+      EXPECT_EQ(grupo->ItemIndex(), siguiente);
+      EXPECT_EQ(IndexOfValue(valores, grupo->Field()), siguiente);
+    }
+    suya.Eventos().AlCambiarValor = anterior;
+  }
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
+
+// The control that edits a cell while it has the focus.
+QWidget* Interno(const plx::TvfCelda* celda) {
+  if (celda->Tipo() == plx::tcLista) return celda->ListaInterna();
+  return celda->CuadroInterno();
+}
+
+// The cells of a programme's first grid of components take the focus in their order: a click
+// opens a cell with its text selected, so typing replaces it; Tab posts the value and goes to the
+// next cell, Shift+Tab to the previous one, and Tab on the last cell leaves the grid.
+TEST_F(Humo, LasCeldasDeUnaGrillaSeRecorrenConTab) {
+  principal->resize(1024, 768);
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  std::vector<plx::TvfCelda*> celdas;
+  for (QWidget* control : v.pnlVista->findChildren<QWidget*>()) {
+    auto* celda = dynamic_cast<plx::TvfCelda*>(control);
+    if (!celda || !celda->isVisible() || !celda->Editable() || celda->Tipo() != plx::tcTexto)
+      continue;
+    if (!celdas.empty() && celda->parentWidget() != celdas.front()->parentWidget()) continue;
+    celdas.push_back(celda);
+  }
+  ASSERT_GE(celdas.size(), 3u);
+  // The grid's cells in the order of their place among their container's children.
+  const QObjectList orden = celdas.front()->parentWidget()->children();
+  std::sort(celdas.begin(), celdas.end(),
+            [&](QWidget* a, QWidget* b) { return orden.indexOf(a) < orden.indexOf(b); });
+  TDataSet& datos = *celdas.front()->DataSource()->DataSet();
+  const auto foco = [&] { return v.window()->focusWidget(); };
+  const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    QTest::keyClick(foco(), k, m);
+  };
+
+  ASSERT_TRUE(ALaVista(celdas[0]));
+  Activar(v.window());
+  QTest::mouseClick(celdas[0], Qt::LeftButton);
+  auto* cuadro = celdas[0]->CuadroInterno();
+  ASSERT_EQ(foco(), cuadro);
+  EXPECT_EQ(cuadro->selectedText(), cuadro->text()) << "a click selects the cell's text";
+  QTest::keyClicks(cuadro, "13");
+  tecla(Qt::Key_Tab);
+  EXPECT_EQ(foco(), Interno(celdas[1]));
+  EXPECT_EQ(celdas[0]->Field()->AsInteger(), 13);
+  EXPECT_FALSE(datos.Modified()) << "leaving the cell posted its value";
+  tecla(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(foco(), cuadro);
+  EXPECT_EQ(cuadro->selectedText(), QStringLiteral("13"));
+  for (size_t i = 1; i < celdas.size(); ++i) {
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), Interno(celdas[i])) << "cell " << i;
+  }
+  tecla(Qt::Key_Tab);
+  for (const plx::TvfCelda* celda : celdas) EXPECT_NE(foco(), Interno(celda));
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
 
 }  // namespace

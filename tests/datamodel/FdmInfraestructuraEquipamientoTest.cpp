@@ -240,7 +240,7 @@ TEST_F(Infraestructura, EscriturasQueSeApartanDelRegistro) {
 }
 
 // Buildings and fields keep their address in Domicilios: inserted first, updated and deleted
-// with the owner.
+// with the owner; their lists show it as street and number, or the street alone.
 TEST_F(Infraestructura, DomiciliosDeInmueblesYCampos) {
   const QString provincia2 =
       texto(QStringLiteral("SELECT Provincia FROM sis_mirtel.Provincias WHERE idProvincias = 2"));
@@ -284,6 +284,9 @@ TEST_F(Infraestructura, DomiciliosDeInmueblesYCampos) {
     editar(d, {{"Calle", "Belgrano"}});
     EXPECT_EQ(fila(dueno, clave, id, QStringLiteral("D.Calle")), QStringLiteral("Belgrano"));
     EXPECT_EQ(campo(d, "Direccion"), QStringLiteral("Belgrano 120"));
+    // A street without a number is the address still.
+    editar(d, {{"Numero", QVariant()}});
+    EXPECT_EQ(campo(d, "Direccion"), QStringLiteral("Belgrano"));
     const QVariant domicilio = leer(d, "idDomicilios");
     d.Delete();
     EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Domicilios WHERE idDomicilios = %1")

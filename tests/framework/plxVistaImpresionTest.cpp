@@ -12,8 +12,10 @@
 #include "platform/report/rpVistaPrevia.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace plx;
 using namespace rp;
@@ -164,12 +166,53 @@ TEST_F(Impresion, ElPrimerTituloEsElDelReporteConSuAnioYSinPorcentaje) {
   EXPECT_EQ(plxTamanioImpresion(), 10);
 }
 
-TEST_F(Impresion, UnTituloConPorcentajeSeSubrayaSinElSigno) {
-  Agregar({Titulo("Encabezado"), Titulo("%Objetivos")});
+// A link title serves the screen only: the print leaves it out, and a lone "%" is no link.
+TEST_F(Impresion, UnTituloEnlaceNoSeImprime) {
+  Agregar({Titulo("Encabezado"), Titulo("%Objetivos", 1), Titulo("%", 1), Titulo("Metas", 1)});
   Mostrar();
-  TfrxMemoView* memo = Memo("Objetivos");
-  ASSERT_NE(memo, nullptr);
-  EXPECT_TRUE(memo->Font.underline());
+  QStringList textos;
+  for (const TfrxMemoView* m : Objetos<TfrxMemoView>()) textos << m->Text;
+  EXPECT_EQ(textos, (QStringList{"Encabezado", "", "Metas"}));
+  EXPECT_FALSE(Pdf().contains("Objetivos"));
+}
+
+// The words of a PDF file with the bottom of each, as pdftotext places them.
+std::map<QString, double> BasesPdf(const QString& archivo) {
+  QProcess proceso;
+  proceso.start("pdftotext", {"-bbox", archivo, "-"});
+  proceso.waitForFinished();
+  std::map<QString, double> bases;
+  static const QRegularExpression kPalabra(R"re(yMax="([0-9.]+)">([^<]+)</word>)re");
+  const QString html = QString::fromUtf8(proceso.readAllStandardOutput());
+  for (auto it = kPalabra.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    bases[m.captured(2)] = m.captured(1).toDouble();
+  }
+  return bases;
+}
+
+// A value printed beside its label stands on the label's line, whether the value's box is lower
+// than the label's or as high.
+TEST_F(Impresion, UnValorALaDerechaDeSuRotuloVaEnSuRenglon) {
+  const auto renglon = [](const char* rotulo, const char* campo, int altoValor) {
+    TItem titulo = Titulo(QString::fromUtf8(rotulo), 1);
+    titulo->Escribir(Propiedad::Alto, 21);
+    TItem valor = Cuadro("ndsCarreras", QString::fromUtf8(campo), 0);
+    valor->Escribir(Propiedad::Alto, altoValor);
+    return std::pair{titulo, valor};
+  };
+  const auto [cantidad, duracion] = renglon("Cantidad:", "Duracion", 17);
+  const auto [carrera, nombre] = renglon("Carrera:", "Nombre", 21);
+  Agregar({Titulo("Encabezado"), cantidad, duracion, carrera, nombre});
+  Mostrar();
+  QTemporaryDir carpeta;
+  const QString archivo = carpeta.filePath("punto.pdf");
+  frxExportarPdf(paginas, archivo);
+  const std::map<QString, double> bases = BasesPdf(archivo);
+  for (const auto& [rotulo, valor] : {std::pair{"Cantidad:", "6,5"}, {"Carrera:", "Medicina"}}) {
+    ASSERT_TRUE(bases.contains(rotulo) && bases.contains(valor)) << rotulo;
+    EXPECT_NEAR(bases.at(valor), bases.at(rotulo), 0.5) << rotulo;
+  }
 }
 
 TEST_F(Impresion, ColocaALaDerechaYDebajoSegunLaAlineacion) {

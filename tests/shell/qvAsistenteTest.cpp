@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include "core/qvAplicacion.h"
 #include "core/qvExcepciones.h"
@@ -118,6 +121,36 @@ TEST(Asistente, OcupadoNoSeCierraNiPregunta) {
     EXPECT_FALSE(a.isVisible());
     EXPECT_EQ(a.cierres, 1);
   }
+}
+
+// Enter presses the page's default button: Next, then Finish on the last page; in a memo it
+// breaks the line and the page stays.
+TEST(Asistente, EnterPulsaSiguienteYFinalizarSalvoEnUnMemo) {
+  Asistente a;
+  QHash<int, QLineEdit*> cuadros;
+  QPlainTextEdit* memo = nullptr;
+  for (const int id : {0, 1, 2}) {
+    auto* disposicion = new QVBoxLayout(a.page(id));
+    cuadros[id] = new QLineEdit;
+    disposicion->addWidget(cuadros[id]);
+    if (id == 1) disposicion->addWidget(memo = new QPlainTextEdit);
+  }
+  a.show();
+  const auto enter = [](QWidget* control) {
+    control->setFocus();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(control, &tecla);
+  };
+  enter(cuadros[0]);
+  EXPECT_EQ(a.currentId(), 1);
+  enter(memo);
+  EXPECT_EQ(a.currentId(), 1);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+  enter(cuadros[1]);
+  EXPECT_EQ(a.currentId(), 2);
+  enter(cuadros[2]);
+  EXPECT_FALSE(a.isVisible());
+  EXPECT_EQ(a.result(), QDialog::Accepted);
 }
 
 TEST(Asistente, BotonesVisiblesPorPagina) {

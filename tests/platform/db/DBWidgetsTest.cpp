@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QPushButton>
@@ -96,6 +98,68 @@ TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
   EXPECT_GE(cortes.count(), 1);
   ds.Post();
   EXPECT_EQ(Campo("Nombre")->AsString(), "Ana1234567");
+}
+
+// Entering an edit by Tab or by a click selects its text, so what is typed replaces it; a second
+// click inside places the cursor. Tab leaves a memo for the next control and Ctrl+Tab passes the
+// memo by, to the window around it; neither writes a tab into the text.
+TEST_F(Controles, EntrarSeleccionaElTextoYTabSaleDelMemo) {
+  ds.Edit();
+  Campo("Sede")->SetAsInteger(0);
+  ds.Post();
+  QWidget ventana;
+  auto* primero = new QLineEdit(&ventana);
+  auto* numero = new TDBNumericEdit(&ventana);
+  auto* memo = new TDBMemo(&ventana);
+  auto* ultimo = new QLineEdit(&ventana);
+  Enlazar(*numero, "Sede");
+  Enlazar(*memo, "Nombre");
+  int y = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{primero, numero, memo, ultimo}) {
+    w->setGeometry(0, y, 200, 30);
+    y += 40;
+  }
+  struct Vigia : QObject {
+    int ctrlTab = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::ControlModifier) ++ctrlTab;
+      }
+      return false;
+    }
+  } vigia;
+  ventana.installEventFilter(&vigia);
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+
+  const auto escribir13 = [&] {
+    QTest::keyClicks(numero, "13");
+    EXPECT_EQ(numero->text(), "13");
+    numero->DataLink().Reset();
+    ds.Cancel();
+  };
+  primero->setFocus();
+  QTest::keyClick(primero, Qt::Key_Tab);
+  ASSERT_TRUE(numero->hasFocus());
+  EXPECT_EQ(numero->selectedText(), "0") << "by Tab";
+  escribir13();
+  primero->setFocus();
+  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(50, 15));
+  ASSERT_TRUE(numero->hasFocus());
+  EXPECT_EQ(numero->selectedText(), "0") << "by a click";
+  escribir13();
+  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(50, 15));
+  EXPECT_EQ(numero->selectedText(), "") << "a click inside places the cursor";
+
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(vigia.ctrlTab, 1);
+  EXPECT_TRUE(memo->hasFocus());
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_TRUE(ultimo->hasFocus());
+  EXPECT_EQ(memo->toPlainText(), "Ana");
 }
 
 TEST_F(Controles, SinAutoEditNoSeAceptaLoTecleado) {
