@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/ResultadoPQ.h"
@@ -48,7 +50,7 @@ class ConexionPQ {
     for (const Sentencia& s : sentencias)
       enviado = enviado &&
                 PQsendPrepare(c_, s.nombre.c_str(), s.sql.c_str(), 0, nullptr) == 1;
-    terminar(enviado, sentencias.size(), {});
+    PQclear(terminar(enviado, sentencias.size(), {}));
   }
 
   // Runs a prepared statement.
@@ -56,6 +58,20 @@ class ConexionPQ {
     ++viajes_;
     return PQexecPrepared(c_, nombre.c_str(), static_cast<int>(valores.size()), valores.data(),
                           nullptr, nullptr, 0);
+  }
+
+  // Runs a statement prepared on its first use under a name of its own, and reused after: the
+  // first use prepares and runs it in one pipeline, so every use is one round trip.
+  PGresult* consultar(const std::string& sql, const std::vector<const char*>& valores) {
+    auto [nombre, nueva] = nombres_.try_emplace(sql, "p" + std::to_string(nombres_.size() + 1));
+    if (!nueva) return ejecutar(nombre->second, valores);
+    ++viajes_;
+    bool enviado = PQenterPipelineMode(c_) == 1 &&
+                   PQsendPrepare(c_, nombre->second.c_str(), sql.c_str(), 0, nullptr) == 1;
+    enviado = enviado && PQsendQueryPrepared(c_, nombre->second.c_str(),
+                                             static_cast<int>(valores.size()), valores.data(),
+                                             nullptr, nullptr, 0) == 1;
+    return terminar(enviado, 2, {});
   }
 
   // A prepared statement of a pipeline with its values.
@@ -74,31 +90,36 @@ class ConexionPQ {
       enviado = enviado && PQsendQueryPrepared(c_, e.nombre.c_str(),
                                                static_cast<int>(e.valores.size()),
                                                e.valores.data(), nullptr, nullptr, 0) == 1;
-    terminar(enviado, envios.size(), leer);
+    PQclear(terminar(enviado, envios.size(), leer));
   }
 
  private:
-  // Syncs the pipeline of `cuantos` requests, reads their results and leaves pipeline mode.
-  void terminar(bool enviado, size_t cuantos,
-                const std::function<void(size_t, const PGresult*)>& leer) {
+  // Syncs the pipeline of `cuantos` requests, hands each result to `leer` and leaves pipeline
+  // mode; the last result is the caller's. The program ends when a request fails.
+  PGresult* terminar(bool enviado, size_t cuantos,
+                     const std::function<void(size_t, const PGresult*)>& leer) {
     enviado = enviado && PQpipelineSync(c_) == 1;
     if (!enviado) {
       std::fprintf(stderr, "%s\n", PQerrorMessage(c_));
       std::exit(1);
     }
+    PGresult* ultimo = nullptr;
     for (size_t i = 0; i < cuantos; ++i) {
-      const ResultadoPQ r(PQgetResult(c_));
+      ResultadoPQ r(PQgetResult(c_));
       PQgetResult(c_);  // the end of that request's results
       if (leer) leer(i, r.r);
+      if (i + 1 == cuantos) std::swap(ultimo, r.r);
     }
     PGresult* sincronia = PQgetResult(c_);
     if (PQresultStatus(sincronia) != PGRES_PIPELINE_SYNC) std::exit(1);
     PQclear(sincronia);
     PQexitPipelineMode(c_);
+    return ultimo;
   }
 
   PGconn* c_;
   long long viajes_ = 0;
+  std::unordered_map<std::string, std::string> nombres_;  // statement prepared -> its name
 };
 
 }  // namespace bch
