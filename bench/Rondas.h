@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -47,6 +49,26 @@ inline void imprimir(const char* nombre, const Resumen& medida) {
   std::printf("%-10s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)\n", nombre,
               medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
               medida.maximo * 1000);
+}
+
+// The rounds the command line asks for with --rondas N (at least one), else `porOmision`; --help
+// prints the usage line and ends the program.
+inline int rondasPedidas(int argc, char** argv, int porOmision, const char* uso) {
+  int rondas = porOmision;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) {
+      std::printf("%s\n", uso);
+      std::exit(0);
+    }
+    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc)
+      rondas = std::max(1, std::atoi(argv[++i]));
+  }
+  return rondas;
+}
+
+// The ratio of our median to the peer's, with its goal.
+inline void imprimirRazon(const Resumen& nuestro, const Resumen& par, double meta) {
+  std::printf("razón %.2f (meta <= %.1f)\n", nuestro.mediana / par.mediana, meta);
 }
 
 }  // namespace bch

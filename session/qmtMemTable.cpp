@@ -343,17 +343,33 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
 void TnxMemQuery::EscribirInsercion(const QString& texto) {
   TnxDatabase& db = BaseDatos();
   const QString tabla = qmt::qmtTablaAdivinada(texto);
-  if (!db.TieneTabla(tabla))
-    RegistrarError(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
-                       .arg(Name() + QStringLiteral("_QAgregar"), tabla));
+  const auto verTabla = [&](bool tiene) {
+    if (!tiene)
+      RegistrarError(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
+                         .arg(Name() + QStringLiteral("_QAgregar"), tabla));
+  };
   QString completo = texto.trimmed();
   if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
   QVector<TnxLlamada> lote =
       Llamadas(Enlazar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)));
-  // The record is read back by the key the server gave it, in the same round trip.
+  // The table names, when the guessed table is not among those read, and the record read back by
+  // the key the server gave it go in the same round trip as the insert.
+  const bool leerTablas = !db.TablaConocida(tabla);
+  if (leerTablas) lote.prepend(db.LlamadaTablas());
   const bool relectura = !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura(true);
-  const QVector<TnxResultado> resultados = db.EscribirLote(lote, timeoutConsulta, true, true);
+  QVector<TnxResultado> resultados;
+  try {
+    resultados = db.EscribirLote(lote, timeoutConsulta, true, true);
+  } catch (const EnxDatabaseError&) {
+    // A failed batch brings no names back: they are read on their own, on a link still up.
+    if (leerTablas && db.Conexion().Valida()) verTabla(db.TieneTabla(tabla));
+    throw;
+  }
+  if (leerTablas) {
+    db.TomarTablas(resultados.takeFirst());
+    verTabla(db.TablaConocida(tabla));
+  }
   if (relectura) {
     qv::TqvRelojArena reloj;
     AplicarRelectura(resultados.last());

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,7 +29,6 @@
 
 namespace {
 
-int rondas = 9;
 constexpr int kCarreras = 40;
 constexpr int kFichas = 300;
 const QString kAlias = QStringLiteral("USR_32_Medicion");
@@ -142,14 +140,7 @@ double mediana(const std::vector<double>& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      std::printf("uso: bench_datamodel [--rondas N]\n");
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc)
-      rondas = std::max(1, std::atoi(argv[++i]));
-  }
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_datamodel [--rondas N]");
   medida::aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();

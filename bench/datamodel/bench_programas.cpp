@@ -1,8 +1,12 @@
 // Times reading a filled presentation through the four programme modules (main topic module, study
 // plans, faculty, students and graduates): for each programme and each of its plans, every data
 // set the modules declare is opened and every row read; against the same SELECT texts and
-// parameters sent through bare libpq on one new connection, reading every value. Rounds alternate;
-// prints median, spread and the ratio.
+// parameters sent through bare libpq, reading every value, as a careful engineer would: one
+// connection kept across rounds as ours keeps its own, the alias resolved and the search path set
+// in one request, and each distinct text prepared on its first use and reused after. Rounds
+// alternate; prints median, spread, the ratio and each side's round trips after its connection
+// was made.
+// Usage: bench_programas [--rondas N]
 #include <libpq-fe.h>
 
 #include <QSet>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ConexionPQ.h"
 #include "bench/ResultadoPQ.h"
 #include "bench/Rondas.h"
 #include "bench/datamodel/PresentacionMedida.h"
@@ -25,7 +30,6 @@
 
 namespace {
 
-constexpr int kRondas = 9;
 constexpr int kCarreras = 6;
 constexpr int kPlanes = 3;        // per programme
 constexpr int kActividades = 60;  // linked to each plan
@@ -157,10 +161,13 @@ class Recorrido {
     }
     if (guion_) guion_->push_back(consulta(*q, maestro));
     q->Open();
+    // The rows are read as a loader reads them: the open details do not follow the rows passed.
+    q->DisableControls();
     size_t valores = 0;
     for (q->First(); !q->Eof(); q->Next())
       for (int i = 0; i < q->FieldCount(); ++i) valores += q->Fields(i)->AsVariant().isValid();
     q->First();
+    q->EnableControls();
     return valores;
   }
 
@@ -193,47 +200,51 @@ class Recorrido {
   std::vector<Consulta>* guion_ = nullptr;
 };
 
-size_t conLibpq(const std::string& conexion, const std::string& esquema,
-                const std::vector<Consulta>& guion) {
+size_t conLibpq(bch::ConexionPQ& c, const std::vector<Consulta>& guion) {
   size_t valores = 0;
-  PGconn* c = PQconnectdb(conexion.c_str());
-  bch::ResultadoPQ(PQexec(c, ("SET search_path = \"" + esquema + "\"").c_str()));
   for (const Consulta& q : guion) {
     std::vector<const char*> parametros;
     for (size_t i = 0; i < q.valores.size(); ++i)
       parametros.push_back(q.nulos[i] ? nullptr : q.valores[i].c_str());
-    const bch::ResultadoPQ r(PQexecParams(c, q.sql.c_str(), static_cast<int>(parametros.size()),
-                                          nullptr, parametros.data(), nullptr, nullptr, 0));
+    const bch::ResultadoPQ r(c.consultar(q.sql, parametros));
     for (int i = 0; i < PQntuples(r.r); ++i)
       for (int j = 0; j < PQnfields(r.r); ++j)
-        valores += std::string(PQgetvalue(r.r, i, j)).size() > 0 || PQgetisnull(r.r, i, j);
+        valores += PQgetlength(r.r, i, j) > 0 || PQgetisnull(r.r, i, j);
   }
-  PQfinish(c);
   return valores;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_programas [--rondas N]");
   medida::aplicacion(argc, argv);
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
   auto& s = prueba::servidorCompartido();
   TdmCliente cliente;
   medida::prepararPresentacion(cliente, kAlias, datos());
-  const QString esquema = cliente.nxsSesion.EsquemaServidor(kAlias);
 
   TqvListaModulos lista;
   lista.CrearModulosPresentacion(kAlias);
   Recorrido recorrido(lista);
   std::vector<Consulta> guion;
   recorrido.recorrer(&guion);
+  const TnxConexion& nuestra = lista.ModuloSolicitudes()->ndbFormalia.Conexion();
 
-  const std::string conexion = s.conexion(u.administrador, "clave");
+  bch::ConexionPQ c(s.conexion(u.administrador, "clave"));
+  const QByteArray alias = kAlias.toUtf8();
+  bch::ResultadoPQ(
+      c.pedir("SELECT set_config('search_path', quote_ident(veld.esquema_alias($1)), false)",
+              {alias.constData()}));
   std::vector<double> nuestros, pares;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  long long viajesNuestros = 0, viajesPar = 0;
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const long long antes = nuestra.Viajes(), antesPar = c.viajes();
     nuestros.push_back(bch::segundos([&] { recorrido.recorrer(); }));
-    pares.push_back(bch::segundos([&] { conLibpq(conexion, esquema.toStdString(), guion); }));
+    pares.push_back(bch::segundos([&] { conLibpq(c, guion); }));
+    viajesNuestros = nuestra.Viajes() - antes;
+    viajesPar = c.viajes() - antesPar;
   }
   lista.LiberarModulos();
   std::printf(
@@ -241,11 +252,15 @@ int main(int argc, char** argv) {
       "cargos, %d centros, %d laboratorios, %d convenios\n",
       kCarreras, kPlanes, kActividades, kDocentes, kCentros, kLaboratorios, kConvenios);
   std::printf("%d conjuntos abiertos por plan, %zu consultas por ronda; %d rondas alternadas\n",
-              recorrido.conjuntos(), guion.size(), kRondas);
+              recorrido.conjuntos(), guion.size(), rondas);
   const bch::Resumen m = bch::resumir(nuestros), p = bch::resumir(pares);
   bch::imprimir("módulos", m);
   bch::imprimir("libpq", p);
-  std::printf("razón %.2f (meta <= 1.5)\n", m.mediana / p.mediana);
+  bch::imprimirRazon(m, p, 1.5);
+  std::printf(
+      "viajes por ronda tras conectar: módulos %lld, libpq %lld; una conexión cada uno, "
+      "guardada entre rondas\n",
+      viajesNuestros, viajesPar);
   cliente.nxsSesion.DeleteAlias(kAlias);
   dmCliente = nullptr;
   return 0;

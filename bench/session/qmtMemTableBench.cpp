@@ -1,18 +1,24 @@
 // Times a TnxMemQuery of 50 fields over 20,000 rows (the load, 1,000 posted edits and 500 posted
-// inserts) against the same statements sent straight through libpq, on a scratch server database.
-// Rounds alternate (ours, libpq, ours, ...); each figure is the median of the rounds with their
-// spread (lowest to highest).
+// inserts) against a careful peer on bare libpq doing the same work on a scratch server database:
+// one connection kept across rounds, its alias resolved and search path set in one request, the
+// same statements prepared once and reused, each write with its re-read pipelined in one round
+// trip inside its transaction as ours does, and the loaded rows kept in their result (each value
+// touched, no copies). Rounds alternate (ours, libpq, ours, ...); each figure is the median of the
+// rounds with their spread (lowest to highest), the ratio, and the round trips of each side after
+// its connection was made.
+// Usage: bench_session [--rondas N]
 #include <libpq-fe.h>
 
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/ConexionPQ.h"
 #include "bench/ResultadoPQ.h"
 #include "bench/Rondas.h"
+#include "bench/datamodel/PresentacionMedida.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxErrores.h"
 #include "session/qmtMemTable.h"
@@ -24,7 +30,6 @@ constexpr int kColumnas = 49;  // besides the key
 constexpr int kFilas = 20000;
 constexpr int kEdiciones = 1000;
 constexpr int kInserciones = 500;
-constexpr int kRondas = 7;
 
 const char* const kTipos[] = {"integer", "varchar(40)", "double precision", "boolean"};
 const char* const kValores[] = {"i * %1", "'texto ' || i || ' de %1'", "i * 1.5 + %1",
@@ -52,10 +57,17 @@ std::string tabla() {
 }
 
 const QString kConsulta = "SELECT A.*\nFROM Ancha A\nORDER BY A.idAncha";
-const std::string kRelectura = "SELECT A.*\nFROM Ancha A WHERE (idAncha = $1)";
-const std::string kUltimaClave =
-    "SELECT veld.ultima_clave() AS LastAutoIncField FROM Ancha LIMIT 1";
 const char* const kSinInserciones = "DELETE FROM Ancha WHERE idAncha > 20000";
+
+// The peer's statements, as ours sends them, prepared once under these names.
+const char* const kCarga = "carga";
+const char* const kInicio = "inicio";
+const char* const kFin = "fin";
+const char* const kModificacion = "modificacion";
+const char* const kRelectura = "relectura";
+const char* const kAlta = "alta";
+const char* const kUltimaClave = "ultima_clave";
+const char* const kRelecturaAlta = "relectura_alta";
 
 QString lista(const std::function<QString(int)>& parte) {
   QStringList partes;
@@ -81,16 +93,20 @@ double medir(const std::function<void()>& trabajo) { return 1000 * bch::segundos
 
 struct Serie {
   std::vector<double> ms;
-  double mediana() const { return bch::resumir(ms).mediana; }
-  double menor() const { return bch::resumir(ms).minimo; }
-  double mayor() const { return bch::resumir(ms).maximo; }
+  long long viajes = 0;  // in the last round
 };
 
 struct Tiempos {
   Serie carga, ediciones, inserciones;
 };
 
-using Resultado = bch::ResultadoPQ;
+// Counts the round trips of a step of a round into its series.
+template <typename Viajes>
+void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& trabajo) {
+  const long long antes = viajes();
+  serie.ms.push_back(medir(trabajo));
+  serie.viajes = viajes() - antes;
+}
 
 // One round through the data set: the load, the edits of the first rows, the inserts.
 void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
@@ -103,111 +119,137 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
   q.SQLInsert = {"INSERT INTO Ancha", "(idAncha, " + lista(columna) + ")",
                  "VALUES (:idAncha, " + lista([](int k) { return ':' + columna(k); }) + ")"};
   q.IdentityField = "idAncha";
-  t.carga.ms.push_back(medir([&] { q.Open(); }));
-  t.ediciones.ms.push_back(medir([&] {
+  const auto viajes = [&] { return static_cast<long long>(db.Conexion().Viajes()); };
+  medirPaso(t.carga, viajes, [&] { q.Open(); });
+  medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
       q.Edit();
       q.Fields(1)->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
       q.Post();
       q.Next();
     }
-  }));
-  t.inserciones.ms.push_back(medir([&] {
+  });
+  medirPaso(t.inserciones, viajes, [&] {
     for (int i = 0; i < kInserciones; ++i) {
       q.Append();
       for (int k = 1; k <= kColumnas; ++k)
         q.Fields(k)->SetAsString(QString::fromStdString(valorInsertado(k, i)));
       q.Post();
     }
-  }));
+  });
   db.Ejecutar(kSinInserciones);
 }
 
-// One round of the same statements sent straight through libpq.
-void conLibpq(PGconn* c, int ronda, Tiempos& t) {
-  const std::string consulta = kConsulta.toStdString();
+// Prepares the peer's statements on its connection, in one round trip.
+void prepararPar(bch::ConexionPQ& c) {
   int n = 0;
-  const std::string update =
-      ("UPDATE Ancha SET " + lista([&](int k) { return columna(k) + QString(" = $%1").arg(++n); }) +
-       QString(" WHERE idAncha = $%1").arg(kColumnas + 1))
-          .toStdString();
-  const std::string insert = ("INSERT INTO Ancha (idAncha, " + lista(columna) + ") VALUES ($1, " +
-                              lista([](int k) { return QString("$%1").arg(k + 1); }) + ")")
-                                 .toStdString();
-  std::vector<std::vector<std::string>> filas;
-  t.carga.ms.push_back(medir([&] {
-    Resultado r(PQexec(c, consulta.c_str()));
-    filas.resize(PQntuples(r.r));
-    for (int i = 0; i < PQntuples(r.r); ++i)
-      for (int j = 0; j < PQnfields(r.r); ++j)
-        filas[i].emplace_back(PQgetvalue(r.r, i, j), PQgetlength(r.r, i, j));
-  }));
-  t.ediciones.ms.push_back(medir([&] {
+  const QString update =
+      "UPDATE Ancha SET\n" + lista([&](int k) { return columna(k) + QString(" = $%1").arg(++n); }) +
+      QString("\nWHERE idAncha = $%1").arg(kColumnas + 1);
+  const QString insert = "INSERT INTO Ancha\n(idAncha, " + lista(columna) + ")\nVALUES ($1, " +
+                         lista([](int k) { return QString("$%1").arg(k + 1); }) + ")";
+  const std::string relectura = "SELECT A.*\nFROM Ancha A";
+  c.preparar({{kCarga, kConsulta.toStdString()},
+              {kInicio, "BEGIN"},
+              {kFin, "COMMIT"},
+              {kModificacion, update.toStdString()},
+              {kRelectura, relectura + " WHERE (idAncha = $1)"},
+              {kAlta, insert.toStdString()},
+              {kUltimaClave, "SELECT veld.ultima_clave() AS LastAutoIncField FROM Ancha LIMIT 1"},
+              {kRelecturaAlta, relectura + " WHERE (idAncha = (SELECT COALESCE($1::integer, "
+                                           "veld.ultima_clave(), 0)))"}});
+}
+
+// Touches every value of a result's rows, as a loader that keeps the result would.
+size_t tocar(const PGresult* r) {
+  size_t bytes = 0;
+  for (int i = 0; i < PQntuples(r); ++i)
+    for (int j = 0; j < PQnfields(r); ++j) bytes += PQgetlength(r, i, j) + PQgetisnull(r, i, j);
+  return bytes;
+}
+
+// One round of the same work through libpq.
+void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
+  const auto viajes = [&] { return c.viajes(); };
+  std::optional<bch::ResultadoPQ> carga;
+  medirPaso(t.carga, viajes, [&] { tocar(carga.emplace(c.ejecutar(kCarga)).r); });
+  const PGresult* filas = carga->r;
+  size_t bytes = 0;
+  const auto releer = [&](size_t, const PGresult* r) { bytes += tocar(r); };
+  medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
-      filas[i][1] = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
+      const std::string nuevo = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
       std::vector<const char*> valores;
-      for (int k = 1; k <= kColumnas; ++k) valores.push_back(filas[i][k].c_str());
-      valores.push_back(filas[i][0].c_str());
-      const char* clave = filas[i][0].c_str();
-      Resultado(PQexec(c, "BEGIN"));
-      Resultado(PQexecParams(c, update.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
-                             nullptr, 0));
-      Resultado(PQexecParams(c, kRelectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
-      Resultado(PQexec(c, "COMMIT"));
+      for (int k = 1; k <= kColumnas; ++k)
+        valores.push_back(k == 1 ? nuevo.c_str()
+                                 : PQgetisnull(filas, i, k) ? nullptr : PQgetvalue(filas, i, k));
+      const char* clave = PQgetvalue(filas, i, 0);
+      valores.push_back(clave);
+      c.tuberia({{kInicio, {}}, {kModificacion, valores}, {kRelectura, {clave}}, {kFin, {}}},
+                releer);
     }
-  }));
-  t.inserciones.ms.push_back(medir([&] {
+  });
+  medirPaso(t.inserciones, viajes, [&] {
     for (int i = 0; i < kInserciones; ++i) {
       std::vector<std::string> textos;
       for (int k = 1; k <= kColumnas; ++k) textos.push_back(valorInsertado(k, i));
       std::vector<const char*> valores{nullptr};
       for (const auto& v : textos) valores.push_back(v.c_str());
-      Resultado(PQexec(c, "BEGIN"));
-      Resultado(PQexecParams(c, insert.c_str(), kColumnas + 1, nullptr, valores.data(), nullptr,
-                             nullptr, 0));
-      Resultado ultima(PQexec(c, kUltimaClave.c_str()));
-      const char* clave = PQgetvalue(ultima.r, 0, 0);
-      Resultado(PQexecParams(c, kRelectura.c_str(), 1, nullptr, &clave, nullptr, nullptr, 0));
-      Resultado(PQexec(c, "COMMIT"));
+      c.tuberia({{kInicio, {}},
+                 {kAlta, valores},
+                 {kUltimaClave, {}},
+                 {kRelecturaAlta, {nullptr}},
+                 {kFin, {}}},
+                releer);
     }
-  }));
-  Resultado(PQexec(c, kSinInserciones));
+  });
+  bch::ResultadoPQ(c.pedir(kSinInserciones));
 }
 
-void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double meta) {
+void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double meta, int veces) {
+  const bch::Resumen a = bch::resumir(capa.ms), b = bch::resumir(libpq.ms);
   std::printf(
       "%-12s TnxMemQuery %8.1f ms (%.1f-%.1f)   libpq %8.1f ms (%.1f-%.1f)   razón %.2f (meta "
-      "<= %.1f)\n",
-      obra, capa.mediana(), capa.menor(), capa.mayor(), libpq.mediana(), libpq.menor(),
-      libpq.mayor(), capa.mediana() / libpq.mediana(), meta);
+      "<= %.1f)   viajes por ronda %lld / %lld (%.2f / %.2f cada una)\n",
+      obra, a.mediana, a.minimo, a.maximo, b.mediana, b.minimo, b.maximo, a.mediana / b.mediana,
+      meta, capa.viajes, libpq.viajes, double(capa.viajes) / veces, double(libpq.viajes) / veces);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rondas = bch::rondasPedidas(argc, argv, 7, "uso: bench_session [--rondas N]");
+  medida::aplicacion(argc, argv);
   auto& s = prueba::servidorCompartido();
   s.grupo("Medidores", "IniciarClientes");
   const std::string usuario = s.usuario("medidor", "clave-medidor", "Medidores");
   ClientePrueba cliente(usuario, "clave-medidor");
   cliente.sesion.Open();
   cliente.sesion.AddAlias("Medicion", "a");
-  const QString esquema = cliente.sesion.EsquemaServidor("Medicion");
-  comoPropietario(esquema, tabla());
+  comoPropietario(cliente.sesion.EsquemaServidor("Medicion"), tabla());
   auto db = cliente.abrir("Medicion");
+  const long long apertura = db->Conexion().Viajes();
 
-  PGconn* c = PQconnectdb(s.conexion(usuario, "clave-medidor").c_str());
-  Resultado(PQexec(c, ("SET search_path = \"" + esquema.toStdString() + "\"").c_str()));
+  bch::ConexionPQ c(s.conexion(usuario, "clave-medidor"));
+  bch::ResultadoPQ(
+      c.pedir("SELECT set_config('search_path', quote_ident(veld.esquema_alias($1)), false)",
+              {"Medicion"}));
+  prepararPar(c);
+  const long long aperturaPar = c.viajes();
   // Rounds alternate, so that both sides meet the same load of the machine.
   Tiempos capa, libpq;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     conCapa(*db, ronda, capa);
     conLibpq(c, ronda, libpq);
   }
-  PQfinish(c);
   std::printf("%d filas de %d campos, %d ediciones, %d altas; mediana (menor-mayor) de %d rondas\n",
-              kFilas, kColumnas + 1, kEdiciones, kInserciones, kRondas);
-  imprimir("carga:", capa.carga, libpq.carga, 1.3);
-  imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
-  imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
+              kFilas, kColumnas + 1, kEdiciones, kInserciones, rondas);
+  imprimir("carga:", capa.carga, libpq.carga, 1.3, 1);
+  imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2, kEdiciones);
+  imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2, kInserciones);
+  std::printf(
+      "viajes tras conectar, antes de las rondas: TnxMemQuery %lld, libpq %lld; una conexión "
+      "cada uno, abiertas aparte (la nuestra además de la de la sesión)\n",
+      apertura, aperturaPar);
   return 0;
 }

@@ -67,7 +67,6 @@ void TnxDatabase::Close() {
   conexion_.reset();
   nivel_ = 0;
   tablas_.clear();
-  tablasLeidas_ = false;
 }
 
 // The commands that start, end and undo the transaction of a level (0: the outermost).
@@ -177,20 +176,24 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llama
   }
 }
 
-bool TnxDatabase::TieneTabla(const QString& tabla) {
-  const auto leer = [&] {
-    tablas_.clear();
-    for (const auto& fila :
-         Conexion()
-             .Ejecutar("SELECT tablename::text FROM pg_tables WHERE schemaname = $1", {esquema_})
-             .Filas)
-      tablas_ << fila[0].toString();
-    tablasLeidas_ = true;
-  };
-  if (!tablasLeidas_) leer();
-  if (tablas_.contains(tabla, Qt::CaseInsensitive)) return true;
-  leer();
+TnxLlamada TnxDatabase::LlamadaTablas() const {
+  return {QStringLiteral("SELECT tablename::text FROM pg_tables WHERE schemaname = $1"), {esquema_}};
+}
+
+void TnxDatabase::TomarTablas(const TnxResultado& resultado) {
+  tablas_.clear();
+  for (const auto& fila : resultado.Filas) tablas_ << fila[0].toString();
+}
+
+bool TnxDatabase::TablaConocida(const QString& tabla) const {
   return tablas_.contains(tabla, Qt::CaseInsensitive);
+}
+
+bool TnxDatabase::TieneTabla(const QString& tabla) {
+  if (TablaConocida(tabla)) return true;
+  const TnxLlamada llamada = LlamadaTablas();
+  TomarTablas(Conexion().Ejecutar(llamada.sql, llamada.valores));
+  return TablaConocida(tabla);
 }
 
 QStringList TnxDatabase::GetTableNames() {

@@ -51,6 +51,11 @@ class TnxDatabase {
   // Whether the database has a table of that name (ignoring case). The names are read once per
   // connection, and again only when a name is missing.
   bool TieneTabla(const QString& tabla);
+  // Whether the names read last hold the table (ignoring case); false before the first read.
+  bool TablaConocida(const QString& tabla) const;
+  // The statement that reads the table names, for a batch to carry; TomarTablas keeps its result.
+  TnxLlamada LlamadaTablas() const;
+  void TomarTablas(const TnxResultado& resultado);
 
   QStringList GetTableNames();
   // The pack task of a table, run on the session's connection outside any transaction.
@@ -72,6 +77,5 @@ class TnxDatabase {
   std::unique_ptr<TnxConexion> conexion_;
   QString esquema_;
   int nivel_ = 0;
-  QStringList tablas_;
-  bool tablasLeidas_ = false;
+  QStringList tablas_;  // the table names read last
 };

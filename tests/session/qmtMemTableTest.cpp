@@ -354,7 +354,6 @@ TEST_F(MemQuery, CadaEscrituraConSuRelecturaEsUnSoloViajeAlServidor) {
   conMaterias.abrir();
   TnxMemQuery& carreras = *m.nxqCarreras;
   TnxMemQuery& materias = *conMaterias.nxqMaterias;
-  ASSERT_TRUE(db->TieneTabla("Materias"));  // the table list, read once per database
   // Texts of two statements, as the data modules write an address with its owner.
   const QString kDomicilio = "UPDATE Domicilios SET Calle = :Nombre WHERE idDomicilios = 1;";
   const struct {
@@ -380,7 +379,7 @@ TEST_F(MemQuery, CadaEscrituraConSuRelecturaEsUnSoloViajeAlServidor) {
        },
        "SELECT Calle FROM Domicilios UNION ALL SELECT Nombre FROM Carreras WHERE idCarreras = 1",
        {"Medicina II", "Medicina II"}},
-      {"alta que lee su clave",
+      {"primera alta, que lee su clave y los nombres de las tablas",
        [&] {
          carreras.Append();
          carreras.FieldByName("Nombre")->SetAsString("Odontología");
