@@ -936,11 +936,14 @@ bool TfrmPrincipal::HayPresentaciones() const {
   return !mdiArea->subWindowList().isEmpty();
 }
 
-void TfrmPrincipal::CerrarVentanas(bool publicar) {
+bool TfrmPrincipal::CerrarVentanas(bool publicar) {
+  bool descartado = false;
   for (QMdiSubWindow* ventana : mdiArea->subWindowList()) {
-    if (IVentanaPresentacion* p = presentacionDe(ventana); p && !publicar) p->DescartarEdicion();
+    if (IVentanaPresentacion* p = presentacionDe(ventana); p && !publicar)
+      descartado = p->DescartarEdicion() || descartado;
     ventana->close();
   }
+  return descartado;
 }
 
 bool TfrmPrincipal::PresentacionAbierta(const QString& base) {

@@ -59,9 +59,7 @@ void qvConectarVentanas() {
         estado->CerrarEstadoReportes();
   };
   // The reconnection closes the presentations without posting: the link is gone.
-  G::CerrarVentanasHijas = [] {
-    if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
-  };
+  G::CerrarVentanasHijas = [] { return frmPrincipal && frmPrincipal->CerrarVentanas(false); };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);
   };

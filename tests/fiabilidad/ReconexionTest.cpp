@@ -12,12 +12,14 @@
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
+#include "session/qvMigraciones.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
+#include "shell/FfrmProgreso.h"
 #include "shell/FfrmPuntoBloqueo.h"
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
@@ -30,6 +32,12 @@ using prueba::escribir;
 using prueba::q;
 
 const QString kUnidad = QStringLiteral("Facultad de Prueba");
+const QString kOferta = QStringLiteral(
+    "Su sesión ha sido finalizada en forma remota por el administrador del sistema.\r\n\r\n"
+    "Presione Reintentar para tratar de reconectarse o Cancelar para finalizar la aplicación.");
+const QString kNoGuardado = QStringLiteral(
+    "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
+    "conexión con el servidor. Vuelva a ingresarlo.");
 
 class Reconexion : public prueba::Presentacion {
  protected:
@@ -50,6 +58,8 @@ class Reconexion : public prueba::Presentacion {
       if (auto* aviso = dynamic_cast<TfrmPuntoBloqueo*>(&d)) {
         avisos << aviso->lblPunto->text();
         aviso->btnAceptar->click();
+      } else if (dynamic_cast<TfrmProgreso*>(&d)) {
+        d.exec();  // it runs its operation and closes itself
       }
     });
     principal = std::make_unique<TfrmPrincipal>();
@@ -104,6 +114,21 @@ class Reconexion : public prueba::Presentacion {
     ASSERT_EQ(servidor("SELECT count(*) " + deUsuario), "0");
   }
 
+  // Runs the event loop until the handler has offered to reconnect and the reconnection ended
+  // (the windows it closed gone); then the program is signed in again and still running.
+  void esperarReconexion() {
+    const QDeadlineTimer limite(60000);
+    while ((!mensajes.contains(kOferta) || !principal->mdiArea->subWindowList().isEmpty()) &&
+           !limite.hasExpired())
+      QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(cliente.nxqUsuarios->Active()) << "signed in again";
+    EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+    EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Listo"));
+  }
+
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
   QStringList avisos;
@@ -130,11 +155,9 @@ TEST_F(Reconexion, ReintentarCierraReconectaYLoPublicadoQuedaConElPuntoLibre) {
   siguiente->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  // One box: the offer, answered "Reintentar"; the reconnection raised nothing more.
-  EXPECT_EQ(mensajes, QStringList{QStringLiteral(
-                          "Su sesión ha sido finalizada en forma remota por el administrador del "
-                          "sistema.\r\n\r\nPresione Reintentar para tratar de reconectarse o "
-                          "Cancelar para finalizar la aplicación.")});
+  // The offer, answered "Reintentar", and the notice of the value typed and dropped; the
+  // reconnection raised nothing more.
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kNoGuardado}));
   EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
   EXPECT_TRUE(cliente.nxqUsuarios->Active()) << "signed in again";
   EXPECT_NE(servidor("SELECT count(*) FROM pg_stat_activity WHERE usename = lower('" +
@@ -147,6 +170,54 @@ TEST_F(Reconexion, ReintentarCierraReconectaYLoPublicadoQuedaConElPuntoLibre) {
   EXPECT_EQ(nombreUA(), QStringLiteral("Publicada")) << "the typed value went with the link";
   EXPECT_TRUE(avisos.isEmpty()) << avisos.join(' ').toStdString();
   EXPECT_EQ(puntoEditado(*v), 7) << "the point the lost link held is free again";
+}
+
+// Leaving an edited field whose post meets the ended connection: the error is handled once the
+// field's focus handler has returned, one offer shows, and after "Reintentar" a notice says the
+// typed value was not saved.
+TEST_F(Reconexion, SalirDeUnCampoEditadoOfreceReconectarUnaVezYAvisaLoNoGuardado) {
+  TfrmPresentacion& v = abrirUA();
+  TDBEdit* cuadro = cuadroUA(v);
+  ASSERT_NE(cuadro, nullptr);
+  escribir(cuadro, QStringLiteral("Tecleada"));
+  terminarConexiones();
+  mensajes.clear();
+  v.plxArbol->setFocus();  // leaving the field posts it
+  esperarReconexion();
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kNoGuardado}));
+  EXPECT_EQ(nombreUA(), kUnidad);
+}
+
+// An import whose connection the server ends half-way: the progress window reports the error,
+// the handler offers to reconnect once, and the window still closes by itself.
+TEST_F(Reconexion, DuranteUnaImportacionOfreceReconectarYLaVentanaSeCierra) {
+  QTemporaryDir carpeta;
+  const QString archivo = carpeta.filePath(alias.mid(7) + QStringLiteral("Copia.fgu"));
+  qv::qvExportarUnidadAcademica(alias, archivo);
+  using Ops = TOperacionesTransferencia;
+  const Ops::Archivo importar = Ops::ImportarUnidadAcademica;
+  bool cortada = false;
+  Ops::ImportarUnidadAcademica = [&](const QString& base, const QString& a,
+                                     const TProgresoTransferencia& progreso) {
+    importar(base, a, [&](const QString& texto, int porcentaje) {
+      progreso(texto, porcentaje);
+      if (cortada) return;
+      cortada = true;
+      terminarConexiones();
+    });
+  };
+  mensajes.clear();
+  TfrmProgreso::ImportarUA(archivo);
+  Ops::ImportarUnidadAcademica = importar;
+  EXPECT_TRUE(cortada);
+  esperarReconexion();
+  EXPECT_EQ(mensajes, QStringList{kOferta});
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(dynamic_cast<TfrmProgreso*>(w) && w->isVisible()) << "the window closed";
+  try {
+    cliente.nxsSesion.DeleteAlias(TfrmProgreso::BaseImportada(archivo));
+  } catch (const EnxDatabaseError&) {  // the cut import left no database
+  }
 }
 
 }  // namespace
