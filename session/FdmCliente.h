@@ -25,6 +25,8 @@ struct TdmClienteGanchos {
   // Closes the main window's child windows (their module lists go with them), posting nothing;
   // true when one dropped values the user had entered.
   static inline std::function<bool()> CerrarVentanasHijas;
+  // Closes the modal dialogs (a reconnection's first step), but those that close by themselves.
+  static inline std::function<void()> CerrarDialogos;
   // The main window's status text.
   static inline std::function<void(const QString& texto)> EstadoVentanaPrincipal;
   // Frees the global module list.
@@ -133,10 +135,12 @@ class TdmCliente : public QObject {
   void ConstruirListadoPresentaciones(bool soloCompletadas);
   void FiltrarCarreras();
   bool ErrorServidor(std::exception_ptr error, QString& texto, int& codigo);
+  void ReconectarDespues(int esperaMs = 0);
   void Reconectar();
   void Finalizar();
 
-  // Set while the offer to reconnect is shown and the reconnection runs: one offer at a time.
+  // Set while the offer to reconnect is shown, the reconnection waits or runs: one offer at a
+  // time.
   bool reconexion_ = false;
   bool fichaDocente_ = false;
   bool titulosRestringidos_ = false;

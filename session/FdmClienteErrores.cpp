@@ -2,6 +2,8 @@
 // and the reconnection after a lost link.
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QThread>
+#include <QTimer>
 #include <typeinfo>
 #include <variant>
 
@@ -164,7 +166,7 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
                                  qv::MB_RETRYCANCEL | qv::MB_ICONERROR) == qv::IDRETRY;
     }
     if (reintentar)
-      Reconectar();
+      ReconectarDespues();
     else
       Finalizar();
   }
@@ -184,6 +186,20 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
   } else {
     qv::qvMensaje(texto, qv::mtError);
   }
+}
+
+// The reconnection closes windows whose handlers may still run under this one (a button of a
+// dialog over a presentation, a control's event): the modal dialogs are closed, and the
+// reconnection runs from the event loop once it is back at the program's own level, the errors
+// of the lost link ignored meanwhile.
+void TdmCliente::ReconectarDespues(int esperaMs) {
+  reconexion_ = true;
+  llamar(TdmClienteGanchos::CerrarDialogos);
+  QTimer::singleShot(esperaMs, this, [this] {
+    if (QThread::currentThread()->loopLevel() > 1) return ReconectarDespues(50);
+    reconexion_ = false;
+    Reconectar();
+  });
 }
 
 // Signs in again with the same user, password and port, at the address of the server in use (a

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
 #include "session/qvMigraciones.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
+#include "framework/plxDBFunciones.h"
+#include "platform/db/DBGrids.h"
+#include "session/qvControlador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
 #include "shell/FfrmPresentacion.h"
@@ -60,6 +66,8 @@ class Reconexion : public prueba::Presentacion {
         aviso->btnAceptar->click();
       } else if (dynamic_cast<TfrmProgreso*>(&d)) {
         d.exec();  // it runs its operation and closes itself
+      } else if (alDialogo) {
+        alDialogo(d);
       }
     });
     principal = std::make_unique<TfrmPrincipal>();
@@ -129,9 +137,43 @@ class Reconexion : public prueba::Presentacion {
     EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Listo"));
   }
 
+  // Puts the program's own sheet of the academic unit's systems ("UAPunto1") in the work folder,
+  // opens the academic unit and the sheet: its grid of systems.
+  TDBGrid& abrirSistemas() {
+    const QString hoja = qv::qvCarpetaTrabajo() + QStringLiteral("PLX/UAPunto1.plx");
+    QFile::remove(hoja);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(FORMALIA_PLX "/UAPunto1.plx"), hoja));
+    TfrmPresentacion& v = abrirUA();
+    boton(v, 9)->click();
+    const QDeadlineTimer limite(20000);
+    while (v.pnlVista->findChildren<TDBGrid*>().isEmpty() && !limite.hasExpired())
+      QTest::qWait(50);
+    const TDataSource* fuente = plx::plxBuscarFuente(v.ListaModulos()->Modulos(),
+                                                    QStringLiteral("ndsSistemasInformacionUA"));
+    for (TDBGrid* g : v.pnlVista->findChildren<TDBGrid*>())
+      if (fuente && g->DataSource() == fuente) return *g;
+    ADD_FAILURE() << "no grid of systems " << (fuente != nullptr) << " "
+                  << v.pnlVista->findChildren<TDBGrid*>().size();
+    throw std::runtime_error("no grid of systems");
+  }
+  // The button of the window or dialog whose text, without its "&", is the caption.
+  static QAbstractButton* botonTitulado(QWidget& w, const QString& titulo) {
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == titulo) return b;
+    return nullptr;
+  }
+  // The text control of the dialog bound to the field.
+  template <class Control>
+  static Control* campo(QDialog& d, const char* nombre) {
+    for (Control* c : d.findChildren<Control*>())
+      if (c->Field() && c->Field()->FieldName() == QLatin1String(nombre)) return c;
+    return nullptr;
+  }
+
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
   QStringList avisos;
+  std::function<void(QDialog&)> alDialogo;  // any other dialog
 
  private:
   std::unique_ptr<prueba::Dialogos> dialogos_;
@@ -153,7 +195,7 @@ TEST_F(Reconexion, ReintentarCierraReconectaYLoPublicadoQuedaConElPuntoLibre) {
   QAbstractButton* siguiente = boton(*v, 8);
   ASSERT_NE(siguiente, nullptr);
   siguiente->click();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  esperarReconexion();
 
   // The offer, answered "Reintentar", and the notice of the value typed and dropped; the
   // reconnection raised nothing more.
@@ -218,6 +260,66 @@ TEST_F(Reconexion, DuranteUnaImportacionOfreceReconectarYLaVentanaSeCierra) {
     cliente.nxsSesion.DeleteAlias(TfrmProgreso::BaseImportada(archivo));
   } catch (const EnxDatabaseError&) {  // the cut import left no database
   }
+}
+
+// The dialog of a new system accepted after the server ended the connections: its post fails,
+// one offer shows, and the program goes on signed in again, the dialog and the window gone.
+TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
+  TDBGrid& grilla = abrirSistemas();
+  QAbstractButton* agregar = botonTitulado(*grilla.parentWidget(), QStringLiteral("Agregar"));
+  ASSERT_NE(agregar, nullptr);
+  bool aceptado = false;
+  alDialogo = [&](QDialog& d) {
+    TDBEdit* denominacion = campo<TDBEdit>(d, "DenominacionSistema");
+    TDBMemo* finalidad = campo<TDBMemo>(d, "Finalidad");
+    ASSERT_TRUE(denominacion && finalidad);
+    escribir(denominacion, QStringLiteral("Guarani"));
+    escribir(finalidad, QStringLiteral("Alumnos"));
+    terminarConexiones();
+    mensajes.clear();
+    QAbstractButton* aceptar = botonTitulado(d, QStringLiteral("Aceptar"));
+    ASSERT_NE(aceptar, nullptr);
+    aceptar->click();
+    aceptado = true;
+  };
+  agregar->click();
+  alDialogo = nullptr;
+  EXPECT_TRUE(aceptado);
+  esperarReconexion();
+  EXPECT_EQ(mensajes.first(), kOferta);
+  EXPECT_EQ(mensajes.count(kOferta), 1) << mensajes.join('\n').toStdString();
+}
+
+// In the program's event loop, a button of a modal dialog meets the ended connection:
+// "Reintentar" closes the dialog, and the windows close only once its loop has ended.
+TEST_F(Reconexion, ReintentarCierraElDialogoModalYReconectaAlTerminarSuBucle) {
+  abrirUA();
+  terminarConexiones();
+  mensajes.clear();
+  int resultado = -1;
+  qsizetype ventanasTrasElDialogo = -1;
+  QEventLoop programa;
+  QTimer::singleShot(0, &programa, [&] {
+    QDialog dialogo(principal.get());
+    auto* boton = new QPushButton(QStringLiteral("Aceptar"), &dialogo);
+    QObject::connect(boton, &QPushButton::clicked,
+                     [&] { qv::qvProteger([&] { cliente.nxqSesiones->Refresh(); }); });
+    QTimer::singleShot(0, boton, &QPushButton::click);
+    QTimer::singleShot(30000, &dialogo, &QDialog::reject);  // a dialog left open fails the test
+    resultado = dialogo.exec();
+    ventanasTrasElDialogo = principal->mdiArea->subWindowList().size();
+  });
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, &programa, [&] {
+    if (resultado != -1 && principal->mdiArea->subWindowList().isEmpty()) programa.quit();
+  });
+  vigia.start(20);
+  QTimer::singleShot(60000, &programa, &QEventLoop::quit);
+  programa.exec();
+  EXPECT_EQ(resultado, QDialog::Rejected) << "the offer closed the dialog";
+  EXPECT_EQ(ventanasTrasElDialogo, 1) << "nothing closed while the dialog's loop ran";
+  esperarReconexion();
+  EXPECT_EQ(mensajes, QStringList{kOferta});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // reconnection after a session ended by the server or a link cut under it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "core/qvExcepciones.h"
 #include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
@@ -196,7 +198,7 @@ class Reconexion : public ManejarError {
     cliente.nwsTransporteWinsock.Base = q(prueba::servidorCompartido().base());
   }
   // A management request that meets the broken link and goes to the handler, as an unhandled
-  // exception would.
+  // exception would; then the event loop, where an accepted offer reconnects.
   void pedirAlServidor() {
     try {
       cliente.nxqSesiones->Refresh();
@@ -204,6 +206,15 @@ class Reconexion : public ManejarError {
     } catch (...) {
       cliente.ManejarError(std::current_exception());
     }
+    QCoreApplication::processEvents();
+  }
+  // Signs in, then the server ends every connection of the user.
+  void conectarYTerminarSesion() {
+    cliente.Conectar(q(u->cliente), QStringLiteral("clave"),
+                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
+    prueba::servidorCompartido().consultar(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
+        u->cliente + "')");
   }
   const prueba::Usuarios* u = nullptr;
 };
@@ -216,11 +227,7 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
       "conexión con el servidor. Vuelva a ingresarlo.");
   for (const bool descartado : {false, true}) {
     SCOPED_TRACE(descartado ? "values dropped" : "nothing dropped");
-    cliente.Conectar(q(u->cliente), QStringLiteral("clave"),
-                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
-    prueba::servidorCompartido().consultar(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
-        u->cliente + "')");
+    conectarYTerminarSesion();
     std::vector<QString> pasos;
     TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
     TdmClienteGanchos::CerrarVentanasHijas = [&] {
@@ -254,11 +261,7 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
 // Errors of the lost link that arrive while the offer is up or the reconnection runs (a timer, a
 // second control) are logged, not offered again.
 TEST_F(Reconexion, UnaSolaOfertaALaVez) {
-  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), prueba::servidorCompartido().puerto(),
-                   prueba::destinoServidor());
-  prueba::servidorCompartido().consultar(
-      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
-      u->cliente + "')");
+  conectarYTerminarSesion();
   const auto otraPerdida = [this] {
     cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(11277, "caído")));
   };
@@ -280,6 +283,33 @@ TEST_F(Reconexion, UnaSolaOfertaALaVez) {
   TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
   TdmClienteGanchos::CerrarVentanasHijas = nullptr;
   EXPECT_EQ(vistos.size(), 1) << vistos.join('\n').toStdString();
+  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+}
+
+// "Reintentar" closes the modal dialogs at once; the windows close and the session signs in again
+// only from the event loop, once the handler and whatever called it (a dialog's button, a
+// control's event) have returned.
+TEST_F(Reconexion, LaReconexionCorreDesdeElBucleDeEventos) {
+  conectarYTerminarSesion();
+  QStringList pasos;
+  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+  TdmClienteGanchos::CerrarDialogos = [&] { pasos << QStringLiteral("diálogos"); };
+  TdmClienteGanchos::CerrarVentanasHijas = [&] {
+    pasos << QStringLiteral("ventanas");
+    return false;
+  };
+  prueba::Mensajes mensajes(qv::IDRETRY);
+  try {
+    cliente.nxqSesiones->Refresh();
+  } catch (...) {
+    cliente.ManejarError(std::current_exception());
+  }
+  EXPECT_EQ(pasos, QStringList{"diálogos"});
+  QCoreApplication::processEvents();
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarDialogos = nullptr;
+  TdmClienteGanchos::CerrarVentanasHijas = nullptr;
+  EXPECT_EQ(pasos, (QStringList{"diálogos", "ventanas"}));
   EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
 }
 
