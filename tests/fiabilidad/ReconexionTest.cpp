@@ -322,4 +322,25 @@ TEST_F(Reconexion, ReintentarCierraElDialogoModalYReconectaAlTerminarSuBucle) {
   EXPECT_EQ(mensajes, QStringList{kOferta});
 }
 
+// Moving to another row of a grid whose row was changed, after the server ended the connections:
+// the row's post fails, one offer shows, and the program goes on signed in again.
+TEST_F(Reconexion, MoverseEnUnaGrillaOfreceReconectarUnaVez) {
+  for (const char* sistema : {"Guarani", "Pilaga"})
+    base().Ejecutar(QStringLiteral("INSERT INTO SistemasInformacionUA (idInformacionInstitucional, "
+                                   "DenominacionSistema) SELECT idInformacionInstitucional, '%1' "
+                                   "FROM InformacionInstitucional")
+                        .arg(QLatin1String(sistema)));
+  TDBGrid& grilla = abrirSistemas();
+  ASSERT_EQ(grilla.View()->model()->rowCount(), 2);
+  TDataSet& sistemas = *grilla.DataSource()->DataSet();
+  sistemas.Edit();  // as a change typed in the row would
+  sistemas.FieldByName(QStringLiteral("Finalidad"))->SetAsString(QStringLiteral("Cambiada"));
+  terminarConexiones();
+  mensajes.clear();
+  grilla.View()->setFocus();
+  QTest::keyClick(grilla.View(), Qt::Key_Down);
+  esperarReconexion();
+  EXPECT_EQ(mensajes.count(kOferta), 1) << mensajes.join('\n').toStdString();
+}
+
 }  // namespace
