@@ -90,8 +90,9 @@ class Reconexion : public prueba::Presentacion {
   }
   // The side bar's button of a sheet.
   static QAbstractButton* boton(TfrmPresentacion& v, int hoja) {
-    for (auto* b : v.plxBarraLateral->findChildren<plx::TBotonLateral*>())
-      if (b->GetTag() == hoja) return b;
+    // The side bar holds the tool box's own buttons too: the class is told by its type.
+    for (auto* w : v.plxBarraLateral->findChildren<QAbstractButton*>())
+      if (auto* b = dynamic_cast<plx::TBotonLateral*>(w); b && b->GetTag() == hoja) return b;
     return nullptr;
   }
   // The window's point row in edit, or -1.
