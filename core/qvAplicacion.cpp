@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <QDialog>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -58,6 +59,21 @@ void qvManejarExcepcion(std::exception_ptr error) noexcept {
   } catch (...) {
     // A handler that fails has nothing left to report to; the program goes on.
   }
+}
+
+namespace {
+const char* const kContextoAyuda = "qvContextoAyuda";
+}  // namespace
+
+void qvFijarContextoAyuda(QWidget& widget, int contexto) {
+  widget.setProperty(kContextoAyuda, contexto);
+}
+
+int qvContextoAyuda(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (const int contexto = widget->property(kContextoAyuda).toInt(); contexto != 0)
+      return contexto;
+  return 0;
 }
 
 QString qvNombreClase(std::exception_ptr error) {

@@ -31,6 +31,11 @@ bool qvProteger(Accion&& accion) {
   }
 }
 
+// A widget's help-context number; 0 for none. A help request carries the number of the focused
+// widget, or of its nearest ancestor that has one (qvContextoAyuda).
+void qvFijarContextoAyuda(QWidget& widget, int contexto);
+int qvContextoAyuda(const QWidget* widget);
+
 // The class name of an exception without namespaces ("EnxDatabaseError"); "Exception" for one
 // that is not a class of the standard library's hierarchy.
 QString qvNombreClase(std::exception_ptr error);

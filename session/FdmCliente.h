@@ -22,8 +22,11 @@ struct TdmClienteGanchos {
   static inline std::function<void()> OcultarSplash;
   // Frees the report-status window of the current module list's main topic module, if open.
   static inline std::function<void()> CerrarEstadoReportes;
-  // Closes the main window's child windows (their module lists go with them).
-  static inline std::function<void()> CerrarVentanasHijas;
+  // Closes the main window's child windows (their module lists go with them), posting nothing;
+  // true when one dropped values the user had entered.
+  static inline std::function<bool()> CerrarVentanasHijas;
+  // Closes the modal dialogs (a reconnection's first step), but those that close by themselves.
+  static inline std::function<void()> CerrarDialogos;
   // The main window's status text.
   static inline std::function<void(const QString& texto)> EstadoVentanaPrincipal;
   // Frees the global module list.
@@ -132,9 +135,13 @@ class TdmCliente : public QObject {
   void ConstruirListadoPresentaciones(bool soloCompletadas);
   void FiltrarCarreras();
   bool ErrorServidor(std::exception_ptr error, QString& texto, int& codigo);
+  void ReconectarDespues(int esperaMs = 0);
   void Reconectar();
   void Finalizar();
 
+  // Set while the offer to reconnect is shown, the reconnection waits or runs: one offer at a
+  // time.
+  bool reconexion_ = false;
   bool fichaDocente_ = false;
   bool titulosRestringidos_ = false;
   std::vector<std::pair<TdmClienteConsulta*, TDataSource*>> listas_;

@@ -1,6 +1,9 @@
 // The session module's central handler of unhandled exceptions: wording, run modes, the dialog,
 // and the reconnection after a lost link.
 #include <QApplication>
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QTimer>
 #include <typeinfo>
 #include <variant>
 
@@ -151,10 +154,19 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
   }
 
   if (!perdida.isEmpty()) {
+    if (reconexion_) {
+      registrar(QStringLiteral("Ya se ofreció reconectar. Se ignorará la excepción"));
+      return;
+    }
     mostrar = false;
-    if (qv::qvMensaje(perdida + kCRLF2 + kReintentar, qv::mtPersonalizado,
-                      qv::MB_RETRYCANCEL | qv::MB_ICONERROR) == qv::IDRETRY)
-      Reconectar();
+    bool reintentar = false;
+    {
+      const QScopedValueRollback<bool> ofrecida(reconexion_, true);
+      reintentar = qv::qvMensaje(perdida + kCRLF2 + kReintentar, qv::mtPersonalizado,
+                                 qv::MB_RETRYCANCEL | qv::MB_ICONERROR) == qv::IDRETRY;
+    }
+    if (reintentar)
+      ReconectarDespues();
     else
       Finalizar();
   }
@@ -176,14 +188,32 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
   }
 }
 
+// The reconnection closes windows whose handlers may still run under this one (a button of a
+// dialog over a presentation, a control's event): the modal dialogs are closed, and the
+// reconnection runs from the event loop once it is back at the program's own level, the errors
+// of the lost link ignored meanwhile.
+void TdmCliente::ReconectarDespues(int esperaMs) {
+  reconexion_ = true;
+  llamar(TdmClienteGanchos::CerrarDialogos);
+  QTimer::singleShot(esperaMs, this, [this] {
+    if (QThread::currentThread()->loopLevel() > 1) return ReconectarDespues(50);
+    reconexion_ = false;
+    Reconectar();
+  });
+}
+
 // Signs in again with the same user, password and port, at the address of the server in use (a
-// server found by broadcast is addressed directly). A failure comes back to the handler.
+// server found by broadcast is addressed directly). A failure comes back to the handler. Closing
+// the windows drops what the user was entering: a notice says so afterwards.
 void TdmCliente::Reconectar() {
+  bool descartado = false;
   try {
+    const QScopedValueRollback<bool> enCurso(reconexion_, true);
     qv::TqvRelojArena reloj;
     const bool principal = ventanaPrincipal();
     if (principal) {
-      llamar(TdmClienteGanchos::CerrarVentanasHijas);
+      descartado =
+          TdmClienteGanchos::CerrarVentanasHijas && TdmClienteGanchos::CerrarVentanasHijas();
       llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Invalidando conexión..."));
     }
     llamar(TdmClienteGanchos::LiberarListaModulos);
@@ -192,9 +222,15 @@ void TdmCliente::Reconectar() {
       llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Intentando reconectar..."));
     const QString usuario = nxsSesion.UserName, contrasenia = nxsSesion.Password;
     Conectar(usuario, contrasenia, nwsTransporteWinsock.Port, nwsTransporteWinsock.ServerName);
+    if (principal) llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Listo"));
   } catch (...) {
     ManejarError(std::current_exception());
   }
+  if (descartado)
+    qv::qvMensaje(QStringLiteral("El valor ingresado en el campo que estaba editando no fue "
+                                 "guardado porque se perdió la conexión con el servidor. Vuelva "
+                                 "a ingresarlo."),
+                  qv::mtInformacion);
 }
 
 void TdmCliente::Finalizar() {

@@ -418,10 +418,7 @@ void TfrmGenDiscosCarga::btnGenerarClick() {
                   qv::mtInformacion);
     return;
   }
-  btnGenerar->setEnabled(false);
-  edtDestino->setEnabled(false);
-  btnCarpeta->setEnabled(false);
-  HabilitarSolo({});
+  BloquearPagina(true);
   lblCopiar->setText(QStringLiteral("Copiando al destino (%1)...").arg(QDir(destino).dirName()));
   for (QWidget* w :
        std::initializer_list<QWidget*>{lblVerificar, lblOptimizar, lblComprimir, lblCopiar,
@@ -431,7 +428,8 @@ void TfrmGenDiscosCarga::btnGenerarClick() {
 
   Fin fin = Fin::Ninguno;
   bool carrera = false;
-  {
+  // A check that fails leaves the page to the user again, to retry or to leave.
+  try {
     const TOcupado ocupado(*this);
     fin = VerificarUnidadAcademica();
     if (fin == Fin::Ninguno) {
@@ -450,6 +448,10 @@ void TfrmGenDiscosCarga::btnGenerarClick() {
         fin = VerificarCarreras();
       }
     }
+  } catch (...) {
+    lblVerificarDetalle->hide();
+    BloquearPagina(false);
+    throw;
   }
   if (fin != Fin::Ninguno) {
     Fracaso(fin, carrera);
@@ -469,6 +471,12 @@ void TfrmGenDiscosCarga::btnGenerarClick() {
   generado_ = true;
   emit currentPage()->completeChanged();
   next();
+}
+
+void TfrmGenDiscosCarga::BloquearPagina(bool bloquear) {
+  for (QWidget* w : std::initializer_list<QWidget*>{btnGenerar, edtDestino, btnCarpeta})
+    w->setEnabled(!bloquear);
+  HabilitarSolo(bloquear ? QList<WizardButton>{} : QList<WizardButton>{BackButton, CancelButton});
 }
 
 void TfrmGenDiscosCarga::Generar() {

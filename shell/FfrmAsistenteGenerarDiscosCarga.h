@@ -76,6 +76,9 @@ class TfrmGenDiscosCarga : public TqvAsistente {
   void SalirCarreras();
   void edtDestinoButtonClick();
   void btnGenerarClick();
+  // Takes the "Generar disco" page from the user while the disc is made (its buttons, the folder
+  // and every wizard button), or gives it back with Back and Cancel.
+  void BloquearPagina(bool bloquear);
   Fin VerificarUnidadAcademica();
   Fin VerificarCarreras();
   // The report of the lines when there are any; how it ended the wizard.

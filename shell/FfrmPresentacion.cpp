@@ -729,21 +729,29 @@ void TfrmPresentacion::closeEvent(QCloseEvent* evento) {
   QMdiSubWindow::closeEvent(evento);
 }
 
-bool TfrmPresentacion::PublicarEdiciones() {
-  if (!lista_) return true;
+std::vector<TDataSet*> TfrmPresentacion::Ediciones() const {
+  std::vector<TDataSet*> ediciones;
+  if (!lista_) return ediciones;
   TdmSolicitudes* s = Solicitudes();
+  for (QObject* modulo : lista_->Modulos()) {
+    if (modulo == dmCliente) continue;
+    for (QObject* hijo : modulo->children()) {
+      auto* d = dynamic_cast<TDataSet*>(hijo);
+      if (d && editando(*d) && !(s && (d == s->nxtPuntos || d == s->nxtFichas)))
+        ediciones.push_back(d);
+    }
+  }
+  return ediciones;
+}
+
+bool TfrmPresentacion::PublicarEdiciones() {
   try {
-    for (QObject* modulo : lista_->Modulos()) {
-      if (modulo == dmCliente) continue;
-      for (QObject* hijo : modulo->children()) {
-        auto* d = dynamic_cast<TDataSet*>(hijo);
-        if (!d || !editando(*d) || (s && (d == s->nxtPuntos || d == s->nxtFichas))) continue;
-        d->UpdateRecord();
-        if (d->Modified())
-          d->Post();
-        else
-          d->Cancel();
-      }
+    for (TDataSet* d : Ediciones()) {
+      d->UpdateRecord();
+      if (d->Modified())
+        d->Post();
+      else
+        d->Cancel();
     }
   } catch (const qv::EAbort&) {
     return false;
@@ -752,6 +760,20 @@ bool TfrmPresentacion::PublicarEdiciones() {
     return false;
   }
   return true;
+}
+
+// A text that does not convert is an entered value the server does not have either.
+bool TfrmPresentacion::DescartarEdicion() {
+  sinPublicar_ = true;
+  for (TDataSet* d : Ediciones()) {
+    try {
+      d->UpdateRecord();
+    } catch (...) {
+      return true;
+    }
+    if (d->Modified()) return true;
+  }
+  return false;
 }
 
 void TfrmPresentacion::Cerrar() {

@@ -65,7 +65,7 @@ class TfrmPresentacion : public QMdiSubWindow, public IVentanaPresentacion {
   void MostrarSecciones(bool mostrar) override;
   void MostrarRequeridos(bool resaltar) override;
   void AplicarPreferencias() override;
-  void DescartarEdicion() override { sinPublicar_ = true; }
+  bool DescartarEdicion() override;
 
   int Carrera() const { return carrera_; }
   // The administrator shows the institutional view (view 1).
@@ -98,6 +98,9 @@ class TfrmPresentacion : public QMdiSubWindow, public IVentanaPresentacion {
   void AbrirModulos();
   void LlenarCombo();
   void Cerrar();
+  // The presentation's data sets in edit state, but the point and record tables (their edit is
+  // the point's lock).
+  std::vector<TDataSet*> Ediciones() const;
   // Posts every edit in progress of the presentation's data sets; false, after the error was
   // handled, when one is refused.
   bool PublicarEdiciones();

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -290,6 +291,29 @@ void TGloboMensaje::mousePressEvent(QMouseEvent*) {
 
 // ---- creation
 
+namespace {
+
+// ApplicationEvents1Help: F1 that no shortcut took (in a dialog, where the manual's shortcut does
+// not reach) is a help request with the help-context number of the focused control, looked at
+// once, as the key reaches that control.
+class TSolicitudesAyuda : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F1 ||
+        objeto != QApplication::focusWidget())
+      return false;
+    bool atendida = false;
+    const auto* control = static_cast<const QWidget*>(objeto);
+    qv::qvProteger(
+        [&] { atendida = TfrmPrincipal::SolicitudAyuda(qv::qvContextoAyuda(control)); });
+    return atendida;
+  }
+};
+
+}  // namespace
+
 TfrmPrincipal::TfrmPrincipal(QWidget* padre) : QMainWindow(padre) {
   setObjectName(QStringLiteral("frmPrincipal"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -317,6 +341,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* padre) : QMainWindow(padre) {
   });
 
   frmPrincipal = this;
+  qApp->installEventFilter(new TSolicitudesAyuda(this));
   TdmConvocatoriaGanchos::OcultarReportesIndicadores = [] {
     if (!frmPrincipal) return;
     for (int i = 6; i <= 15; ++i)
@@ -936,11 +961,14 @@ bool TfrmPrincipal::HayPresentaciones() const {
   return !mdiArea->subWindowList().isEmpty();
 }
 
-void TfrmPrincipal::CerrarVentanas(bool publicar) {
+bool TfrmPrincipal::CerrarVentanas(bool publicar) {
+  bool descartado = false;
   for (QMdiSubWindow* ventana : mdiArea->subWindowList()) {
-    if (IVentanaPresentacion* p = presentacionDe(ventana); p && !publicar) p->DescartarEdicion();
+    if (IVentanaPresentacion* p = presentacionDe(ventana); p && !publicar)
+      descartado = p->DescartarEdicion() || descartado;
     ventana->close();
   }
+  return descartado;
 }
 
 bool TfrmPrincipal::PresentacionAbierta(const QString& base) {

@@ -38,8 +38,9 @@ class IVentanaPresentacion {
   virtual void MostrarRequeridos(bool resaltar) = 0;
   // Applies the form settings again.
   virtual void AplicarPreferencias() = 0;
-  // Drops the edit in progress: closing then posts nothing (the reconnection, the ending).
-  virtual void DescartarEdicion() {}
+  // Drops the edit in progress: closing then posts nothing (the reconnection, the ending). True
+  // when it held values the user entered that the server does not have.
+  virtual bool DescartarEdicion() { return false; }
   // Posts the edits in progress; false, after the error was handled, when one is refused.
   virtual bool PublicarEdiciones() { return true; }
 };
@@ -89,8 +90,9 @@ class TfrmPrincipal : public QMainWindow {
   void Estado(const QString& texto);
   bool HayPresentaciones() const;
   // Closes the child windows, from the first to the last; without publicar a presentation posts
-  // nothing of its edit in progress.
-  void CerrarVentanas(bool publicar = true);
+  // nothing of its edit in progress, and the answer tells whether one dropped values the user
+  // had entered.
+  bool CerrarVentanas(bool publicar = true);
   // True, after its message, when a window of the database (ignoring case) is open.
   bool PresentacionAbierta(const QString& base);
   void AbrirUnidadAcademica(const QString& base);

@@ -59,6 +59,9 @@ class TfrmProgreso : public QDialog {
 
  protected:
   void showEvent(QShowEvent* evento) override;
+  // Escape and the close box leave the window as it is: it stays, modal, until its operation
+  // ends, and then its timer closes it.
+  void reject() override {}
 
  private:
   void Correr();

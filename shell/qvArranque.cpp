@@ -1,6 +1,7 @@
 #include "shell/qvArranque.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
@@ -26,6 +27,7 @@
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrimerUso.h"
 #include "shell/FfrmPrincipal.h"
+#include "shell/FfrmProgreso.h"
 #include "shell/FfrmSplash.h"
 
 namespace {
@@ -59,8 +61,14 @@ void qvConectarVentanas() {
         estado->CerrarEstadoReportes();
   };
   // The reconnection closes the presentations without posting: the link is gone.
-  G::CerrarVentanasHijas = [] {
-    if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
+  G::CerrarVentanasHijas = [] { return frmPrincipal && frmPrincipal->CerrarVentanas(false); };
+  // Hidden, a dialog's modal loop ends as if cancelled; the progress window closes itself once
+  // its operation ends.
+  G::CerrarDialogos = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w);
+          d && d->isVisible() && d->isModal() && !dynamic_cast<TfrmProgreso*>(d))
+        d->hide();
   };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -101,13 +102,18 @@ void TFieldDataLink::UpdateData() {
 
 // ---- TDBControl
 
-// Watches the control's widget for focus changes, ahead of the widget's own handlers.
+// Watches the control's widget for focus changes, ahead of the widget's own handlers. What the
+// entry and exit raise is handled once they have returned.
 class TDBControl::FocusWatcher : public QObject {
  public:
   explicit FocusWatcher(TDBControl* control) : control_(control) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) control_->Entered();
-    if (event->type() == QEvent::FocusOut) control_->Left();
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+    const TDeferControlExceptions deferred;
+    if (event->type() == QEvent::FocusIn)
+      control_->Entered();
+    else
+      control_->Left();
     return false;
   }
 
@@ -137,12 +143,19 @@ void TDBControl::Entered() {
   if (OnEnter) OnEnter(this);
 }
 
+// Settling the entry and writing the field may run the event loop (a message box), where a
+// queued error may close the control's window: past each step the control is looked at only
+// while its widget lives.
 void TDBControl::Left() {
   const QWidget* now = QApplication::focusWidget();
   if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
   inside_ = false;
+  const QPointer<QWidget> alive(widget_);
   SettleEntry();
-  if (!GuardControlAction([&] { link_.UpdateRecord(); })) {
+  if (!alive) return;
+  const bool written = GuardControlAction([&] { link_.UpdateRecord(); });
+  if (!alive) return;
+  if (!written) {
     QMetaObject::invokeMethod(
         widget_, [w = widget_] { w->setFocus(); }, Qt::QueuedConnection);
     return;

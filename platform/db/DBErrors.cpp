@@ -1,5 +1,7 @@
 #include "platform/db/DBErrors.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QtGlobal>
 
 void Abort() {
@@ -24,6 +26,8 @@ TControlExceptionHandler& CurrentHandler() {
   return handler;
 }
 
+int deferring = 0;  // live TDeferControlExceptions
+
 }  // namespace
 
 void SetControlExceptionHandler(TControlExceptionHandler handler) {
@@ -31,5 +35,18 @@ void SetControlExceptionHandler(TControlExceptionHandler handler) {
 }
 
 void HandleControlException(std::exception_ptr error) {
+  if (deferring > 0 && QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [error] { CurrentHandler()(error); }, Qt::QueuedConnection);
+    return;
+  }
   CurrentHandler()(error);
+}
+
+TDeferControlExceptions::TDeferControlExceptions() {
+  ++deferring;
+}
+
+TDeferControlExceptions::~TDeferControlExceptions() {
+  --deferring;
 }

@@ -35,7 +35,20 @@ class EConvertError : public EDBException {
 // action raised to this handler. The default ignores silent aborts and logs the rest.
 using TControlExceptionHandler = std::function<void(std::exception_ptr)>;
 void SetControlExceptionHandler(TControlExceptionHandler handler);
+// Hands the error to the handler, or queues it while a TDeferControlExceptions lives.
 void HandleControlException(std::exception_ptr error);
+
+// While one lives, the errors HandleControlException receives reach the handler from the event
+// loop, after the code that raised them has returned: a control's focus handler must not run the
+// handler inside it, since the handler may close the window (a reconnection) and destroy the
+// control under the handler.
+class TDeferControlExceptions {
+ public:
+  TDeferControlExceptions();
+  ~TDeferControlExceptions();
+  TDeferControlExceptions(const TDeferControlExceptions&) = delete;
+  TDeferControlExceptions& operator=(const TDeferControlExceptions&) = delete;
+};
 
 // Runs a control's action; a silent abort ends it quietly, any other exception goes to
 // HandleControlException. True when the action succeeded.

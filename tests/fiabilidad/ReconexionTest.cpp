@@ -4,20 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
+#include "session/qvMigraciones.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
+#include "framework/plxDBFunciones.h"
+#include "platform/db/DBGrids.h"
+#include "session/qvControlador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
+#include "shell/FfrmProgreso.h"
 #include "shell/FfrmPuntoBloqueo.h"
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
@@ -30,6 +38,12 @@ using prueba::escribir;
 using prueba::q;
 
 const QString kUnidad = QStringLiteral("Facultad de Prueba");
+const QString kOferta = QStringLiteral(
+    "Su sesión ha sido finalizada en forma remota por el administrador del sistema.\r\n\r\n"
+    "Presione Reintentar para tratar de reconectarse o Cancelar para finalizar la aplicación.");
+const QString kNoGuardado = QStringLiteral(
+    "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
+    "conexión con el servidor. Vuelva a ingresarlo.");
 
 class Reconexion : public prueba::Presentacion {
  protected:
@@ -50,6 +64,10 @@ class Reconexion : public prueba::Presentacion {
       if (auto* aviso = dynamic_cast<TfrmPuntoBloqueo*>(&d)) {
         avisos << aviso->lblPunto->text();
         aviso->btnAceptar->click();
+      } else if (dynamic_cast<TfrmProgreso*>(&d)) {
+        d.exec();  // it runs its operation and closes itself
+      } else if (alDialogo) {
+        alDialogo(d);
       }
     });
     principal = std::make_unique<TfrmPrincipal>();
@@ -72,8 +90,9 @@ class Reconexion : public prueba::Presentacion {
   }
   // The side bar's button of a sheet.
   static QAbstractButton* boton(TfrmPresentacion& v, int hoja) {
-    for (auto* b : v.plxBarraLateral->findChildren<plx::TBotonLateral*>())
-      if (b->GetTag() == hoja) return b;
+    // The side bar holds the tool box's own buttons too: the class is told by its type.
+    for (auto* w : v.plxBarraLateral->findChildren<QAbstractButton*>())
+      if (auto* b = dynamic_cast<plx::TBotonLateral*>(w); b && b->GetTag() == hoja) return b;
     return nullptr;
   }
   // The window's point row in edit, or -1.
@@ -104,9 +123,58 @@ class Reconexion : public prueba::Presentacion {
     ASSERT_EQ(servidor("SELECT count(*) " + deUsuario), "0");
   }
 
+  // Runs the event loop until the handler has offered to reconnect and the reconnection ended
+  // (the windows it closed gone); then the program is signed in again and still running.
+  void esperarReconexion() {
+    const QDeadlineTimer limite(60000);
+    while ((!mensajes.contains(kOferta) || !principal->mdiArea->subWindowList().isEmpty()) &&
+           !limite.hasExpired())
+      QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(cliente.nxqUsuarios->Active()) << "signed in again";
+    EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+    EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Listo"));
+  }
+
+  // Puts the program's own sheet of the academic unit's systems ("UAPunto1") in the work folder,
+  // opens the academic unit and the sheet: its grid of systems.
+  TDBGrid& abrirSistemas() {
+    const QString hoja = qv::qvCarpetaTrabajo() + QStringLiteral("PLX/UAPunto1.plx");
+    QFile::remove(hoja);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(FORMALIA_PLX "/UAPunto1.plx"), hoja));
+    TfrmPresentacion& v = abrirUA();
+    boton(v, 9)->click();
+    const QDeadlineTimer limite(20000);
+    while (v.pnlVista->findChildren<TDBGrid*>().isEmpty() && !limite.hasExpired())
+      QTest::qWait(50);
+    const TDataSource* fuente = plx::plxBuscarFuente(v.ListaModulos()->Modulos(),
+                                                    QStringLiteral("ndsSistemasInformacionUA"));
+    for (TDBGrid* g : v.pnlVista->findChildren<TDBGrid*>())
+      if (fuente && g->DataSource() == fuente) return *g;
+    ADD_FAILURE() << "no grid of systems " << (fuente != nullptr) << " "
+                  << v.pnlVista->findChildren<TDBGrid*>().size();
+    throw std::runtime_error("no grid of systems");
+  }
+  // The button of the window or dialog whose text, without its "&", is the caption.
+  static QAbstractButton* botonTitulado(QWidget& w, const QString& titulo) {
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == titulo) return b;
+    return nullptr;
+  }
+  // The text control of the dialog bound to the field.
+  template <class Control>
+  static Control* campo(QDialog& d, const char* nombre) {
+    for (Control* c : d.findChildren<Control*>())
+      if (c->Field() && c->Field()->FieldName() == QLatin1String(nombre)) return c;
+    return nullptr;
+  }
+
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
   QStringList avisos;
+  std::function<void(QDialog&)> alDialogo;  // any other dialog
 
  private:
   std::unique_ptr<prueba::Dialogos> dialogos_;
@@ -128,13 +196,11 @@ TEST_F(Reconexion, ReintentarCierraReconectaYLoPublicadoQuedaConElPuntoLibre) {
   QAbstractButton* siguiente = boton(*v, 8);
   ASSERT_NE(siguiente, nullptr);
   siguiente->click();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  esperarReconexion();
 
-  // One box: the offer, answered "Reintentar"; the reconnection raised nothing more.
-  EXPECT_EQ(mensajes, QStringList{QStringLiteral(
-                          "Su sesión ha sido finalizada en forma remota por el administrador del "
-                          "sistema.\r\n\r\nPresione Reintentar para tratar de reconectarse o "
-                          "Cancelar para finalizar la aplicación.")});
+  // The offer, answered "Reintentar", and the notice of the value typed and dropped; the
+  // reconnection raised nothing more.
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kNoGuardado}));
   EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
   EXPECT_TRUE(cliente.nxqUsuarios->Active()) << "signed in again";
   EXPECT_NE(servidor("SELECT count(*) FROM pg_stat_activity WHERE usename = lower('" +
@@ -147,6 +213,135 @@ TEST_F(Reconexion, ReintentarCierraReconectaYLoPublicadoQuedaConElPuntoLibre) {
   EXPECT_EQ(nombreUA(), QStringLiteral("Publicada")) << "the typed value went with the link";
   EXPECT_TRUE(avisos.isEmpty()) << avisos.join(' ').toStdString();
   EXPECT_EQ(puntoEditado(*v), 7) << "the point the lost link held is free again";
+}
+
+// Leaving an edited field whose post meets the ended connection: the error is handled once the
+// field's focus handler has returned, one offer shows, and after "Reintentar" a notice says the
+// typed value was not saved.
+TEST_F(Reconexion, SalirDeUnCampoEditadoOfreceReconectarUnaVezYAvisaLoNoGuardado) {
+  TfrmPresentacion& v = abrirUA();
+  TDBEdit* cuadro = cuadroUA(v);
+  ASSERT_NE(cuadro, nullptr);
+  escribir(cuadro, QStringLiteral("Tecleada"));
+  terminarConexiones();
+  mensajes.clear();
+  v.plxArbol->setFocus();  // leaving the field posts it
+  esperarReconexion();
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kNoGuardado}));
+  EXPECT_EQ(nombreUA(), kUnidad);
+}
+
+// An import whose connection the server ends half-way: the progress window reports the error,
+// the handler offers to reconnect once, and the window still closes by itself.
+TEST_F(Reconexion, DuranteUnaImportacionOfreceReconectarYLaVentanaSeCierra) {
+  QTemporaryDir carpeta;
+  const QString archivo = carpeta.filePath(alias.mid(7) + QStringLiteral("Copia.fgu"));
+  qv::qvExportarUnidadAcademica(alias, archivo);
+  using Ops = TOperacionesTransferencia;
+  const Ops::Archivo importar = Ops::ImportarUnidadAcademica;
+  bool cortada = false;
+  Ops::ImportarUnidadAcademica = [&](const QString& base, const QString& a,
+                                     const TProgresoTransferencia& progreso) {
+    importar(base, a, [&](const QString& texto, int porcentaje) {
+      progreso(texto, porcentaje);
+      if (cortada) return;
+      cortada = true;
+      terminarConexiones();
+    });
+  };
+  mensajes.clear();
+  TfrmProgreso::ImportarUA(archivo);
+  Ops::ImportarUnidadAcademica = importar;
+  EXPECT_TRUE(cortada);
+  esperarReconexion();
+  EXPECT_EQ(mensajes, QStringList{kOferta});
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(dynamic_cast<TfrmProgreso*>(w) && w->isVisible()) << "the window closed";
+  try {
+    cliente.nxsSesion.DeleteAlias(TfrmProgreso::BaseImportada(archivo));
+  } catch (const EnxDatabaseError&) {  // the cut import left no database
+  }
+}
+
+// The dialog of a new system accepted after the server ended the connections: its post fails,
+// one offer shows, and the program goes on signed in again, the dialog and the window gone.
+TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
+  TDBGrid& grilla = abrirSistemas();
+  QAbstractButton* agregar = botonTitulado(*grilla.parentWidget(), QStringLiteral("Agregar"));
+  ASSERT_NE(agregar, nullptr);
+  bool aceptado = false;
+  alDialogo = [&](QDialog& d) {
+    TDBEdit* denominacion = campo<TDBEdit>(d, "DenominacionSistema");
+    TDBMemo* finalidad = campo<TDBMemo>(d, "Finalidad");
+    ASSERT_TRUE(denominacion && finalidad);
+    escribir(denominacion, QStringLiteral("Guarani"));
+    escribir(finalidad, QStringLiteral("Alumnos"));
+    terminarConexiones();
+    mensajes.clear();
+    QAbstractButton* aceptar = botonTitulado(d, QStringLiteral("Aceptar"));
+    ASSERT_NE(aceptar, nullptr);
+    aceptar->click();
+    aceptado = true;
+  };
+  agregar->click();
+  alDialogo = nullptr;
+  EXPECT_TRUE(aceptado);
+  esperarReconexion();
+  EXPECT_EQ(mensajes.first(), kOferta);
+  EXPECT_EQ(mensajes.count(kOferta), 1) << mensajes.join('\n').toStdString();
+}
+
+// In the program's event loop, a button of a modal dialog meets the ended connection:
+// "Reintentar" closes the dialog, and the windows close only once its loop has ended.
+TEST_F(Reconexion, ReintentarCierraElDialogoModalYReconectaAlTerminarSuBucle) {
+  abrirUA();
+  terminarConexiones();
+  mensajes.clear();
+  int resultado = -1;
+  qsizetype ventanasTrasElDialogo = -1;
+  QEventLoop programa;
+  QTimer::singleShot(0, &programa, [&] {
+    QDialog dialogo(principal.get());
+    auto* boton = new QPushButton(QStringLiteral("Aceptar"), &dialogo);
+    QObject::connect(boton, &QPushButton::clicked,
+                     [&] { qv::qvProteger([&] { cliente.nxqSesiones->Refresh(); }); });
+    QTimer::singleShot(0, boton, &QPushButton::click);
+    QTimer::singleShot(30000, &dialogo, &QDialog::reject);  // a dialog left open fails the test
+    resultado = dialogo.exec();
+    ventanasTrasElDialogo = principal->mdiArea->subWindowList().size();
+  });
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, &programa, [&] {
+    if (resultado != -1 && principal->mdiArea->subWindowList().isEmpty()) programa.quit();
+  });
+  vigia.start(20);
+  QTimer::singleShot(60000, &programa, &QEventLoop::quit);
+  programa.exec();
+  EXPECT_EQ(resultado, QDialog::Rejected) << "the offer closed the dialog";
+  EXPECT_EQ(ventanasTrasElDialogo, 1) << "nothing closed while the dialog's loop ran";
+  esperarReconexion();
+  EXPECT_EQ(mensajes, QStringList{kOferta});
+}
+
+// Moving to another row of a grid whose row was changed, after the server ended the connections:
+// the row's post fails, one offer shows, and the program goes on signed in again.
+TEST_F(Reconexion, MoverseEnUnaGrillaOfreceReconectarUnaVez) {
+  for (const char* sistema : {"Guarani", "Pilaga"})
+    base().Ejecutar(QStringLiteral("INSERT INTO SistemasInformacionUA (idInformacionInstitucional, "
+                                   "DenominacionSistema) SELECT idInformacionInstitucional, '%1' "
+                                   "FROM InformacionInstitucional")
+                        .arg(QLatin1String(sistema)));
+  TDBGrid& grilla = abrirSistemas();
+  ASSERT_EQ(grilla.View()->model()->rowCount(), 2);
+  TDataSet& sistemas = *grilla.DataSource()->DataSet();
+  sistemas.Edit();  // as a change typed in the row would
+  sistemas.FieldByName(QStringLiteral("Finalidad"))->SetAsString(QStringLiteral("Cambiada"));
+  terminarConexiones();
+  mensajes.clear();
+  grilla.View()->setFocus();
+  QTest::keyClick(grilla.View(), Qt::Key_Down);
+  esperarReconexion();
+  EXPECT_EQ(mensajes.count(kOferta), 1) << mensajes.join('\n').toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // reconnection after a session ended by the server or a link cut under it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "core/qvExcepciones.h"
 #include "core/qvFinalizar.h"
 #include "core/qvMensaje.h"
@@ -196,7 +198,7 @@ class Reconexion : public ManejarError {
     cliente.nwsTransporteWinsock.Base = q(prueba::servidorCompartido().base());
   }
   // A management request that meets the broken link and goes to the handler, as an unhandled
-  // exception would.
+  // exception would; then the event loop, where an accepted offer reconnects.
   void pedirAlServidor() {
     try {
       cliente.nxqSesiones->Refresh();
@@ -204,38 +206,111 @@ class Reconexion : public ManejarError {
     } catch (...) {
       cliente.ManejarError(std::current_exception());
     }
+    QCoreApplication::processEvents();
+  }
+  // Signs in, then the server ends every connection of the user.
+  void conectarYTerminarSesion() {
+    cliente.Conectar(q(u->cliente), QStringLiteral("clave"),
+                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
+    prueba::servidorCompartido().consultar(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
+        u->cliente + "')");
   }
   const prueba::Usuarios* u = nullptr;
 };
 
+// The windows close first; the status leaves "Intentando reconectar..." once signed in again, and
+// a window that dropped what the user had entered has a notice say so after the offer.
 TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
-  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), prueba::servidorCompartido().puerto(),
-                   prueba::destinoServidor());
-  prueba::servidorCompartido().consultar(
-      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = lower('" +
-      u->cliente + "')");
-  std::vector<QString> pasos;
-  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
-  TdmClienteGanchos::CerrarVentanasHijas = [&] { pasos.push_back(QStringLiteral("hijas")); };
-  TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos.push_back(t); };
-  TdmClienteGanchos::LiberarListaModulos = [&] { pasos.push_back(QStringLiteral("lista")); };
-  prueba::Mensajes mensajes(qv::IDRETRY);
-  pedirAlServidor();
-  ASSERT_EQ(mensajes.vistos.size(), 1);
-  EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(QStringLiteral(
-      "Su sesión ha sido finalizada en forma remota por el administrador del sistema.")))
-      << mensajes.vistos[0].texto.toStdString();
-  EXPECT_TRUE(mensajes.vistos[0].texto.endsWith(kReintentar))
-      << mensajes.vistos[0].texto.toStdString();
-  EXPECT_EQ(pasos, (std::vector<QString>{
-                       QStringLiteral("hijas"), QStringLiteral("Invalidando conexión..."),
-                       QStringLiteral("lista"), QStringLiteral("Intentando reconectar...")}));
-  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
-  EXPECT_EQ(cliente.ObtenerUsuarioActual(), q(u->cliente));
+  const QString noGuardado = QStringLiteral(
+      "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
+      "conexión con el servidor. Vuelva a ingresarlo.");
+  for (const bool descartado : {false, true}) {
+    SCOPED_TRACE(descartado ? "values dropped" : "nothing dropped");
+    conectarYTerminarSesion();
+    std::vector<QString> pasos;
+    TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+    TdmClienteGanchos::CerrarVentanasHijas = [&] {
+      pasos.push_back(QStringLiteral("hijas"));
+      return descartado;
+    };
+    TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos.push_back(t); };
+    TdmClienteGanchos::LiberarListaModulos = [&] { pasos.push_back(QStringLiteral("lista")); };
+    prueba::Mensajes mensajes(qv::IDRETRY);
+    pedirAlServidor();
+    ASSERT_EQ(mensajes.vistos.size(), descartado ? 2 : 1);
+    EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(QStringLiteral(
+        "Su sesión ha sido finalizada en forma remota por el administrador del sistema.")))
+        << mensajes.vistos[0].texto.toStdString();
+    EXPECT_TRUE(mensajes.vistos[0].texto.endsWith(kReintentar))
+        << mensajes.vistos[0].texto.toStdString();
+    if (descartado) EXPECT_EQ(mensajes.vistos[1].texto, noGuardado);
+    EXPECT_EQ(pasos, (std::vector<QString>{
+                         QStringLiteral("hijas"), QStringLiteral("Invalidando conexión..."),
+                         QStringLiteral("lista"), QStringLiteral("Intentando reconectar..."),
+                         QStringLiteral("Listo")}));
+    EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+    EXPECT_EQ(cliente.ObtenerUsuarioActual(), q(u->cliente));
+  }
   TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
   TdmClienteGanchos::CerrarVentanasHijas = nullptr;
   TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
   TdmClienteGanchos::LiberarListaModulos = nullptr;
+}
+
+// Errors of the lost link that arrive while the offer is up or the reconnection runs (a timer, a
+// second control) are logged, not offered again.
+TEST_F(Reconexion, UnaSolaOfertaALaVez) {
+  conectarYTerminarSesion();
+  const auto otraPerdida = [this] {
+    cliente.ManejarError(std::make_exception_ptr(EnxDatabaseError(11277, "caído")));
+  };
+  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+  int cierres = 0;
+  TdmClienteGanchos::CerrarVentanasHijas = [&] {
+    if (++cierres == 1) otraPerdida();
+    return false;
+  };
+  QStringList vistos;
+  const qv::PresentadorMensajes anterior =
+      qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int) {
+        vistos << texto;
+        if (vistos.size() == 1) otraPerdida();
+        return qv::IDRETRY;
+      });
+  pedirAlServidor();
+  qv::qvFijarPresentadorMensajes(anterior);
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarVentanasHijas = nullptr;
+  EXPECT_EQ(vistos.size(), 1) << vistos.join('\n').toStdString();
+  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
+}
+
+// "Reintentar" closes the modal dialogs at once; the windows close and the session signs in again
+// only from the event loop, once the handler and whatever called it (a dialog's button, a
+// control's event) have returned.
+TEST_F(Reconexion, LaReconexionCorreDesdeElBucleDeEventos) {
+  conectarYTerminarSesion();
+  QStringList pasos;
+  TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+  TdmClienteGanchos::CerrarDialogos = [&] { pasos << QStringLiteral("diálogos"); };
+  TdmClienteGanchos::CerrarVentanasHijas = [&] {
+    pasos << QStringLiteral("ventanas");
+    return false;
+  };
+  prueba::Mensajes mensajes(qv::IDRETRY);
+  try {
+    cliente.nxqSesiones->Refresh();
+  } catch (...) {
+    cliente.ManejarError(std::current_exception());
+  }
+  EXPECT_EQ(pasos, QStringList{"diálogos"});
+  QCoreApplication::processEvents();
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarDialogos = nullptr;
+  TdmClienteGanchos::CerrarVentanasHijas = nullptr;
+  EXPECT_EQ(pasos, (QStringList{"diálogos", "ventanas"}));
+  EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
 }
 
 TEST_F(Reconexion, EnlaceCortadoReconectaAlMismoDestino) {

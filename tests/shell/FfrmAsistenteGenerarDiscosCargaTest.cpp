@@ -27,6 +27,7 @@
 #include "framework/plxClasses.h"
 #include "framework/plxEdificadorInterfaces.h"
 #include "framework/plxPresentador.h"
+#include "platform/db/DBErrors.h"
 #include "platform/db/DBGrids.h"
 #include "shell/FfrmAsistenteGenerarDiscosCarga.h"
 #include "shell/FfrmLlenadoIncompleto.h"
@@ -495,6 +496,38 @@ TEST_F(GenerarDiscos, FallaAlEmpaquetarOCopiarCierraSinArchivoYConElError) {
     EXPECT_FALSE(QFileInfo(archivo()).isFile()) << c.paso;
     EXPECT_FALSE(cliente.ndbGestion.InTransaction()) << c.paso;
   }
+}
+
+// A check that raises gives the page back: Back, Cancel and the button enabled, and a second
+// click makes the disc.
+TEST_F(GenerarDiscos, UnaVerificacionQueFallaDejaReintentar) {
+  docente();
+  carrera("Alfa");
+  QStringList errores;
+  const auto anterior = qv::qvFijarManejadorExcepciones(
+      [&](std::exception_ptr e) { errores << qv::qvMensajeExcepcion(e); });
+  faltantes.alInformar = [](const QString&) {
+    throw EDatabaseError(QStringLiteral("Falla de la verificación"));
+  };
+  QStringList habilitados;
+  EXPECT_TRUE(ejecutar([&](W& w) {
+    elegir(w, alias);
+    w.next();
+    generar(w, carpeta.path());
+    for (const auto& [nombre, boton] :
+         {std::pair{"Anterior", w.button(QWizard::BackButton)},
+          {"Cancelar", w.button(QWizard::CancelButton)}, {"Generar", w.btnGenerar}})
+      if (boton->isEnabled()) habilitados << nombre;
+    EXPECT_EQ(w.currentId(), W::Pagina2);
+    faltantes.alInformar = {};
+    w.btnGenerar->click();
+    EXPECT_EQ(w.currentId(), W::PaginaFinalizar);
+    w.button(QWizard::FinishButton)->click();
+  }));
+  qv::qvFijarManejadorExcepciones(anterior);
+  EXPECT_EQ(errores, QStringList{"Falla de la verificación"});
+  EXPECT_EQ(habilitados, (QStringList{"Anterior", "Cancelar", "Generar"}));
+  EXPECT_TRUE(QFile::exists(archivo()));
 }
 
 TEST_F(GenerarDiscos, NoSeCierraMientrasGeneraElDisco) {

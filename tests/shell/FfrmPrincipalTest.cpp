@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QToolTip>
 
 #include "core/FFuncionesCliente.h"
+#include "core/qvAplicacion.h"
 #include "core/qvCarpetas.h"
 #include "core/qvConfiguracion.h"
 #include "core/qvCorreo.h"
@@ -328,6 +331,34 @@ TEST_F(Principal, AtajoDelTecladoLlegaASuAccion) {
   qv::qvFijarCarpetaSistema({});
   ASSERT_EQ(escritorio.abiertos.size(), 1);
   EXPECT_EQ(escritorio.abiertos[0], QUrl::fromLocalFile(sistema.ruta() + "32.html"));
+}
+
+// F1 in a dialog, where the manual's shortcut does not reach, is a help request with the focused
+// control's help-context number (its own or its nearest ancestor's): 1241140 opens the help at
+// "Topic17"; another number, or none, opens nothing here.
+TEST_F(Principal, F1EnUnDialogoEsUnaSolicitudDeAyudaConSuContexto) {
+  prueba::CarpetaTrabajo sistema;
+  prueba::escribir(sistema.ruta() + "32.html", "<html></html>");
+  qv::qvFijarCarpetaSistema(sistema.ruta());
+  TfrmPrincipal& v = crear();
+  v.show();
+  QUrl tema = QUrl::fromLocalFile(sistema.ruta() + "32.html");
+  tema.setFragment("Topic17");
+  const std::pair<int, QList<QUrl>> casos[] = {{1241140, {tema}}, {7, {}}, {0, {}}};
+  for (const auto& [contexto, abiertos] : casos) {
+    SCOPED_TRACE(contexto);
+    Escritorio escritorio;
+    QDialog dialogo(&v);
+    auto* grupo = new QWidget(&dialogo);
+    auto* cuadro = new QLineEdit(grupo);
+    qv::qvFijarContextoAyuda(*grupo, contexto);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    cuadro->setFocus();
+    QTest::keyClick(cuadro, Qt::Key_F1);
+    EXPECT_EQ(escritorio.abiertos, abiertos);
+  }
+  qv::qvFijarCarpetaSistema({});
 }
 
 TEST_F(Principal, SugerenciasLleganAlPanelCeroPorElEventoDeEstado) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +149,27 @@ TEST_F(Progreso, UnaFallaLlegaUnaVezAlManejadorYLaVentanaSeCierraIgual) {
   EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
   EXPECT_EQ(ventanaVisible(), nullptr);
   EXPECT_EQ(estados, (QStringList{QStringLiteral("Importando..."), QStringLiteral("Listo")}));
+}
+
+// Neither Escape nor the close box takes the window away while its operation runs: another
+// command, or leaving the program, could start under it.
+TEST_F(Progreso, LaVentanaQuedaModalHastaQueTerminaLaOperacion) {
+  QStringList vistos;
+  Ops::ExportarUnidadAcademica = [&](const QString&, const QString&,
+                                     const TProgresoTransferencia& progreso) {
+    TfrmProgreso* v = ventanaVisible();
+    ASSERT_NE(v, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(v, &escape);
+    progreso(QStringLiteral("Copiando..."), 40);
+    v->close();
+    progreso(QStringLiteral("Copiando..."), 80);
+    vistos << (v->isVisible() ? "visible" : "oculta")
+           << (QApplication::activeModalWidget() == v ? "modal" : "no modal");
+  };
+  TfrmProgreso::ExportarUA(QStringLiteral("USR_32_A"), QStringLiteral("/d/u.fgu"));
+  EXPECT_EQ(vistos, (QStringList{"visible", "modal"}));
+  EXPECT_EQ(ventanaVisible(), nullptr) << "closed by its timer";
 }
 
 TEST_F(Progreso, UnaTransferenciaQueNoExisteEsUnError) {

@@ -40,7 +40,10 @@ class Controles : public ::testing::Test {
       }
     });
   }
-  void TearDown() override { SetControlExceptionHandler(nullptr); }
+  void TearDown() override {
+    QCoreApplication::processEvents();  // errors of the focus handlers reach the test's handler
+    SetControlExceptionHandler(nullptr);
+  }
   template <class Control>
   void Enlazar(Control& control, const char* campo) {
     control.SetDataSource(&fuente);
@@ -186,6 +189,7 @@ TEST_F(Controles, SalirDelControlPasaElTextoAlCampoSinGuardar) {
 
   QTest::keyClicks(&alta, "pronto");
   QApplication::sendEvent(&alta, &salida);
+  QCoreApplication::processEvents();
   EXPECT_EQ(errores.size(), 1) << "the conversion error reaches the handler";
   EXPECT_EQ(alta.text(), "pronto") << "the text the user typed stays to be corrected";
   EXPECT_TRUE(Campo("Alta")->IsNull());
@@ -221,6 +225,32 @@ TEST_F(Controles, EntradaYSalidaVenElCampoYaActualizado) {
   QApplication::sendEvent(grupo.Buttons()->button(0), &entrada);
   QApplication::sendEvent(grupo.Buttons()->button(1), &entrada);
   EXPECT_EQ(entradas, 1) << "moving between the buttons of a group stays inside it";
+}
+
+// What the entry or the exit raises reaches the handler once the focus handler has returned: the
+// handler may close the window (a reconnection) and so destroy the control.
+TEST_F(Controles, ElErrorDeEntrarOSalirSeAtiendeAlVolverDelControl) {
+  for (const QEvent::Type tipo : {QEvent::FocusIn, QEvent::FocusOut}) {
+    SCOPED_TRACE(tipo == QEvent::FocusIn ? "entry" : "exit");
+    auto* edit = new TDBEdit;
+    Enlazar(*edit, "Nombre");
+    // As the framework's handlers do: their own guard hands the error on.
+    const auto falla = [](TDBControl*) {
+      GuardControlAction([] { throw EDatabaseError("se perdió el enlace"); });
+    };
+    (tipo == QEvent::FocusIn ? edit->OnEnter : edit->OnExit) = falla;
+    int atendidos = 0;
+    SetControlExceptionHandler([&](std::exception_ptr) {
+      ++atendidos;
+      delete std::exchange(edit, nullptr);
+    });
+    QTest::keyClicks(edit, "ita");
+    QFocusEvent foco(tipo);
+    QApplication::sendEvent(edit, &foco);
+    EXPECT_EQ(atendidos, 0) << "not inside the focus handler";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atendidos, 1);
+  }
 }
 
 TEST_F(Controles, EscapeDescartaElTextoPendiente) {
