@@ -351,6 +351,21 @@ std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clav
   };
 }
 
+// The file with one more row in a table's file: the named columns with those bytes, the rest NULL.
+std::function<QByteArray(const QByteArray&)> conFila(const QString& tabla,
+                                                     const QMap<QByteArray, QByteArray>& valores) {
+  return [tabla, valores](const QByteArray& f) {
+    return cambiar(f, [&](const QString& c) {
+      const QString ruta = c + '/' + tabla + ".csv";
+      const QByteArray actual = leerArchivo(ruta);
+      QList<QByteArray> campos;
+      for (const QByteArray& columna : actual.left(actual.indexOf('\n')).split(','))
+        campos << valores.value(columna);
+      escribirArchivo(ruta, actual + campos.join(',') + '\n');
+    });
+  };
+}
+
 TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
   const QByteArray bueno = exportada();
   const QByteArray carrera = [&] {
@@ -397,10 +412,36 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
            escribirArchivo(c + "/anexos.csv", leerArchivo(c + "/anexos.csv") + "no,es,un,anexo\n");
          });
        },
-       nxCodigo::ErrorServidor, ""},
-      {"clave nula", primeraClave(""), nxCodigo::ErrorServidor,
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "escrito para su columna."},
+      {"encabezado cambiado",
+       [](const QByteArray& f) {
+         return cambiar(f, [](const QString& c) {
+           reemplazarEn(c + "/anexos.csv", "observaciones", "notas");
+         });
+       },
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el encabezado o las columnas del archivo anexos.csv no "
+       "corresponden a su tabla."},
+      {"byte NUL", conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray("a\0b", 3)}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
+       "la codificación UTF-8."},
+      {"Latin-1", conFila("anexos", {{"idanexos", "7"}, {"observaciones", "Observaci\xf3n"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
+       "la codificación UTF-8."},
+      {"número fuera de rango",
+       conFila("anexos", {{"idanexos", "7"}, {"identidad", "99999999999"}}), nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número fuera de rango."},
+      {"número con letras", conFila("anexos", {{"idanexos", "7"}, {"identidad", "uno"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "escrito para su columna."},
+      {"clave nula", primeraClave(""), nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: la tabla puntos tiene una fila sin clave."},
-      {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorServidor,
+      {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: la tabla puntos llega a la clave máxima"},
       {"otra clase", [&](const QByteArray&) { return carrera; }, 0,
        "El archivo seleccionado no es un archivo de Unidades Académicas válido."},
