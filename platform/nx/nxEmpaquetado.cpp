@@ -260,8 +260,12 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
                 [&](const empaque::Receptor& enviar) {
                   enArchivo([&] { zip->Leer(entradas.value(t.nombre + ".csv"), enviar); });
                 });
+  const auto descartes = c.Ejecutar("SELECT veld.descartar_huerfanas($1)", {alias});
   c.Ejecutar("SELECT veld.terminar_desempaque($1)", {alias});
   c.Comando("COMMIT");
+  if (s.AlRegistrar)
+    for (const auto& fila : descartes.Filas)
+      s.AlRegistrar(QStringLiteral("Desempaque de %1: %2").arg(alias, fila[0].toString()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/qvArchivos.h"
 #include "core/qvAplicacion.h"
 #include "core/qvCarpetas.h"
+#include "core/qvLog.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/zip/Empaque.h"
 #include "session/qvMigraciones.h"
@@ -155,8 +156,9 @@ class Transferencias : public prueba::Presentacion {
 
   QString archivo(const QString& nombre) const { return carpeta.filePath(nombre); }
 
-  // Every table of the presentation gets a row of its defaults where the table allows it, and
-  // the annexes carry every byte value, an empty text and a NULL one.
+  // Every table of the presentation gets a row of its defaults where the table allows it (a grade
+  // activity under the post, which an unpack requires), and the annexes carry every byte value,
+  // an empty text and a NULL one.
   void llenarTodo() {
     for (const QString& tabla : base().GetTableNames()) {
       try {
@@ -164,6 +166,8 @@ class Transferencias : public prueba::Presentacion {
       } catch (const EnxDatabaseError&) {
       }
     }
+    base().Ejecutar(QStringLiteral("UPDATE CargosActividadesGrado SET idCargosDocentes = (SELECT "
+                                   "min(idCargosDocentes) FROM CargosDocentes)"));
     QByteArray bytes;
     for (int i = 0; i < 256; ++i) bytes.append(char(i));
     bytes = bytes.repeated(40);
@@ -460,6 +464,28 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
   }
 }
 
+// A unit file whose grade activities name a post the file lacks is unpacked without them, and the
+// log says so.
+TEST_F(ArchivosMalos, LasActividadesSinSuCargoSeDescartanConUnaLineaDelRegistro) {
+  const QString ruta = archivo(QStringLiteral("Huerfanas.fgu32"));
+  escribirArchivo(
+      ruta, conFila("cargosactividadesgrado", {{"idcargosactividadesgrado", "5"},
+                                               {"idcargosdocentes", "77"},
+                                               {"actividadcurricular", "Anatomía"}})(exportada()));
+  importar(ruta);
+  EXPECT_EQ(errores, QStringList{});
+  creados << QStringLiteral("USR_32_Huerfanas");
+  EXPECT_EQ(contenido(prueba::servidorCompartido(), QStringLiteral("USR_32_Huerfanas"))
+                .at("cargosactividadesgrado"),
+            "");
+  QStringList descartes;
+  for (const QString& linea : qv::qvLineasLog())
+    if (linea.contains("Desempaque de")) descartes << linea.section("] ", 1);
+  EXPECT_EQ(descartes, QStringList{"Desempaque de USR_32_Huerfanas: se descartaron las filas de "
+                                   "CargosActividadesGrado sin su cargo docente (1)."});
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
 TEST_F(ArchivosMalos, ArchivoIlegibleGrandeOConNombreExistente) {
   const QByteArray bueno = exportada();
   // Above what a transfer row holds: refused before a byte is read (the file is sparse).
@@ -689,6 +715,12 @@ TEST_F(Copias, UnaCarreraConDosPlanesPasaAOtraPresentacionUnaVezPorImportacion) 
   EXPECT_EQ(copias, (QStringList{esperado, esperado}));
 }
 
+// The grade activities of a presentation, each with whether its post is there.
+const QString kActividadesGrado = QStringLiteral(
+    "SELECT string_agg(concat_ws(':', A.ActividadCurricular, C.idCargosDocentes IS NOT NULL), ',' "
+    "ORDER BY A.idCargosActividadesGrado) FROM CargosActividadesGrado A LEFT JOIN CargosDocentes C "
+    "USING (idCargosDocentes)");
+
 struct Cuit {
   QVariant valor;
   bool reemplaza;
@@ -768,6 +800,28 @@ TEST_F(Fichas, UnaFichaPasaConSusVinculosYSeReemplazaSegunElCuit) {
                          "Liberando acceso a datos...", "Importación finalizada exitosamente."}));
   EXPECT_EQ(valores(pasos),
             (QList<int>{0, 20, 25, 30, 37, 45, 55, 60, 65, 67, 69, 73, 78, 85, 88, 91, 95, 100}));
+}
+
+// The replaced teacher's posts go with their grade activities, also a past post that holds some
+// (as an older version could leave it); the file's current post brings its own.
+TEST_F(Fichas, UnDocenteReemplazadoNoDejaActividadesDeSusCargos) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  sql(
+      QStringLiteral("INSERT INTO CargosActividadesGrado (idCargosDocentes, ActividadCurricular) "
+                     "SELECT idCargosDocentes, 'Anatomía' FROM CargosDocentes"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  const QString destino = nuevaPresentacion(QStringLiteral("Reemplazo"));
+  TfrmProgreso::ImportarFicha(destino, fd);
+  enBase(destino, QStringLiteral("WITH C AS (INSERT INTO CargosDocentes (idDocentes, idTiposCargo, "
+                                 "Actual) SELECT idDocentes, 1, false FROM Docentes RETURNING "
+                                 "idCargosDocentes) INSERT INTO CargosActividadesGrado "
+                                 "(idCargosDocentes, ActividadCurricular) SELECT idCargosDocentes, "
+                                 "'Histología' FROM C"));
+  TfrmProgreso::ImportarFicha(destino, fd);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(enBase(destino, kActividadesGrado).toString(), QStringLiteral("Anatomía:t"));
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
 TEST_F(Fichas, SinCuitQueIdentifiqueSeAgregaSiempre) {

@@ -59,3 +59,7 @@ BEGIN
   END IF;
 END
 $$;
+
+-- Only the server's own routines delete orphans and lay the rule.
+REVOKE ALL ON FUNCTION veld.borrar_actividades_huerfanas(text) FROM PUBLIC;
+REVOKE ALL ON PROCEDURE veld.cuidar_actividades_grado() FROM PUBLIC;
