@@ -824,6 +824,46 @@ TEST_F(Fichas, UnDocenteReemplazadoNoDejaActividadesDeSusCargos) {
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
+// Rows of kinds that no copied list holds are left out, as before, and the log tells each table's
+// count; the import ends as usual.
+TEST_F(Fichas, LoQueLaImportacionNoCopiaQuedaEnElRegistro) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  QByteArray datos = leerArchivo(fd);
+  // The file's teacher: the first field of the first row.
+  QByteArray docente;
+  cambiar(datos, [&](const QString& c) {
+    const QList<QByteArray> lineas = leerArchivo(c + "/docentes.csv").split('\n');
+    ASSERT_TRUE(lineas[0].startsWith("iddocentes,"));
+    docente = lineas[1].left(lineas[1].indexOf(','));
+  });
+  const QMap<QByteArray, QByteArray> cargos[] = {
+      {{"idcargosdocentes", "900"}, {"iddocentes", docente}, {"idtiposcargo", "9"}},
+      {{"idcargosdocentes", "901"}, {"iddocentes", docente}, {"idtiposcargo", "4"}},
+  };
+  for (const auto& cargo : cargos) datos = conFila("cargosdocentes", cargo)(datos);
+  datos = conFila(
+      "publicaciones",
+      {{"idpublicaciones", "900"}, {"iddocentes", docente}, {"idtipospublicacion", "9"}})(datos);
+  escribirArchivo(fd, datos);
+  const QString destino = nuevaPresentacion(QStringLiteral("Omitidas"));
+  pasos.clear();
+  TfrmProgreso::ImportarFicha(destino, fd);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(estados(pasos).last(), QStringLiteral("Importación finalizada exitosamente."));
+  QStringList omitidas;
+  for (const QString& linea : qv::qvLineasLog())
+    if (linea.contains("Se omitieron")) omitidas << linea.section("] ", 1);
+  const QString inicio = QStringLiteral(
+      "qvMigracionesFD.qvImportarFichaDocente: Se omitieron filas de la tabla %1 del archivo que "
+      "la importación no copia: %2.");
+  EXPECT_EQ(omitidas,
+            (QStringList{inicio.arg("CargosDocentes").arg(2), inicio.arg("Publicaciones").arg(1)}));
+  EXPECT_EQ(enBase(destino, QStringLiteral("SELECT count(*) FROM CargosDocentes")).toInt(), 1);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
 TEST_F(Fichas, SinCuitQueIdentifiqueSeAgregaSiempre) {
   const Cuit casos[] = {{QVariant(), false},
                         {QString(""), false},
