@@ -166,8 +166,9 @@ class Transferencias : public prueba::Presentacion {
       } catch (const EnxDatabaseError&) {
       }
     }
-    base().Ejecutar(QStringLiteral("UPDATE CargosActividadesGrado SET idCargosDocentes = (SELECT "
-                                   "min(idCargosDocentes) FROM CargosDocentes)"));
+    base().Ejecutar(
+        QStringLiteral("UPDATE CargosActividadesGrado SET idCargosDocentes = (SELECT "
+                       "min(idCargosDocentes) FROM CargosDocentes)"));
     QByteArray bytes;
     for (int i = 0; i < 256; ++i) bytes.append(char(i));
     bytes = bytes.repeated(40);
@@ -443,6 +444,21 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
        nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
        "escrito para su columna."},
+      {"fecha mal escrita",
+       conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "ayer"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha mal "
+       "escrita."},
+      {"fecha fuera de rango",
+       conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "2020-13-45"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha fuera de "
+       "rango."},
+      {"texto largo",
+       conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray(1001, 'x')}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un texto más largo que su "
+       "columna."},
       {"clave nula", primeraClave(""), nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: la tabla puntos tiene una fila sin clave."},
       {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorCliente,
