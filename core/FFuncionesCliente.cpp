@@ -1,7 +1,6 @@
 #include "core/FFuncionesCliente.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -55,7 +54,7 @@ void guardarLineas(const QString& archivo, const QStringList& lineas) {
 void qvIniciarRegistroUsuario() {
   auditoria().ocupado = false;
   auditoria().lineas.clear();
-  QDir().mkdir(qvCarpetaRegistro());
+  qvCrearCarpetaPrivada(qvCarpetaRegistro());
 }
 
 int LineasLogUsuario() {

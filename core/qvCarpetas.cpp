@@ -44,7 +44,7 @@ QString qvCarpetaTrabajo() {
   if (carpeta.isEmpty())
     carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
               QStringLiteral("/Brantek/Formalia");
-  QDir().mkpath(carpeta);
+  qvCrearCarpetaPrivada(carpeta);
   return conBarra(carpeta);
 }
 
@@ -77,10 +77,19 @@ QString qvArchivoSistema(const QString& nombre) {
   return QFileInfo::exists(instalado) ? instalado : junto;
 }
 
+bool qvCrearCarpetaPrivada(const QString& carpeta) {
+  const QString ruta = QDir::cleanPath(QDir(carpeta).absolutePath());
+  if (QFileInfo(ruta).isDir()) return true;
+  const QString padre = QFileInfo(ruta).path();
+  if (padre != ruta && !qvCrearCarpetaPrivada(padre)) return false;
+  return QDir().mkdir(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+         QFileInfo(ruta).isDir();
+}
+
 void qvCrearTemporal() {
   qvRegistrarLog(
       QStringLiteral("qvFunciones.qvCrearTemporal: Se creará la carpeta Temporal del sistema"));
-  QDir().mkdir(qvCarpetaTemporales());
+  qvCrearCarpetaPrivada(qvCarpetaTemporales());
 }
 
 void qvEliminarTemporales() {

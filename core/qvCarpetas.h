@@ -12,8 +12,9 @@ QString qvCarpetaSistema();
 // executable's folder.
 void qvFijarCarpetaSistema(const QString& carpeta);
 
-// The user's own work folder (created when missing), with a trailing "/". Every work path of the
-// program is built from it: the program folder may be shared and read-only.
+// The user's own work folder (created when missing, as every work folder, readable by the user
+// only), with a trailing "/". Every work path of the program is built from it: the program folder
+// may be shared and read-only.
 QString qvCarpetaTrabajo();
 // Moves the work folder elsewhere (tests); an empty text restores the user's folder.
 void qvFijarCarpetaTrabajo(const QString& carpeta);
@@ -28,6 +29,9 @@ QString qvArchivoErroresBD();
 // (<prefix>/share/formalia); the path beside the program when it is in neither.
 QString qvArchivoSistema(const QString& nombre);
 
+// Creates a folder, with the missing ones above it, readable by the user only (0700); an existing
+// folder is left as it is. True when the folder is there.
+bool qvCrearCarpetaPrivada(const QString& carpeta);
 // Creates "Temporales" (one level; nothing happens if it exists).
 void qvCrearTemporal();
 // Deletes "Temporales" with its content.

@@ -178,6 +178,7 @@ bool qvVerificarEntornoOperativo(bool descomprimir) {
   qvRegistrarLog(rutina + QStringLiteral("Verificando creación de archivos"));
   if (descomprimir) {
     try {
+      qvCrearCarpetaPrivada(qvCarpetaPLX());
       qvDescomprimir(qvArchivoSistema(qvArchivoDefiniciones()), qvCarpetaPLX());
     } catch (const Exception& e) {
       qvRegistrarLog(rutina + QStringLiteral("Error fatal en la creación de archivos"));

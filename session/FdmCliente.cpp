@@ -153,6 +153,7 @@ TdmCliente::TdmCliente(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("dmCliente"));
   nxsServidorRemoto.Transport = &nwsTransporteWinsock;
   nxsSesion.ServerEngine = &nxsServidorRemoto;
+  nxsSesion.AlRegistrar = registrar;
   nxsSesion.UserName = qv::qvConfiguracion().Leer(kUsuarioInicial);
   ndbGestion.Session = &nxsSesion;
   ndbModelo.Session = &nxsSesion;

@@ -31,7 +31,9 @@ void qmtRegistrarError(const QString& dataSet, const QString& texto) {
                 QStringLiteral(" Si el problema persiste, contáctese con el administrador.")
          << raya << QString();
   QFile f(archivo);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text,
+              QFile::ReadOwner | QFile::WriteOwner))
+    return;
   f.write((lineas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 

@@ -186,6 +186,10 @@ bool TqvMapaClaves::Copiada(const QString& campo, qint64 anterior) const {
   return Nueva(campo, anterior).has_value();
 }
 
+qsizetype TqvMapaClaves::Cantidad(const QString& campo) const {
+  return claves_.value(campo.toLower()).size();
+}
+
 namespace {
 
 void abrirConMaestro(TDataSet& dataSet) {

@@ -65,6 +65,8 @@ class TqvMapaClaves {
   // The new key of a copied row; none for a row the transfer did not copy.
   std::optional<qint64> Nueva(const QString& campo, qint64 anterior) const;
   bool Copiada(const QString& campo, qint64 anterior) const;
+  // How many rows of that key field were copied.
+  qsizetype Cantidad(const QString& campo) const;
 
  private:
   QHash<QString, QHash<qint64, qint64>> claves_;

@@ -4,6 +4,7 @@
 
 #include "core/qvExcepciones.h"
 #include "core/qvFunciones.h"
+#include "core/qvLog.h"
 #include "platform/db/DB.h"
 #include "platform/nx/nxConexion.h"
 #include "session/FdmCliente.h"
@@ -85,11 +86,10 @@ void vaciarFicha(const TqvListaModulos& destino) {
   }
 }
 
-// Copies the teacher data. A matched teacher's row is overwritten, keeping its key, which the
-// file's rows that name the file's teacher take.
+// Copies the teacher data, recording the keys of the rows copied in the map. A matched teacher's
+// row is overwritten, keeping its key, which the file's rows that name the file's teacher take.
 void copiarFicha(const TqvListaModulos& origen, const TqvListaModulos& destino, bool exportar,
-                 bool reemplazar) {
-  TqvMapaClaves mapa;
+                 bool reemplazar, TqvMapaClaves& mapa) {
   for (const TPasoFicha& paso : kPasosFicha) {
     if (exportar && paso.soloImportacion) continue;
     TnxMemQuery& o = ficha(origen, paso.dataSet);
@@ -109,6 +109,33 @@ void copiarFicha(const TqvListaModulos& origen, const TqvListaModulos& destino, 
     }
     const int valor = exportar ? paso.exportacion : paso.importacion;
     if (valor >= 0) progreso(valor);
+  }
+}
+
+// Logs, for each table the teacher data sets read, how many of the file's rows the import left
+// out: the rows of kinds that no copied data set holds. The table of a data set is the one its
+// key names ("idCargosDocentes": CargosDocentes).
+void registrarOmitidas(const TqvListaModulos& origen, const TqvMapaClaves& copiadas) {
+  QStringList claves;
+  for (const TPasoFicha& paso : kPasosFicha) {
+    std::vector<const char*> nombres{paso.dataSet};
+    nombres.insert(nombres.end(), paso.detalles.begin(), paso.detalles.end());
+    for (const char* nombre : nombres) {
+      const QString clave = ficha(origen, nombre).IdentityField;
+      if (!clave.isEmpty() && !claves.contains(clave, Qt::CaseInsensitive)) claves << clave;
+    }
+  }
+  TnxDatabase& archivo = qvSolicitudes(origen).ndbFormalia;
+  for (const QString& clave : claves) {
+    const QString tabla = clave.mid(2);
+    const qint64 omitidas =
+        nxValor(archivo.Ejecutar(QStringLiteral("SELECT count(*) FROM ") + tabla)).toLongLong() -
+        copiadas.Cantidad(clave);
+    if (omitidas > 0)
+      qvRegistrarLog(QStringLiteral("qvMigracionesFD.qvImportarFichaDocente: Se omitieron filas de "
+                                    "la tabla %1 del archivo que la importación no copia: %2.")
+                         .arg(tabla)
+                         .arg(omitidas));
   }
 }
 
@@ -200,7 +227,8 @@ void qvExportarFichaDocente(const QString& esquema, int docente, const QString& 
           QStringLiteral("No se encontró el docente %1 en la presentación.").arg(docente));
     estado(QStringLiteral("Exportando información del docente %1...").arg(nombreDocente(docentes)));
     progreso(20);
-    copiarFicha(origen, destino, true, false);
+    TqvMapaClaves mapa;
+    copiarFicha(origen, destino, true, false, mapa);
     estado(QStringLiteral("Guardando cambios..."));
   });
   fuente.CancelarTransaccion();
@@ -232,6 +260,7 @@ void qvImportarFichaDocente(const QString& esquema, const QString& archivo) {
   TqvListaModulos& destino = recursos.ListaGlobal();
   destino.CrearModulosFichaDocente(esquema);
   TdmSolicitudes& presentacion = qvSolicitudes(destino);
+  TqvMapaClaves copiadas;
   qvCopiarEnTransaccion(presentacion, enlace(), QStringLiteral("Error en la importación."), [&] {
     TnxMemQuery& docenteArchivo = ficha(origen, "nxqDocentes");
     if (!docenteArchivo.Active()) docenteArchivo.Open();
@@ -246,8 +275,9 @@ void qvImportarFichaDocente(const QString& esquema, const QString& archivo) {
       estado(QStringLiteral("Actualizando información del docente %1...")
                  .arg(nombreDocente(docenteArchivo)));
     }
-    copiarFicha(origen, destino, false, reemplazar);
+    copiarFicha(origen, destino, false, reemplazar, copiadas);
   });
+  registrarOmitidas(origen, copiadas);
   progreso(95);
   estado(QStringLiteral("Liberando acceso a datos..."));
   recursos.Liberar();

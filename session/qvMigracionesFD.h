@@ -21,7 +21,8 @@ void qvMostrarEstadoFD(const QString& texto);
 void qvExportarFichaDocente(const QString& esquema, int docente, const QString& archivo);
 // A teacher whose CUIT matches one of the presentation replaces that teacher's record, unless
 // that teacher's current positions are linked to posts of the presented programmes: then the
-// import is refused and nothing changes.
+// import is refused and nothing changes. Rows of the file of kinds that no copied list holds are
+// left out, and the program's log counts them table by table.
 void qvImportarFichaDocente(const QString& esquema, const QString& archivo);
 
 // The row copy of the teacher-record transfers: the one of qvCopiarTabla.

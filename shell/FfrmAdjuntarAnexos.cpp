@@ -1,6 +1,5 @@
 #include "shell/FfrmAdjuntarAnexos.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -298,8 +297,9 @@ void TfrmAdjuntarAnexos::Ver() {
   const QString ruta = qv::qvCarpetaTemporales() + QStringLiteral("Temp.pdf");
   const QByteArray contenido = anexos_.FieldByName(kAnexo)->AsVariant().toByteArray();
   QSaveFile archivo(ruta);
-  if (!QDir().mkpath(qv::qvCarpetaTemporales()) || !archivo.open(QIODevice::WriteOnly) ||
-      archivo.write(contenido) != contenido.size() || !archivo.commit())
+  if (!qv::qvCrearCarpetaPrivada(qv::qvCarpetaTemporales()) ||
+      !archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() ||
+      !archivo.commit())
     rechazar(
         "No se pudo obtener el archivo para su visualización. Asegúrese de tener permisos de "
         "escritura y que el disco no esté lleno y vuelva a intentar la operación.");

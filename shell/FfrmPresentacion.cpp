@@ -628,7 +628,8 @@ void TfrmPresentacion::plx_Requerido(const QString& mensaje) {
 }
 
 // The containers of the two oldest years of entrants follow the duration of the plan that the
-// students' sheet shows: the first plan data set of that name in module order.
+// students' sheet shows: the first plan data set of that name in module order. Durations from 3
+// to 6 years decide; any other leaves the containers as they are.
 void TfrmPresentacion::AjustarDuracionCarrera() {
   plx::TplxEdificador* edificador = Administrador()->EdificadorActivo();
   if (!edificador || !lista_) return;
@@ -641,8 +642,6 @@ void TfrmPresentacion::AjustarDuracionCarrera() {
   const int anios = planes->FieldByName(QStringLiteral("DuracionCarrera"))->AsInteger();
   bool ver101 = false, ver102 = false;
   switch (anios) {
-    case 1:
-    case 2:
     case 3:
     case 4:
       break;

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <cstring>
 #include <optional>
 
 #include "platform/nx/nxErrores.h"
@@ -29,16 +30,42 @@ struct Tabla {
   QList<Columna> columnas;
 };
 
+const QString kNoValido = QStringLiteral("El archivo comprimido no es válido: ");
+
 [[noreturn]] void rechazar(const QString& motivo) {
-  throw EnxDatabaseError(nxCodigo::ErrorCliente,
-                         QStringLiteral("El archivo comprimido no es válido: %1").arg(motivo));
+  throw EnxDatabaseError(nxCodigo::ErrorCliente, kNoValido + motivo);
+}
+
+// The reason, in the user's words, of each data error that a table's file meets on loading; %1
+// names the table.
+struct MotivoCarga {
+  const char* sqlstate;
+  const char* motivo;
+};
+constexpr MotivoCarga kMotivosCarga[] = {
+    {"22P04", "el encabezado o las columnas del archivo %1.csv no corresponden a su tabla."},
+    {"22021", "el archivo %1.csv tiene caracteres que no están en la codificación UTF-8."},
+    {"22003", "el archivo %1.csv tiene un número fuera de rango."},
+    {"22P02", "el archivo %1.csv tiene un número o un valor mal escrito para su columna."},
+    {"22007", "el archivo %1.csv tiene una fecha mal escrita."},
+    {"22008", "el archivo %1.csv tiene una fecha fuera de rango."},
+    {"22001", "el archivo %1.csv tiene un texto más largo que su columna."},
+};
+
+// Raises the failure of loading a table's file: a data error of the file as a refusal of the
+// archive, any other as the server's error.
+[[noreturn]] void fallaCarga(const PGconn* conn, const PGresult* resultado, const QString& tabla) {
+  if (const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr)
+    for (const auto& m : kMotivosCarga)
+      if (std::strcmp(m.sqlstate, estado) == 0) rechazar(QString::fromUtf8(m.motivo).arg(tabla));
+  nxLanzarError(conn, resultado);
 }
 
 using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-// COPY ... FROM STDIN with the data the producer hands over in pieces. A producer that fails
-// leaves the COPY open; the ROLLBACK that follows ends it.
-void copiarHacia(TnxConexion& c, const QString& sql,
+// COPY ... FROM STDIN of a table's file with the data the producer hands over in pieces. A
+// producer that fails leaves the COPY open; the ROLLBACK that follows ends it.
+void copiarHacia(TnxConexion& c, const QString& tabla, const QString& sql,
                  const std::function<void(const empaque::Receptor&)>& producir) {
   PGconn* conn = c.pg();
   const QByteArray texto = sql.toUtf8();
@@ -53,7 +80,7 @@ void copiarHacia(TnxConexion& c, const QString& sql,
   const bool enviado = PQputCopyEnd(conn, nullptr) == 1;
   const Resultado fin(PQgetResult(conn), &PQclear);
   while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
-  if (!enviado || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) nxLanzarError(conn, fin.get());
+  if (!enviado || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) fallaCarga(conn, fin.get(), tabla);
 }
 
 void exigirUsuario(TnxSession& s, const QString& usuario) {
@@ -227,14 +254,18 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   c.Comando("BEGIN");
   c.Ejecutar("SELECT veld.preparar_desempaque($1)", {alias});
   for (const auto& t : tablas)
-    copiarHacia(c,
+    copiarHacia(c, t.nombre,
                 "COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
                     ") FROM STDIN (FORMAT csv, HEADER MATCH)",
                 [&](const empaque::Receptor& enviar) {
                   enArchivo([&] { zip->Leer(entradas.value(t.nombre + ".csv"), enviar); });
                 });
+  const auto descartes = c.Ejecutar("SELECT veld.descartar_huerfanas($1)", {alias});
   c.Ejecutar("SELECT veld.terminar_desempaque($1)", {alias});
   c.Comando("COMMIT");
+  if (s.AlRegistrar)
+    for (const auto& fila : descartes.Filas)
+      s.AlRegistrar(QStringLiteral("Desempaque de %1: %2").arg(alias, fila[0].toString()));
 }
 
 }  // namespace
@@ -310,7 +341,7 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
     if (!archivo)
       rechazar(QStringLiteral("no hay un archivo del usuario %1 para descomprimir.").arg(usuario));
     cargar(s, alias, *archivo);
-  } catch (const EnxDatabaseError&) {
+  } catch (const EnxDatabaseError& e) {
     if (c.Valida()) {
       deshacer(c);
       try {
@@ -319,6 +350,9 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
         // The refusal of the archive is the error to report; the alias stays waiting for an unpack.
       }
     }
+    // The unpack routines refuse an archive in the words of the refusals above.
+    if (e.ErrorCode() == nxCodigo::ErrorServidor && e.Message().startsWith(kNoValido))
+      throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
     throw;
   }
 }

@@ -25,6 +25,8 @@ void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuar
 // one transaction, into the alias, which must be waiting for an unpack (added with the path "s";
 // any other existing alias is refused with 10009). A wrong model, a missing or extra table, a
 // column that differs, a bad entry or a damaged archive is refused, and the alias is dropped.
+// Rows the server's unpack routines drop (a post's activities without the post) are told to the
+// session's log receiver.
 void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
 
 // Takes the user's newest transfer row of the type with a key above `posterior`, deleting it, and

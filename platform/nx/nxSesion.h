@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/nx/nxConexion.h"
@@ -32,6 +33,9 @@ class TnxSession {
   QString Password;
   // Largest entry of an archive that an unpack accepts.
   qint64 TamanioMaximoEntrada = qint64(1) << 30;
+  // Receives the lines that the server's work for this session leaves for the program's log (the
+  // rows an unpack dropped); none when unset.
+  std::function<void(const QString& linea)> AlRegistrar;
 
   // Signs in on the session's own connection (autocommit); a refusal raises EnxDatabaseError 10036.
   void Open();

@@ -2,6 +2,8 @@
 // recorder that answers every message box.
 #pragma once
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -54,6 +56,16 @@ class Mensajes {
   qv::PresentadorMensajes anterior_;
   int respuesta_;
 };
+
+// Who may read, write and enter a file or folder: its owner, group and other bits.
+inline QFile::Permissions permisos(const QString& ruta) {
+  return QFileInfo(ruta).permissions() &
+         (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+          QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+          QFile::ExeOther);
+}
+inline constexpr QFile::Permissions kCarpetaPrivada =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 // A work folder of its own for the test; the user's folder comes back when it ends.
 class CarpetaTrabajo {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/FFuncionesCliente.h"
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
 #include "core/qvExcepciones.h"
@@ -35,6 +36,17 @@ TEST_F(Archivos, CarpetasDeTrabajoCuelganDeLaCarpetaDelUsuario) {
   EXPECT_TRUE(QFileInfo(qv::qvCarpetaTemporales()).isDir());
   qv::qvEliminarTemporales();
   EXPECT_FALSE(QFileInfo::exists(qv::qvCarpetaTemporales()));
+}
+
+// Every work folder the program makes, and the folders above it that it makes, is the user's own.
+TEST_F(Archivos, CarpetasDeTrabajoSoloParaSuDuenio) {
+  qv::qvFijarCarpetaTrabajo(ruta("usuario/Formalia"));
+  qv::qvCrearTemporal();
+  qv::qvIniciarRegistroUsuario();
+  for (const QString& carpeta : {ruta("usuario"), qv::qvCarpetaTrabajo(),
+                                 qv::qvCarpetaTemporales(), qv::qvCarpetaRegistro()})
+    EXPECT_EQ(prueba::permisos(carpeta), prueba::kCarpetaPrivada) << carpeta.toStdString();
+  EXPECT_TRUE(qv::qvCrearCarpetaPrivada(qv::qvCarpetaTemporales())) << "an existing folder";
 }
 
 TEST_F(Archivos, CarpetaDelUsuarioPorDefecto) {

@@ -157,6 +157,7 @@ TEST(Sistema, EntornoConCincuentaMBDescomprimeLasDefiniciones) {
   EXPECT_TRUE(arranque.mensajes.vistos.isEmpty());
   EXPECT_EQ(prueba::leer(qv::qvCarpetaPLX() + "Punto1.plx"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+  EXPECT_EQ(prueba::permisos(qv::qvCarpetaPLX()), prueba::kCarpetaPrivada);
   const QStringList log = qv::qvLineasLog();
   ASSERT_GE(log.size(), 4);
   EXPECT_TRUE(log[0].endsWith(

@@ -462,6 +462,26 @@ TEST_F(FichaDocente, LasListasDeVinculacionesSeReleenUnaALaOtra) {
   EXPECT_EQ(leer(delCargo, "Carrera").toString(), QStringLiteral("Doctorado"));
 }
 
+// Deleting a post of either list, or the teacher, from the sheet's lists leaves no grade activity
+// without its post, also on a past post that holds some (as an older version could leave it).
+TEST_F(FichaDocente, BorrarUnCargoOElDocenteNoDejaActividadesSinCargo) {
+  for (const char* lista : {"nxqCargosDocentesActual", "nxqCargosDocentesPasado", "nxqDocentes"}) {
+    SCOPED_TRACE(lista);
+    agregarDocente("Paz");
+    agregar(ds("nxqCargosDocentesActual"), {{"Cargo", "Titular"}});
+    agregar(ds("nxqCargosDocentesActividadesGrado"), {{"ActividadCurricular", "Anatomía"}});
+    const QVariant pasado = agregar(ds("nxqCargosDocentesPasado"), {{"Cargo", "Adjunto"}});
+    base().Ejecutar(QStringLiteral("INSERT INTO CargosActividadesGrado (idCargosDocentes, "
+                                   "ActividadCurricular) VALUES (%1, 'Histología')")
+                        .arg(pasado.toInt()));
+    ds(lista).Delete();
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CargosActividadesGrado A WHERE NOT "
+                                    "EXISTS (SELECT 1 FROM CargosDocentes C WHERE "
+                                    "C.idCargosDocentes = A.idCargosDocentes)")),
+              0);
+  }
+}
+
 TEST_F(FichaDocente, ElModuloSoloParaLasTransferencias) {
   TqvListaModulos sola;
   sola.CrearModulosFichaDocente(alias);

@@ -36,6 +36,7 @@ TEST(RegistroErrores, AgregaUnBloqueFechadoConElNombreDelDataSet) {
   EXPECT_EQ(lineas[3], QString(33, '-'));
   EXPECT_EQ(lineas[4], "");
   EXPECT_TRUE(lineas[7].startsWith("nxqDocentes: segundo"));
+  EXPECT_EQ(prueba::permisos(qv::qvArchivoErroresBD()), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(RegistroErrores, VaciaElArchivoSoloCuandoPasaDe512Lineas) {

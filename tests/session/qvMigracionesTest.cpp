@@ -18,6 +18,7 @@
 #include "core/qvArchivos.h"
 #include "core/qvAplicacion.h"
 #include "core/qvCarpetas.h"
+#include "core/qvLog.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/zip/Empaque.h"
 #include "session/qvMigraciones.h"
@@ -155,8 +156,9 @@ class Transferencias : public prueba::Presentacion {
 
   QString archivo(const QString& nombre) const { return carpeta.filePath(nombre); }
 
-  // Every table of the presentation gets a row of its defaults where the table allows it, and
-  // the annexes carry every byte value, an empty text and a NULL one.
+  // Every table of the presentation gets a row of its defaults where the table allows it (a grade
+  // activity under the post, which an unpack requires), and the annexes carry every byte value,
+  // an empty text and a NULL one.
   void llenarTodo() {
     for (const QString& tabla : base().GetTableNames()) {
       try {
@@ -164,6 +166,9 @@ class Transferencias : public prueba::Presentacion {
       } catch (const EnxDatabaseError&) {
       }
     }
+    base().Ejecutar(
+        QStringLiteral("UPDATE CargosActividadesGrado SET idCargosDocentes = (SELECT "
+                       "min(idCargosDocentes) FROM CargosDocentes)"));
     QByteArray bytes;
     for (int i = 0; i < 256; ++i) bytes.append(char(i));
     bytes = bytes.repeated(40);
@@ -351,6 +356,21 @@ std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clav
   };
 }
 
+// The file with one more row in a table's file: the named columns with those bytes, the rest NULL.
+std::function<QByteArray(const QByteArray&)> conFila(const QString& tabla,
+                                                     const QMap<QByteArray, QByteArray>& valores) {
+  return [tabla, valores](const QByteArray& f) {
+    return cambiar(f, [&](const QString& c) {
+      const QString ruta = c + '/' + tabla + ".csv";
+      const QByteArray actual = leerArchivo(ruta);
+      QList<QByteArray> campos;
+      for (const QByteArray& columna : actual.left(actual.indexOf('\n')).split(','))
+        campos << valores.value(columna);
+      escribirArchivo(ruta, actual + campos.join(',') + '\n');
+    });
+  };
+}
+
 TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
   const QByteArray bueno = exportada();
   const QByteArray carrera = [&] {
@@ -397,10 +417,51 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
            escribirArchivo(c + "/anexos.csv", leerArchivo(c + "/anexos.csv") + "no,es,un,anexo\n");
          });
        },
-       nxCodigo::ErrorServidor, ""},
-      {"clave nula", primeraClave(""), nxCodigo::ErrorServidor,
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "escrito para su columna."},
+      {"encabezado cambiado",
+       [](const QByteArray& f) {
+         return cambiar(f, [](const QString& c) {
+           reemplazarEn(c + "/anexos.csv", "observaciones", "notas");
+         });
+       },
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el encabezado o las columnas del archivo anexos.csv no "
+       "corresponden a su tabla."},
+      {"byte NUL", conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray("a\0b", 3)}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
+       "la codificación UTF-8."},
+      {"Latin-1", conFila("anexos", {{"idanexos", "7"}, {"observaciones", "Observaci\xf3n"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
+       "la codificación UTF-8."},
+      {"número fuera de rango",
+       conFila("anexos", {{"idanexos", "7"}, {"identidad", "99999999999"}}), nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número fuera de rango."},
+      {"número con letras", conFila("anexos", {{"idanexos", "7"}, {"identidad", "uno"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "escrito para su columna."},
+      {"fecha mal escrita",
+       conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "ayer"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha mal "
+       "escrita."},
+      {"fecha fuera de rango",
+       conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "2020-13-45"}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha fuera de "
+       "rango."},
+      {"texto largo",
+       conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray(1001, 'x')}}),
+       nxCodigo::ErrorCliente,
+       "El archivo comprimido no es válido: el archivo anexos.csv tiene un texto más largo que su "
+       "columna."},
+      {"clave nula", primeraClave(""), nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: la tabla puntos tiene una fila sin clave."},
-      {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorServidor,
+      {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorCliente,
        "El archivo comprimido no es válido: la tabla puntos llega a la clave máxima"},
       {"otra clase", [&](const QByteArray&) { return carrera; }, 0,
        "El archivo seleccionado no es un archivo de Unidades Académicas válido."},
@@ -417,6 +478,28 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
     EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Malo"), QStringList{});
     revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
   }
+}
+
+// A unit file whose grade activities name a post the file lacks is unpacked without them, and the
+// log says so.
+TEST_F(ArchivosMalos, LasActividadesSinSuCargoSeDescartanConUnaLineaDelRegistro) {
+  const QString ruta = archivo(QStringLiteral("Huerfanas.fgu32"));
+  escribirArchivo(
+      ruta, conFila("cargosactividadesgrado", {{"idcargosactividadesgrado", "5"},
+                                               {"idcargosdocentes", "77"},
+                                               {"actividadcurricular", "Anatomía"}})(exportada()));
+  importar(ruta);
+  EXPECT_EQ(errores, QStringList{});
+  creados << QStringLiteral("USR_32_Huerfanas");
+  EXPECT_EQ(contenido(prueba::servidorCompartido(), QStringLiteral("USR_32_Huerfanas"))
+                .at("cargosactividadesgrado"),
+            "");
+  QStringList descartes;
+  for (const QString& linea : qv::qvLineasLog())
+    if (linea.contains("Desempaque de")) descartes << linea.section("] ", 1);
+  EXPECT_EQ(descartes, QStringList{"Desempaque de USR_32_Huerfanas: se descartaron las filas de "
+                                   "CargosActividadesGrado sin su cargo docente (1)."});
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
 TEST_F(ArchivosMalos, ArchivoIlegibleGrandeOConNombreExistente) {
@@ -648,6 +731,12 @@ TEST_F(Copias, UnaCarreraConDosPlanesPasaAOtraPresentacionUnaVezPorImportacion) 
   EXPECT_EQ(copias, (QStringList{esperado, esperado}));
 }
 
+// The grade activities of a presentation, each with whether its post is there.
+const QString kActividadesGrado = QStringLiteral(
+    "SELECT string_agg(concat_ws(':', A.ActividadCurricular, C.idCargosDocentes IS NOT NULL), ',' "
+    "ORDER BY A.idCargosActividadesGrado) FROM CargosActividadesGrado A LEFT JOIN CargosDocentes C "
+    "USING (idCargosDocentes)");
+
 struct Cuit {
   QVariant valor;
   bool reemplaza;
@@ -727,6 +816,68 @@ TEST_F(Fichas, UnaFichaPasaConSusVinculosYSeReemplazaSegunElCuit) {
                          "Liberando acceso a datos...", "Importación finalizada exitosamente."}));
   EXPECT_EQ(valores(pasos),
             (QList<int>{0, 20, 25, 30, 37, 45, 55, 60, 65, 67, 69, 73, 78, 85, 88, 91, 95, 100}));
+}
+
+// The replaced teacher's posts go with their grade activities, also a past post that holds some
+// (as an older version could leave it); the file's current post brings its own.
+TEST_F(Fichas, UnDocenteReemplazadoNoDejaActividadesDeSusCargos) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  sql(
+      QStringLiteral("INSERT INTO CargosActividadesGrado (idCargosDocentes, ActividadCurricular) "
+                     "SELECT idCargosDocentes, 'Anatomía' FROM CargosDocentes"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  const QString destino = nuevaPresentacion(QStringLiteral("Reemplazo"));
+  TfrmProgreso::ImportarFicha(destino, fd);
+  enBase(destino, QStringLiteral("WITH C AS (INSERT INTO CargosDocentes (idDocentes, idTiposCargo, "
+                                 "Actual) SELECT idDocentes, 1, false FROM Docentes RETURNING "
+                                 "idCargosDocentes) INSERT INTO CargosActividadesGrado "
+                                 "(idCargosDocentes, ActividadCurricular) SELECT idCargosDocentes, "
+                                 "'Histología' FROM C"));
+  TfrmProgreso::ImportarFicha(destino, fd);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(enBase(destino, kActividadesGrado).toString(), QStringLiteral("Anatomía:t"));
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// Rows of kinds that no copied list holds are left out, as before, and the log tells each table's
+// count; the import ends as usual.
+TEST_F(Fichas, LoQueLaImportacionNoCopiaQuedaEnElRegistro) {
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  const QString fd = archivo(QStringLiteral("Perez.fd06"));
+  TfrmProgreso::ExportarFicha(alias, d, fd);
+  QByteArray datos = leerArchivo(fd);
+  // The file's teacher: the first field of the first row.
+  QByteArray docente;
+  cambiar(datos, [&](const QString& c) {
+    const QList<QByteArray> lineas = leerArchivo(c + "/docentes.csv").split('\n');
+    ASSERT_TRUE(lineas[0].startsWith("iddocentes,"));
+    docente = lineas[1].left(lineas[1].indexOf(','));
+  });
+  const QMap<QByteArray, QByteArray> cargos[] = {
+      {{"idcargosdocentes", "900"}, {"iddocentes", docente}, {"idtiposcargo", "9"}},
+      {{"idcargosdocentes", "901"}, {"iddocentes", docente}, {"idtiposcargo", "4"}},
+  };
+  for (const auto& cargo : cargos) datos = conFila("cargosdocentes", cargo)(datos);
+  datos = conFila(
+      "publicaciones",
+      {{"idpublicaciones", "900"}, {"iddocentes", docente}, {"idtipospublicacion", "9"}})(datos);
+  escribirArchivo(fd, datos);
+  const QString destino = nuevaPresentacion(QStringLiteral("Omitidas"));
+  pasos.clear();
+  TfrmProgreso::ImportarFicha(destino, fd);
+  ASSERT_EQ(errores, QStringList{});
+  EXPECT_EQ(estados(pasos).last(), QStringLiteral("Importación finalizada exitosamente."));
+  QStringList omitidas;
+  for (const QString& linea : qv::qvLineasLog())
+    if (linea.contains("Se omitieron")) omitidas << linea.section("] ", 1);
+  const QString inicio = QStringLiteral(
+      "qvMigracionesFD.qvImportarFichaDocente: Se omitieron filas de la tabla %1 del archivo que "
+      "la importación no copia: %2.");
+  EXPECT_EQ(omitidas,
+            (QStringList{inicio.arg("CargosDocentes").arg(2), inicio.arg("Publicaciones").arg(1)}));
+  EXPECT_EQ(enBase(destino, QStringLiteral("SELECT count(*) FROM CargosDocentes")).toInt(), 1);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
 TEST_F(Fichas, SinCuitQueIdentifiqueSeAgregaSiempre) {

@@ -559,8 +559,10 @@ TEST_F(VentanaPresentacion, DuracionesDelPlanMuestranOcultanYSubenLasFilas) {
     bool ver101, ver102;
     int subidas;
   };
-  const Caso casos[] = {{1, false, false, 2}, {2, false, false, 2}, {3, false, false, 2},
-                        {4, false, false, 2}, {5, false, true, 1},  {6, true, true, 0},
+  // Plans of 1 or 2 years, like those beyond 6, change nothing: the sheet shows what it was built
+  // with.
+  const Caso casos[] = {{1, true, true, 0},   {2, true, true, 0}, {3, false, false, 2},
+                        {4, false, false, 2}, {5, false, true, 1}, {6, true, true, 0},
                         {7, true, true, 0}};
   for (const Caso& c : casos) {
     editar(planes, {{"DuracionCarrera", c.anios}});
@@ -571,9 +573,15 @@ TEST_F(VentanaPresentacion, DuracionesDelPlanMuestranOcultanYSubenLasFilas) {
     EXPECT_EQ(top(103), base103 - alto * c.subidas) << c.anios;
     EXPECT_EQ(top(104), base104 - alto * c.subidas) << c.anios;
   }
-  // Within the open sheet a change of plan follows: 6 years after 4 shows both again.
+  // Within the open sheet a change of plan follows: 2 years after 4 leaves both hidden, 6 years
+  // shows both again.
   editar(planes, {{"DuracionCarrera", 4}});
   abrirPunto4();
+  editar(planes, {{"DuracionCarrera", 2}});
+  v.CambiarFicha(1, 4);
+  EXPECT_FALSE(visible(101));
+  EXPECT_FALSE(visible(102));
+  EXPECT_EQ(top(103), base103 - alto * 2);
   editar(planes, {{"DuracionCarrera", 6}});
   v.CambiarFicha(1, 4);
   EXPECT_TRUE(visible(101));

@@ -1,0 +1,2 @@
+-- Every post deleted takes its grade activities; the ones stored without their post go.
+CALL veld.cuidar_actividades_grado();
