@@ -56,8 +56,17 @@ void crearBase(Conexion& c, const Destino& d) {
   crearRol(c, d.habilitados());
   c.ejecutar("GRANT " + c.identificador(d.habilitados()) + " TO " +
              c.identificador(d.propietario()) + " WITH ADMIN OPTION");
-  // The cluster's own databases are the cluster owner's alone.
-  c.ejecutar("REVOKE CONNECT ON DATABASE postgres, template1 FROM PUBLIC");
+  // The cluster's own databases are the cluster owner's alone; servers laid out side by side
+  // change that once, one at a time.
+  enTransaccion(c, [&] {
+    c.ejecutar("SELECT pg_advisory_xact_lock(hashtext('veld.postgres'))");
+    if (existe(c,
+               "SELECT 1 FROM pg_database WHERE datname IN ('postgres', 'template1') AND "
+               "(datacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(datacl) "
+               "WHERE grantee = 0 AND privilege_type = $1))",
+               "CONNECT"))
+      c.ejecutar("REVOKE CONNECT ON DATABASE postgres, template1 FROM PUBLIC");
+  });
   if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return;
   const auto base = c.identificador(d.base);
   c.ejecutar("CREATE DATABASE " + base + " OWNER " + c.identificador(d.propietario()) +
