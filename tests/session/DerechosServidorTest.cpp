@@ -150,6 +150,7 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
        "SNNNSNN"},
       {"delete", "SELECT veld.eliminar_alias('" + alias + "')", "SNNNSNN"},
       {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "SNNNSNN"},
+      {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "SNNNSNN"},
       {"a temporary database", "SELECT veld.agregar_alias('TMP_32_DERECHOS', 'a')", "SSSNSNN"},
       {"a transfer row",
        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario) "

@@ -48,14 +48,15 @@ BEGIN
 END
 $$;
 
--- The register row of the alias a request acts on (rename, delete, optimise, path, unpack): it
--- must exist, and the caller's letter on it must let him change it (veld.letra): "D" keeps it
--- from everyone, "L" from a user who does not manage presentations.
+-- The register row of the alias a request acts on (rename, delete, optimise, path, unpack): the
+-- caller must be enabled, the alias must exist, and the caller's letter on it must let him change
+-- it (veld.letra): "D" keeps it from everyone, "L" from a user who does not manage presentations.
 CREATE OR REPLACE FUNCTION veld.buscar_alias(p_alias text) RETURNS sis_mirtel.Esquemas
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v sis_mirtel.Esquemas;
 BEGIN
+  PERFORM veld.exigir_derecho(false);
   SELECT * INTO v FROM sis_mirtel.Esquemas WHERE lower(Esquema) = lower(p_alias);
   IF NOT FOUND THEN
     RAISE EXCEPTION 'El esquema "%" no existe.', p_alias USING ERRCODE = '3F000';
