@@ -44,9 +44,9 @@ $$;
 -- The letter that binds a role on the database of a schema: "D" no access; "L" read only, for a
 -- user whose group does not manage presentations (AdministrarClientes or
 -- AdministrarClientesModelos: the management commands change a presentation whatever its letter,
--- so "L" binds such a user in the sheets only); "E" otherwise.
+-- so "L" binds such a user in the sheets only); "E" otherwise. Its callers fix the search path.
 CREATE OR REPLACE FUNCTION veld.letra(p_rol name, p_esquema text) RETURNS text
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE AS $$
 BEGIN
   RETURN coalesce((
     SELECT CASE WHEN P.Permiso = 'D' THEN 'D'
@@ -61,31 +61,32 @@ END
 $$;
 
 -- Statement trigger of a presentation's tables: a user bound by "L" writes nothing (COPY included).
+-- The signed-in user is the one bound (a SET ROLE changes nothing); the checks run with the
+-- owner's rights, which row-level security does not filter.
 CREATE OR REPLACE FUNCTION veld.exigir_escritura() RETURNS trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  IF veld.letra(current_user, TG_TABLE_SCHEMA) <> 'E' THEN
-    RAISE EXCEPTION 'El usuario % solo puede consultar esta base de datos.', current_user
+  IF veld.letra(session_user, TG_TABLE_SCHEMA) <> 'E' THEN
+    RAISE EXCEPTION 'El usuario % solo puede consultar esta base de datos.', session_user
       USING ERRCODE = '42501';
   END IF;
   RETURN NULL;
 END
 $$;
 
--- Statement trigger of the point letters (PermisosUA, PermisosCarreras): only the owner and a user
--- whose group has AdministrarClientes write them, and anyone while the database waits for an
--- unpack (its alias added with the path "s"), which loads the archive's letters as they are.
+-- Statement trigger of the point letters (PermisosUA, PermisosCarreras): only a user whose group
+-- has AdministrarClientes (or the cluster owner) writes them, and anyone while the database waits
+-- for an unpack (its alias added with the path "s"), which loads the archive's letters as they are.
 CREATE OR REPLACE FUNCTION veld.exigir_escritura_permisos() RETURNS trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  IF current_user <> (SELECT propietario FROM veld.servidor)
-     AND NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user)
+  IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
      AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Usuarios U
                      JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
-                     WHERE lower(U.Usuario) = current_user AND G.AdministrarClientes)
+                     WHERE lower(U.Usuario) = session_user AND G.AdministrarClientes)
      AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
                      WHERE EsquemaServidor = TG_TABLE_SCHEMA AND Ruta = 's') THEN
-    RAISE EXCEPTION 'El usuario % no puede cambiar los permisos de los puntos.', current_user
+    RAISE EXCEPTION 'El usuario % no puede cambiar los permisos de los puntos.', session_user
       USING ERRCODE = '42501';
   END IF;
   RETURN NULL;
