@@ -26,8 +26,17 @@ CREATE POLICY Esquemas_Visibles ON Esquemas FOR SELECT
 -- reached by the users it is due to.
 CREATE TRIGGER ajustar_habilitados AFTER INSERT OR UPDATE OR DELETE ON UsuariosModelos
   FOR EACH STATEMENT EXECUTE FUNCTION veld.ajustar_habilitados_disparador();
-CREATE TRIGGER ajustar_habilitados AFTER INSERT ON Esquemas
-  FOR EACH STATEMENT EXECUTE FUNCTION veld.ajustar_habilitados_disparador();
+
+CREATE OR REPLACE FUNCTION veld.ajustar_accesos_disparador() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM veld.ajustar_accesos(EsquemaServidor) FROM nuevos;
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER ajustar_accesos AFTER INSERT ON Esquemas REFERENCING NEW TABLE AS nuevos
+  FOR EACH STATEMENT EXECUTE FUNCTION veld.ajustar_accesos_disparador();
 
 -- The alias requests are the enabled users'; system databases need the right to administer the
 -- server as well.
