@@ -148,6 +148,8 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "SSSNSNN"},
       {"rename", "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "_Otro', '')",
        "SNNNSNN"},
+      {"rename to wait for an unpack",
+       "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "', 's')", "NNNNNNN"},
       {"delete", "SELECT veld.eliminar_alias('" + alias + "')", "SNNNSNN"},
       {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "SNNNSNN"},
       {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "SNNNSNN"},

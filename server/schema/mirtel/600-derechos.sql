@@ -77,3 +77,16 @@ BEGIN
   RETURN v;
 END
 $$;
+
+-- Only a new alias waits for an unpack: no request turns an existing database into one that does
+-- (an unpack empties it and writes its point letters).
+CREATE OR REPLACE FUNCTION veld.exigir_espera_nueva() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION 'El esquema "%" ya existe.', NEW.Esquema USING ERRCODE = '42P06';
+END
+$$;
+
+CREATE TRIGGER exigir_espera_nueva BEFORE UPDATE OF Ruta ON Esquemas
+  FOR EACH ROW WHEN (NEW.Ruta = 's' AND OLD.Ruta <> 's')
+  EXECUTE FUNCTION veld.exigir_espera_nueva();
