@@ -35,16 +35,126 @@ CREATE TABLE IF NOT EXISTS veld.escrituras (
   PRIMARY KEY (esquema, tabla)
 );
 
+-- True when the caller is an enabled user (or the owner, or a superuser).
+CREATE OR REPLACE FUNCTION veld.habilitado() RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT pg_has_role(current_user, (SELECT habilitados FROM veld.servidor), 'MEMBER')
+$$;
+
+-- The letter that binds a role on the database of a schema: "D" no access; "L" read only, for a
+-- user whose group does not manage presentations (AdministrarClientes or
+-- AdministrarClientesModelos: the management commands change a presentation whatever its letter,
+-- so "L" binds such a user in the sheets only); "E" otherwise. Its callers fix the search path.
+CREATE OR REPLACE FUNCTION veld.letra(p_rol name, p_esquema text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN coalesce((
+    SELECT CASE WHEN P.Permiso = 'D' THEN 'D'
+                WHEN P.Permiso = 'L' AND NOT (G.AdministrarClientes OR G.AdministrarClientesModelos)
+                THEN 'L' END
+    FROM sis_mirtel.Usuarios U
+    JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
+    JOIN sis_mirtel.Esquemas E ON E.EsquemaServidor = p_esquema
+    JOIN sis_32.PermisosEsquemas P ON P.idUsuarios = U.idUsuarios AND P.idEsquemas = E.idEsquemas
+    WHERE lower(U.Usuario) = p_rol), 'E');
+END
+$$;
+
+-- Statement trigger of a presentation's tables: a user bound by "L" writes nothing (COPY included).
+-- The signed-in user is the one bound (a SET ROLE changes nothing); the checks run with the
+-- owner's rights, which row-level security does not filter.
+CREATE OR REPLACE FUNCTION veld.exigir_escritura() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF veld.letra(session_user, TG_TABLE_SCHEMA) <> 'E' THEN
+    RAISE EXCEPTION 'El usuario % solo puede consultar esta base de datos.', session_user
+      USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Statement trigger of the point letters (PermisosUA, PermisosCarreras): only a user whose group
+-- has AdministrarClientes (or the cluster owner) writes them, and anyone while the database waits
+-- for an unpack (its alias added with the path "s"), which loads the archive's letters as they are.
+CREATE OR REPLACE FUNCTION veld.exigir_escritura_permisos() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+     AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Usuarios U
+                     JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
+                     WHERE lower(U.Usuario) = session_user AND G.AdministrarClientes)
+     AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
+                     WHERE EsquemaServidor = TG_TABLE_SCHEMA AND Ruta = 's') THEN
+    RAISE EXCEPTION 'El usuario % no puede cambiar los permisos de los puntos.', session_user
+      USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Gives every enabled user USAGE on the schema of each database of the register other than the
+-- system ones, except where his letter is "D", and takes it from every other login role. With a
+-- schema, only that one.
+CREATE OR REPLACE FUNCTION veld.ajustar_accesos(p_esquema text DEFAULT NULL) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_habilitados name := (SELECT habilitados FROM veld.servidor);
+  v record;
+BEGIN
+  IF to_regclass('sis_32.permisosesquemas') IS NULL THEN
+    RETURN;
+  END IF;
+  FOR v IN
+    WITH esquemas AS (
+      SELECT E.idEsquemas, n.nspname, n.nspacl
+      FROM sis_mirtel.Esquemas E JOIN pg_namespace n ON n.nspname = E.EsquemaServidor
+      WHERE (p_esquema IS NULL OR E.EsquemaServidor = p_esquema)
+        AND E.EsquemaServidor NOT IN (SELECT lower(alias) FROM veld.alias_sistema())),
+    usuarios AS (
+      SELECT U.idUsuarios, r.rolname
+      FROM pg_auth_members m
+      JOIN pg_roles r ON r.oid = m.member
+      JOIN sis_mirtel.Usuarios U ON lower(U.Usuario) = r.rolname
+      WHERE m.roleid = (SELECT oid FROM pg_roles WHERE rolname = v_habilitados) AND r.rolcanlogin),
+    debidos AS (
+      SELECT e.nspname, u.rolname FROM esquemas e CROSS JOIN usuarios u
+      WHERE NOT EXISTS (SELECT 1 FROM sis_32.PermisosEsquemas P
+                        WHERE P.idUsuarios = u.idUsuarios AND P.idEsquemas = e.idEsquemas
+                          AND P.Permiso = 'D')),
+    actuales AS (
+      SELECT e.nspname, r.rolname
+      FROM esquemas e CROSS JOIN LATERAL aclexplode(e.nspacl) a
+      JOIN pg_roles r ON r.oid = a.grantee
+      WHERE a.privilege_type = 'USAGE' AND r.rolcanlogin)
+    (SELECT nspname, rolname, true AS otorgar FROM debidos
+     EXCEPT SELECT nspname, rolname, true FROM actuales)
+    UNION ALL
+    (SELECT nspname, rolname, false FROM actuales
+     EXCEPT SELECT nspname, rolname, false FROM debidos)
+  LOOP
+    IF v.otorgar THEN
+      EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', v.nspname, v.rolname);
+    ELSE
+      EXECUTE format('REVOKE USAGE ON SCHEMA %I FROM %I', v.nspname, v.rolname);
+    END IF;
+  END LOOP;
+END
+$$;
+
 -- The data rights of one schema. Every user belongs to the user group, which reads the management
--- schema (what signing in and its checks need) and calls the server's functions; the data rights
--- belong to the role of enabled users, whose members are the users neither blocked nor without
--- the right to start clients (veld.ajustar_habilitados): they read the model schemas and read and
--- write the presentation and teacher-record databases and the tables listed in veld.escrituras.
+-- schema (what signing in and its checks need; row-level security shows a user who is not
+-- enabled his own rows only) and calls the server's functions; the data rights belong to the role
+-- of enabled users (veld.ajustar_habilitados): they read the model schemas and read and write the
+-- tables of the other databases and the tables listed in veld.escrituras. The schema of a
+-- database of the register is reached only by the users veld.ajustar_accesos lets in, and a
+-- presentation's tables carry the write triggers of the letters.
 CREATE OR REPLACE FUNCTION veld.otorgar_derechos(p_esquema text, p_modelo text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v_grupo name := (SELECT grupo FROM veld.servidor);
   v_habilitados name := (SELECT habilitados FROM veld.servidor);
+  v_sistema boolean := p_modelo IN ('veld', 'mirtel', 'sis32', 'sis1');
   v_lector name := CASE WHEN p_modelo IN ('veld', 'mirtel') THEN v_grupo ELSE v_habilitados END;
   v_tabla text;
 BEGIN
@@ -53,7 +163,12 @@ BEGIN
   IF v_lector <> v_grupo THEN
     EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', p_esquema, v_grupo);
   END IF;
-  EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_lector);
+  IF v_sistema THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_lector);
+  ELSE
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', p_esquema, v_habilitados);
+    PERFORM veld.ajustar_accesos(p_esquema);
+  END IF;
   EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', p_esquema, v_habilitados);
   IF p_modelo IN ('presentacion', 'docentes') THEN
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I',
@@ -69,12 +184,27 @@ BEGIN
                      v_habilitados);
     END LOOP;
   END IF;
+  IF p_modelo = 'presentacion' THEN
+    FOR v_tabla IN
+      SELECT c.relname FROM pg_class c
+      WHERE c.relnamespace = p_esquema::regnamespace AND c.relkind = 'r' AND c.relname <> 'anexos'
+        AND NOT EXISTS (SELECT 1 FROM pg_trigger g
+                        WHERE g.tgrelid = c.oid AND g.tgname = 'exigir_escritura')
+    LOOP
+      EXECUTE format('CREATE TRIGGER exigir_escritura BEFORE INSERT OR UPDATE OR DELETE ON %I.%I '
+                     'FOR EACH STATEMENT EXECUTE FUNCTION veld.%I()', p_esquema, v_tabla,
+                     CASE WHEN v_tabla IN ('permisosua', 'permisoscarreras')
+                          THEN 'exigir_escritura_permisos' ELSE 'exigir_escritura' END);
+    END LOOP;
+  END IF;
 END
 $$;
 
--- Makes the enabled users' role hold exactly the users who are neither blocked nor in a group
--- without the right to start clients. The management tables of users and groups call it after
--- every change, and veld init after every upgrade.
+-- Makes the enabled users' role hold exactly the users who may work with the questionnaire: not
+-- blocked, in a group with the right to start clients, and with the permission of model 32
+-- unless the group has AdministrarClientes (who signs in without it); then brings the schemas'
+-- USAGE into step. The management tables of users, groups, model permissions, letters and the
+-- register call it after every change, and veld init after every upgrade.
 CREATE OR REPLACE FUNCTION veld.ajustar_habilitados() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -87,7 +217,12 @@ BEGIN
       FROM sis_mirtel.Usuarios U
       JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
       JOIN pg_roles r ON r.rolname = lower(U.Usuario)
-      WHERE NOT U.Bloqueado AND G.IniciarClientes AND NOT r.rolsuper),
+      WHERE NOT U.Bloqueado AND G.IniciarClientes AND NOT r.rolsuper
+        AND (G.AdministrarClientes
+             OR EXISTS (SELECT 1 FROM sis_mirtel.UsuariosModelos UM
+                        JOIN sis_mirtel.Modelos M ON M.idModelos = UM.idModelos
+                        WHERE UM.idUsuarios = U.idUsuarios AND M.idConvocatorias = 32
+                          AND UM.Permiso))),
     actuales AS (
       SELECT r.rolname
       FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member
@@ -102,6 +237,7 @@ BEGIN
       EXECUTE format('REVOKE %I FROM %I', v_habilitados, v.rolname);
     END IF;
   END LOOP;
+  PERFORM veld.ajustar_accesos();
 END
 $$;
 
@@ -177,4 +313,5 @@ $$;
 REVOKE ALL ON FUNCTION veld.otorgar_derechos(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.aplicar_plantillas(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.ajustar_habilitados() FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.ajustar_accesos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.restaurar_alias_sistema() FROM PUBLIC;

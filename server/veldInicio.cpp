@@ -56,6 +56,17 @@ void crearBase(Conexion& c, const Destino& d) {
   crearRol(c, d.habilitados());
   c.ejecutar("GRANT " + c.identificador(d.habilitados()) + " TO " +
              c.identificador(d.propietario()) + " WITH ADMIN OPTION");
+  // The cluster's own databases are the cluster owner's alone; servers laid out side by side
+  // change that once, one at a time.
+  enTransaccion(c, [&] {
+    c.ejecutar("SELECT pg_advisory_xact_lock(hashtext('veld.postgres'))");
+    if (existe(c,
+               "SELECT 1 FROM pg_database WHERE datname IN ('postgres', 'template1') AND "
+               "(datacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(datacl) "
+               "WHERE grantee = 0 AND privilege_type = $1))",
+               "CONNECT"))
+      c.ejecutar("REVOKE CONNECT ON DATABASE postgres, template1 FROM PUBLIC");
+  });
   if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return;
   const auto base = c.identificador(d.base);
   c.ejecutar("CREATE DATABASE " + base + " OWNER " + c.identificador(d.propietario()) +
@@ -85,6 +96,17 @@ void restaurarEsquema(Conexion& c, const std::string& esquema) {
   c.ejecutar("CREATE SCHEMA " + c.identificador(esquema));
 }
 
+// Record locks are taken by the enabled users and the owner only: the advisory lock functions of
+// the database are theirs.
+void reservarBloqueos(Conexion& c, const Destino& d) {
+  const auto duenios = c.identificador(d.habilitados()) + ", " + c.identificador(d.propietario());
+  for (const auto& f : c.ejecutar("SELECT oid::regprocedure::text FROM pg_proc "
+                                  "WHERE proname ~ '^pg_(try_)?advisory_' ORDER BY 1")) {
+    c.ejecutar("REVOKE EXECUTE ON FUNCTION " + *f.at(0) + " FROM PUBLIC");
+    c.ejecutar("GRANT EXECUTE ON FUNCTION " + *f.at(0) + " TO " + duenios);
+  }
+}
+
 int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) {
   const auto filas = c.ejecutar("SELECT veld.aplicar_plantillas($1, $2)", {esquema, modelo});
   return std::stoi(*filas.at(0).at(0));
@@ -100,6 +122,7 @@ int inicializar(const Destino& d) {
   Conexion c(d, d.base);
   int aplicados = 0;
   enTransaccion(c, [&] {
+    reservarBloqueos(c, d);
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
     c.ejecutar(

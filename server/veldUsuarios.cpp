@@ -159,11 +159,23 @@ std::string asignacionDerechos(const std::string& texto) {
   return sql;
 }
 
+// A user whom the command blocks or removes keeps no connection open.
+bool pierdeConexiones(const std::string& accion, const Opciones& o) {
+  return accion == "remove" || (accion == "set" && si(o, "bloqueado"));
+}
+
+// Ends the open connections of a role, named by its oid, which outlives a dropped role.
+void terminarConexiones(Conexion& c, const std::string& oid) {
+  c.ejecutar("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usesysid = $1::oid",
+             {oid});
+}
+
 }  // namespace
 
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o) {
   Conexion c(d, d.base);
+  const auto rol = c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre});
   enTransaccion(c, [&] {
     if (accion == "add")
       agregarUsuario(c, d, nombre, o);
@@ -174,6 +186,7 @@ void usuario(const Destino& d, const std::string& accion, const std::string& nom
     else
       throw Error("Acción desconocida: " + accion);
   });
+  if (!rol.empty() && pierdeConexiones(accion, o)) terminarConexiones(c, *rol.at(0).at(0));
 }
 
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,

@@ -582,10 +582,10 @@ void TfrmPresentacion::CambiarFicha(int idFichas, int idTiposFicha) {
   iconos(false, false, false);
   TdmSolicitudes* s = Solicitudes();
   if (editando(*s->nxtFichas)) s->nxtFichas->Cancel();
-  // A record without its row is registered first, so that it is locked like any other; the
-  // previous record's read-only state never stays.
-  s->RegistrarFicha(idFichas, idTiposFicha);
+  // A record without its row is registered first, so that it is locked like any other, except for
+  // a read-only user, who writes nothing; the previous record's read-only state never stays.
   const bool lectura = Permiso(adm->IndiceAbierto()) == kLetraLectura;
+  if (!lectura) s->RegistrarFicha(idFichas, idTiposFicha);
   edificador->SetSoloLectura(false);
   if (!s->nxtFichas->Locate(QStringLiteral("idFichas;idTiposFicha"),
                             QVariantList{idFichas, idTiposFicha}) ||

@@ -455,6 +455,25 @@ TEST_F(VentanaPresentacion, DosSesionesEnUnPuntoYEnUnRegistro) {
   EXPECT_EQ(avisos, QStringList{"B Hoja"});
 }
 
+// A user who only reads the presentation browses its records without writing their rows.
+TEST_F(VentanaPresentacion, QuienSoloLeeNoRegistraLasFichas) {
+  prueba::servidorCompartido().consultar(
+      QStringLiteral("INSERT INTO sis_32.PermisosEsquemas (idUsuarios, idEsquemas, Permiso) "
+                     "SELECT %1, idEsquemas, 'L' FROM sis_mirtel.Esquemas WHERE Esquema = '%2'")
+          .arg(idUsuario)
+          .arg(alias)
+          .toStdString());
+  cliente.nxqEsquemas->Refresh();
+  cliente.nxqPermisosEsquemas->Refresh();
+  constexpr int kFichas = 19;
+  TfrmPresentacion& v = abrirUA();
+  v.plxBarraLateral->Pulsar(kFichas);
+  ASSERT_EQ(abierto(v), kFichas);
+  v.CambiarFicha(6, kFichas);
+  EXPECT_TRUE(edificador(v, kFichas).SoloLectura());
+  EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Fichas")).toInt(), 0);
+}
+
 // A check that finds nothing missing.
 class ArbolVacio : public plx::IArbolCamposFaltantes {
  public:

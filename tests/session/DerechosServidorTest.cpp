@@ -1,0 +1,254 @@
+// What the server lets each kind of user do on a libpq connection of his own, as a peer with psql
+// would try it, and the program's own path for a rightful user and a read-only one: the server
+// gives no user more than the program does.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/nx/nxErrores.h"
+#include "platform/nx/nxTable.h"
+#include "session/FdmCliente.h"
+#include "session/FdmSolicitudes.h"
+#include "tests/session/ClienteServidor.h"
+
+namespace {
+
+using prueba::q;
+
+// A libpq connection of one user.
+struct Conexion {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> pg{nullptr, &PQfinish};
+
+  Conexion(const std::string& usuario, const std::string& base = {}) {
+    std::string info = prueba::servidorCompartido().conexion(usuario, "clave");
+    if (!base.empty()) info += " dbname=" + base;
+    pg.reset(PQconnectdb(info.c_str()));
+    PQsetNoticeProcessor(
+        pg.get(), [](void*, const char*) {}, nullptr);
+  }
+  bool abierta() const { return PQstatus(pg.get()) == CONNECTION_OK; }
+  // Whether the statement is carried out (a query answering at least one row; a COPY with its
+  // data), inside a transaction rolled back afterwards, so that nothing it changes stays.
+  bool logra(const std::string& sql) {
+    if (!abierta() || !comando("BEGIN")) return false;
+    const bool hecho = ejecutar(sql);
+    comando("ROLLBACK");
+    return hecho;
+  }
+
+ private:
+  using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
+  bool comando(const char* sql) {
+    const Resultado r(PQexec(pg.get(), sql), &PQclear);
+    return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+  }
+  bool ejecutar(const std::string& sql) {
+    Resultado r(PQexec(pg.get(), sql.c_str()), &PQclear);
+    if (PQresultStatus(r.get()) == PGRES_COPY_IN) {
+      PQputCopyData(pg.get(), "2\t19\n", 5);
+      PQputCopyEnd(pg.get(), nullptr);
+    } else if (PQresultStatus(r.get()) == PGRES_COPY_OUT) {
+      for (char* fila = nullptr; PQgetCopyData(pg.get(), &fila, 0) > 0; PQfreemem(fila)) {
+      }
+    } else {
+      return PQresultStatus(r.get()) == PGRES_COMMAND_OK ||
+             (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) > 0);
+    }
+    bool hecho = true;
+    for (Resultado fin(PQgetResult(pg.get()), &PQclear); fin; fin.reset(PQgetResult(pg.get())))
+      hecho = hecho && PQresultStatus(fin.get()) == PGRES_COMMAND_OK;
+    return hecho;
+  }
+};
+
+// The kinds of user, in the order of the table's columns.
+enum Tipo { Legitimo, Lector, Denegado, SinModelo, SinModeloAdministrador, Bloqueado, Quitado };
+constexpr int kTipos = 7;
+
+const QString kPresentacion = QStringLiteral("USR_32_DerechosServidor");
+
+class DerechosServidor : public ::testing::Test {
+ protected:
+  // The users of each kind, made once, with the connections they opened before the blocked one
+  // was blocked and the removed one removed.
+  static void SetUpTestSuite() {
+    auto& s = prueba::servidorCompartido();
+    s.grupo("DerClientes", "IniciarClientes");
+    s.grupo("DerAdministradores", "IniciarClientes,AdministrarClientes");
+    nombres = {s.usuario("der_legitimo", "clave", "DerClientes"),
+               s.usuario("der_lector", "clave", "DerClientes"),
+               s.usuario("der_denegado", "clave", "DerClientes"),
+               s.usuario("der_sinmodelo", "clave", "DerClientes", "0"),
+               s.usuario("der_admin", "clave", "DerAdministradores", "0"),
+               s.usuario("der_bloqueado", "clave", "DerClientes"),
+               s.usuario("der_quitado", "clave", "DerClientes")};
+    s.consultar("SELECT veld.agregar_alias('" + kPresentacion.toStdString() + "', 'a')");
+    esquema = "\"" +
+              *s.consultar("SELECT veld.esquema_alias('" + kPresentacion.toStdString() + "')")
+                   .at(0)
+                   .at(0) +
+              "\"";
+    for (const auto& [tipo, letra] : {std::pair{Lector, "L"}, std::pair{Denegado, "D"}})
+      s.consultar(
+          "INSERT INTO sis_32.PermisosEsquemas (idUsuarios, idEsquemas, Permiso) "
+          "SELECT U.idUsuarios, E.idEsquemas, '" +
+          std::string(letra) +
+          "' FROM sis_mirtel.Usuarios U, sis_mirtel.Esquemas E WHERE U.Usuario = '" +
+          nombres[tipo] + "' AND E.Esquema = '" + kPresentacion.toStdString() + "'");
+    for (int t = 0; t < kTipos; ++t) conexiones.push_back(std::make_unique<Conexion>(nombres[t]));
+    s.veld({"user", "set", nombres[Bloqueado], "--bloqueado", "si"});
+    s.veld({"user", "remove", nombres[Quitado]});
+  }
+  static void TearDownTestSuite() { conexiones.clear(); }
+
+  static inline std::vector<std::string> nombres;
+  static inline std::string esquema;
+  static inline std::vector<std::unique_ptr<Conexion>> conexiones;  // opened before the changes
+};
+
+// The users' actions through libpq: "S" allowed and "N" refused for each kind, in the order of
+// Tipo (rightful, "L", "D", no model, no model with AdministrarClientes, blocked, removed).
+TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
+  const std::string alias = kPresentacion.toStdString();
+  const struct Caso {
+    std::string accion, sql;
+    const char* esperado;
+  } casos[] = {
+      {"signing in reads its checks",
+       "SELECT 1 FROM sis_mirtel.Informacion, sis_mirtel.Modelos, sis_mirtel.qUsuarios U "
+       "JOIN sis_mirtel.qUsuariosModelos USING (idUsuarios) WHERE lower(U.Usuario) = current_user",
+       "SSSSSSN"},
+      {"other users' rows",
+       "SELECT 1 FROM sis_mirtel.qUsuarios WHERE lower(Usuario) <> current_user", "SSSNSNN"},
+      {"other groups' rows",
+       "SELECT 1 FROM sis_mirtel.qGruposUsuarios WHERE Grupo <> 'DerClientes'", "SSSNSNN"},
+      {"presentation names", "SELECT 1 FROM sis_mirtel.qEsquemas WHERE idTiposEsquemas = 2",
+       "SSSNSNN"},
+      {"read the presentation", "SELECT count(*) FROM " + esquema + ".Carreras", "SSNNSNN"},
+      {"export the presentation", "COPY " + esquema + ".Carreras TO STDOUT", "SSNNSNN"},
+      {"a wizard adds a programme",
+       "INSERT INTO " + esquema + ".Carreras (Carrera, idTiposCarrera) VALUES ('Nueva', 4)",
+       "SNNNSNN"},
+      {"a sheet changes a row", "UPDATE " + esquema + ".Puntos SET Punto = Punto", "SNNNSNN"},
+      {"a record is registered",
+       "INSERT INTO " + esquema + ".Fichas (idFichas, idTiposFicha) VALUES (1, 19)", "SNNNSNN"},
+      {"a load of records", "COPY " + esquema + ".Fichas FROM STDIN", "SNNNSNN"},
+      {"an annex is attached",
+       "INSERT INTO " + esquema + ".Anexos (idTiposAnexos, idEntidad) VALUES (1, 1)", "SSNNSNN"},
+      {"own point letters",
+       "INSERT INTO " + esquema +
+           ".PermisosUA (idUsuarios) SELECT idUsuarios FROM sis_mirtel.Usuarios "
+           "WHERE lower(Usuario) = current_user",
+       "NNNNSNN"},
+      {"programme point letters", "UPDATE " + esquema + ".PermisosCarreras SET Punto0 = 'E'",
+       "NNNNSNN"},
+      {"a point lock", "SELECT pg_try_advisory_lock(4242, 7)", "SSSNSNN"},
+      {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "SSSNSNN"},
+      {"rename", "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "_Otro', '')",
+       "SNNNSNN"},
+      {"rename to wait for an unpack",
+       "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "', 's')", "NNNNNNN"},
+      {"delete", "SELECT veld.eliminar_alias('" + alias + "')", "SNNNSNN"},
+      {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "SNNNSNN"},
+      {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "SNNNSNN"},
+      {"a temporary database", "SELECT veld.agregar_alias('TMP_32_DERECHOS', 'a')", "SSSNSNN"},
+      {"a transfer row",
+       "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario) "
+       "VALUES (1, current_user)",
+       "SSSNSNN"},
+  };
+  std::vector<std::unique_ptr<Conexion>> usuarios;
+  for (int t = 0; t < kTipos; ++t) usuarios.push_back(std::make_unique<Conexion>(nombres[t]));
+  for (const auto& c : casos) {
+    std::string logrado;
+    for (int t = 0; t < kTipos; ++t) logrado += usuarios[t]->logra(c.sql) ? 'S' : 'N';
+    EXPECT_EQ(logrado, c.esperado) << c.accion;
+  }
+}
+
+// Blocking or removing a user ends his connections; the blocked one signs in again (and sees the
+// program's refusal) but reaches nothing else, the removed one no longer signs in; nobody but the
+// cluster owner connects to the cluster's own databases.
+TEST_F(DerechosServidor, BloquearOQuitarTerminaLasConexiones) {
+  EXPECT_FALSE(conexiones[Bloqueado]->logra("SELECT 1"));
+  EXPECT_FALSE(conexiones[Quitado]->logra("SELECT 1"));
+  EXPECT_TRUE(conexiones[Legitimo]->logra("SELECT 1"));
+  EXPECT_TRUE(Conexion(nombres[Bloqueado]).abierta());
+  EXPECT_FALSE(Conexion(nombres[Quitado]).abierta());
+  EXPECT_TRUE(prueba::servidorCompartido()
+                  .consultar("SELECT 1 FROM pg_roles WHERE rolname = '" + nombres[Quitado] + "'")
+                  .empty());
+  for (const char* base : {"postgres", "template1"})
+    for (int t : {Legitimo, SinModeloAdministrador})
+      EXPECT_FALSE(Conexion(nombres[t], base).abierta()) << base << " " << nombres[t];
+}
+
+// The server serves a hundred signed-in users at once, five connections each.
+TEST_F(DerechosServidor, CabenCienUsuariosConCincoConexiones) {
+  const auto filas = prueba::servidorCompartido().consultar(
+      "SELECT current_setting('max_connections')::integer - "
+      "current_setting('superuser_reserved_connections')::integer");
+  EXPECT_GE(std::stoi(*filas.at(0).at(0)), 100 * 5);
+}
+
+// The program's own requests, as the rightful user and as the one with "L" on the presentation:
+// "L" reads, exports and takes point locks, and changes nothing.
+TEST_F(DerechosServidor, ElCaminoDelPrograma) {
+  prueba::prepararCliente();
+  const struct Caso {
+    const char* accion;
+    std::function<void(TdmCliente&, TdmSolicitudes&)> hacer;
+    bool legitimo, lector;
+  } casos[] = {
+      {"point lock",
+       [](TdmCliente&, TdmSolicitudes& s) {
+         ASSERT_TRUE(s.nxtPuntos->Locate(QStringLiteral("idPuntos"), 3));
+         s.nxtPuntos->Edit();
+         s.nxtPuntos->Cancel();
+       },
+       true, true},
+      {"export", [](TdmCliente& c, TdmSolicitudes&) { c.CompactarEsquema(kPresentacion); }, true,
+       true},
+      {"temporary database",
+       [](TdmCliente& c, TdmSolicitudes&) { c.EliminarEsquema(c.CrearEsquemaTemporal()); }, true,
+       true},
+      {"record registration",
+       [](TdmCliente&, TdmSolicitudes& s) {
+         static int ficha = 100;  // a record not registered yet
+         s.RegistrarFicha(++ficha, 19);
+       },
+       true, false},
+      {"optimise", [](TdmCliente& c, TdmSolicitudes&) { c.OptimizarEsquema(kPresentacion); }, true,
+       false},
+      {"rename",
+       [](TdmCliente& c, TdmSolicitudes&) {
+         c.nxsSesion.ModifyAlias(kPresentacion, kPresentacion + QStringLiteral("_X"), {});
+         c.nxsSesion.ModifyAlias(kPresentacion + QStringLiteral("_X"), kPresentacion, {});
+       },
+       true, false},
+  };
+  for (const Tipo tipo : {Legitimo, Lector}) {
+    TdmCliente cliente;
+    cliente.Conectar(q(nombres[tipo]), QStringLiteral("clave"),
+                     prueba::servidorCompartido().puerto(), prueba::destinoServidor());
+    dmCliente = &cliente;
+    EXPECT_EQ(cliente.PermisoEsquema(kPresentacion), tipo == Lector ? "L" : "E");
+    std::unique_ptr<TdmSolicitudes> solicitudes(
+        TdmSolicitudes::CrearConectado(&cliente.nxsSesion, kPresentacion));
+    for (const auto& c : casos) {
+      bool logrado = true;
+      try {
+        c.hacer(cliente, *solicitudes);
+      } catch (const EnxDatabaseError&) {
+        logrado = false;
+      }
+      EXPECT_EQ(logrado, tipo == Lector ? c.lector : c.legitimo) << c.accion << " " << tipo;
+    }
+    solicitudes.reset();
+    dmCliente = nullptr;
+  }
+}
+
+}  // namespace
