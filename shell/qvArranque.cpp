@@ -1,9 +1,8 @@
 #include "shell/qvArranque.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
+#include <QIcon>
 #include <QScreen>
-#include <QTranslator>
 
 #include "core/qvAplicacion.h"
 #include "core/qvCorreo.h"
@@ -27,6 +26,8 @@
 #include "shell/FfrmPrimerUso.h"
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmSplash.h"
+#include "shell/qvTraducciones.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -109,10 +110,8 @@ qv::TqvInicio qvInicioPrograma() {
 int qvEjecutarPrograma(const QStringList& argumentos) {
   QApplication::setOrganizationName(QStringLiteral("Brantek"));
   QApplication::setApplicationName(QStringLiteral("Formalia"));
-  static QTranslator traductor;
-  if (traductor.load(QLocale(QStringLiteral("es")), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&traductor);
+  QApplication::setWindowIcon(QIcon(qvImagen(QStringLiteral("formalia"))));
+  qvInstalarTraducciones();
   qv::qvRegistrarFuentes();
   plx::plxInstalarRequeridos();
   qvConectarVentanas();
