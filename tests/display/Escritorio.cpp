@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace prueba {
 
@@ -52,8 +53,9 @@ QString diferencia(const QImage& a, const QImage& b) {
         zona |= QRect(x, y, 1, 1);
       }
   if (!distintos) return {};
-  return QStringLiteral("la pantalla difiere de la ventana en %1 de %2 píxeles, entre (%3, %4) y "
-                        "(%5, %6)")
+  return QStringLiteral(
+             "la pantalla difiere de la ventana en %1 de %2 píxeles, entre (%3, %4) y "
+             "(%5, %6)")
       .arg(distintos)
       .arg(a.width() * a.height())
       .arg(zona.left())
@@ -99,10 +101,14 @@ QString EsperarEnPantalla(QWidget& ventana, int limiteMs) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(50);
   }
+  while (!ventana.windowHandle() || !ventana.windowHandle()->isExposed()) {
+    if (plazo.hasExpired()) return QStringLiteral("la ventana no llegó a la pantalla");
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
   // The toolkit leaves a part of some first paints stale (the icon of a message box's second
   // button): the window paints itself once more, which shows through only where nothing covers it.
-  QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (ventana.isVisible()) ventana.repaint();
+  ventana.repaint();
   QString distinta;
   do {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
