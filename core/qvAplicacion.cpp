@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "core/qvExcepciones.h"
+#include "core/qvFunciones.h"
 #include "core/qvMensaje.h"
 
 namespace qv {
@@ -25,14 +26,20 @@ EjecutorDialogos& ejecutor() {
   return e;
 }
 
+bool dialogosArriba = false;
+
+QString& tituloAplicacion() {
+  static QString titulo = qvTituloSistema();
+  return titulo;
+}
+
 // The platform's default box: the message alone, under the application's title.
 void cuadroPorDefecto(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    qvCuadroMensaje(qvMensajeExcepcion(error), QApplication::applicationDisplayName(),
-                    MB_OK | MB_ICONERROR);
+    qvCuadroMensaje(qvMensajeExcepcion(error), qvTituloAplicacion(), MB_OK | MB_ICONERROR);
   }
 }
 
@@ -110,6 +117,14 @@ QString qvDireccionExcepcion(std::exception_ptr error) {
   return QStringLiteral("%1").arg(valor, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QString qvTituloAplicacion() {
+  return tituloAplicacion();
+}
+
+void qvFijarTituloAplicacion(const QString& titulo) {
+  tituloAplicacion() = titulo;
+}
+
 bool TqvAplicacion::notify(QObject* receptor, QEvent* evento) {
   try {
     return QApplication::notify(receptor, evento);
@@ -124,7 +139,16 @@ EjecutorDialogos qvFijarEjecutorDialogos(EjecutorDialogos nuevo) {
 }
 
 int qvEjecutarDialogo(QDialog& dialogo) {
+  qvPrepararDialogo(dialogo);
   return ejecutor() ? ejecutor()(dialogo) : dialogo.exec();
+}
+
+void qvFijarDialogosArriba(bool arriba) {
+  dialogosArriba = arriba;
+}
+
+void qvPrepararDialogo(QDialog& dialogo) {
+  if (dialogosArriba && !dialogo.isVisible()) dialogo.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace qv

@@ -44,6 +44,11 @@ QString qvMensajeExcepcion(std::exception_ptr error);
 // The exception object's address as 8 hexadecimal digits: it stands for the raise address.
 QString qvDireccionExcepcion(std::exception_ptr error);
 
+// The application's title, the caption of the default error box: the system's title until the
+// main window makes its caption the title. Never added to the windows' captions.
+QString qvTituloAplicacion();
+void qvFijarTituloAplicacion(const QString& titulo);
+
 // The application object: an exception that leaves an event handler reaches the handler above.
 class TqvAplicacion : public QApplication {
  public:
@@ -55,5 +60,11 @@ class TqvAplicacion : public QApplication {
 using EjecutorDialogos = std::function<int(QDialog& dialogo)>;
 EjecutorDialogos qvFijarEjecutorDialogos(EjecutorDialogos ejecutor);
 int qvEjecutarDialogo(QDialog& dialogo);
+
+// While a window that stays on top of the others shows (the splash), the modal dialogs and
+// message boxes run from then on stay on top too, so that none opens under it.
+void qvFijarDialogosArriba(bool arriba);
+// What every modal dialog and message box goes through before it shows (above).
+void qvPrepararDialogo(QDialog& dialogo);
 
 }  // namespace qv

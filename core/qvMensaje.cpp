@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/qvAplicacion.h"
 #include "core/qvFunciones.h"
 #include "core/qvLog.h"
 
@@ -68,6 +69,7 @@ int cuadroReal(const QString& texto, const QString& titulo, int banderas) {
                    QApplication::activeWindow());
   const auto lista = botones(banderas);
   for (const auto& b : lista) caja.addButton(b.boton);
+  qvPrepararDialogo(caja);
   caja.exec();
   const auto pulsado = caja.standardButton(caja.clickedButton());
   for (const auto& b : lista)

@@ -1,6 +1,6 @@
 // dibujar_imagenes — draws the program's pictures: each argument is the path of one picture to
 // write, chosen by its file name ("32.img.base", the splash background as JPEG; "primeruso.png",
-// "denegado.png", "sololectura.png", "bloqueado.png").
+// "denegado.png", "sololectura.png", "bloqueado.png"; "formalia.png", the program's icon).
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -109,6 +109,23 @@ QImage bloqueado() {
   });
 }
 
+// The program's icon: a rounded square of the splash's colours with an "F".
+QImage icono() {
+  QImage img(64, 64, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient degradado(0, 0, 64, 64);
+  degradado.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
+  degradado.setColorAt(1, QColor(0x3F, 0x8F, 0xA8));
+  p.setBrush(degradado);
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+  p.fillRect(QRect(14, 50, 36, 4), QColor(0xF2, 0xB1, 0x34));
+  texto(p, QRect(0, 0, 64, 52), QStringLiteral("F"), 44, true, Qt::white, Qt::AlignCenter);
+  return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +136,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("denegado.png"), denegado},
       {QStringLiteral("sololectura.png"), soloLectura},
       {QStringLiteral("bloqueado.png"), bloqueado},
+      {QStringLiteral("formalia.png"), icono},
   };
   for (int i = 1; i < argc; ++i) {
     const QString ruta = QString::fromLocal8Bit(argv[i]);

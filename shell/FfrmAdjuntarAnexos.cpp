@@ -26,6 +26,7 @@
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
 #include "session/qvModuloDatos.h"
+#include "shell/qvDialogoArchivo.h"
 #include "shell/qvVentanas.h"
 #include "shell/wdEstandarVista.h"
 
@@ -412,7 +413,7 @@ void TfrmAdjuntarAnexo::Seleccionar() {
   dlgSeleccionar.setAcceptMode(QFileDialog::AcceptOpen);
   dlgSeleccionar.setFileMode(QFileDialog::ExistingFile);
   dlgSeleccionar.setDefaultSuffix(QStringLiteral("pdf"));
-  if (qv::qvEjecutarDialogo(dlgSeleccionar) != QDialog::Accepted ||
+  if (qvEjecutarDialogoArchivo(dlgSeleccionar) != QDialog::Accepted ||
       dlgSeleccionar.selectedFiles().isEmpty())
     return;
   const QFileInfo elegido(dlgSeleccionar.selectedFiles().constFirst());

@@ -4,8 +4,10 @@
 #include "datamodel/FdmConvocatoria.h"
 #include "framework/plxEdificador.h"
 #include "framework/plxVistaImpresion.h"
+#include "platform/report/rpDialogos.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmGenerarReporte.h"
+#include "shell/qvDialogoArchivo.h"
 #include "shell/wdEstandarVista.h"
 
 #include <QButtonGroup>
@@ -175,5 +177,6 @@ bool TfrmImprimir::Ejecutar(plx::TplxEdificador* edificador) {
 
 void qvConectarImpresion() {
   plx::plxInstalarImpresion();
+  rp::frxDialogos().ElegirArchivoPdf = &qvElegirArchivoPdf;
   TdmConvocatoriaGanchos::MostrarEstadoReporte = &TfrmGenerarReporte::Mostrar;
 }

@@ -77,6 +77,7 @@
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmPuntoBloqueo.h"
 #include "shell/FfrmTipDelDia.h"
+#include "shell/qvDialogoArchivo.h"
 
 TfrmPrincipal* frmPrincipal = nullptr;
 
@@ -261,12 +262,39 @@ TGloboMensaje::TGloboMensaje(QWidget* padre) : QLabel(padre, Qt::ToolTip) {
 }
 
 void TGloboMensaje::Mostrar(QWidget* control, const QString& texto) {
+  if (control_) control_->removeEventFilter(this);
+  control_ = control;
   setText(texto);
   adjustSize();
   const QPoint punta = control->mapToGlobal(control->rect().center());
   move(punta.x() - 16, punta.y());
+  control->installEventFilter(this);
+  connect(control, &QObject::destroyed, this, &QWidget::hide, Qt::UniqueConnection);
+  qApp->installEventFilter(this);
   show();
   raise();
+}
+
+void TGloboMensaje::hideEvent(QHideEvent* evento) {
+  qApp->removeEventFilter(this);
+  if (control_) control_->removeEventFilter(this);
+  control_ = nullptr;
+  QLabel::hideEvent(evento);
+}
+
+bool TGloboMensaje::eventFilter(QObject* objeto, QEvent* evento) {
+  switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      hide();
+      break;
+    case QEvent::Hide:
+      if (objeto == control_) hide();
+      break;
+    default:
+      break;
+  }
+  return QLabel::eventFilter(objeto, evento);
 }
 
 void TGloboMensaje::paintEvent(QPaintEvent* evento) {
@@ -283,10 +311,6 @@ void TGloboMensaje::paintEvent(QPaintEvent* evento) {
   p.setBrush(QToolTip::palette().color(QPalette::ToolTipBase));
   p.drawPath(globo);
   QLabel::paintEvent(evento);
-}
-
-void TGloboMensaje::mousePressEvent(QMouseEvent*) {
-  hide();
 }
 
 // ---- creation
@@ -785,7 +809,7 @@ void TfrmPrincipal::EjecutarComplemento(const QString& ruta) {
 
 void TfrmPrincipal::Titulo(const QString& texto) {
   setWindowTitle(texto);
-  QGuiApplication::setApplicationDisplayName(texto);
+  qv::qvFijarTituloAplicacion(texto);
 }
 
 // ---- status, hints, paint, idle
@@ -1266,7 +1290,7 @@ QStringList elegirArchivos(const QString& extension, const QString& filtro, bool
   prepararDialogo(dlgAbrir, extension, filtro);
   dlgAbrir.setAcceptMode(QFileDialog::AcceptOpen);
   dlgAbrir.setFileMode(varios ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  if (qv::qvEjecutarDialogo(dlgAbrir) != QDialog::Accepted) return {};
+  if (qvEjecutarDialogoArchivo(dlgAbrir) != QDialog::Accepted) return {};
   return dlgAbrir.selectedFiles();
 }
 
@@ -1277,7 +1301,7 @@ QString elegirDestino(const QString& extension, const QString& filtro, const QSt
   dlgExportar.setAcceptMode(QFileDialog::AcceptSave);
   dlgExportar.setFileMode(QFileDialog::AnyFile);
   dlgExportar.selectFile(TfrmPrincipal::NombreArchivoPropuesto(propuesto));
-  if (qv::qvEjecutarDialogo(dlgExportar) != QDialog::Accepted ||
+  if (qvEjecutarDialogoArchivo(dlgExportar) != QDialog::Accepted ||
       dlgExportar.selectedFiles().isEmpty())
     return {};
   return dlgExportar.selectedFiles().constFirst();

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QMainWindow>
 #include <functional>
 
@@ -62,7 +63,8 @@ struct TEstiloGrillaWindowsStandard {
 };
 
 // The balloon hint that points at a control (the help buttons of the academic-unit wizard):
-// Tahoma 8 in the tooltip text colour, at most 300 pixels wide, with a shadow.
+// Tahoma 8 in the tooltip text colour, at most 300 pixels wide, with a shadow. It closes on a
+// click anywhere, on a key, and when its control hides (a page change, its window closing).
 class TGloboMensaje : public QLabel {
  public:
   explicit TGloboMensaje(QWidget* padre = nullptr);
@@ -71,7 +73,11 @@ class TGloboMensaje : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
-  void mousePressEvent(QMouseEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  QPointer<QWidget> control_;
 };
 
 class TfrmPrincipal : public QMainWindow {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "core/qvAplicacion.h"
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
 #include "core/qvExcepciones.h"
@@ -82,6 +83,7 @@ void TfrmSplash::Mostrar(const QColor& estado, const QColor& version) {
   frmSplash->CargarImagen();
   Estado(QStringLiteral("Inicializando la aplicación"));
   qvCentrarEnPantalla(*frmSplash);
+  qv::qvFijarDialogosArriba(true);
   frmSplash->show();
   frmSplash->raise();
   frmSplash->repaint();
@@ -96,6 +98,7 @@ void TfrmSplash::Estado(const QString& texto, const QString& segundaLinea) {
 
 void TfrmSplash::Ocultar() {
   if (!frmSplash) return;
+  qv::qvFijarDialogosArriba(false);
   frmSplash->hide();
   delete frmSplash;
   frmSplash = nullptr;

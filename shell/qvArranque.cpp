@@ -2,9 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLibraryInfo>
+#include <QIcon>
 #include <QScreen>
-#include <QTranslator>
 
 #include "core/qvAplicacion.h"
 #include "core/qvCorreo.h"
@@ -29,6 +28,8 @@
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
 #include "shell/FfrmSplash.h"
+#include "shell/qvTraducciones.h"
+#include "shell/qvVentanas.h"
 
 namespace {
 
@@ -117,10 +118,8 @@ qv::TqvInicio qvInicioPrograma() {
 int qvEjecutarPrograma(const QStringList& argumentos) {
   QApplication::setOrganizationName(QStringLiteral("Brantek"));
   QApplication::setApplicationName(QStringLiteral("Formalia"));
-  static QTranslator traductor;
-  if (traductor.load(QLocale(QStringLiteral("es")), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&traductor);
+  QApplication::setWindowIcon(QIcon(qvImagen(QStringLiteral("formalia"))));
+  qvInstalarTraducciones();
   qv::qvRegistrarFuentes();
   plx::plxInstalarRequeridos();
   qvConectarVentanas();

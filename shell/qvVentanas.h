@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// The picture of that name ("primeruso", "denegado", "sololectura", "bloqueado"); a null picture
-// for any other name.
+// The picture of that name ("primeruso", "denegado", "sololectura", "bloqueado", "formalia": the
+// program's icon); a null picture for any other name.
 QPixmap qvImagen(const QString& nombre);
 
 // Paints the window's background white.

@@ -1,6 +1,7 @@
 // Pantalla.h — what the display programs share: the program's own start-up on the screen it is
-// given (a virtual X server under xvfb-run), signed in through the login dialog as a scratch user
-// of a scratch server database, with every message box printed and answered instead of shown.
+// given (the virtual desktop of scripts/escritorio), signed in through the login dialog as a
+// scratch user of a scratch server database, with every message box printed and answered instead of
+// shown.
 #pragma once
 #include <QString>
 #include <QTemporaryDir>

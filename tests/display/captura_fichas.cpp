@@ -1,12 +1,18 @@
 // captura_fichas — pictures of the questionnaire's sheets: the program's own start-up on the screen
-// it is given (a virtual X server under xvfb-run), signed in as a scratch user of a scratch server
-// database; a presentation filled by the questionnaire's fixture is opened in its window, on the
-// academic unit and then on the fixture's first programme, and every sheet is opened from the side
-// bar and saved as it opens (its header and first point) as "<nn>-<sheet>.png" in the folder given.
-// Exits 0 when every sheet opened and its picture was saved with something drawn on its view.
+// it is given (the virtual desktop of scripts/escritorio), signed in as a scratch user of a scratch
+// server database; a presentation filled by the questionnaire's fixture is opened in its window, on
+// the academic unit and then on the fixture's first programme, and every sheet is opened from the
+// side bar and saved as it opens (its header and first point) as "<nn>-<sheet>.png" in the folder
+// given, with the item dialog of its first "Agregar" button, where it has one, as the screen shows
+// it. Exits 0 when every sheet opened and its pictures were saved with something drawn on their
+// view.
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <vector>
 
@@ -73,6 +79,39 @@ int main(int argc, char* argv[]) {
       return fallar(indice, QStringLiteral("en blanco ") + archivo);
     escribir(QStringLiteral("FICHA %1: %2").arg(nombre(indice), archivo));
   };
+  // The item dialog of the sheet's first "Agregar" button, as the screen shows it once it has
+  // come, as "<nn>-<sheet>-detalle.png"; then it is cancelled. A sheet without one has none.
+  const auto capturarDetalle = [&](int indice) {
+    if (!ventana) return;
+    QAbstractButton* agregar = nullptr;
+    for (QAbstractButton* b : ventana->pnlVista->findChildren<QAbstractButton*>())
+      if (!agregar && b->isVisible() && b->isEnabled() &&
+          QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Agregar"))
+        agregar = b;
+    if (!agregar) return;
+    const QString archivo = carpeta.filePath(QStringLiteral("%1-%2-detalle.png")
+                                                 .arg(indice, 2, 10, QLatin1Char('0'))
+                                                 .arg(nombre(indice)));
+    bool visto = false;
+    const auto anterior = qv::qvFijarEjecutorDialogos([&](QDialog& dialogo) {
+      visto = true;
+      dialogo.show();
+      QTest::qWaitForWindowExposed(&dialogo, 5000);
+      QTest::qWait(300);
+      const QImage pantalla = QApplication::primaryScreen()->grabWindow(0).toImage();
+      if (!pantalla.save(archivo, "PNG"))
+        fallar(indice, QStringLiteral("no se guardó ") + archivo);
+      else if (!prueba::ConDibujo(pantalla, dialogo.geometry()))
+        fallar(indice, QStringLiteral("en blanco ") + archivo);
+      else
+        escribir(QStringLiteral("DETALLE %1: %2").arg(nombre(indice), archivo));
+      dialogo.hide();
+      return int(QDialog::Rejected);
+    });
+    agregar->click();
+    qv::qvFijarEjecutorDialogos(anterior);
+    if (!visto) fallar(indice, QStringLiteral("\"Agregar\" no abrió su diálogo"));
+  };
   const auto terminar = [&] {
     if (frmPrincipal) frmPrincipal->CerrarVentanas(false);
     if (dmCliente) qv::qvProteger([&] { dmCliente->nxsSesion.DeleteAlias(alias); });
@@ -101,6 +140,7 @@ int main(int argc, char* argv[]) {
     }
     QTimer::singleShot(300, [&, indice] {
       capturar(indice);
+      qv::qvProteger([&] { capturarDetalle(indice); });
       paso();
     });
   };

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWizard>
 #include <functional>
 #include <memory>
 
@@ -125,6 +127,33 @@ TEST_F(ConductorCapturas, CadaPasoDejaSuCapturaNumeradaYNombrada) {
   EXPECT_EQ(QDir(carpeta_).entryList(QDir::Files),
             QStringList({"01-inicio-de-sesion.png", "02-nueva-unidad-academica-ano.png",
                          "03-paso-sin-numero.png"}));
+}
+
+// A dialog the walk answers leaves its picture as it comes, and a wizard one of each page it
+// leaves; the step's own picture comes last.
+TEST_F(ConductorCapturas, CadaDialogoAtendidoYCadaPaginaDeAsistenteDejanSuCaptura) {
+  QLabel pantalla(QStringLiteral("Facultad Norte"));
+  pantalla.showFullScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla));
+  prueba::Conductor c{60000};
+  EXPECT_TRUE(c.Paso(QStringLiteral("4 carreras"), [&] {
+    QWizard asistente;
+    asistente.setWindowTitle(QStringLiteral("Nueva carrera"));
+    for (const char* texto : {"Datos", "Plan"}) {
+      auto* pagina = new QWizardPage;
+      (new QVBoxLayout(pagina))->addWidget(new QLabel(QString::fromLatin1(texto)));
+      asistente.addPage(pagina);
+    }
+    c.ConDialogo([&] { asistente.exec(); }, QStringLiteral("el asistente"),
+                 [](QDialog& d) { return dynamic_cast<QWizard*>(&d) != nullptr; },
+                 [&](QDialog&) {
+                   c.Siguiente(asistente);
+                   c.Finalizar(asistente);
+                 });
+  }));
+  EXPECT_EQ(QDir(carpeta_).entryList(QDir::Files),
+            QStringList({"01-carreras-nueva-carrera.png", "02-carreras-nueva-carrera-pagina-0.png",
+                         "03-carreras-nueva-carrera-pagina-1.png", "04-carreras.png"}));
 }
 
 TEST_F(ConductorCapturas, UnPasoFallidoTambienDejaSuCaptura) {

@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <tuple>
@@ -487,6 +489,39 @@ TEST_F(Comandos, NombresDeImportacionDeUnidad) {
     }
     revisarFinal(false);
   }
+}
+
+// The file dialogs start in the user's documents folder, never in the work folder, and then in
+// the folder last chosen in one of them; the save dialog of "Exportar a PDF" too.
+TEST_F(Comandos, LosDialogosDeArchivoEmpiezanEnDocumentosYLuegoEnLaUltimaCarpetaElegida) {
+  instalarTransferencias();
+  QStringList carpetas;
+  const auto anotando = [&] {
+    responder = [&, previo = responder](QDialog& d) {
+      if (auto* archivo = dynamic_cast<QFileDialog*>(&d))
+        carpetas << archivo->directory().absolutePath();
+      previo(d);
+    };
+  };
+  responderCon({}, {});
+  anotando();
+  principal->Accion(QStringLiteral("actImportarUA"))->trigger();
+  responderCon(kUnidad, {carpeta.filePath(QStringLiteral("salida.fgu32"))});
+  anotando();
+  principal->Accion(QStringLiteral("actExportarUA"))->trigger();
+  responderCon({}, {});
+  anotando();
+  principal->Accion(QStringLiteral("actImportarCarrera"))->trigger();
+  propuestos.clear();
+  EXPECT_EQ(rp::frxDialogos().ElegirArchivoPdf(principal.get(), QStringLiteral("Reporte.pdf")),
+            QString());
+  EXPECT_EQ(propuestos, QStringList{"Reporte.pdf"});
+
+  QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QFileInfo(documentos).isDir()) documentos = QDir::homePath();
+  const QString elegida = QDir(carpeta.path()).absolutePath();
+  EXPECT_EQ(carpetas, (QStringList{documentos, documentos, elegida, elegida}));
+  EXPECT_FALSE(carpetas.first().startsWith(QDir(qv::qvCarpetaTrabajo()).absolutePath()));
 }
 
 // The open dialogs match their kind's files in any case.

@@ -425,7 +425,7 @@ TEST_F(Principal, TituloSegunElModoDeEjecucion) {
     TfrmPrincipal& v = crear();
     const QString titulo = "Formalia - Galenia (Revisión 1)" + QString::fromLatin1(sufijo);
     EXPECT_EQ(v.windowTitle(), titulo);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), titulo) << "the application's title too";
+    EXPECT_EQ(qv::qvTituloAplicacion(), titulo) << "the application's title too";
   }
   qv::qvFijarModoEjecucion(qv::meNormal);
 }

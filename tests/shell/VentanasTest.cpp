@@ -5,12 +5,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include "core/qvConfiguracion.h"
 #include "core/qvCorreo.h"
@@ -19,9 +23,11 @@
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmNovedades.h"
 #include "shell/FfrmPrimerUso.h"
+#include "shell/FfrmPrincipal.h"
 #include "shell/FfrmPuntoBloqueo.h"
 #include "shell/FfrmSplash.h"
 #include "shell/FfrmTipDelDia.h"
+#include "shell/qvTraducciones.h"
 #include "shell/wdEstandarVista.h"
 #include "tests/shell/Dialogos.h"
 
@@ -94,6 +100,28 @@ TEST_F(Ventanas, SinSuImagenElSplashSeMuestraIgual) {
   EXPECT_TRUE(frmSplash->imgSplash->pixmap().isNull());
   EXPECT_TRUE(mensajes.vistos.isEmpty());
   TfrmSplash::Ocultar();
+}
+
+// While the splash shows, every dialog run stays on top as it does: none opens under it.
+TEST_F(Ventanas, MientrasSeMuestraElSplashLosDialogosQuedanEncima) {
+  QStringList vistos;
+  prueba::Dialogos dialogos([&](QDialog& d) {
+    vistos << QStringLiteral("%1 %2")
+                  .arg(d.windowTitle())
+                  .arg(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? "encima" : "normal");
+    d.accept();
+  });
+  const auto ejecutar = [](const char* titulo) {
+    QDialog dialogo;
+    dialogo.setWindowTitle(QString::fromLatin1(titulo));
+    qv::qvEjecutarDialogo(dialogo);
+  };
+  ejecutar("antes");
+  TfrmSplash::Mostrar(Qt::white, Qt::white);
+  ejecutar("con splash");
+  TfrmSplash::Ocultar();
+  ejecutar("despues");
+  EXPECT_EQ(vistos, (QStringList{"antes normal", "con splash encima", "despues normal"}));
 }
 
 // ---- First use
@@ -414,3 +442,64 @@ TEST_F(Ventanas, LosIconosDeEstadoMuestranElAvisoApagado) {
 }
 
 }  // namespace
+
+// ---- Balloon hints
+
+// The balloon of a help button goes on a click anywhere, on a key, when the page that holds its
+// button changes and when its window closes.
+TEST_F(Ventanas, ElGloboSeCierraConUnClicUnaTeclaOtraPaginaYSuVentana) {
+  struct Caso {
+    const char* que;
+    std::function<void(QWidget& ventana, QWidget& pagina, QPushButton& otro)> accion;
+  };
+  const Caso casos[] = {
+      {"un clic en otro control",
+       [](QWidget&, QWidget&, QPushButton& otro) { QTest::mouseClick(&otro, Qt::LeftButton); }},
+      {"una tecla",
+       [](QWidget&, QWidget&, QPushButton& otro) { QTest::keyClick(&otro, Qt::Key_A); }},
+      {"otra página", [](QWidget&, QWidget& pagina, QPushButton&) { pagina.hide(); }},
+      {"su ventana se cierra", [](QWidget& ventana, QWidget&, QPushButton&) { ventana.close(); }},
+  };
+  for (const auto& [que, accion] : casos) {
+    SCOPED_TRACE(que);
+    QWidget ventana;
+    auto* pagina = new QWidget(&ventana);
+    auto* ayuda = new QPushButton(QStringLiteral("?"), pagina);
+    auto* otro = new QPushButton(QStringLiteral("Otro"), &ventana);
+    auto* disposicion = new QVBoxLayout(&ventana);
+    disposicion->addWidget(pagina);
+    disposicion->addWidget(otro);
+    ventana.show();
+    TGloboMensaje globo;
+    globo.Mostrar(ayuda, QStringLiteral("Ayuda"));
+    ASSERT_TRUE(globo.isVisible());
+    accion(ventana, *pagina, *otro);
+    EXPECT_FALSE(globo.isVisible());
+  }
+}
+
+// ---- The toolkit's texts
+
+// A file dialog's list names the column and a folder's type in Spanish.
+TEST_F(Ventanas, LosDialogosDeArchivoDicenElTipoEnCastellano) {
+  qvInstalarTraducciones();
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(QDir(carpeta.path()).mkdir(QStringLiteral("Anexos")));
+  QFileDialog dialogo(nullptr, QStringLiteral("Seleccionar archivo"), carpeta.path());
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setViewMode(QFileDialog::Detail);
+  dialogo.show();
+  auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(lista, nullptr);
+  QAbstractItemModel& modelo = *lista->model();
+  const auto tipo = [&] {
+    const QModelIndex raiz = lista->rootIndex();
+    for (int fila = 0; fila < modelo.rowCount(raiz); ++fila)
+      if (modelo.index(fila, 0, raiz).data().toString() == QLatin1String("Anexos"))
+        return modelo.index(fila, 2, raiz).data().toString();
+    return QString();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tipo().isEmpty(); }, 10000));
+  EXPECT_EQ(tipo(), QStringLiteral("Carpeta"));
+  EXPECT_EQ(modelo.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
+}

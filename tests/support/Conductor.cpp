@@ -54,6 +54,8 @@ namespace {
 
 // How often the watcher looks for a new modal dialog.
 constexpr int kIntervalo = 20;
+// How long a window that has just come is given to paint before its picture.
+constexpr int kPintado = 150;
 
 QString titulo(const QWidget& w) {
   if (auto* l = qobject_cast<const QLabel*>(&w)) return l->text();
@@ -133,6 +135,7 @@ Conductor::~Conductor() = default;
 
 bool Conductor::Paso(const QString& nombre, const std::function<void()>& pasos) {
   SCOPED_TRACE(("paso " + nombre).toStdString());
+  paso_ = nombre;
   try {
     pasos();
   } catch (const std::exception& e) {
@@ -162,6 +165,7 @@ void Conductor::Vigilar() {
   pendientes_.erase(cual);
   *e->atendido = true;
   atendiendo_.push_back(dialogo);
+  CapturarVentana(*dialogo, dialogo->windowTitle());
   try {
     e->atender(*dialogo);
   } catch (const std::exception& error) {
@@ -324,12 +328,17 @@ void Conductor::Menu(QMainWindow& ventana, const QStringList& camino) {
 
 void Conductor::Siguiente(QWizard& asistente) {
   const int antes = asistente.currentId();
+  CapturarVentana(asistente,
+                  QStringLiteral("%1 página %2").arg(asistente.windowTitle()).arg(antes));
   Pulsar(*asistente.button(QWizard::NextButton));
   Esperar([&] { return asistente.currentId() != antes; },
           QStringLiteral("pasar de la página %1 de %2").arg(antes).arg(describir(asistente)));
 }
 
 void Conductor::Finalizar(QWizard& asistente) {
+  CapturarVentana(
+      asistente,
+      QStringLiteral("%1 página %2").arg(asistente.windowTitle()).arg(asistente.currentId()));
   Pulsar(*asistente.button(QWizard::FinishButton));
 }
 
@@ -380,6 +389,8 @@ int capa(const QWidget& ventana) {
 // place over a black desktop. Rendering each window, rather than reading the display back, leaves
 // no remains of a window just hidden and serves no event to paint.
 QImage pantalla() {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   const QRect escritorio = QGuiApplication::primaryScreen()->geometry();
   QImage imagen(escritorio.size(), QImage::Format_RGB32);
   imagen.fill(Qt::black);
@@ -404,13 +415,25 @@ QString Conductor::TomarCarpetaCapturas() {
 
 void Conductor::Capturar(const QString& paso) {
   if (std::exchange(sinPantalla_, false)) return;
-  const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, paso));
+  Guardar(paso);
+}
+
+// A window that has just come is shown and painted first.
+void Conductor::CapturarVentana(QWidget& ventana, const QString& que) {
+  if (capturas_.isEmpty()) return;
+  if (!QTest::qWaitForWindowExposed(&ventana, 5000)) return;
+  QTest::qWait(kPintado);
+  Guardar(paso_ + QLatin1Char(' ') + que);
+}
+
+void Conductor::Guardar(const QString& nombre) {
+  const QString archivo = QDir(capturas_).filePath(nombreCaptura(++capturadas_, nombre));
   QDir().mkpath(capturas_);
   if (!pantalla().save(archivo, "PNG"))
-    ADD_FAILURE() << "paso " << paso.toStdString() << ": no se pudo guardar la captura "
+    ADD_FAILURE() << "paso " << paso_.toStdString() << ": no se pudo guardar la captura "
                   << archivo.toStdString();
   else if (!ConDibujo(QImage(archivo)))
-    ADD_FAILURE() << "paso " << paso.toStdString() << ": la captura está en blanco "
+    ADD_FAILURE() << "paso " << paso_.toStdString() << ": la captura está en blanco "
                   << archivo.toStdString();
 }
 

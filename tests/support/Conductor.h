@@ -116,7 +116,7 @@ class Conductor {
   static void Menu(QMainWindow& ventana, const QStringList& camino);
   // The wizard's Next / Finish button, with the page it was on required to change (Next).
   void Siguiente(QWizard& asistente);
-  static void Finalizar(QWizard& asistente);
+  void Finalizar(QWizard& asistente);
 
   // Caption text as it is compared.
   static QString Normalizar(QString texto);
@@ -136,16 +136,22 @@ class Conductor {
   std::unique_ptr<QObject> reloj_;
 
   // Pictures of the walk. When the conductor is made with FORMALIA_CAPTURAS naming a folder, every
-  // Paso ends, failed or not, by saving the screen (the program's windows as they are stacked)
-  // there as "<nn>-<name>.png": nn counts the pictures from 01; the name is the step's without its
-  // leading number, lower case, unaccented, words joined by "-". A picture not saved, or blank (one
-  // colour), fails the step. The variable is taken out of the environment, so the programs a walk
-  // starts never write there.
+  // Paso ends, failed or not, by saving the screen there as "<nn>-<name>.png": nn counts the
+  // pictures from 01; the name is the step's without its leading number, lower case, unaccented,
+  // words joined by "-". So does every dialog the walk answers as it comes (named by the step and
+  // the dialog's title) and every page of a wizard the walk leaves by Next or Finish (the title
+  // and the page's number). On an X11 display the screen is grabbed as the window manager shows
+  // it; elsewhere it is drawn from the program's windows as they are stacked. A picture not
+  // saved, or blank (one colour), fails the step. The variable is taken out of the environment,
+  // so the programs a walk starts never write there.
   static QString TomarCarpetaCapturas();
   void Capturar(const QString& paso);
+  void CapturarVentana(QWidget& ventana, const QString& que);
+  void Guardar(const QString& nombre);
   QString capturas_ = TomarCarpetaCapturas();
   int capturadas_ = 0;
   bool sinPantalla_ = false;
+  QString paso_;
 
  public:
   // The running step ends the program's windows on purpose (leaving it): no picture of it is
