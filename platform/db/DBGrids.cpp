@@ -48,7 +48,9 @@ class CellDelegate : public QStyledItemDelegate {
 
   int MaxLines(int column) const {
     const auto& columns = model_->Columns();
-    return column < static_cast<int>(columns.size()) ? std::max(1, columns[column].MaxLines) : 1;
+    return column >= 0 && column < static_cast<int>(columns.size())
+               ? std::max(1, columns[column].MaxLines)
+               : 1;
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -666,6 +667,20 @@ TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
   EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid shows the record where it sits";
   grilla.View()->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
   EXPECT_EQ(nombres(), QStringList({"Abel", "Beto", "Ana"}));
+}
+
+// A view that resizes its rows while its header still lags behind the model asks the size of an
+// index that is no cell (column -1): it gets the plain size and nothing is read out of bounds.
+TEST_F(Controles, LaGrillaDaTamanioAUnIndiceQueNoEsCelda) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  TDBGridColumn nombre{"Nombre", "", 60, skNone};
+  nombre.MaxLines = 3;
+  grilla.SetColumns({nombre});
+  QStyleOptionViewItem opcion;
+  opcion.initFrom(grilla.View());
+  EXPECT_EQ(grilla.View()->itemDelegate()->sizeHint(opcion, QModelIndex()),
+            QStyledItemDelegate().sizeHint(opcion, QModelIndex()));
 }
 
 TEST_F(Controles, LasCeldasDeTextoLargoMuestranHastaDosLineas) {
