@@ -9,6 +9,7 @@
 #include "framework/plxTexto.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -460,7 +461,8 @@ void TPanelContenedor::CambiarTexto(QWidget* control) {
   }
   const auto* memo = dynamic_cast<const QPlainTextEdit*>(control);
   const auto* cuadro = dynamic_cast<const QLineEdit*>(control);
-  const qsizetype largo = memo ? memo->toPlainText().size() : cuadro ? cuadro->text().size() : 0;
+  const qsizetype largo =
+      memo ? TextLength(memo->toPlainText()) : cuadro ? TextLength(cuadro->text()) : 0;
   // The mark of a missing value goes with the first text; an entry that shows its empty field
   // again (a memo does on every refresh of its record) is still missing it.
   if (largo > 0 && TieneColor(control, QPalette::Base, clRed)) {

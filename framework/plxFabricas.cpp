@@ -13,6 +13,7 @@
 #include "framework/plxTexto.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -269,7 +270,7 @@ void ConfigurarTextoComun(TDBControl& control, QWidget& widget, const TItemPunto
 void LimitarMoneda(TDBEdit& control, const TItemPuntoComponente& item, const TplxTablas& tablas) {
   const bool moneda = TipoCampo(Fuente(item, tablas), item.Texto(P::Campo)) == ftCurrency;
   control.MaxLengthLimit = moneda ? 7 : 0;
-  if (moneda && control.maxLength() > 7) control.setMaxLength(7);
+  if (moneda) LimitText(control, 7);
 }
 
 // Keeps a grid's columns filling its width in the proportions of their own widths.

@@ -14,6 +14,7 @@
 #include "core/qvFormatosArchivos.h"
 #include "core/qvFunciones.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBText.h"
 #include "platform/nx/nxErrores.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -234,7 +235,7 @@ void copiarCampo(const TField& origen, TField& destino, const TqvMapaClaves* map
   if (origen.DataType() != destino.DataType())
     destino.SetAsString(origen.AsString());
   else if (IsTextType(origen.DataType()) && !origen.IsNull() && destino.Size() > 0)
-    destino.SetAsString(origen.AsString().left(destino.Size()));
+    destino.SetAsString(TextLeft(origen.AsString(), destino.Size()));
   else
     destino.SetAsVariant(origen.AsVariant());
 }

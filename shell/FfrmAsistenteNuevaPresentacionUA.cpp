@@ -23,6 +23,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -168,7 +169,7 @@ TfrmAsistenteNuevaPresentacionUA::TfrmAsistenteNuevaPresentacionUA(QWidget* padr
     QGroupBox* identificacion =
         grupo(QStringLiteral(" Identificación de la únidad académica "), general);
     edtAlias = new QLineEdit(identificacion);
-    edtAlias->setMaxLength(150);
+    LimitText(*edtAlias, 150);
     auto* i = new QVBoxLayout(identificacion);
     i->addWidget(texto(
         QStringLiteral(

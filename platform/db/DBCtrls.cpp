@@ -1,5 +1,6 @@
 // Data-aware controls: field links and the edit, memo, list, check, option and date controls.
 #include "platform/db/DBCtrls.h"
+#include "platform/db/DBText.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -212,7 +213,7 @@ void TDBEdit::ShowField() {
   TField* field = Field();
   int limit = field && field->DataType() == ftString && field->Size() > 0 ? field->Size() : 32767;
   if (MaxLengthLimit > 0) limit = std::min(limit, MaxLengthLimit);
-  setMaxLength(limit);
+  LimitText(*this, limit);
   setText(!field ? QString() : (hasFocus() ? field->AsString() : DisplayText()));
   setReadOnly(!FieldEditable());
 }
@@ -331,8 +332,8 @@ void TDBMemo::TextChanged() {
     ShowField();
     return;
   }
-  const bool cut = MaxLength() > 0 && typed.size() > MaxLength();
-  if (cut) typed.truncate(MaxLength());
+  const bool cut = MaxLength() > 0 && TextLength(typed) > MaxLength();
+  if (cut) typed = TextLeft(typed, MaxLength());
   if (toPlainText() != typed) {
     Showing showing(showing_);
     setPlainText(typed);

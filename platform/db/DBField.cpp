@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/db/DB.h"
+#include "platform/db/DBText.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ void TField::CoerceInPlace(QVariant& value) const {
   if (!IsStoredForm(value, type_)) value = ConvertFieldValue(value, type_);
   if (type_ == ftString && size_ > 0 && !value.isNull()) {
     const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
-    if (text->size() > size_) value = text->left(size_);
+    if (text->size() > size_ && TextLength(*text) > size_) value = TextLeft(*text, size_);
   }
 }
 

@@ -1,5 +1,6 @@
 // The data-set grid: its table model, its cell editors and its footer of totals.
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -59,7 +60,7 @@ class CellDelegate : public QStyledItemDelegate {
     const TField* field = model_->ColumnField(index.column());
     if (auto* line = qobject_cast<QLineEdit*>(editor);
         line && field && field->DataType() == ftString && field->Size() > 0)
-      line->setMaxLength(field->Size());
+      LimitText(*line, field->Size());
     return editor;
   }
 

@@ -244,6 +244,8 @@ TEST_F(Contenedores, ElTextoCuentaLosCaracteresRestantesQuitaLaMarcaYAvisa) {
   Entrar(cuadro);
   QTest::keyClicks(cuadro, "s");
   EXPECT_EQ(cuadro->toolTip(), "Caracteres restantes: 6 de 10");
+  QTest::sendKeyEvent(QTest::Click, cuadro, Qt::Key_unknown, QStringLiteral("😀"), Qt::NoModifier);
+  EXPECT_EQ(cuadro->toolTip(), "Caracteres restantes: 5 de 10") << "two units, one character";
   EXPECT_EQ(cuadro->palette().color(QPalette::Base), plxColor(clWindow));
   EXPECT_EQ(cuadro->palette().color(QPalette::Text), plxColor(clWindowText));
   ASSERT_FALSE(cambios.isEmpty());

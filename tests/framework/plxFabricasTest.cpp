@@ -13,6 +13,7 @@
 #include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "tests/framework/plxVistaDePrueba.h"
 
 #include <QApplication>
@@ -255,9 +256,9 @@ TEST_F(Fabricas, UnaEdicionDeMonedaTomaSieteCaracteres) {
   auto* seleccion =
       CrearComo<TDBEdit>(Hijo(tiCuadroSeleccion, {{P::Tabla, "ndsDatos"}, {P::Campo, "Importe"}}));
   ASSERT_TRUE(moneda && texto && seleccion);
-  EXPECT_EQ(moneda->maxLength(), 7);
-  EXPECT_EQ(seleccion->maxLength(), 7);
-  EXPECT_EQ(texto->maxLength(), 30);
+  EXPECT_EQ(TextLimit(*moneda), 7);
+  EXPECT_EQ(TextLimit(*seleccion), 7);
+  EXPECT_EQ(TextLimit(*texto), 30);
 }
 
 // ---- colours and read-only state

@@ -19,6 +19,7 @@
 #include "core/qvConfiguracion.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
 #include "shell/FfrmPlanesEstudioAgregarModificar.h"
@@ -662,7 +663,7 @@ TEST_F(AsistenteCarrera, LasEdicionesTomanElTamanioDeSuCampo) {
     w.next();
     for (const Caso& c : casos) {
       TDBEdit* edit = w.*(c.edit);
-      EXPECT_EQ(edit->maxLength(), c.maximo) << edit->DataField().toStdString();
+      EXPECT_EQ(TextLimit(*edit), c.maximo) << edit->DataField().toStdString();
       escribir(edit, QString(300, QLatin1Char('x')));
       EXPECT_EQ(edit->text().size(), c.maximo);
     }

@@ -24,6 +24,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -200,8 +201,8 @@ TEST_F(AsistenteUA, PaginaAPaginaCreaLaPresentacionYLaAbre) {
     w.back();
     w.next();
     EXPECT_EQ(w.EsquemaTemporal(), temporal);
-    EXPECT_EQ(w.edtDenominacion->maxLength(), 150);
-    EXPECT_EQ(w.edtAlias->maxLength(), 150);
+    EXPECT_EQ(TextLimit(*w.edtDenominacion), 150);
+    EXPECT_EQ(TextLimit(*w.edtAlias), 150);
     general(w, QStringLiteral("Facultad de Ciencias"), QStringLiteral(" Facultad Norte "));
     ASSERT_EQ(w.currentId(), W::Pagina4);
     agregarCarrera(w, QStringLiteral("Medicina"));

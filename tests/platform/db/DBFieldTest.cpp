@@ -16,6 +16,10 @@ struct Asignacion {
 
 const Asignacion kAsignaciones[] = {
     {ftString, 5, QString("abcdefgh"), "abcde"},
+    // sizes count characters, as the server does: a surrogate pair is one and is never split
+    {ftString, 3, QString("ñ😀é"), "ñ😀é"},
+    {ftString, 3, QString("😀😀😀😀"), "😀😀😀"},
+    {ftString, 2, QString("a😀b"), "a😀"},
     {ftString, 0, QString("sin límite de tamaño"), "sin límite de tamaño"},
     {ftString, 10, 42, "42"},
     {ftString, 10, true, "True"},

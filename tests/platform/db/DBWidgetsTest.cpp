@@ -17,6 +17,7 @@
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "tests/platform/db/DBTestSupport.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Controles, MoverseAOtroRegistroGuardaLoTecleado) {
 TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
   TDBEdit edit;
   Enlazar(edit, "Nombre");
-  EXPECT_EQ(edit.maxLength(), 10);
+  EXPECT_EQ(TextLimit(edit), 10);
   edit.clear();
   QTest::keyClicks(&edit, "abcdefghijklmno");
   EXPECT_EQ(edit.text(), "abcdefghij");
@@ -91,7 +92,7 @@ TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
   TDBCurrencyEdit moneda;
   moneda.MaxLengthLimit = 7;
   Enlazar(moneda, "Nota");
-  EXPECT_EQ(moneda.maxLength(), 7) << "a control may set a tighter limit of its own";
+  EXPECT_EQ(TextLimit(moneda), 7) << "a control may set a tighter limit of its own";
 
   TDBMemo memo;
   Enlazar(memo, "Nombre");
@@ -482,7 +483,7 @@ TEST_F(Controles, LasCeldasDeTextoNoAceptanMasQueElCampo) {
   grilla.View()->edit(grilla.Model()->index(0, 0));
   auto* editor = grilla.View()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->maxLength(), 10);
+  EXPECT_EQ(TextLimit(*editor), 10);
 }
 
 TEST_F(Controles, ElContadorDeRegistrosSigueAlConjunto) {
