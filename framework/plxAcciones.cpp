@@ -1,6 +1,5 @@
 #include "framework/plxAcciones.h"
 
-#include "framework/plxClasses.h"
 #include "framework/plxTexto.h"
 
 #include <algorithm>
@@ -9,44 +8,44 @@ namespace plx {
 
 namespace {
 
-[[noreturn]] void AccionInvalida(const QString& linea) {
-  throw EplxFormato(
-      QStringLiteral("Error de formato PLX. La acción \"%1\" no es válida.").arg(linea));
-}
-
-int Entero(QStringView texto, const QString& linea) {
-  const std::optional<int> numero = plxEntero(texto);
-  if (!numero) AccionInvalida(linea);
-  return *numero;
-}
-
 bool Comparten(const std::set<int>& a, const std::set<int>& b) {
   return std::any_of(a.begin(), a.end(), [&b](int n) { return b.contains(n); });
 }
 
 }  // namespace
 
-std::optional<TplxAccion> plxLeerAccion(const QString& linea) {
-  if (linea.trimmed().isEmpty()) return std::nullopt;
+TplxLineaAccion plxLeerAccion(const QString& linea) {
+  if (linea.trimmed().isEmpty()) return {};
   const qsizetype barra = linea.indexOf(u'|', 2);
-  if (barra < 0) AccionInvalida(linea);
-  TplxAccion accion;
-  accion.Valor = Entero(QStringView(linea).mid(2, barra - 2).trimmed(), linea);
+  const std::optional<int> valor =
+      barra < 0 ? std::nullopt : plxEntero(QStringView(linea).mid(2, barra - 2).trimmed());
+  if (!valor) return {std::nullopt, false};
+  TplxLineaAccion leida{TplxAccion{*valor, {}}, true};
   QStringView eventos = QStringView(linea).mid(barra + 1);
   if (!eventos.isEmpty() && !eventos.back().isDigit()) eventos.chop(1);
   for (QStringView pieza : eventos.split(u' ', Qt::SkipEmptyParts)) {
-    const int evento = Entero(pieza, linea);
-    if (evento < 0) AccionInvalida(linea);
-    accion.Eventos.insert(plxPlegarNumero(evento));
+    const std::optional<int> evento = plxEntero(pieza);
+    if (evento && *evento >= 0)
+      leida.Accion->Eventos.insert(plxPlegarNumero(*evento));
+    else
+      leida.Entera = false;
   }
-  return accion;
+  return leida;
 }
 
 std::vector<TplxAccion> plxLeerAcciones(const QStringList& lineas) {
   std::vector<TplxAccion> acciones;
   for (const QString& linea : lineas)
-    if (auto accion = plxLeerAccion(linea)) acciones.push_back(std::move(*accion));
+    if (auto leida = plxLeerAccion(linea); leida.Accion) acciones.push_back(std::move(*leida.Accion));
   return acciones;
+}
+
+QStringList plxAccionesInvalidas(const QStringList& lineas) {
+  QStringList invalidas;
+  for (const QString& linea : lineas)
+    if (!plxLeerAccion(linea).Entera)
+      invalidas << QStringLiteral("Error de formato PLX. La acción \"%1\" no es válida.").arg(linea);
+  return invalidas;
 }
 
 std::vector<TplxHabilitacion> plxHabilitaciones(const std::vector<TplxAccion>& acciones,

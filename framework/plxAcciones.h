@@ -17,14 +17,26 @@ struct TplxAccion {
   std::set<int> Eventos;  // 0 to 255
 };
 
+// A line as read: the action, none when the line gives none, and whether all of a line that is
+// not blank was read.
+struct TplxLineaAccion {
+  std::optional<TplxAccion> Accion;
+  bool Entera = true;
+};
+
 // Reads a line: two characters that are not interpreted, the decimal value up to the first "|"
 // after them, then EventoID numbers separated by blanks (larger than 255 folded); a closing
-// character that is not a digit is ignored. Nothing for a blank line. EplxFormato naming the line
-// when there is no "|", the value is not a decimal integer or a number is not one of 0 or more.
-std::optional<TplxAccion> plxLeerAccion(const QString& linea);
+// character that is not a digit is ignored. A piece that is not a number of 0 or more is skipped;
+// a line without "|" or whose value is not a decimal integer gives no action. A blank line gives
+// none and is whole.
+TplxLineaAccion plxLeerAccion(const QString& linea);
 
-// The actions of an item's lines, in order; blank lines give none.
+// The actions of an item's lines, in order, with what does not read skipped.
 std::vector<TplxAccion> plxLeerAcciones(const QStringList& lineas);
+
+// The lines of which something does not read, each as "Error de formato PLX. La acción "…" no es
+// válida.", in order.
+QStringList plxAccionesInvalidas(const QStringList& lineas);
 
 // The list controls whose value drives actions.
 enum class TplxControlAccion {

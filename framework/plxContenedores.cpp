@@ -1,5 +1,6 @@
 #include "framework/plxContenedores.h"
 
+#include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
 #include "framework/plxAcciones.h"
@@ -283,7 +284,10 @@ void TPanelContenedor::EnlazarEventos(bool foco, bool datos) {
       const auto* dato = dynamic_cast<const TDBControl*>(control);
       if (dato && dato->ReadOnly()) continue;
       EnlazarDatos(control, *enlace);
-      if (ControlAccion(control)) AplicarInicial(control);
+      if (ControlAccion(control)) {
+        RegistrarAccionesInvalidas();
+        AplicarInicial(control);
+      }
     } else if (!datos && enlace->datosEnlazados) {
       DesenlazarDatos(*enlace);
     }
@@ -297,6 +301,12 @@ void TPanelContenedor::AplicarAcciones() {
     if (it != enlaces_.end() && it->second->datosEnlazados && ControlAccion(control))
       AplicarInicial(control);
   }
+}
+
+void TPanelContenedor::RegistrarAccionesInvalidas() const {
+  if (!item_) return;
+  for (const QString& invalida : plxAccionesInvalidas(item_->Lista(Propiedad::Acciones)))
+    qv::qvRegistrarLog(invalida + QStringLiteral(" En línea: ") + QString::number(item_->GetID() + 1));
 }
 
 void TPanelContenedor::AplicarInicial(QWidget* control) {

@@ -139,6 +139,8 @@ class TPanelContenedor : public QFrame {
   // user's own handling of it comes first.
   void CambioPendiente(QWidget* control);
   void AplicarCambio(QWidget* control, bool delUsuario);
+  // Logs each action line of the item that does not read whole; what does read still applies.
+  void RegistrarAccionesInvalidas() const;
   void AplicarInicial(QWidget* control);
   // Applies the item's actions for the control's new value.
   void Accionar(QWidget* control, TplxControlAccion tipo, bool delUsuario);

@@ -188,13 +188,8 @@ void TRevision::Acciones(const TItemLeido& leido) {
   const QString atributo = QStringLiteral("Acciones");
   if (!archivo_.GetPunto(leido.punto)->VisibleArchivo)
     Falta(linea, atributo, QStringLiteral("las acciones de un punto de detalle alcanzan la hoja"));
-  std::vector<TplxAccion> acciones;
-  try {
-    acciones = plxLeerAcciones(lineas);
-  } catch (const qv::Exception& e) {
-    Falta(linea, atributo, e.Message());
-    return;
-  }
+  for (const QString& invalida : plxAccionesInvalidas(lineas)) Falta(linea, atributo, invalida);
+  const std::vector<TplxAccion> acciones = plxLeerAcciones(lineas);
   std::map<int, int> disparadores;
   for (const TplxAccion& accion : acciones)
     for (const int destino : accion.Eventos) {

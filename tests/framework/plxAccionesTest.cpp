@@ -30,34 +30,60 @@ TEST(Acciones, LeeValorYEventosDeCadaLinea) {
       {"xx1|", 1, {}},
   };
   for (const auto& c : kCasos) {
-    const auto accion = plxLeerAccion(QString::fromUtf8(c.linea));
-    ASSERT_TRUE(accion) << c.linea;
-    EXPECT_EQ(accion->Valor, c.valor) << c.linea;
-    EXPECT_EQ(accion->Eventos, c.eventos) << c.linea;
+    const TplxLineaAccion leida = plxLeerAccion(QString::fromUtf8(c.linea));
+    ASSERT_TRUE(leida.Accion) << c.linea;
+    EXPECT_TRUE(leida.Entera) << c.linea;
+    EXPECT_EQ(leida.Accion->Valor, c.valor) << c.linea;
+    EXPECT_EQ(leida.Accion->Eventos, c.eventos) << c.linea;
   }
-  EXPECT_FALSE(plxLeerAccion(""));
-  EXPECT_FALSE(plxLeerAccion("   "));
-}
-
-TEST(Acciones, RechazaLineasMalFormadasNombrandolas) {
-  for (const char* linea : {"xx1 60 ", "x", "xx", "xx|60 ", "xxA|60 ", "xx1|6O ", "xx1|-3 ",
-                            "xx1|60 xy", "xx99999999999|1 ", "x|1 "}) {
-    try {
-      plxLeerAccion(QString::fromUtf8(linea));
-      ADD_FAILURE() << linea;
-    } catch (const EplxFormato& error) {
-      EXPECT_EQ(error.Message(),
-                QStringLiteral("Error de formato PLX. La acción \"%1\" no es válida.").arg(linea));
-    }
+  for (const char* blanca : {"", "   "}) {
+    EXPECT_FALSE(plxLeerAccion(blanca).Accion);
+    EXPECT_TRUE(plxLeerAccion(blanca).Entera);
   }
 }
 
-TEST(Acciones, LeeLasLineasDeUnItemEnOrden) {
-  const auto acciones = plxLeerAcciones({"xx1|60 ", "", "xx0|61 "});
-  ASSERT_EQ(acciones.size(), 2u);
+// What does not read is skipped: a bad piece alone, a line without "|" or without a value whole.
+TEST(Acciones, SaltaLoQueNoSeLeeYConservaElResto) {
+  struct Caso {
+    const char* linea;
+    std::optional<int> valor;  // none: the line gives no action
+    Eventos eventos;
+  };
+  const Caso kCasos[] = {
+      {"xx1|abc 60 ", 1, {60}},
+      {"xx1|-5 61 ", 1, {61}},
+      {"xx1|6O 99999999999 62", 1, {62}},
+      {"xx1|60 xy", 1, {60}},
+      {"xx1|-3 ", 1, {}},
+      {"xx1 60 ", std::nullopt, {}},
+      {"x", std::nullopt, {}},
+      {"xx", std::nullopt, {}},
+      {"x|1 ", std::nullopt, {}},
+      {"xx|60 ", std::nullopt, {}},
+      {"xxA|60 ", std::nullopt, {}},
+      {"xx99999999999|1 ", std::nullopt, {}},
+  };
+  for (const auto& c : kCasos) {
+    const TplxLineaAccion leida = plxLeerAccion(QString::fromUtf8(c.linea));
+    EXPECT_FALSE(leida.Entera) << c.linea;
+    ASSERT_EQ(leida.Accion.has_value(), c.valor.has_value()) << c.linea;
+    if (!leida.Accion) continue;
+    EXPECT_EQ(leida.Accion->Valor, *c.valor) << c.linea;
+    EXPECT_EQ(leida.Accion->Eventos, c.eventos) << c.linea;
+  }
+}
+
+TEST(Acciones, LeeLasLineasDeUnItemEnOrdenYNombraLasInvalidas) {
+  const QStringList lineas{"xx1|60 ", "", "xx0", "xx0|61 abc ", "xx2|62 "};
+  const auto acciones = plxLeerAcciones(lineas);
+  ASSERT_EQ(acciones.size(), 3u);
   EXPECT_EQ(acciones[0].Eventos, Eventos{60});
   EXPECT_EQ(acciones[1].Valor, 0);
-  EXPECT_THROW(plxLeerAcciones({"xx1|60 ", "xx0"}), EplxFormato);
+  EXPECT_EQ(acciones[1].Eventos, Eventos{61});
+  EXPECT_EQ(acciones[2].Eventos, Eventos{62});
+  EXPECT_EQ(plxAccionesInvalidas(lineas),
+            QStringList({"Error de formato PLX. La acción \"xx0\" no es válida.",
+                         "Error de formato PLX. La acción \"xx0|61 abc \" no es válida."}));
 }
 
 TEST(Acciones, HabilitaSegunElValorDelControl) {

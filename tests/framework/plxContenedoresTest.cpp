@@ -1,5 +1,6 @@
 #include "framework/plxContenedores.h"
 
+#include "core/qvLog.h"
 #include "core/qvMensaje.h"
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
@@ -297,6 +298,23 @@ TEST_F(Contenedores, UnaNotaMasLargaQueSuCampoSeCortaConUnAviso) {
   EXPECT_LE(cambios.size() - avisosAntes, 1);
   EXPECT_EQ(nota->toolTip(), "Caracteres restantes: 0 de 10");
   ds.Cancel();
+}
+
+// A piece or a line of an item's actions that does not read is skipped with one log line for each
+// line, and no box; the rest of the item's actions applies.
+TEST_F(Contenedores, LasAccionesQueNoSeLeenSeSaltanConUnaLineaDeRegistro) {
+  qv::qvVaciarLog();
+  TItem item = Item(tiCasilla, {"  1|12 abc 13", "  0", "  0|-5 14", "  1|"}, 3);
+  item->SetID(41);
+  auto* contenedor = Contenedor(item);
+  Crear<TDBCheckBox>(contenedor, "Marca");
+  contenedor->EnlazarEventos(true, true);
+  EXPECT_EQ(Habilitaciones(), QStringList({"eventos 12 13 habilitar", "eventos 14 deshabilitar"}));
+  EXPECT_TRUE(mensajes.isEmpty());
+  EXPECT_EQ(qv::qvLineasLog().filter("La acción").size(), 3);
+  EXPECT_TRUE(qv::qvUltimaLineaLog().endsWith(
+      "Error de formato PLX. La acción \"  0|-5 14\" no es válida. En línea: 42"));
+  delete contenedor;
 }
 
 TEST_F(Contenedores, LaCasillaPreguntaAlDeshabilitarYRestauraAnteUnNo) {
