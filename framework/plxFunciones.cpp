@@ -1,7 +1,9 @@
 #include "framework/plxFunciones.h"
 
 #include "core/qvRelojArena.h"
+#include "framework/plxMedidas.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -26,6 +28,9 @@ const Lista kHoja = {
     P::Fuente,     P::FuenteSize,  P::Negrita,  P::Italica,  P::Subrayado,   P::BordePlano,
     P::Tabla,      P::Campo,       P::Longitud, P::EventoID, P::SoloLectura, P::Requerido,
     P::Referencia, P::Descripcion, P::Articulo, P::Plural,   P::Acciones,    P::IgnorarPlantilla};
+
+const Lista kMedidas = {P::Ancho,       P::Alto,    P::Margen,          P::ColumnaAncho,
+                        P::FilaAlto,    P::EncabezadoAncho, P::EncabezadoAlto};
 
 const Lista kGrillaLectura = {P::Campos,       P::Titulos, P::Medidas, P::AutoAjustarColumnas,
                               P::TiposTotales, P::Totales};
@@ -111,6 +116,7 @@ struct TLectorTipo {
     Propiedad propiedad;
     TipoValor tipo;
     bool avanzada;  // a kind attribute, not a general or leaf one
+    bool medida;    // a size or margin, kept within what a widget takes
   };
   // The reading of a name, or none.
   const TLectura* Buscar(QStringView nombre, quint32 clave) const {
@@ -126,7 +132,8 @@ struct TLectorTipo {
     const quint32 clave = TAtributos::ClaveDe(nombre);
     size_t i = Posicion(clave);
     while (!tabla[i].nombre.isNull() && tabla[i].nombre != nombre) i = (i + 1) % kPosiciones;
-    tabla[i] = {clave, nombre, {p, plxDefinicion(p).tipo, avanzada}};
+    const bool medida = std::find(kMedidas.begin(), kMedidas.end(), p) != kMedidas.end();
+    tabla[i] = {clave, nombre, {p, plxDefinicion(p).tipo, avanzada, medida}};
   }
 
   // Open addressing by the key of the name; a kind reads fewer than half as many names.
@@ -200,7 +207,7 @@ TValores LeerValores(const TAtributos& atributos, const TLectorTipo& lector, int
         break;
       case TipoValor::Entero:
         if (const auto entero = TAtributos::EnteroDe(crudo))
-          valores.Poner(p, *entero);
+          valores.Poner(p, encontrada->medida ? plxMedida(*entero) : *entero);
         else
           (encontrada->avanzada ? fallaAvanzada : fallaGeneral) = true;
         break;

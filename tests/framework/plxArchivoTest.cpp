@@ -1,4 +1,5 @@
 #include "framework/plxFunciones.h"
+#include "framework/plxMedidas.h"
 #include "plxPilaChica.h"
 
 #include <QDir>
@@ -376,6 +377,34 @@ TEST(Archivo, LosAtributosFaltantesTomanElValorDelFormato) {
   EXPECT_TRUE(boton->Logico(P::MostrarImagen));
   EXPECT_EQ(boton->Texto(P::Descripcion), "");
   EXPECT_EQ(boton->Lista(P::TablaABM), QStringList{""});
+}
+
+// Sizes and margins beyond what a widget takes read as its limit, so that what is computed from
+// them (an ABM grid's own grid, narrower by its first button) stays in range; other integers keep
+// their value.
+TEST(Archivo, LasMedidasSeLeenDentroDeLoQueTomaUnControl) {
+  const auto archivo = DeLineas(
+      {kDeclaracionTexto, kCabecera, R"(<Punto Visible="1">)",
+       R"(<Item Tipo="10" Ancho="-2147483648" Alto="2147483647" Margen="99999999" EventoID="2147483647">)",
+       "</Item>",
+       R"(<Item Tipo="12" ColumnaAncho="2147483647" FilaAlto="-2147483648" EncabezadoAncho="16777216" EncabezadoAlto="40">)",
+       "</Item>", "</Punto>", "</Ficha>"});
+  archivo->Analizar();
+  archivo->SeleccionarPunto(0, -1);
+  const TItem abm = Grupo(*archivo).GetItem(0);
+  EXPECT_EQ(abm->Entero(P::Ancho), -plxMedidaMaxima);
+  EXPECT_EQ(abm->Entero(P::Alto), plxMedidaMaxima);
+  EXPECT_EQ(abm->Entero(P::Margen), plxMedidaMaxima);
+  EXPECT_EQ(abm->Entero(P::EventoID), 2147483647);
+  const auto& partes = static_cast<const TItemPuntoCompuesto&>(*abm);
+  const TItem boton = partes.GetItem(1);
+  EXPECT_EQ(partes.GetItem(0)->Entero(P::Ancho),
+            -plxMedidaMaxima - boton->Entero(P::Ancho) - boton->Entero(P::Margen));
+  const TItem celdas = Grupo(*archivo).GetItem(1);
+  EXPECT_EQ(celdas->Entero(P::ColumnaAncho), plxMedidaMaxima);
+  EXPECT_EQ(celdas->Entero(P::FilaAlto), -plxMedidaMaxima);
+  EXPECT_EQ(celdas->Entero(P::EncabezadoAncho), plxMedidaMaxima);
+  EXPECT_EQ(celdas->Entero(P::EncabezadoAlto), 40);
 }
 
 TEST(Archivo, LosItemsLeidosSobrevivenAlArchivoYAOtraLectura) {
