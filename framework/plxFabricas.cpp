@@ -7,6 +7,7 @@
 #include "framework/plxDBFunciones.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
+#include "framework/plxMedidas.h"
 #include "framework/plxNavegador.h"
 #include "framework/plxCelda.h"
 #include "framework/plxPresentador.h"
@@ -347,8 +348,9 @@ std::optional<TUbicacion> CalcularUbicacion(const TItemPuntoComponente& item, in
   const bool celda = EsCelda(item);
   const unsigned char anclasContenedor = AnclasDe(&contenedor);
   const bool anchoCompleto = AncladoSoloArribaYLados(&contenedor);
-  const int margen = item.Entero(P::Margen);
-  int left = 0, top = 0, ancho = item.Entero(P::Ancho);
+  // Summed in 64 bits: the previous control may already lie at the edge of the range.
+  const qint64 margen = item.Entero(P::Margen);
+  qint64 left = 0, top = 0, ancho = item.Entero(P::Ancho);
   unsigned char anclas = anclasContenedor;
   if (alineacion == 1) {
     left = 1;
@@ -367,7 +369,7 @@ std::optional<TUbicacion> CalcularUbicacion(const TItemPuntoComponente& item, in
     left = alineacion == 0 ? anterior.Left + margen : anterior.Left;
     const TItem previo = plxItemAnterior(item);
     if (!compuesto) {
-      top = anterior.Top + MargenAnterior(item) + 1;
+      top = qint64(anterior.Top) + MargenAnterior(item) + 1;
     } else if (alineacion == 0) {
       top = anterior.Top;
     } else if (previo && previo->Entero(P::Alineacion) == 1) {
@@ -379,10 +381,11 @@ std::optional<TUbicacion> CalcularUbicacion(const TItemPuntoComponente& item, in
     if (anchoCompleto) ancho = contenedor.width() - left - 1;
     if (tipo == tiBoton && abm) anclas = akArriba | akDerecha;
   }
-  int alto = item.Entero(P::Alto);
+  qint64 alto = item.Entero(P::Alto);
   if (alturasAmpliadas && (tipo == tiGrilla || tipo == tiGrillaABM)) alto *= 2;
   if (alturasAmpliadas && tipo == tiCuadro && alto > 25) alto *= 3;
-  return TUbicacion{QRect(left, top, ancho, alto), anclas};
+  return TUbicacion{QRect(plxMedida(left), plxMedida(top), plxMedida(ancho), plxMedida(alto)),
+                    anclas};
 }
 
 void Ubicar(QWidget& control, const TItemPuntoComponente& item, int tipo, const QWidget& contenedor,

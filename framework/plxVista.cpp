@@ -6,6 +6,7 @@
 #include "core/qvRelojArena.h"
 #include "framework/plxContenedores.h"
 #include "framework/plxControl.h"
+#include "framework/plxMedidas.h"
 #include "framework/plxDBFunciones.h"
 #include "framework/plxFabricas.h"
 #include "framework/plxFunciones.h"
@@ -546,7 +547,8 @@ TplxRectangulo TVistaFormulario::Distribuir(TItemPuntoCompuesto& compuesto, QWid
     extensionX_ = std::max(extensionX_, anterior.Right);
     if (modo == 2) continue;
     if (hijo->Entero(Propiedad::Alineacion) == 1)
-      posicionY_ += hijo->Entero(Propiedad::Alto) + hijo->Entero(Propiedad::Margen);
+      posicionY_ = plxMedida(qint64(posicionY_) + hijo->Entero(Propiedad::Alto) +
+                             hijo->Entero(Propiedad::Margen));
     if (modo != 1 && std::find(items_.begin(), items_.end(), hijo) == items_.end())
       items_.push_back(hijo);
   }
@@ -569,11 +571,11 @@ TplxRectangulo TVistaFormulario::CrearContenedor(const TItem& item, int indice, 
   const int ancho = item->Entero(Propiedad::Ancho);
   const int alto = AltoDistribuido(*item, tipo, alturasAmpliadas_);
   if (alineacion == 1) {
-    contenedor->setGeometry(margenIzquierdo_, std::max(anterior.Bottom, 4), ancho + 2,
+    contenedor->setGeometry(margenIzquierdo_, plxMedida(std::max(anterior.Bottom, 4)), ancho + 2,
                             alto + margen + 2);
   } else {
     const TItem previo = plxItemAnterior(*item);
-    contenedor->setGeometry(anterior.Right, anterior.Top, ancho + margen + 2,
+    contenedor->setGeometry(plxMedida(anterior.Right), plxMedida(anterior.Top), ancho + margen + 2,
                             alto + 2 + (previo ? previo->Entero(Propiedad::Margen) : margen));
   }
 

@@ -9,6 +9,7 @@
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
+#include "framework/plxMedidas.h"
 #include "framework/plxNavegador.h"
 #include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
@@ -565,6 +566,7 @@ TEST_F(Fabricas, UbicacionPorAlineacionMargenYAnclasDelContenedor) {
     unsigned char anclas;
   };
   const unsigned char la = akIzquierda | akArriba, lad = la | akDerecha;
+  const int kMax = plxMedidaMaxima;
   const Caso casos[] = {
       {"fila nueva", la, 1, 5, 2, {0, 10, 0, 0}, QRect(1, 16, 120, 22), la},
       {"fila nueva a todo el ancho", lad, 1, 5, 2, {0, 10, 0, 0}, QRect(1, 16, 300, 22), lad},
@@ -572,6 +574,10 @@ TEST_F(Fabricas, UbicacionPorAlineacionMargenYAnclasDelContenedor) {
       {"a la derecha a todo el ancho", lad, 0, 4, 7, {50, 10, 0, 0}, QRect(54, 18, 247, 22), lad},
       {"a la derecha sin hermano previo", la, 0, 4, -1, {50, 10, 0, 0}, QRect(54, 15, 120, 22), la},
       {"debajo", la, 2, 4, 7, {50, 10, 0, 0}, QRect(50, 18, 120, 22), la},
+      // a control at the edge of the range: the sums stay in it
+      {"fila nueva al borde", la, 1, kMax, kMax, {0, INT_MAX, 0, 0}, QRect(1, kMax, 120, 22), la},
+      {"a la derecha al borde", la, 0, kMax, kMax, {INT_MAX, INT_MAX, 0, 0},
+       QRect(kMax, kMax, 120, 22), la},
       {"anclas abajo se copian",
        la | akAbajo,
        1,

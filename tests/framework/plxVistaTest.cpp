@@ -6,6 +6,9 @@
 #include "framework/plxContenedores.h"
 #include "framework/plxControl.h"
 #include "framework/plxFabricas.h"
+#include "framework/plxFunciones.h"
+#include "framework/plxMedidas.h"
+#include "framework/plxTexto.h"
 #include "framework/plxPresentador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBErrors.h"
@@ -14,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -250,6 +255,34 @@ TEST_F(Vista, DistribuyeFilasALaDerechaYDebajo) {
   EXPECT_EQ(progreso.front(), 0);
   EXPECT_EQ(progreso.back(), -1);
   EXPECT_EQ(etapas.back(), fcoFinalizar);
+}
+
+// Sizes and margins at the edge of what a file can write lay out within the range that widgets
+// take, however many items pile up to the right or below.
+TEST_F(Vista, LasMedidasDesbordadasQuedanDentroDelRango) {
+  QStringList lineas{QString::fromUtf16(plx::kDeclaracion), R"(<Ficha Nombre="D">)",
+                     R"(<Punto Nombre="1" Visible="1">)"};
+  for (int i = 0; i < 300; ++i)
+    lineas << QStringLiteral(R"(<Item Nombre="T%1" Tipo="0" Alineacion="%2" Ancho="2147483647" )"
+                             R"(Alto="2147483647" Margen="2147483647" EventoID="%1" Titulo="x">)")
+                  .arg(i + 1)
+                  .arg(i < 150 ? 0 : 1)
+           << "</Item>";
+  lineas << "</Punto>" << "</Ficha>";
+  QTemporaryDir carpeta;
+  QFile archivo(carpeta.filePath("Desborde.plx"));
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+  archivo.write(plxEscribirLineas(lineas));
+  archivo.close();
+  presentador.Abrir(archivo.fileName());
+  presentador.Analizar();
+  presentador.SeleccionarPunto(0, -1);
+  const QList<TPanelContenedor*> contenedores = vista.GetContenedores();
+  ASSERT_EQ(contenedores.size(), 300);
+  const QRect rango(0, 0, plxMedidaMaxima + 1, plxMedidaMaxima + 1);
+  for (const TPanelContenedor* contenedor : contenedores)
+    EXPECT_TRUE(rango.contains(contenedor->pos())) << contenedor->x() << ", " << contenedor->y();
+  EXPECT_EQ(contenedores.back()->y(), plxMedidaMaxima);
 }
 
 // A title composite shows its title and its editor in one container, the editor to the right.
