@@ -725,13 +725,13 @@ TManija::TManija(TPanelContenedor* contenedor)
       {QStringLiteral("-"), nullptr},
       {QStringLiteral("A&nclar a la derecha"), [this] { Cambiar(Propiedad::AnclaDerecha, true); }},
       {QStringLiteral("&Desanclar"), [this] { Cambiar(Propiedad::AnclaDerecha, false); }}};
-  for (const auto& [texto, accion] : comandos) {
-    if (!accion) {
+  for (const auto& comando : comandos) {
+    if (!comando.second) {
       menu_->addSeparator();
       continue;
     }
-    connect(menu_->addAction(texto), &QAction::triggered, this,
-            [accion] { GuardControlAction([&] { accion(); }); });
+    connect(menu_->addAction(comando.first), &QAction::triggered, this,
+            [accion = comando.second] { GuardControlAction([&] { accion(); }); });
   }
 }
 

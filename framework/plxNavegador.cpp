@@ -232,9 +232,9 @@ void TPanelNavegador::CrearControles() {
                                                                  {anterior_, &TDataSet::Prior},
                                                                  {siguiente_, &TDataSet::Next},
                                                                  {ultimo_, &TDataSet::Last}};
-  for (const auto& [boton, paso] : pasos)
-    connect(boton, &QToolButton::clicked, this,
-            [this, paso] { qv::qvProteger([this, paso] { Mover(paso); }); });
+  for (const auto& boton : pasos)
+    connect(boton.first, &QToolButton::clicked, this,
+            [this, paso = boton.second] { qv::qvProteger([this, paso] { Mover(paso); }); });
 
   Vincular(DataSource());
 }
