@@ -13,6 +13,7 @@
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/db/DBText.h"
 #include "session/FdmCliente.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
@@ -243,7 +244,7 @@ TEST_F(ModificarUA, UnaCarreraCompletadaNoSeElimina) {
 // The name takes at most the field's 150 characters: nothing typed beyond is lost silently.
 TEST_F(ModificarUA, ElNombreTomaElLargoDelCampo) {
   ejecutar([&](D& d) {
-    EXPECT_EQ(d.edtDenominacion->maxLength(), 150);
+    EXPECT_EQ(TextLimit(*d.edtDenominacion), 150);
     d.btnCancelar->click();
   });
 }
