@@ -11,8 +11,10 @@
 
 namespace plx {
 
-// A large button: its icon above its caption, which wraps to the button's width.
+// A large button: its icon above its caption, which wraps to the button's width. A class of its
+// own to Qt, so that finding the bar's buttons by it never yields the bar's group tabs.
 class TBotonLateral : public QAbstractButton {
+  Q_OBJECT
  public:
   explicit TBotonLateral(QWidget* parent = nullptr);
   int GetTag() const { return tag_; }

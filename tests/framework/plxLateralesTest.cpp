@@ -453,6 +453,17 @@ TEST(BarraLateral, UnaCategoriaInexistenteDejaLosGruposAnteriores) {
 }
 
 // A large button's caption wraps under its icon: a longer caption makes a taller button.
+// Finding the side buttons by their class gives those alone, never the tabs of the bar's groups.
+TEST(BarraLateral, LosBotonesSeHallanPorSuClaseSinLasPestanias) {
+  Anfitrion a;
+  a.barra.SetAdministrador(a.administrador);
+  a.administrador->ActivarVista(0);
+  const QList<TBotonLateral*> botones = a.barra.findChildren<TBotonLateral*>();
+  ASSERT_FALSE(botones.isEmpty());
+  for (const QObject* boton : botones)
+    EXPECT_STREQ(boton->metaObject()->className(), "plx::TBotonLateral");
+}
+
 TEST(BarraLateral, ElTituloDeUnBotonSeParteEnRenglones) {
   TBotonLateral corto, largo;
   corto.setText("Hoja");
