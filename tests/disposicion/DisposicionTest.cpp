@@ -1,0 +1,256 @@
+// The layout check over what a user can open, on one screen of 1024×768 (the offscreen platform's
+// configuration file): the questionnaire's 25 sheets with every point, every detail dialog they
+// open, every page of every wizard and every window and dialog of the program, over a
+// presentation filled by the fixture cuestionario/presentacion.sql. Each offender is listed by
+// sheet, point and definition line, or by window and widget.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWizard>
+#include <cxxabi.h>
+
+#include "core/qvAplicacion.h"
+#include "core/qvConfiguracion.h"
+#include "core/qvExcepciones.h"
+#include "core/qvCarpetas.h"
+#include "datamodel/FdmConvocatoria.h"
+#include "framework/plxArbol.h"
+#include "framework/plxBarraLateral.h"
+#include "framework/plxEdificador.h"
+#include "platform/db/DBCtrls.h"
+#include "shell/FfrmAcercaDe.h"
+#include "shell/FfrmAdjuntarAnexos.h"
+#include "shell/FfrmAsistenteGenerarDiscosCarga.h"
+#include "shell/FfrmAsistenteInstitucional.h"
+#include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmAsistenteNuevaPresentacionUA.h"
+#include "shell/FfrmCarrerasGradoAgregarModificar.h"
+#include "shell/FfrmErrorGeneral.h"
+#include "shell/FfrmExcepcion.h"
+#include "shell/FfrmGenerarReporte.h"
+#include "shell/FfrmImprimir.h"
+#include "shell/FfrmIniciarSesion.h"
+#include "shell/FfrmLlenadoIncompleto.h"
+#include "shell/FfrmModificarUA.h"
+#include "shell/FfrmNovedades.h"
+#include "shell/FfrmPlanesEstudioAgregarModificar.h"
+#include "shell/FfrmPreferencias.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmPrimerUso.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/FfrmProgreso.h"
+#include "shell/FfrmPuntoBloqueo.h"
+#include "shell/FfrmSeleccionarDocentes.h"
+#include "shell/FfrmSeleccionarInstitucion.h"
+#include "shell/FfrmServidores.h"
+#include "shell/FfrmSplash.h"
+#include "shell/FfrmTipDelDia.h"
+#include "shell/qvArranque.h"
+#include "tests/cuestionario/plxHumo.h"
+#include "tests/datamodel/PresentacionPrueba.h"
+#include "tests/disposicion/Disposicion.h"
+#include "tests/shell/Dialogos.h"
+
+namespace {
+
+const QString kFixture = FORMALIA_FIXTURES "/cuestionario/presentacion.sql";
+// The fixture's programme with a common cycle.
+constexpr int kCarrera = 901;
+
+QString Clase(const QObject& objeto) {
+  int estado = 0;
+  char* nombre = abi::__cxa_demangle(typeid(objeto).name(), nullptr, nullptr, &estado);
+  const QString clase = QString::fromLatin1(estado == 0 ? nombre : typeid(objeto).name());
+  std::free(nombre);
+  return clase;
+}
+
+QString Hoja(const TdmEdificadorDef& def) {
+  return QString::fromLatin1(def.archivo).section(QLatin1Char('\\'), -1).section('.', 0, 0);
+}
+
+class Disposicion : public prueba::Presentacion {
+ protected:
+  Disposicion() : Presentacion("USR_32_DI") {}
+
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 768))
+        << "the offscreen platform reads its screen from its configuration file";
+    Presentacion::SetUp();
+    qv::qvFijarPresentadorMensajes([](const QString&, const QString&, int) { return qv::IDNO; });
+    qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
+    qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
+    const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
+    QDir().mkpath(plx.path());
+    for (const QString& nombre : QDir(FORMALIA_PLX).entryList({"*.plx"}, QDir::Files)) {
+      QFile::remove(plx.filePath(nombre));
+      ASSERT_TRUE(QFile::copy(QDir(FORMALIA_PLX).filePath(nombre), plx.filePath(nombre)));
+    }
+    QFile fixture(kFixture);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
+    qvConectarVentanas();
+    TfrmPrincipal::AsistenteInstitucional = {};
+    anteriorManejador_ = qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const qv::EAbort&) {
+      } catch (const std::exception& error) {
+        errores << QString::fromUtf8(error.what());
+      }
+    });
+    principal = std::make_unique<TfrmPrincipal>();
+    principal->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+  }
+  void TearDown() override {
+    if (principal) principal->CerrarSinPreguntar();
+    principal.reset();
+    qv::qvFijarManejadorExcepciones(anteriorManejador_);
+    qv::qvUsarConfiguracion({});
+    Presentacion::TearDown();
+  }
+
+  // The window checked; a wizard page by page as far as Next goes before its last page (which
+  // would carry out the wizard's work), and then its last page.
+  void revisar(QWidget& ventana, const QString& donde) {
+    auto* asistente = qobject_cast<QWizard*>(&ventana);
+    if (!asistente) {
+      faltas << prueba::Infractores(ventana, donde);
+      return;
+    }
+    const int ultima = asistente->pageIds().last();
+    const auto pagina = [&] {
+      faltas << prueba::Infractores(ventana,
+                                    donde + QStringLiteral(" página %1").arg(asistente->currentId()));
+      if (antesDeSiguiente) antesDeSiguiente(*asistente);
+    };
+    pagina();
+    for (int id = asistente->currentId(); asistente->nextId() != ultima && asistente->nextId() >= 0;) {
+      asistente->next();
+      if (asistente->currentId() == id) break;
+      id = asistente->currentId();
+      pagina();
+    }
+    asistente->setStartId(ultima);
+    asistente->restart();
+    pagina();
+  }
+
+  QTemporaryDir ajustes;
+  std::unique_ptr<TfrmPrincipal> principal;
+  QStringList faltas, errores;
+  // Runs on each page of a wizard once checked: opens what the page opens, fills what Next needs.
+  std::function<void(QWizard&)> antesDeSiguiente;
+
+ private:
+  qv::ManejadorExcepciones anteriorManejador_;
+};
+
+// The 25 sheets in the presentation window filling the screen, each with all its points, and
+// every detail dialog each opens (nested ones too).
+TEST_F(Disposicion, FichasYSusDialogos) {
+  const auto& edificadores = qvConfiguracionConvocatoria().edificadores;
+  QPointer<TfrmPresentacion> ventana;
+  for (int indice = 0; indice < int(edificadores.size()); ++indice) {
+    const TdmEdificadorDef& def = edificadores[size_t(indice)];
+    const QString hoja = Hoja(def);
+    const int carrera = def.vista == 0 ? kCarrera : 0;
+    if (!ventana || ventana->Carrera() != carrera) {
+      principal->CerrarVentanas(false);
+      ventana = TfrmPresentacion::Abrir(alias, carrera, false);
+      ASSERT_TRUE(ventana);
+      ventana->showMaximized();
+    }
+    ventana->plxBarraLateral->Pulsar(indice);
+    ASSERT_EQ(ventana->Administrador()->IndiceAbierto(), indice) << hoja.toStdString();
+    faltas << prueba::Infractores(*principal, hoja);
+    plx::TRecorridoDialogos dialogos(ventana->Administrador()->Edificadores()[indice]);
+    dialogos.AlDialogo = [&](QDialog& dialogo, int punto) {
+      faltas << prueba::Infractores(dialogo, QStringLiteral("%1 punto %2").arg(hoja).arg(punto));
+      return true;
+    };
+    dialogos.PulsarAbridores(ventana->pnlVista);
+  }
+  EXPECT_EQ(faltas.join('\n'), QString());
+  EXPECT_EQ(errores.join('\n'), QString());
+}
+
+// The main window, its commands' dialogs, the wizards page by page and the program's other
+// windows and boxes.
+TEST_F(Disposicion, VentanasYAsistentes) {
+  QStringList vistos;
+  prueba::Dialogos dialogos([&](QDialog& d) {
+    vistos << Clase(d);
+    revisar(d, vistos.last());
+  });
+  faltas << prueba::Infractores(*principal, QStringLiteral("TfrmPrincipal"));
+  // What the wizards' pages open: the programme dialog of the unit's programmes, the study plan.
+  antesDeSiguiente = [](QWizard& w) {
+    using UA = TfrmAsistenteNuevaPresentacionUA;
+    if (auto* ua = dynamic_cast<UA*>(&w)) {
+      if (w.currentId() == UA::Pagina3) {
+        ua->edtDenominacion->setText(QStringLiteral("Facultad de Disposición"));
+        ua->edtAlias->setText(QStringLiteral("Disposicion"));
+      }
+      if (w.currentId() == UA::Pagina4) ua->btnAgregar->click();
+    }
+  };
+  const std::function<void()> abrir[] = {
+      [] { TfrmAsistenteInstitucional::Ejecutar(); },
+      [] { TfrmAsistenteNuevaPresentacionUA::Ejecutar(); },
+      [this] { TfrmAsistenteNuevaPresentacion::Nueva(alias); },
+      [] { TfrmGenDiscosCarga::Ejecutar(); },
+      [] { TfrmIniciarSesion::Ejecutar(); },
+      [] {
+        QString servidor;
+        int puerto = 0;
+        TfrmServidores::Seleccionar(servidor, puerto);
+      },
+      [] { TfrmNovedades::Ejecutar(); },
+      [] { TfrmPrimerUso::Ejecutar(); },
+      [] { TfrmTipDelDia::Ejecutar(TfrmTipDelDia::Consejos(), 0); },
+      [] { TfrmSeleccionarInstitucion::Ejecutar(0); },
+      [] { TfrmErrorGeneral::Mostrar(QStringLiteral("Mensaje de prueba."), QStringLiteral("Error")); },
+      [] { TfrmExcepcion::Mostrar(QStringLiteral("EPrueba"), QStringLiteral("Detalles.")); },
+      [] { TfrmPuntoBloqueo::MostrarBloqueado(QStringLiteral("usuario"), true, QStringLiteral("modificar")); },
+      [] { TfrmLlenadoIncompleto::Mostrar({QStringLiteral("Punto 1"), QStringLiteral("Punto 2")}); },
+      [this] { TfrmModificarUA::Ejecutar(lista); },
+      [this] { TfrmCarrerasGradoAgregarModificar::Agregar(lista); },
+      [this] { TfrmPlanesEstudioAgregarModificar::Agregar(lista); },
+      [this] { TfrmSeleccionarDocentes::Ejecutar(lista); },
+      [this] { TfrmAdjuntarAnexos::Ejecutar(lista); },
+  };
+  for (const auto& accion : abrir) qv::qvProteger(accion);
+  for (const char* nombre : {"actAbrirPresentacion", "actEliminarPresentacion",
+                             "actEliminarPresentacionCarrera", "actExportarUA", "actPreferencias",
+                             "actAcercaDe", "actTipDelDia"})
+    principal->Accion(QLatin1String(nombre))->trigger();
+  principal->AbrirUnidadAcademica(alias);
+  principal->Accion(QStringLiteral("actImprimirPresentacion"))->trigger();
+  // The windows that are not dialogs.
+  std::unique_ptr<QWidget> sueltas[] = {
+      std::make_unique<TfrmSplash>(),
+      std::make_unique<TfrmProgreso>(QStringLiteral("Exportar"), [](const TProgresoTransferencia&) {}),
+  };
+  for (auto& ventana : sueltas) {
+    ventana->show();
+    faltas << prueba::Infractores(*ventana, Clase(*ventana));
+  }
+  EXPECT_EQ(faltas.join('\n'), QString());
+  EXPECT_EQ(errores.join('\n'), QString()) << vistos.join(' ').toStdString();
+}
+
+}  // namespace
