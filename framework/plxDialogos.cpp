@@ -7,6 +7,7 @@
 #include "framework/plxControl.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxGlifos.h"
 #include "framework/plxVista.h"
 
 #include <QBoxLayout>
@@ -355,7 +356,7 @@ class TfrmPunto : public QDialog {
  private:
   QPushButton* Boton(QWidget* panel, const QString& nombre, const QString& texto,
                      QStyle::StandardPixmap icono, int x, int resultado) {
-    auto* boton = new QPushButton(style()->standardIcon(icono), texto, panel);
+    auto* boton = new TBotonGlifo(style()->standardIcon(icono), texto, panel);
     boton->setObjectName(nombre);
     boton->setGeometry(x, 10, 75, 24);
     QPalette paleta = boton->palette();
