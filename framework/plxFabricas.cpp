@@ -864,7 +864,7 @@ QWidget* CrearPorTipo(IVistaFormulario& vista, const TItemPuntoComponente& item,
     case tiGrilla:
       return new TDBGrid(contenedor);
     case tiBoton: {
-      auto* boton = new QPushButton(contenedor);
+      auto* boton = new TBotonGlifo(contenedor);
       QObject::connect(boton, &QAbstractButton::clicked, boton,
                        [&vista, boton] { qv::qvProteger([&] { vista.PulsarBoton(boton); }); });
       return boton;
