@@ -280,10 +280,12 @@ void TDBButtonEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void TDBButtonEdit::PlaceButton() {
+  // As high as the edit's inside and as wide as its caption needs, at least square.
   const int side = std::max(1, height() - 2);
-  button_->setGeometry(width() - side - 1, 1, side, side);
+  const int buttonWidth = std::max(side, button_->sizeHint().width());
+  button_->setGeometry(width() - buttonWidth - 1, 1, buttonWidth, side);
   button_->setVisible(buttonVisible_);
-  setTextMargins(0, 0, buttonVisible_ ? side : 0, 0);
+  setTextMargins(0, 0, buttonVisible_ ? buttonWidth : 0, 0);
 }
 
 // ---- numeric and currency edits

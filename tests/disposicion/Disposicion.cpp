@@ -185,11 +185,7 @@ int AnchoTexto(const QWidget* w) {
                                      : 0;
     QRect r = estilo->subElementRect(QStyle::SE_LineEditContents, &opcion, e);
     r = r.marginsRemoved(e->textMargins());
-    int ancho = r.width() - 2 * 2;  // the edit's own margin on each side
-    // A button inside the edit takes its room.
-    for (const QWidget* hijo : e->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (hijo->isVisible() && qobject_cast<const QAbstractButton*>(hijo)) ancho -= hijo->width();
-    return ancho;
+    return r.width() - 2 * 2;  // the edit's own margin on each side
   }
   if (auto* c = qobject_cast<const QComboBox*>(w)) {
     QStyleOptionComboBox opcion;
