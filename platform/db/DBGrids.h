@@ -114,9 +114,14 @@ class TDBGrid : public QWidget {
   // column has one.
   void SetFooterVisible(bool visible);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void Synchronize();
   void FitFooter();
+  // The header as high as its tallest caption wrapped within its column.
+  void FitHeader();
   TDataSetModel* model_;
   QTableView* view_;
   QTableView* footer_;
