@@ -17,9 +17,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
 #include <cxxabi.h>
+#include <map>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
@@ -30,9 +32,9 @@
 #include "framework/plxBarraLateral.h"
 #include "framework/plxEdificador.h"
 #include "platform/db/DBCtrls.h"
+#include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
 #include "shell/FfrmAdjuntarAnexos.h"
-#include "shell/FfrmAsistenteGenerarDiscosCarga.h"
 #include "shell/FfrmAsistenteInstitucional.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
 #include "shell/FfrmAsistenteNuevaPresentacionUA.h"
@@ -75,6 +77,13 @@ QString Clase(const QObject& objeto) {
   const QString clase = QString::fromLatin1(estado == 0 ? nombre : typeid(objeto).name());
   std::free(nombre);
   return clase;
+}
+
+// Types the text into the control as a user does, over what it holds.
+void teclear(QWidget* control, const QString& texto) {
+  control->setFocus();
+  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(control, texto);
 }
 
 QString Hoja(const TdmEdificadorDef& def) {
@@ -124,15 +133,17 @@ class Disposicion : public prueba::Presentacion {
   }
 
   // The window checked; a wizard page by page as far as Next goes before its last page (which
-  // would carry out the wizard's work), and then its last page.
+  // would carry out the wizard's work), and then its last page. Each page checked is noted.
   void revisar(QWidget& ventana, const QString& donde) {
     auto* asistente = qobject_cast<QWizard*>(&ventana);
     if (!asistente) {
       faltas << prueba::Infractores(ventana, donde);
       return;
     }
+    for (const int id : asistente->pageIds()) paginas[donde].try_emplace(id, false);
     const int ultima = asistente->pageIds().last();
     const auto pagina = [&] {
+      paginas[donde][asistente->currentId()] = true;
       faltas << prueba::Infractores(ventana,
                                     donde + QStringLiteral(" página %1").arg(asistente->currentId()));
       if (antesDeSiguiente) antesDeSiguiente(*asistente);
@@ -149,11 +160,22 @@ class Disposicion : public prueba::Presentacion {
     pagina();
   }
 
+  // The pages of each wizard that no run reached.
+  QStringList paginasSinRevisar() const {
+    QStringList sin;
+    for (const auto& [asistente, vistas] : paginas)
+      for (const auto& [id, vista] : vistas)
+        if (!vista) sin << QStringLiteral("%1 página %2").arg(asistente).arg(id);
+    return sin;
+  }
+
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
   QStringList faltas, errores;
   // Runs on each page of a wizard once checked: opens what the page opens, fills what Next needs.
   std::function<void(QWizard&)> antesDeSiguiente;
+  // Of each wizard checked, its pages and whether one was checked.
+  std::map<QString, std::map<int, bool>> paginas;
 
  private:
   qv::ManejadorExcepciones anteriorManejador_;
@@ -192,27 +214,80 @@ TEST_F(Disposicion, FichasYSusDialogos) {
 // windows and boxes.
 TEST_F(Disposicion, VentanasYAsistentes) {
   QStringList vistos;
+  // The dialogs a wizard's page opens are filled as a user fills them and accepted, so that the
+  // page lets Next go on; the others are only checked.
+  int enAsistente = 0;
   prueba::Dialogos dialogos([&](QDialog& d) {
-    vistos << Clase(d);
-    revisar(d, vistos.last());
+    const QString clase = Clase(d);
+    vistos << clase;
+    const bool asistente = qobject_cast<QWizard*>(&d);
+    enAsistente += asistente;
+    revisar(d, clase);
+    enAsistente -= asistente;
+    // A wizard closes as Cancel closes it, so that it gives back what it took.
+    if (asistente) d.reject();
+    if (enAsistente == 0) return;
+    if (auto* plan = dynamic_cast<TfrmPlanesEstudioAgregarModificar*>(&d)) {
+      teclear(plan->edtAnioInicio, QStringLiteral("2001"));
+      teclear(plan->edtDuracionCarrera, QStringLiteral("5"));
+      teclear(plan->edtDuracionCarreraMeses, QStringLiteral("6"));
+      plan->btnAceptar->click();
+    } else if (auto* institucion = dynamic_cast<TfrmSeleccionarInstitucion*>(&d)) {
+      institucion->btnAceptar->click();
+    } else if (auto* carrera = dynamic_cast<TfrmCarrerasGradoAgregarModificar*>(&d)) {
+      teclear(carrera->edtDenominacion, QStringLiteral("Medicina"));
+      teclear(carrera->edtAnioInicio, QStringLiteral("1990"));
+      carrera->btnAceptar->click();
+    }
   });
   faltas << prueba::Infractores(*principal, QStringLiteral("TfrmPrincipal"));
-  // What the wizards' pages open: the programme dialog of the unit's programmes, the study plan.
+  // What the wizards' pages need before Next: their edits typed in and their lists filled.
   antesDeSiguiente = [](QWizard& w) {
     using UA = TfrmAsistenteNuevaPresentacionUA;
-    if (auto* ua = dynamic_cast<UA*>(&w)) {
+    using Carrera = TfrmAsistenteNuevaPresentacion;
+    if (auto* institucional = dynamic_cast<TfrmAsistenteInstitucional*>(&w)) {
+      if (w.currentId() == TfrmAsistenteInstitucional::Pagina1) {
+        institucional->edtInstitucion->Button()->click();
+        for (auto* edit : {institucional->edtCalle, institucional->edtNumero,
+                           institucional->edtLocalidad, institucional->edtCodigoPostal,
+                           institucional->edtTelefonos})
+          teclear(edit, QStringLiteral("1234"));
+        teclear(institucional->edtCorreoElectronico, QStringLiteral("ua@example.org"));
+      }
+    } else if (auto* ua = dynamic_cast<UA*>(&w)) {
       if (w.currentId() == UA::Pagina3) {
-        ua->edtDenominacion->setText(QStringLiteral("Facultad de Disposición"));
-        ua->edtAlias->setText(QStringLiteral("Disposicion"));
+        teclear(ua->edtDenominacion, QStringLiteral("Facultad de Medicina"));
+        teclear(ua->edtAlias, QStringLiteral("Disposicion"));
       }
       if (w.currentId() == UA::Pagina4) ua->btnAgregar->click();
+    } else if (auto* carrera = dynamic_cast<Carrera*>(&w)) {
+      if (w.currentId() == Carrera::PaginaBienvenida2)
+        for (QCheckBox* c : w.currentPage()->findChildren<QCheckBox*>()) c->setChecked(true);
+      if (w.currentId() == Carrera::Pagina1) {
+        teclear(carrera->edtDenominacion, QStringLiteral("Enfermeria"));
+        teclear(carrera->edtReconocimientoOficial, QStringLiteral("123/99"));
+        teclear(carrera->edtAnioInicio, QStringLiteral("1999"));
+      }
+      if (w.currentId() == Carrera::Pagina25) carrera->btnAgregar->click();
     }
   };
   const std::function<void()> abrir[] = {
       [] { TfrmAsistenteInstitucional::Ejecutar(); },
-      [] { TfrmAsistenteNuevaPresentacionUA::Ejecutar(); },
-      [this] { TfrmAsistenteNuevaPresentacion::Nueva(alias); },
-      [] { TfrmGenDiscosCarga::Ejecutar(); },
+      // The wizards that make the global module list run, as their commands run them, until the
+      // list is freed again.
+      [] {
+        const TLiberarListaGlobal liberar;
+        TfrmAsistenteNuevaPresentacionUA::Ejecutar();
+      },
+      [this] {
+        const TLiberarListaGlobal liberar;
+        TfrmAsistenteNuevaPresentacion::Nueva(alias);
+      },
+      [this] {
+        const TLiberarListaGlobal liberar;
+        qvCrearListaModulosGlobal().CrearModulosPresentacion(alias);
+        TfrmAsistenteNuevaPresentacion::Modificar(kCarrera);
+      },
       [] { TfrmIniciarSesion::Ejecutar(); },
       [] {
         QString servidor;
@@ -234,7 +309,7 @@ TEST_F(Disposicion, VentanasYAsistentes) {
       [this] { TfrmAdjuntarAnexos::Ejecutar(lista); },
   };
   for (const auto& accion : abrir) qv::qvProteger(accion);
-  for (const char* nombre : {"actAbrirPresentacion", "actEliminarPresentacion",
+  for (const char* nombre : {"actGenerarDiscos", "actAbrirPresentacion", "actEliminarPresentacion",
                              "actEliminarPresentacionCarrera", "actExportarUA", "actPreferencias",
                              "actAcercaDe", "actTipDelDia"})
     principal->Accion(QLatin1String(nombre))->trigger();
@@ -250,6 +325,7 @@ TEST_F(Disposicion, VentanasYAsistentes) {
     faltas << prueba::Infractores(*ventana, Clase(*ventana));
   }
   EXPECT_EQ(faltas.join('\n'), QString());
+  EXPECT_EQ(paginasSinRevisar().join('\n'), QString());
   EXPECT_EQ(errores.join('\n'), QString()) << vistos.join(' ').toStdString();
 }
 
