@@ -222,6 +222,7 @@ TfrmAsistenteNuevaPresentacionUA::TfrmAsistenteNuevaPresentacionUA(QWidget* padr
     btnAyuda4 = new QToolButton(anio);
     btnAyuda4->setText(QStringLiteral("?"));
     edtAnioPresentacion = new TDBEdit(anio);
+    edtAnioPresentacion->MaxLengthLimit = 4;  // a year
     edtAnioPresentacion->setFixedWidth(60);
     auto* a = new QGridLayout(anio);
     a->addWidget(btnAyuda4, 0, 0);
