@@ -229,7 +229,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (section < static_cast<int>(columns_.size()) && !columns_[section].Title.isEmpty())
+  if (section < static_cast<int>(columns_.size()) &&
+      (columns_[section].NoTitle || !columns_[section].Title.isEmpty()))
     return columns_[section].Title;
   const TField* field = ColumnField(section);
   return field ? field->DisplayLabel : QVariant();
