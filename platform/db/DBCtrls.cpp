@@ -279,6 +279,18 @@ void TDBButtonEdit::resizeEvent(QResizeEvent* event) {
   PlaceButton();
 }
 
+QSize TDBButtonEdit::sizeHint() const {
+  QSize size = TDBEdit::sizeHint();
+  size.setHeight(std::max(size.height(), button_->minimumSizeHint().height() + 2));
+  return size;
+}
+
+QSize TDBButtonEdit::minimumSizeHint() const {
+  QSize size = TDBEdit::minimumSizeHint();
+  size.setHeight(std::max(size.height(), button_->minimumSizeHint().height() + 2));
+  return size;
+}
+
 void TDBButtonEdit::PlaceButton() {
   // As high as the edit's inside and as wide as its caption needs, at least square.
   const int side = std::max(1, height() - 2);

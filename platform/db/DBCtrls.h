@@ -145,6 +145,9 @@ class TDBButtonEdit : public TDBEdit {
   // A flat button shows no frame and takes the colour (none keeps the style's face).
   void SetFlatButton(bool flat, const QColor& color = {});
   std::function<void(TDBButtonEdit*)> OnButtonClick;
+  // At least as high as the button needs inside the edit's frame.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

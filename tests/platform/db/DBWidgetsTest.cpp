@@ -528,6 +528,10 @@ TEST_F(Controles, ElBotonDeUnEditConBotonAvisaSuClic) {
   edit.SetButtonVisible(false);
   EXPECT_FALSE(edit.Button()->isVisible());
   EXPECT_EQ(edit.textMargins().right(), 0);
+  edit.SetButtonVisible(true);
+  edit.resize(edit.sizeHint());
+  EXPECT_GE(edit.Button()->height(), edit.Button()->minimumSizeHint().height())
+      << "an edit of its own height holds the button whole";
 }
 
 TEST_F(Controles, UnaListaDeOtroConjuntoSinFuenteSoloElige) {
