@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,11 +21,11 @@
 #include <QWizard>
 #include <cxxabi.h>
 #include <map>
+#include <optional>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
 #include "core/qvExcepciones.h"
-#include "core/qvCarpetas.h"
 #include "datamodel/FdmConvocatoria.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
@@ -63,6 +62,7 @@
 #include "tests/cuestionario/plxHumo.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/disposicion/Disposicion.h"
+#include "tests/support/ErroresRegistrados.h"
 #include "tests/shell/Dialogos.h"
 
 namespace {
@@ -101,25 +101,13 @@ class Disposicion : public prueba::Presentacion {
     qv::qvFijarPresentadorMensajes([](const QString&, const QString&, int) { return qv::IDNO; });
     qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
     qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
-    const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
-    QDir().mkpath(plx.path());
-    for (const QString& nombre : QDir(FORMALIA_PLX).entryList({"*.plx"}, QDir::Files)) {
-      QFile::remove(plx.filePath(nombre));
-      ASSERT_TRUE(QFile::copy(QDir(FORMALIA_PLX).filePath(nombre), plx.filePath(nombre)));
-    }
+    ASSERT_TRUE(plx::plxInstalarHojas(FORMALIA_PLX));
     QFile fixture(kFixture);
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
     qvConectarVentanas();
     TfrmPrincipal::AsistenteInstitucional = {};
-    anteriorManejador_ = qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
-      try {
-        std::rethrow_exception(e);
-      } catch (const qv::EAbort&) {
-      } catch (const std::exception& error) {
-        errores << QString::fromUtf8(error.what());
-      }
-    });
+    errores.emplace();
     principal = std::make_unique<TfrmPrincipal>();
     principal->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
@@ -127,7 +115,7 @@ class Disposicion : public prueba::Presentacion {
   void TearDown() override {
     if (principal) principal->CerrarSinPreguntar();
     principal.reset();
-    qv::qvFijarManejadorExcepciones(anteriorManejador_);
+    errores.reset();
     qv::qvUsarConfiguracion({});
     Presentacion::TearDown();
   }
@@ -171,14 +159,12 @@ class Disposicion : public prueba::Presentacion {
 
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
-  QStringList faltas, errores;
+  QStringList faltas;
+  std::optional<prueba::ErroresRegistrados> errores;
   // Runs on each page of a wizard once checked: opens what the page opens, fills what Next needs.
   std::function<void(QWizard&)> antesDeSiguiente;
   // Of each wizard checked, its pages and whether one was checked.
   std::map<QString, std::map<int, bool>> paginas;
-
- private:
-  qv::ManejadorExcepciones anteriorManejador_;
 };
 
 // The 25 sheets in the presentation window filling the screen, each with all its points, and
@@ -207,7 +193,7 @@ TEST_F(Disposicion, FichasYSusDialogos) {
     dialogos.PulsarAbridores(ventana->pnlVista);
   }
   EXPECT_EQ(faltas.join('\n'), QString());
-  EXPECT_EQ(errores.join('\n'), QString());
+  EXPECT_EQ(errores->textos.join('\n'), QString());
 }
 
 // The main window, its commands' dialogs, the wizards page by page and the program's other
@@ -326,7 +312,7 @@ TEST_F(Disposicion, VentanasYAsistentes) {
   }
   EXPECT_EQ(faltas.join('\n'), QString());
   EXPECT_EQ(paginasSinRevisar().join('\n'), QString());
-  EXPECT_EQ(errores.join('\n'), QString()) << vistos.join(' ').toStdString();
+  EXPECT_EQ(errores->textos.join('\n'), QString()) << vistos.join(' ').toStdString();
 }
 
 }  // namespace
