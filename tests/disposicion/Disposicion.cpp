@@ -131,6 +131,9 @@ QString Recortado(const QWidget* w) {
     }
   } else if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QGroupBox*>(w)) {
     return {};
+  } else if (const int alto = w->heightForWidth(w->width());
+             qobject_cast<const QAbstractButton*>(w) && alto > 0 && alto > w->height()) {
+    return QStringLiteral("texto de %1 de alto en %2").arg(alto).arg(w->height());
   }
   const QSize minimo = Minimo(w);
   if (w->width() < minimo.width() || w->height() < minimo.height())

@@ -11,7 +11,7 @@ namespace prueba {
 // The offenders of the window's visible widgets, one line each, "donde: widget: rule":
 // - a top-level window larger than its screen's available area;
 // - a label, check box, radio button, button or group box smaller than its minimumSizeHint()
-//   (a word-wrapped label: lower than heightForWidth(width()));
+//   (a word-wrapped label, or a button that wraps its caption: lower than heightForWidth(width()));
 // - a widget partly outside the visible area of an ancestor that is not a scroll viewport;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;

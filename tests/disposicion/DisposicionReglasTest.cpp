@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "framework/plxBarraLateral.h"
 #include "tests/disposicion/Disposicion.h"
 
 namespace {
@@ -63,6 +64,13 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
       {"botón",
        [](QWidget& v) { (new QPushButton(QStringLiteral("Agregar"), &v))->setGeometry(0, 0, 30, 24); },
        "QPushButton «Agregar»: 30×24 es menor"},
+      {"botón que parte su texto",
+       [](QWidget& v) {
+         auto* b = new plx::TBotonLateral(&v);
+         b->setText(QStringLiteral("Centros de atención de la salud"));
+         b->setGeometry(0, 0, 90, 50);
+       },
+       "QAbstractButton «Centros de atención de la salud»: texto de"},
       {"botón de 75",
        [](QWidget& v) { (new QPushButton(QStringLiteral("&Aceptar"), &v))->setGeometry(0, 0, 75, 24); },
        ""},

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
@@ -181,6 +182,12 @@ TEST_F(Disposicion, FichasYSusDialogos) {
       ventana = TfrmPresentacion::Abrir(alias, carrera, false);
       ASSERT_TRUE(ventana);
       ventana->showMaximized();
+      // Each category of the side bar, as a user opens it.
+      QToolBox& barra = *ventana->plxBarraLateral;
+      for (int categoria = 0; categoria < barra.count(); ++categoria) {
+        barra.setCurrentIndex(categoria);
+        faltas << prueba::Infractores(barra, barra.itemText(categoria));
+      }
     }
     ventana->plxBarraLateral->Pulsar(indice);
     ASSERT_EQ(ventana->Administrador()->IndiceAbierto(), indice) << hoja.toStdString();
