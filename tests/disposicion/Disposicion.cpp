@@ -19,6 +19,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTextEdit>
 #include <QTreeView>
+#include <set>
 
 #include "platform/db/DBCtrls.h"
 #include "framework/plxCelda.h"
@@ -268,10 +269,12 @@ QStringList Filas(QWidget* w) {
   const int minimo = QFontMetrics(vista->font()).height();
   QAbstractItemModel* modelo = vista->model();
   auto* arbol = qobject_cast<QTreeView*>(vista);
+  std::set<int> alturas;
   const std::function<void(const QModelIndex&)> recorrer = [&](const QModelIndex& padre) {
     for (int fila = 0; fila < modelo->rowCount(padre); ++fila) {
       const QModelIndex indice = modelo->index(fila, 0, padre);
       const int alto = vista->visualRect(indice).height();
+      if (alto > 0) alturas.insert(alto);
       if (alto > 0 && alto < minimo)
         faltas << QStringLiteral("la fila «%1» mide %2 px, menos que una línea (%3 px)")
                       .arg(indice.data().toString().simplified().left(40))
@@ -281,6 +284,10 @@ QStringList Filas(QWidget* w) {
     }
   };
   recorrer(vista->rootIndex());
+  if (arbol && alturas.size() > 1)
+    faltas << QStringLiteral("las filas del árbol miden de %1 a %2 px, no una sola altura")
+                  .arg(*alturas.begin())
+                  .arg(*alturas.rbegin());
   return faltas;
 }
 

@@ -16,7 +16,8 @@ namespace prueba {
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;
-// - a row of a tree, list or table lower than its font's line height.
+// - a row of a tree, list or table lower than its font's line height; rows of a tree of more than
+//   one height.
 QStringList Infractores(QWidget& ventana, const QString& donde);
 
 }  // namespace prueba

@@ -100,6 +100,14 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
          a->setGeometry(0, 0, 200, 100);
        },
        "QTreeWidget: la fila «9.1» mide 6 px"},
+      {"filas de dos alturas",
+       [](QWidget& v) {
+         auto* a = new QTreeWidget(&v);
+         new QTreeWidgetItem(a, {QStringLiteral("9.1")});
+         (new QTreeWidgetItem(a, {QStringLiteral("9.2")}))->setSizeHint(0, QSize(20, 40));
+         a->setGeometry(0, 0, 200, 100);
+       },
+       "QTreeWidget: las filas del árbol miden de"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.regla);
