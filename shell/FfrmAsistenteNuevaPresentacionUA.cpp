@@ -236,6 +236,8 @@ TfrmAsistenteNuevaPresentacionUA::TfrmAsistenteNuevaPresentacionUA(QWidget* padr
                        anio),
                  1, 1, 1, 2);
     auto* cuerpo = new QVBoxLayout(carreras);
+    // The page's frame is margin enough: the check box's caption takes the whole width.
+    cuerpo->setContentsMargins(0, 0, 0, 0);
     cuerpo->addWidget(g, 1);
     cuerpo->addWidget(anio);
     connect(btnAgregar, &QPushButton::clicked, this,
