@@ -36,4 +36,10 @@ QSize TBotonGlifo::sizeHint() const {
   return {std::min(propio.width(), contenido.width() + 2 * (marco + kRelleno)), propio.height()};
 }
 
+QSize TBotonPaso::sizeHint() const {
+  const QSize propio = QToolButton::sizeHint();
+  const QSize contenido = iconSize() + QSize(2 * TBotonGlifo::kRelleno, 2 * TBotonGlifo::kRelleno);
+  return propio.boundedTo(contenido);
+}
+
 }  // namespace plx

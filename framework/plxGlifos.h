@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QString>
+#include <QToolButton>
 
 namespace plx {
 
@@ -18,6 +19,15 @@ class TBotonGlifo : public QPushButton {
  public:
   static constexpr int kRelleno = 3;
   using QPushButton::QPushButton;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// A tool button that shows only its glyph, with a padding of TBotonGlifo::kRelleno around it in
+// place of the style's wider one, so a 16-pixel glyph fits whole in a 24 × 22 step button.
+class TBotonPaso : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 };

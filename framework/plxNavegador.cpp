@@ -37,7 +37,7 @@ const QString kFaltanDatos = QStringLiteral(
 const QString kPreguntaCancelar = QStringLiteral("¿Está seguro que desea cancelar los cambios?");
 
 QToolButton* BotonPaso(QWidget* padre, const char* glifo) {
-  auto* boton = new QToolButton(padre);
+  auto* boton = new TBotonPaso(padre);
   boton->setIcon(plxGlifo(QString::fromLatin1(glifo)));
   boton->setAutoRaise(true);
   boton->resize(24, 22);
