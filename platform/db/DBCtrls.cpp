@@ -559,6 +559,11 @@ bool TDBRadioGroup::event(QEvent* event) {
   return QGroupBox::event(event);
 }
 
+QSize TDBRadioGroup::minimumSizeHint() const {
+  if (!isFlat() || !title().isEmpty()) return QGroupBox::minimumSizeHint();
+  return layout()->minimumSize();
+}
+
 int TDBRadioGroup::ItemIndex() const {
   return buttons_->checkedId();
 }

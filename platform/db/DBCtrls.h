@@ -271,6 +271,8 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
   int ItemIndex() const;
   void SetItemIndex(int index);
   QButtonGroup* Buttons() const { return buttons_; }
+  // A flat group without a caption draws no frame nor title: it needs only what its options need.
+  QSize minimumSizeHint() const override;
 
  protected:
   void ShowField() override;
