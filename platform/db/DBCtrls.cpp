@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QToolButton>
 #include <utility>
 
@@ -451,6 +452,15 @@ void TDBLookupComboBox::SetKeyValue(const QVariant& key) {
 void TDBLookupComboBox::SetDropDownWidth(int width) {
   dropDownWidth_ = std::max(0, width);
   view()->setMinimumWidth(dropDownWidth_);
+}
+
+void TDBLookupComboBox::showPopup() {
+  QAbstractItemView* list = view();
+  const int scrollBar =
+      count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+  const int entries = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth() + scrollBar;
+  list->setMinimumWidth(std::max(dropDownWidth_, entries));
+  QComboBox::showPopup();
 }
 
 void TDBLookupComboBox::FillList() {

@@ -231,9 +231,11 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   QVariant KeyValue() const;
   // Chooses the record of that key; none when the list has no such key.
   void SetKeyValue(const QVariant& key);
-  // Width of the open list; 0 for the control's own width.
+  // Width of the open list; 0 for the control's own width. The open list is never narrower than
+  // its longest entry.
   int DropDownWidth() const { return dropDownWidth_; }
   void SetDropDownWidth(int width);
+  void showPopup() override;
 
  protected:
   void ShowField() override;
