@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kLineasCelda = 2;
 
-// The tree's depth of a row: 0 for a top row.
-int Profundidad(QModelIndex indice) {
-  int profundidad = 0;
-  while ((indice = indice.parent()).isValid()) ++profundidad;
-  return profundidad;
-}
-
 QStyle& Estilo(const QStyleOptionViewItem& celda) {
   return celda.widget ? *celda.widget->style() : *QApplication::style();
 }
@@ -67,16 +60,13 @@ void TDelegadoArbol::paint(QPainter* pintor, const QStyleOptionViewItem& opcion,
 
 QSize TDelegadoArbol::sizeHint(const QStyleOptionViewItem& opcion,
                                const QModelIndex& indice) const {
-  const QSize una = QStyledItemDelegate::sizeHint(opcion, indice);
-  const auto* arbol = qobject_cast<const QTreeView*>(opcion.widget);
-  if (!arbol) return una;
   QStyleOptionViewItem celda(opcion);
   initStyleOption(&celda, indice);
-  int ancho = arbol->columnWidth(indice.column());
-  if (indice.column() == 0) ancho -= arbol->indentation() * Profundidad(indice);
-  celda.rect = QRect(0, 0, ancho, una.height());
-  const int lineas = std::max(1, int(RenglonesCelda(celda).size()));
-  return {una.width(), una.height() + QFontMetrics(celda.font).lineSpacing() * (lineas - 1)};
+  celda.text = QStringList(kLineasCelda, QStringLiteral("X")).join(QChar::LineSeparator);
+  celda.features &= ~QStyleOptionViewItem::WrapText;
+  const QSize alto =
+      Estilo(celda).sizeFromContents(QStyle::CT_ItemViewItem, &celda, QSize(), celda.widget);
+  return {QStyledItemDelegate::sizeHint(opcion, indice).width(), alto.height()};
 }
 
 TArbolPLX::TArbolPLX(QWidget* parent)
@@ -89,9 +79,8 @@ TArbolPLX::TArbolPLX(QWidget* parent)
   setSortingEnabled(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setUniformRowHeights(false);
+  setUniformRowHeights(true);
   resize(200, height());
-  connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* actual, QTreeWidgetItem* anterior) {
             qv::qvProteger([&] { FilaEnfocada(actual, anterior); });

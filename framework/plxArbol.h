@@ -15,7 +15,7 @@ namespace plx {
 class TFicha;
 
 // Draws a cell in at most two word-wrapped lines, the second ending in "…" when more text
-// follows, and sizes the row to the lines it shows.
+// follows; every row is as high as two lines, so the tree's rows have one height.
 class TDelegadoArbol : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

@@ -55,7 +55,9 @@ QString Categoria(const QStringList& categorias, int indice) {
 
 TBotonLateral::TBotonLateral(QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Its height follows its width (heightForWidth); a fixed policy would cap it at the hint's
+  // height, taken before the bar gave the button its width.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   setIconSize({kIcono, kIcono});
 }
 

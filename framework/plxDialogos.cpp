@@ -7,6 +7,7 @@
 #include "framework/plxControl.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxGlifos.h"
 #include "framework/plxVista.h"
 
 #include <QBoxLayout>
@@ -34,6 +35,7 @@ enum TResultado { mrAceptar = 1, mrCancelar = 2, mrImprimir = 6 };
 constexpr int kAltoPanel = 42;
 constexpr int kAltoOtro = 52;
 constexpr int kMargen = 10;
+constexpr int kBordeVentana = 4;  // the width of a window's frame the dialogs leave room for
 constexpr int kAnchoMinimo = 2 * 75 + 96 + 2 * kMargen;  // the buttons side by side
 constexpr TColor kColorBotones = 0xF0F4F4;
 
@@ -306,8 +308,13 @@ class TfrmPunto : public QDialog {
     const QSize contenido = Contenido();
     const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const int extra = kAltoPanel + (franja ? franja->height() : 0);
-    const int ancho = std::min(std::max(contenido.width(), kAnchoMinimo), pantalla.width());
-    const int alto = std::min(contenido.height() + extra, pantalla.height());
+    // The window's frame and caption stay on the screen too; the view scrolls what does not fit.
+    const int decorado = std::max(frameGeometry().height() - height(),
+                                  style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+                                      2 * kBordeVentana);
+    const int ancho =
+        std::min(std::max(contenido.width(), kAnchoMinimo), pantalla.width() - 2 * kBordeVentana);
+    const int alto = std::min(contenido.height() + extra, pantalla.height() - decorado);
     setFixedSize(ancho, alto);
     move(pantalla.center() - rect().center());
 
@@ -349,7 +356,7 @@ class TfrmPunto : public QDialog {
  private:
   QPushButton* Boton(QWidget* panel, const QString& nombre, const QString& texto,
                      QStyle::StandardPixmap icono, int x, int resultado) {
-    auto* boton = new QPushButton(style()->standardIcon(icono), texto, panel);
+    auto* boton = new TBotonGlifo(style()->standardIcon(icono), texto, panel);
     boton->setObjectName(nombre);
     boton->setGeometry(x, 10, 75, 24);
     QPalette paleta = boton->palette();
@@ -368,7 +375,9 @@ class TfrmPunto : public QDialog {
       const QRect limites = entrada.Control->geometry();
       const TplxDatosControl* datos = plxDatosControl(entrada.Control);
       const bool anclado = datos && (datos->Anclas & akDerecha);
-      derecha = std::max(derecha, anclado ? limites.left() + kMargen : limites.right() + 1);
+      derecha = std::max(derecha, anclado && entrada.Item
+                                      ? limites.left() + plxAnchoContenedor(*entrada.Item)
+                                      : limites.right() + 1);
       abajo = std::max(abajo, limites.bottom() + 1);
     }
     return {derecha + kMargen, abajo + kMargen};

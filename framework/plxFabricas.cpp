@@ -393,7 +393,10 @@ void Ubicar(QWidget& control, const TItemPuntoComponente& item, int tipo, const 
   const auto ubicacion = CalcularUbicacion(item, tipo, contenedor, anterior, alturasAmpliadas);
   if (!ubicacion) return;
   control.setGeometry(ubicacion->geometria);
-  plxAnclar(control, ubicacion->anclas, contenedor.width());
+  // A width the row cannot give yet (the title beside it is wider than the row is still) comes
+  // out as none; the control keeps the right edge it was meant to have for when the row grows.
+  plxAnclar(control, ubicacion->anclas,
+            contenedor.width() + control.width() - ubicacion->geometria.width());
 }
 
 // The add button of an ABM grid, shown while the grid is read-only as the button that opens the
@@ -868,7 +871,7 @@ QWidget* CrearPorTipo(IVistaFormulario& vista, const TItemPuntoComponente& item,
     case tiGrilla:
       return new TDBGrid(contenedor);
     case tiBoton: {
-      auto* boton = new QPushButton(contenedor);
+      auto* boton = new TBotonGlifo(contenedor);
       QObject::connect(boton, &QAbstractButton::clicked, boton,
                        [&vista, boton] { qv::qvProteger([&] { vista.PulsarBoton(boton); }); });
       return boton;

@@ -1,5 +1,8 @@
 #include "framework/plxGlifos.h"
 
+#include <QStyle>
+#include <algorithm>
+
 #include <QFile>
 
 // The pictures live in the library's compiled-in resources, registered on first use (outside any
@@ -20,6 +23,23 @@ QIcon plxGlifo(const QString& nombre) {
   const QString ruta = QStringLiteral(":/glifos/") + nombre.toLower() + QStringLiteral(".png");
   if (!QFile::exists(ruta)) return {};
   return QIcon(ruta);
+}
+
+QSize TBotonGlifo::sizeHint() const {
+  const QSize propio = QPushButton::sizeHint();
+  QSize contenido = fontMetrics().size(Qt::TextShowMnemonic, text());
+  if (!icon().isNull()) {
+    contenido.rwidth() += iconSize().width() + 4;
+    contenido.setHeight(std::max(contenido.height(), iconSize().height()));
+  }
+  const int marco = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  return {std::min(propio.width(), contenido.width() + 2 * (marco + kRelleno)), propio.height()};
+}
+
+QSize TBotonPaso::sizeHint() const {
+  const QSize propio = QToolButton::sizeHint();
+  const QSize contenido = iconSize() + QSize(2 * TBotonGlifo::kRelleno, 2 * TBotonGlifo::kRelleno);
+  return propio.boundedTo(contenido);
 }
 
 }  // namespace plx

@@ -37,7 +37,7 @@ const QString kFaltanDatos = QStringLiteral(
 const QString kPreguntaCancelar = QStringLiteral("¿Está seguro que desea cancelar los cambios?");
 
 QToolButton* BotonPaso(QWidget* padre, const char* glifo) {
-  auto* boton = new QToolButton(padre);
+  auto* boton = new TBotonPaso(padre);
   boton->setIcon(plxGlifo(QString::fromLatin1(glifo)));
   boton->setAutoRaise(true);
   boton->resize(24, 22);
@@ -210,9 +210,9 @@ void TPanelNavegador::SetItem(TItem item) {
 void TPanelNavegador::CrearControles() {
   if (lista_) return;
   if (item_ && item_->Logico(Propiedad::MostrarABM)) {
-    nueva_ = new QPushButton(plxGlifo(QStringLiteral("AGREGAR")), QStringLiteral("&Nueva"), this);
+    nueva_ = new TBotonGlifo(plxGlifo(QStringLiteral("AGREGAR")), QStringLiteral("&Nueva"), this);
     eliminar_ =
-        new QPushButton(plxGlifo(QStringLiteral("ELIMINAR")), QStringLiteral("&Eliminar"), this);
+        new TBotonGlifo(plxGlifo(QStringLiteral("ELIMINAR")), QStringLiteral("&Eliminar"), this);
     connect(nueva_, &QPushButton::clicked, this, [this] { qv::qvProteger([this] { Nueva(); }); });
     connect(eliminar_, &QPushButton::clicked, this,
             [this] { qv::qvProteger([this] { Eliminar(); }); });

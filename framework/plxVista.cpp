@@ -378,6 +378,15 @@ bool EnSeleccion(const TComponentePresentadorMVP* presentador, const TItem& item
   return std::find(elegidos.begin(), elegidos.end(), item) != elegidos.end();
 }
 
+}  // namespace
+
+int plxAnchoContenedor(const TItemPuntoComponente& item) {
+  const int ancho = item.Entero(Propiedad::Ancho) + 2;
+  return item.Entero(Propiedad::Alineacion) == 1 ? ancho : ancho + item.Entero(Propiedad::Margen);
+}
+
+namespace {
+
 // Alto as laid out: grids twice and tall text boxes three times as high with enlarged heights.
 int AltoDistribuido(const TItemPuntoComponente& item, int tipo, bool ampliadas) {
   const int alto = item.Entero(Propiedad::Alto);
@@ -568,14 +577,14 @@ TplxRectangulo TVistaFormulario::CrearContenedor(const TItem& item, int indice, 
   contenedor->setUpdatesEnabled(false);
   const int alineacion = item->Entero(Propiedad::Alineacion);
   const int margen = item->Entero(Propiedad::Margen);
-  const int ancho = item->Entero(Propiedad::Ancho);
+  const int ancho = plxAnchoContenedor(*item);
   const int alto = AltoDistribuido(*item, tipo, alturasAmpliadas_);
   if (alineacion == 1) {
-    contenedor->setGeometry(margenIzquierdo_, plxMedida(std::max(anterior.Bottom, 4)), ancho + 2,
+    contenedor->setGeometry(margenIzquierdo_, plxMedida(std::max(anterior.Bottom, 4)), ancho,
                             alto + margen + 2);
   } else {
     const TItem previo = plxItemAnterior(*item);
-    contenedor->setGeometry(plxMedida(anterior.Right), plxMedida(anterior.Top), ancho + margen + 2,
+    contenedor->setGeometry(plxMedida(anterior.Right), plxMedida(anterior.Top), ancho,
                             alto + 2 + (previo ? previo->Entero(Propiedad::Margen) : margen));
   }
 

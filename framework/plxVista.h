@@ -20,6 +20,10 @@ namespace plx {
 
 class TScrollBoxContenedor;
 
+// The width an item's container takes as its own: Ancho and its border on a new row, and its
+// Margen too beside the previous one. A container anchored to the right grows from it.
+int plxAnchoContenedor(const TItemPuntoComponente& item);
+
 // One entry of the containers list: the item's number and its container (or a frame placed
 // without one).
 struct TplxEntradaContenedor {

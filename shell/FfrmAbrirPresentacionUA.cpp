@@ -241,7 +241,7 @@ TfrmAbrirPresentacionUA::TfrmAbrirPresentacionUA(const TUso& uso)
   grdUAs->setFixedWidth(298);
   grdCarreras =
       grilla(this, ndsListadoCarreras.get(),
-             {{.FieldName = QStringLiteral("Completada"), .Title = QString(), .Width = 20},
+             {{.FieldName = QStringLiteral("Completada"), .Width = 20, .NoTitle = true},
               {.FieldName = QStringLiteral("Carrera"),
                .Title = QStringLiteral("Carreras"),
                .Width = 355,

@@ -1,6 +1,7 @@
 #include "shell/FfrmAsistenteInstitucional.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -119,6 +120,11 @@ TfrmAsistenteInstitucional::TfrmAsistenteInstitucional(QWidget* padre)
       g->addWidget(control, fila / 2, (fila % 2) * 2 + 1);
       ++fila;
     }
+    // The edits share the room the captions leave; the list opens as wide as its longest name.
+    cmbProvincia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbProvincia->setMinimumContentsLength(10);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
     auto* d = new QVBoxLayout(datos);
     d->addWidget(texto(QStringLiteral("Institución Universitaria que realiza la presentación:")));
     d->addWidget(edtInstitucion);

@@ -273,6 +273,8 @@ TfrmAsistenteNuevaPresentacion::TfrmAsistenteNuevaPresentacion(Modo modo, int ca
                        "iniciado las actividades académicas."),
         pnlEstadoCarrera));
     auto* d = new QVBoxLayout(pagina2);
+    // The page's frame is margin enough: the three panels take the whole height.
+    d->setContentsMargins(0, 0, 0, 0);
     for (QWidget* p : {pnlTituloTroncal, pnlEspecialidad, pnlEstadoCarrera}) d->addWidget(p);
     d->addStretch(1);
   }

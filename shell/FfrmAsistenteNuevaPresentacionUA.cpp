@@ -223,6 +223,7 @@ TfrmAsistenteNuevaPresentacionUA::TfrmAsistenteNuevaPresentacionUA(QWidget* padr
     btnAyuda4 = new QToolButton(anio);
     btnAyuda4->setText(QStringLiteral("?"));
     edtAnioPresentacion = new TDBEdit(anio);
+    edtAnioPresentacion->MaxLengthLimit = 4;  // a year
     edtAnioPresentacion->setFixedWidth(60);
     auto* a = new QGridLayout(anio);
     a->addWidget(btnAyuda4, 0, 0);
@@ -236,6 +237,8 @@ TfrmAsistenteNuevaPresentacionUA::TfrmAsistenteNuevaPresentacionUA(QWidget* padr
                        anio),
                  1, 1, 1, 2);
     auto* cuerpo = new QVBoxLayout(carreras);
+    // The page's frame is margin enough: the check box's caption takes the whole width.
+    cuerpo->setContentsMargins(0, 0, 0, 0);
     cuerpo->addWidget(g, 1);
     cuerpo->addWidget(anio);
     connect(btnAgregar, &QPushButton::clicked, this,

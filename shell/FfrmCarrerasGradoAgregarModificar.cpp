@@ -1,5 +1,7 @@
 #include "shell/FfrmCarrerasGradoAgregarModificar.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +80,8 @@ TfrmCarrerasGradoAgregarModificar::TfrmCarrerasGradoAgregarModificar(TqvListaMod
   todo->addLayout(campos);
   todo->addStretch(1);
   todo->addLayout(botones);
-  setFixedSize(400, 175);
+  // 400 wide unless the check box's caption needs a few pixels more at the program's font.
+  setFixedSize(std::max(400, todo->minimumSize().width()), 175);
   EnlazarControles(lista);
 }
 

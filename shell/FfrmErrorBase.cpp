@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "core/qvAplicacion.h"
+#include "framework/plxGlifos.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ QLabel* etiqueta(QWidget* padre, const QString& texto, const QRect& lugar, bool 
 }
 
 QPushButton* masInformacion(QWidget* padre, QStyle::StandardPixmap flecha) {
-  auto* b = new QPushButton(QStringLiteral("Más información"), padre);
+  auto* b = new plx::TBotonGlifo(QStringLiteral("Más información"), padre);
   b->setIcon(padre->style()->standardIcon(flecha));
   b->setLayoutDirection(Qt::RightToLeft);  // the picture on the right of the caption
   b->setAutoDefault(false);
@@ -68,10 +69,31 @@ TfrmErrorBase::TfrmErrorBase(const QSize& cliente, int alturaPanel)
           [this] { qv::qvProteger([this] { OcultarAvanzadas(); }); });
 }
 
+int TfrmErrorBase::UbicarTextos(std::initializer_list<QLabel*> textos, int fila) {
+  constexpr int kIzquierda = 56, kMargen = 12, kSeparacion = 4;
+  const int ancho = width() - kIzquierda - kMargen;
+  int abajo = kMargen;
+  for (QLabel* texto : textos) {
+    texto->setWordWrap(true);
+    const int alto = texto->heightForWidth(ancho);
+    texto->setGeometry(kIzquierda, abajo, ancho, alto);
+    abajo += alto + kSeparacion;
+  }
+  const int arriba = std::max(fila, abajo + kSeparacion);
+  if (arriba > fila) {
+    setFixedSize(width(), height() + arriba - fila);
+    pnlAvanzadas->move(0, height());
+  }
+  UbicarBotones(arriba);
+  return arriba;
+}
+
 void TfrmErrorBase::UbicarBotones(int arriba) {
-  btnMostrarAvanzadas->setGeometry(12, arriba, 120, 25);
-  btnOcultarAvanzadas->setGeometry(12, arriba, 120, 25);
-  btnSoporte->setGeometry(140, arriba, 120, 25);
+  // 120 wide, or as wide as the caption and picture need.
+  const int ancho = std::max(120, btnMostrarAvanzadas->minimumSizeHint().width());
+  btnMostrarAvanzadas->setGeometry(12, arriba, ancho, 25);
+  btnOcultarAvanzadas->setGeometry(12, arriba, ancho, 25);
+  btnSoporte->setGeometry(20 + ancho, arriba, 120, 25);
 }
 
 void TfrmErrorBase::MostrarAvanzadas() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -30,8 +31,10 @@ class TfrmErrorBase : public QDialog {
  protected:
   // A white dialog of a fixed client size, with the panel of the given height hidden below it.
   TfrmErrorBase(const QSize& cliente, int alturaPanel);
-  // Places the twin buttons and the support button at the left of the bottom row.
-  void UbicarBotones(int arriba);
+  // Stacks the texts right of the picture, each as high as its wrapped text, and places the
+  // bottom row at the given top, or lower where the texts need it (the dialog grows as much).
+  // Returns the row's top.
+  int UbicarTextos(std::initializer_list<QLabel*> textos, int fila);
   // The support button runs the hook (when one is installed at the time of the click).
   void ConectarSoporte(const std::function<void()>& gancho);
   // Shows the kind text and the details, runs the dialog modally; true when closed with OK.
@@ -40,6 +43,8 @@ class TfrmErrorBase : public QDialog {
   void keyPressEvent(QKeyEvent* evento) override;
 
  private:
+  // Places the twin buttons and the support button at the left of the bottom row.
+  void UbicarBotones(int arriba);
   // Shows the panel (the dialog grows and moves up by half its height) or hides it again.
   void MostrarAvanzadas();
   void OcultarAvanzadas();

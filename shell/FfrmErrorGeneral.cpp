@@ -13,12 +13,10 @@ TfrmErrorGeneral::TfrmErrorGeneral() : TfrmErrorBase({439, 129}, 176) {
                      "Si el problema persiste, contáctese con el administrador o con el Soporte "
                      "Técnico para obtener asistencia."),
       this);
-  lbl1->setGeometry(56, 12, 371, 76);
-  lbl1->setWordWrap(true);
 
-  UbicarBotones(96);
+  const int fila = UbicarTextos({lbl1}, 96);
   btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-  btnAceptar->setGeometry(342, 96, 85, 25);
+  btnAceptar->setGeometry(342, fila, 85, 25);
   btnAceptar->setDefault(true);
   connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
   ConectarSoporte(TGanchosSoporte::SoporteTecnico);

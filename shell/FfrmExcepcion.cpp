@@ -10,7 +10,6 @@ TfrmExcepcion::TfrmExcepcion() : TfrmErrorBase({464, 141}, 148) {
   setWindowTitle(QStringLiteral("Se ha encontrado un problema"));
   lbl1 = new QLabel(QStringLiteral("Se ha encontrado un problema no reconocido en la operación."),
                     this);
-  lbl1->setGeometry(56, 12, 396, 16);
   QFont negrita = lbl1->font();
   negrita.setBold(true);
   lbl1->setFont(negrita);
@@ -19,15 +18,13 @@ TfrmExcepcion::TfrmExcepcion() : TfrmErrorBase({464, 141}, 148) {
                      "Contáctese con el administrador o el Soporte Técnico haciendo clic en el "
                      "botón correspondiente para informar acerca del error y obtener asistencia."),
       this);
-  lbl2->setGeometry(56, 32, 396, 68);
-  lbl2->setWordWrap(true);
 
-  UbicarBotones(108);
+  const int fila = UbicarTextos({lbl1, lbl2}, 108);
   btnBtnAceptar = new QPushButton(QStringLiteral("&Continuar"), this);
-  btnBtnAceptar->setGeometry(276, 108, 85, 25);
+  btnBtnAceptar->setGeometry(276, fila, 85, 25);
   btnBtnAceptar->setDefault(true);
   RzBitBtn1 = new QPushButton(QStringLiteral("&Finalizar"), this);
-  RzBitBtn1->setGeometry(368, 108, 85, 25);
+  RzBitBtn1->setGeometry(368, fila, 85, 25);
   RzBitBtn1->setAutoDefault(false);
 
   connect(btnBtnAceptar, &QPushButton::clicked, this, &QDialog::accept);

@@ -67,6 +67,9 @@ TfrmPlanesEstudioAgregarModificar::TfrmPlanesEstudioAgregarModificar(TqvListaMod
     edit->SetDataSource(&fuente);
     edit->SetDataField(QLatin1String(campo));
   }
+  // A duration holds two digits at most: years of a programme, months below twelve.
+  edtDuracionCarrera->MaxLengthLimit = 2;
+  edtDuracionCarreraMeses->MaxLengthLimit = 2;
   btnAceptar->setDefault(true);
   connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -270,7 +270,7 @@ TfrmPreferencias::TfrmPreferencias(qv::TqvConfiguracion& store)
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(pgcPreferencias, 1);
   todo->addLayout(botones);
-  setFixedSize(412, 408);
+  qvTamanioFijo(*this, {412, 408});
 
   const auto vista = [this] { ActualizarVistaPrevia(); };
   connect(cmbFuente, &QComboBox::currentTextChanged, this, vista);

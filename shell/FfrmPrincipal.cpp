@@ -238,12 +238,8 @@ void TEstiloGrillaWindowsStandard::Aplicar(QAbstractItemView& grilla) const {
   QHeaderView* encabezado = nullptr;
   if (auto* tabla = qobject_cast<QTableView*>(&grilla)) encabezado = tabla->horizontalHeader();
   if (auto* arbol = qobject_cast<QTreeView*>(&grilla)) encabezado = arbol->header();
-  if (encabezado) {
-    encabezado->setPalette(paleta);
-    QFont negrita = Fuente;
-    negrita.setBold(true);
-    encabezado->setFont(negrita);
-  }
+  // The header takes the grid's regular font: only group rows and the group-by box are bold.
+  if (encabezado) encabezado->setPalette(paleta);
 }
 
 TGloboMensaje::TGloboMensaje(QWidget* padre) : QLabel(padre, Qt::ToolTip) {

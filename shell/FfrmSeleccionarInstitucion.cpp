@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,13 +38,17 @@ TfrmSeleccionarInstitucion::TfrmSeleccionarInstitucion(QWidget* padre)
       btnCancelar(new QPushButton(QStringLiteral("&Cancelar"))) {
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Seleccionar Institución Uuniversitaria"));
-  resize(432, 480);
   QPalette paleta = palette();
   paleta.setColor(QPalette::Window, Qt::white);
   setPalette(paleta);
 
   cbCampos->addItems({QStringLiteral("Código"), QStringLiteral("Institución")});
   cbCampos->setCurrentIndex(1);
+  // The toolbar gives the list no more than it asks: room for its longest field's name, and a
+  // drop-down as wide as its entries.
+  cbCampos->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbCampos->setMinimumContentsLength(int(QStringLiteral("Institución").size()));
+  cbCampos->view()->setMinimumWidth(cbCampos->view()->sizeHintForColumn(0));
   cbCampos->installEventFilter(this);
   edtBuscar->installEventFilter(this);
   auto* buscarPor = new QLabel(QStringLiteral("&Buscar por"));
@@ -73,6 +78,8 @@ TfrmSeleccionarInstitucion::TfrmSeleccionarInstitucion(QWidget* padre)
   d->addWidget(chkOtraInstitucion);
   d->addWidget(edtOtraInstitucion);
   d->addLayout(botones);
+  // 432 × 480, wider where the search bar needs it to show its list and edit whole.
+  resize(QSize(432, 480).expandedTo(sizeHint()));
 
   connect(btnBuscar, &QPushButton::clicked, this, [this] { qv::qvProteger([this] { Buscar(); }); });
   connect(grdInstituciones->View(), &QTableView::doubleClicked, this, [this] { accept(); });

@@ -1,4 +1,5 @@
 #include "shell/FfrmServidores.h"
+#include "shell/qvVentanas.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ TfrmServidores::TfrmServidores() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFi
   todo->setContentsMargins(0, 0, 0, 0);
   todo->addWidget(lblTitulo);
   todo->addLayout(cuerpo);
-  setFixedSize(520, 340);
+  qvTamanioFijo(*this, {520, 340});
 
   connect(btnActualizar, &QPushButton::clicked, this,
           [this] { qv::qvProteger([this] { Buscar(); }); });

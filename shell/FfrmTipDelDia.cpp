@@ -71,13 +71,13 @@ TfrmTipDelDia::TfrmTipDelDia(const QStringList& consejos, int mayor, int inicial
   connect(btnSiguiente, &QPushButton::clicked, this, [this] { Mostrar(indice_ + 1); });
   connect(btnCerrar, &QPushButton::clicked, this, &QDialog::accept);
   auto* botones = new QHBoxLayout;
-  botones->addWidget(chkMostrar);
   botones->addStretch(1);
   botones->addWidget(btnAnterior);
   botones->addWidget(btnSiguiente);
   botones->addWidget(btnCerrar);
   auto* todo = new QVBoxLayout(this);
   todo->addWidget(paginas, 1);
+  todo->addWidget(chkMostrar);
   todo->addLayout(botones);
   setFixedSize(480, 260);
   Mostrar(inicial);

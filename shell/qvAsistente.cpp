@@ -28,6 +28,7 @@ TqvAsistente::TqvAsistente(const TqvTextosAsistente& textos, QWidget* padre) : Q
   setButtonText(HelpButton, textos.Ayuda);
   connect(this, &QWizard::currentIdChanged, this, [this](int id) {
     AplicarBotones();
+    AjustarSubtitulo();
     qv::qvProteger([&] { Entrar(id); });
   });
 }
@@ -40,6 +41,21 @@ TqvPagina* TqvAsistente::AgregarPagina(int id, const QString& titulo, const QStr
   // After the wizard's own handling, which shows its buttons again.
   connect(pagina, &QWizardPage::completeChanged, this, [this] { AplicarBotones(); });
   return pagina;
+}
+
+void TqvAsistente::AjustarSubtitulo() {
+  const QWizardPage* pagina = currentPage();
+  if (!pagina || pagina->subTitle().isEmpty()) return;
+  for (QLabel* etiqueta : findChildren<QLabel*>())
+    if (etiqueta->text() == pagina->subTitle() && !pagina->isAncestorOf(etiqueta)) {
+      // The header grows with it, keeping its margin below the subtitle.
+      QWidget& encabezado = *etiqueta->parentWidget();
+      const int debajo = encabezado.height() - etiqueta->geometry().bottom();
+      const int alto = etiqueta->heightForWidth(etiqueta->width());
+      etiqueta->setMinimumHeight(alto);
+      encabezado.setMinimumHeight(
+          std::max(encabezado.minimumHeight(), etiqueta->y() + alto + debajo));
+    }
 }
 
 void TqvAsistente::FijarBotones(int id, const QList<WizardButton>& botones) {

@@ -80,6 +80,8 @@ class TqvAsistente : public QWizard {
 
  private:
   void AplicarBotones();
+  // The header's subtitle is as high as its wrapped lines (leading line breaks included).
+  void AjustarSubtitulo();
 
   QHash<int, QList<WizardButton>> botones_;
   int ocupado_ = 0;

@@ -29,3 +29,7 @@ void qvCentrarEnPantalla(QWidget& ventana) {
   if (const QScreen* pantalla = QApplication::primaryScreen())
     ventana.move(pantalla->availableGeometry().center() - ventana.rect().center());
 }
+
+void qvTamanioFijo(QWidget& ventana, QSize tamanio) {
+  ventana.setFixedSize(tamanio.expandedTo(ventana.minimumSizeHint()));
+}

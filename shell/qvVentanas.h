@@ -2,6 +2,7 @@
 // the white background and the place on the screen.
 #pragma once
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -15,3 +16,7 @@ void qvFondoBlanco(QWidget& ventana);
 
 // Centres the window on the screen.
 void qvCentrarEnPantalla(QWidget& ventana);
+
+// Fixes the window at the size, widened or heightened where its layout needs more to show its
+// controls whole at the program's font.
+void qvTamanioFijo(QWidget& ventana, QSize tamanio);

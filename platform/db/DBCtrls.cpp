@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QToolButton>
 #include <utility>
 
@@ -280,11 +281,25 @@ void TDBButtonEdit::resizeEvent(QResizeEvent* event) {
   PlaceButton();
 }
 
+QSize TDBButtonEdit::sizeHint() const {
+  QSize size = TDBEdit::sizeHint();
+  size.setHeight(std::max(size.height(), button_->minimumSizeHint().height() + 2));
+  return size;
+}
+
+QSize TDBButtonEdit::minimumSizeHint() const {
+  QSize size = TDBEdit::minimumSizeHint();
+  size.setHeight(std::max(size.height(), button_->minimumSizeHint().height() + 2));
+  return size;
+}
+
 void TDBButtonEdit::PlaceButton() {
+  // As high as the edit's inside and as wide as its caption needs, at least square.
   const int side = std::max(1, height() - 2);
-  button_->setGeometry(width() - side - 1, 1, side, side);
+  const int buttonWidth = std::max(side, button_->sizeHint().width());
+  button_->setGeometry(width() - buttonWidth - 1, 1, buttonWidth, side);
   button_->setVisible(buttonVisible_);
-  setTextMargins(0, 0, buttonVisible_ ? side : 0, 0);
+  setTextMargins(0, 0, buttonVisible_ ? buttonWidth : 0, 0);
 }
 
 // ---- numeric and currency edits
@@ -440,6 +455,15 @@ void TDBLookupComboBox::SetDropDownWidth(int width) {
   view()->setMinimumWidth(dropDownWidth_);
 }
 
+void TDBLookupComboBox::showPopup() {
+  QAbstractItemView* list = view();
+  const int scrollBar =
+      count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+  const int entries = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth() + scrollBar;
+  list->setMinimumWidth(std::max(dropDownWidth_, entries));
+  QComboBox::showPopup();
+}
+
 void TDBLookupComboBox::FillList() {
   const QVariant chosen = KeyValue();
   {
@@ -544,6 +568,11 @@ bool TDBRadioGroup::event(QEvent* event) {
   if (event->type() == QEvent::ContentsRectChange && contentsMargins() != QMargins())
     setContentsMargins(0, 0, 0, 0);
   return QGroupBox::event(event);
+}
+
+QSize TDBRadioGroup::minimumSizeHint() const {
+  if (!isFlat() || !title().isEmpty()) return QGroupBox::minimumSizeHint();
+  return layout()->minimumSize();
 }
 
 int TDBRadioGroup::ItemIndex() const {

@@ -145,6 +145,9 @@ class TDBButtonEdit : public TDBEdit {
   // A flat button shows no frame and takes the colour (none keeps the style's face).
   void SetFlatButton(bool flat, const QColor& color = {});
   std::function<void(TDBButtonEdit*)> OnButtonClick;
+  // At least as high as the button needs inside the edit's frame.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -228,9 +231,11 @@ class TDBLookupComboBox : public QComboBox, public TDBControl {
   QVariant KeyValue() const;
   // Chooses the record of that key; none when the list has no such key.
   void SetKeyValue(const QVariant& key);
-  // Width of the open list; 0 for the control's own width.
+  // Width of the open list; 0 for the control's own width. The open list is never narrower than
+  // its longest entry.
   int DropDownWidth() const { return dropDownWidth_; }
   void SetDropDownWidth(int width);
+  void showPopup() override;
 
  protected:
   void ShowField() override;
@@ -268,6 +273,8 @@ class TDBRadioGroup : public QGroupBox, public TDBControl {
   int ItemIndex() const;
   void SetItemIndex(int index);
   QButtonGroup* Buttons() const { return buttons_; }
+  // A flat group without a caption draws no frame nor title: it needs only what its options need.
+  QSize minimumSizeHint() const override;
 
  protected:
   void ShowField() override;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QPainter>
+#include <QEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -230,7 +232,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (section < static_cast<int>(columns_.size()) && !columns_[section].Title.isEmpty())
+  if (section < static_cast<int>(columns_.size()) &&
+      (columns_[section].NoTitle || !columns_[section].Title.isEmpty()))
     return columns_[section].Title;
   const TField* field = ColumnField(section);
   return field ? field->DisplayLabel : QVariant();
@@ -330,7 +333,12 @@ TDBGrid::TDBGrid(QWidget* parent)
   footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   footer_->setFocusPolicy(Qt::NoFocus);
   footer_->hide();
-  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FitFooter(); });
+  view_->horizontalHeader()->setDefaultAlignment(
+      Qt::Alignment(view_->horizontalHeader()->defaultAlignment() | Qt::TextWordWrap));
+  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    FitFooter();
+    FitHeader();
+  });
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
           &QScrollBar::setValue);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -347,6 +355,7 @@ void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
   for (size_t i = 0; i < set.size(); ++i)
     if (set[i].Width > 0) view_->setColumnWidth(static_cast<int>(i), set[i].Width);
   Synchronize();
+  FitHeader();
 }
 
 void TDBGrid::SetReadOnly(bool readOnly) {
@@ -420,6 +429,27 @@ void TDBGrid::Synchronize() {
   if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;
+}
+
+void TDBGrid::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitHeader();
+}
+
+void TDBGrid::FitHeader() {
+  QHeaderView* header = view_->horizontalHeader();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const QFontMetrics metrics(header->font());
+  int height = 0;
+  for (int i = 0; i < header->count(); ++i) {
+    const int width = header->sectionSize(i) - 2 * margin;
+    if (header->isSectionHidden(i) || width <= 0) continue;
+    const QString caption = model_->headerData(i, Qt::Horizontal).toString();
+    height = std::max(height, metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
+                                                   caption).height());
+  }
+  header->setMinimumHeight(height > 0 ? height + 2 * margin : 0);
+  QMetaObject::invokeMethod(view_, "updateGeometries");
 }
 
 void TDBGrid::FitFooter() {

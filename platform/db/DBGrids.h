@@ -23,6 +23,7 @@ struct TDBGridColumn {
   int Width = 0;  // 0 keeps the view's width
   TSummaryKind Summary = skNone;
   int MaxLines = 1;  // lines of wrapped text a cell shows (a memo column shows more than one)
+  bool NoTitle = false;  // the header shows no text, not even the field's DisplayLabel
 };
 
 // The display rows of a data source's data set as rows, the columns' fields as columns. Choosing a
@@ -114,9 +115,14 @@ class TDBGrid : public QWidget {
   // column has one.
   void SetFooterVisible(bool visible);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void Synchronize();
   void FitFooter();
+  // The header as high as its tallest caption wrapped within its column.
+  void FitHeader();
   TDataSetModel* model_;
   QTableView* view_;
   QTableView* footer_;

@@ -1,6 +1,8 @@
 #include "tests/cuestionario/plxHumo.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "core/qvAplicacion.h"
+#include "core/qvCarpetas.h"
 #include "framework/plxCelda.h"
 #include "framework/plxControl.h"
 #include "framework/plxEdificador.h"
@@ -186,6 +189,16 @@ TRecorridoDialogos::TRecorridoDialogos(TplxEdificador& edificador)
 TRecorridoDialogos::~TRecorridoDialogos() {
   qv::qvFijarEjecutorDialogos(d_->anteriorEjecutor);
   d_->edificador.AlDetalleIniciar = d_->anteriorIniciar;
+}
+
+bool plxInstalarHojas(const QString& origen) {
+  const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
+  QDir().mkpath(plx.path());
+  for (const QString& nombre : QDir(origen).entryList({"*.plx"}, QDir::Files)) {
+    QFile::remove(plx.filePath(nombre));
+    if (!QFile::copy(QDir(origen).filePath(nombre), plx.filePath(nombre))) return false;
+  }
+  return true;
 }
 
 }  // namespace plx

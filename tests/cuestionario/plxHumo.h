@@ -15,6 +15,10 @@ namespace plx {
 
 class TplxEdificador;
 
+// Copies the questionnaire's sheets of the folder into the work folder's "PLX", where the
+// presentation window reads them; false when one could not be copied.
+bool plxInstalarHojas(const QString& origen);
+
 // Every control of the root that is data-aware and not bound, named by the place given and the
 // line of its item: controls, lookups' lists, grid columns, cells and navigators.
 QStringList plxControlesSinEnlace(QWidget* raiz, const QString& donde);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <optional>
 
 #include "core/qvAplicacion.h"
 #include "core/qvCarpetas.h"
@@ -46,6 +47,7 @@
 #include "tests/cuestionario/plxCopiaRota.h"
 #include "tests/cuestionario/plxHumo.h"
 #include "tests/datamodel/PresentacionPrueba.h"
+#include "tests/support/ErroresRegistrados.h"
 
 namespace {
 
@@ -67,22 +69,14 @@ class Humo : public prueba::Presentacion {
     });
     qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
     qv::qvConfiguracion().Escribir(aj::TipDelDia, false);
-    instalarHojas();
+    ASSERT_TRUE(plx::plxInstalarHojas(FORMALIA_PLX));
     QFile fixture(kFixture);
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
     qvConectarVentanas();
     // The institution's first-start wizard is not what these sheets are walked for.
     TfrmPrincipal::AsistenteInstitucional = {};
-    anteriorManejador_ = qv::qvFijarManejadorExcepciones([this](std::exception_ptr e) {
-      try {
-        std::rethrow_exception(e);
-      } catch (const qv::EAbort&) {
-        // silent: the box that explains it, if any, was recorded
-      } catch (const std::exception& error) {
-        errores << qv::qvNombreClase(e) + QStringLiteral(": ") + QString::fromUtf8(error.what());
-      }
-    });
+    errores.emplace();
     principal = std::make_unique<TfrmPrincipal>();
     principal->show();
     principal->activateWindow();
@@ -93,19 +87,9 @@ class Humo : public prueba::Presentacion {
   void TearDown() override {
     if (principal) principal->CerrarSinPreguntar();
     principal.reset();
-    qv::qvFijarManejadorExcepciones(anteriorManejador_);
+    errores.reset();
     qv::qvUsarConfiguracion({});
     Presentacion::TearDown();
-  }
-
-  // The questionnaire's files in the work folder, where the window reads them.
-  static void instalarHojas() {
-    const QDir plx(qv::qvCarpetaTrabajo() + QStringLiteral("PLX"));
-    QDir().mkpath(plx.path());
-    for (const QString& nombre : QDir(FORMALIA_PLX).entryList({"*.plx"}, QDir::Files)) {
-      QFile::remove(plx.filePath(nombre));
-      ASSERT_TRUE(QFile::copy(QDir(FORMALIA_PLX).filePath(nombre), plx.filePath(nombre)));
-    }
   }
 
   // The window on the programme (0: the academic unit), with the builder's sheet open.
@@ -144,7 +128,7 @@ class Humo : public prueba::Presentacion {
 
   // What went wrong while the window showed: error boxes, handled errors, failed openings.
   QStringList fallas() const {
-    QStringList todas = errores;
+    QStringList todas = errores->textos;
     for (const QString& m : mensajes)
       if (m.startsWith(QLatin1String("Error"))) todas << m;
     todas << qv::qvLineasLog().filter(QStringLiteral("plxAbrirTabla"));
@@ -153,10 +137,7 @@ class Humo : public prueba::Presentacion {
 
   QTemporaryDir ajustes;
   std::unique_ptr<TfrmPrincipal> principal;
-  QStringList errores;
-
- private:
-  qv::ManejadorExcepciones anteriorManejador_;
+  std::optional<prueba::ErroresRegistrados> errores;
 };
 
 // The detail points of a file (hidden points but the header).

@@ -192,8 +192,8 @@ TEST(Arbol, ListaLaHojaAbiertaConSusPuntosVisibles) {
   EXPECT_EQ(a.arbol.headerItem()->text(1), "Descripción");
 }
 
-// A long cell shows two lines, the second ending in "…", and its row is two lines high; a
-// short one shows its text on one line. The columns keep the proportion 1 : 1.5.
+// A long cell shows two lines, the second ending in "…"; a short one shows its text on one
+// line; every row is two lines high. The columns keep the proportion 1 : 1.5.
 TEST(Arbol, LasCeldasMuestranHastaDosRenglones) {
   Anfitrion a;
   a.arbol.SetAdministrador(a.administrador);
@@ -224,7 +224,8 @@ TEST(Arbol, LasCeldasMuestranHastaDosRenglones) {
   EXPECT_EQ(renglones(raiz->child(1), 1), QStringList({"Cierre"}));
   const int alto = a.arbol.visualItemRect(raiz).height();
   const int altoCorto = a.arbol.visualItemRect(raiz->child(1)).height();
-  EXPECT_GE(alto - altoCorto, QFontMetrics(a.arbol.font()).lineSpacing());
+  EXPECT_EQ(alto, altoCorto);
+  EXPECT_GE(altoCorto, 2 * QFontMetrics(a.arbol.font()).lineSpacing());
 }
 
 // Focusing a row scrolls the open builder's view to its point (the root to the top), then calls

@@ -96,18 +96,22 @@ TEST(FfrmErrores, DetallesMostradosYOcultadosDosVecesVuelvenAlLugar) {
     d->move(100, 300);
     d->show();
     const QPoint lugar = d->pos();
-    EXPECT_EQ(d->size(), c.cliente);
+    // The client area is the given one, heightened where the program's font needs more lines.
+    const QSize cliente = d->size();
+    EXPECT_EQ(cliente.width(), c.cliente.width());
+    EXPECT_GE(cliente.height(), c.cliente.height());
+    EXPECT_EQ(d->pnlAvanzadas->y(), cliente.height());
     for (int vez = 0; vez < 2; ++vez) {
       d->btnMostrarAvanzadas->click();
       EXPECT_TRUE(d->pnlAvanzadas->isVisible());
       EXPECT_TRUE(d->btnOcultarAvanzadas->isVisible());
       EXPECT_FALSE(d->btnMostrarAvanzadas->isVisible());
-      EXPECT_EQ(d->height(), c.cliente.height() + c.panel);
+      EXPECT_EQ(d->height(), cliente.height() + c.panel);
       EXPECT_EQ(d->pos().y(), lugar.y() - c.panel / 2);
       d->btnOcultarAvanzadas->click();
       EXPECT_TRUE(d->btnMostrarAvanzadas->isVisible());
       EXPECT_FALSE(d->btnOcultarAvanzadas->isVisible());
-      EXPECT_EQ(d->size(), c.cliente);
+      EXPECT_EQ(d->size(), cliente);
       EXPECT_EQ(d->pos(), lugar);
     }
   }

@@ -783,6 +783,7 @@ TEST_F(Principal, EstiloDeGrillaYGloboDeAyuda) {
   EXPECT_EQ(grilla.horizontalHeader()->palette().color(QPalette::Button), QColor(236, 233, 216));
   EXPECT_EQ(grilla.font().family(), "Tahoma");
   EXPECT_EQ(grilla.font().pointSize(), 8);
+  EXPECT_EQ(grilla.horizontalHeader()->font(), grilla.font());
 
   v.show();
   QPushButton boton("?", &v);

@@ -393,11 +393,12 @@ TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
   grilla.SetDataSource(&fuente);
   grilla.SetColumns({{"Nombre", "Persona", 120, skCount},
                      {"idPersonas", "", 0, skSum},
-                     {"Activo", "", 0, skNone}});
+                     {"Activo", "", 0, skNone, 1, true}});
   TDataSetModel* modelo = grilla.Model();
   ASSERT_EQ(modelo->rowCount(), 2);
   EXPECT_EQ(modelo->headerData(0, Qt::Horizontal).toString(), "Persona");
   EXPECT_EQ(modelo->headerData(1, Qt::Horizontal).toString(), "idPersonas");
+  EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString(), "") << "a column without a title";
   EXPECT_EQ(modelo->data(modelo->index(1, 0)).toString(), "Beto");
   EXPECT_EQ(modelo->data(modelo->index(0, 2), Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_EQ(grilla.FooterText(1), "3");
@@ -529,6 +530,10 @@ TEST_F(Controles, ElBotonDeUnEditConBotonAvisaSuClic) {
   edit.SetButtonVisible(false);
   EXPECT_FALSE(edit.Button()->isVisible());
   EXPECT_EQ(edit.textMargins().right(), 0);
+  edit.SetButtonVisible(true);
+  edit.resize(edit.sizeHint());
+  EXPECT_GE(edit.Button()->height(), edit.Button()->minimumSizeHint().height())
+      << "an edit of its own height holds the button whole";
 }
 
 TEST_F(Controles, UnaListaDeOtroConjuntoSinFuenteSoloElige) {
