@@ -22,6 +22,7 @@
 #include <set>
 
 #include "platform/db/DBCtrls.h"
+#include "platform/db/DBText.h"
 #include "framework/plxCelda.h"
 #include "framework/plxControl.h"
 #include "framework/plxNavegador.h"
@@ -160,11 +161,18 @@ QString Fuera(const QWidget* w) {
   return {};
 }
 
+// The characters an edit takes at most: the limit in characters the program gives it, else the
+// toolkit's own maximum length.
+int Largo(const QLineEdit& e) {
+  const int limite = TextLimit(e);
+  return limite > 0 ? limite : e.maxLength();
+}
+
 // Digits the edit must show: its maximum length up to ten; a list's longest entry up to ten.
 int DigitosPedidos(const QWidget* w) {
-  if (auto* e = qobject_cast<const QLineEdit*>(w)) return std::min(e->maxLength(), kDigitos);
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return std::min(Largo(*e), kDigitos);
   if (auto* c = qobject_cast<const QComboBox*>(w)) {
-    if (c->isEditable() && c->lineEdit()) return std::min(c->lineEdit()->maxLength(), kDigitos);
+    if (c->isEditable() && c->lineEdit()) return std::min(Largo(*c->lineEdit()), kDigitos);
     int largo = 0;
     for (int i = 0; i < c->count(); ++i) largo = std::max(largo, int(c->itemText(i).size()));
     return std::min(largo, kDigitos);

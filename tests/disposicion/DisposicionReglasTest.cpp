@@ -70,7 +70,7 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
          b->setText(QStringLiteral("Centros de atención de la salud"));
          b->setGeometry(0, 0, 90, 50);
        },
-       "QAbstractButton «Centros de atención de la salud»: texto de"},
+       "plx::TBotonLateral «Centros de atención de la salud»: texto de"},
       {"botón de 75",
        [](QWidget& v) { (new QPushButton(QStringLiteral("&Aceptar"), &v))->setGeometry(0, 0, 75, 24); },
        ""},
