@@ -19,6 +19,7 @@
 #include "framework/plxNavegador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
+#include "platform/nx/nxDatabase.h"
 
 namespace plx {
 
@@ -198,6 +199,13 @@ bool plxInstalarHojas(const QString& origen) {
     QFile::remove(plx.filePath(nombre));
     if (!QFile::copy(QDir(origen).filePath(nombre), plx.filePath(nombre))) return false;
   }
+  return true;
+}
+
+bool plxEjecutarArchivo(TnxDatabase& base, const QString& archivo) {
+  QFile sql(archivo);
+  if (!sql.open(QIODevice::ReadOnly)) return false;
+  base.EjecutarTexto(QString::fromUtf8(sql.readAll()));
   return true;
 }
 

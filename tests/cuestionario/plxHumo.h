@@ -10,6 +10,7 @@
 
 class QWidget;
 class QDialog;
+class TnxDatabase;
 
 namespace plx {
 
@@ -18,6 +19,8 @@ class TplxEdificador;
 // Copies the questionnaire's sheets of the folder into the work folder's "PLX", where the
 // presentation window reads them; false when one could not be copied.
 bool plxInstalarHojas(const QString& origen);
+// Runs the SQL file's statements on the database; false when the file cannot be read.
+bool plxEjecutarArchivo(TnxDatabase& base, const QString& archivo);
 
 // Every control of the root that is data-aware and not bound, named by the place given and the
 // line of its item: controls, lookups' lists, grid columns, cells and navigators.

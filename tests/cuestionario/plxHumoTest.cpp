@@ -70,9 +70,7 @@ class Humo : public prueba::Presentacion {
     qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
     qv::qvConfiguracion().Escribir(aj::TipDelDia, false);
     ASSERT_TRUE(plx::plxInstalarHojas(FORMALIA_PLX));
-    QFile fixture(kFixture);
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
+    ASSERT_TRUE(plx::plxEjecutarArchivo(base(), kFixture));
     qvConectarVentanas();
     // The institution's first-start wizard is not what these sheets are walked for.
     TfrmPrincipal::AsistenteInstitucional = {};

@@ -103,9 +103,7 @@ class Disposicion : public prueba::Presentacion {
     qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
     qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
     ASSERT_TRUE(plx::plxInstalarHojas(FORMALIA_PLX));
-    QFile fixture(kFixture);
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    base().EjecutarTexto(QString::fromUtf8(fixture.readAll()));
+    ASSERT_TRUE(plx::plxEjecutarArchivo(base(), kFixture));
     qvConectarVentanas();
     TfrmPrincipal::AsistenteInstitucional = {};
     errores.emplace();
