@@ -52,8 +52,10 @@ inline void imprimir(const char* nombre, const Resumen& medida) {
 }
 
 // The rounds the command line asks for with --rondas N (at least one), else `porOmision`; --help
-// prints the usage line and ends the program.
+// prints the usage line and ends the program. Every benchmark starts with it, so it also picks the
+// offscreen platform unless the environment names another: no benchmark needs a desktop.
 inline int rondasPedidas(int argc, char** argv, int porOmision, const char* uso) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int rondas = porOmision;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) {
@@ -69,6 +71,14 @@ inline int rondasPedidas(int argc, char** argv, int porOmision, const char* uso)
 // The ratio of our median to the peer's, with its goal.
 inline void imprimirRazon(const Resumen& nuestro, const Resumen& par, double meta) {
   std::printf("razón %.2f (meta <= %.1f)\n", nuestro.mediana / par.mediana, meta);
+}
+
+// The round trips each side made after its connections were opened (each wait for an answer; a
+// pipeline's sync counts one), and the connections each opened, counted apart.
+inline void imprimirViajes(long long nuestros, long long par, int conexionesNuestras,
+                           int conexionesPar) {
+  std::printf("viajes tras conectar: nuestro %lld, par %lld (conexiones: nuestro %d, par %d)\n",
+              nuestros, par, conexionesNuestras, conexionesPar);
 }
 
 }  // namespace bch
