@@ -1,31 +1,62 @@
-// Speed of the core's file work on a 20 MB file: the copy in 500-byte blocks that keeps the
-// window responsive, beside a plain file copy (the floor), and packing and unpacking it.
+// Speed of the core's file work on a 20 MB file, each against the same work done bare with the
+// same libraries: the copy in 500-byte blocks that keeps the window responsive (log, replacing
+// the destination whole, checks) against a loop of 500-byte reads and writes that processes the
+// pending events after each block; packing and unpacking (log, unpacking into a work folder and
+// moving into place) against the packer's own calls. Rounds alternate (ours, peer, ...); the
+// figures are medians of wall-clock time, the disk taking part. Goal: each within 1.2 times its
+// peer.
+// Usage: bench_core [--rondas N]
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
+#include "bench/Rondas.h"
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
+#include "platform/zip/Empaque.h"
 
 namespace {
 
 constexpr qint64 kMB = 1024 * 1024;
 constexpr qint64 kTamanio = 20 * kMB;
 
-void medir(const char* nombre, const std::function<void()>& trabajo) {
-  QElapsedTimer reloj;
-  reloj.start();
-  trabajo();
-  const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-  std::printf("%-28s %8.3f s %8.1f MB/s\n", nombre, segundos, double(kTamanio) / kMB / segundos);
+// The bare copy: the same blocks, the same events processed, no log and no whole replacement.
+void copiarEnBloques(const QString& origen, const QString& destino) {
+  QFile entrada(origen), salida(destino);
+  if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly))
+    throw std::runtime_error("no se pudo abrir la copia");
+  char bloque[500];
+  for (qint64 leidos; (leidos = entrada.read(bloque, sizeof bloque)) > 0;) {
+    if (salida.write(bloque, leidos) < leidos) throw std::runtime_error("no se pudo escribir");
+    QCoreApplication::processEvents();
+  }
+}
+
+// One part's alternating rounds, its figures and its ratio.
+void comparar(const char* parte, int rondas, const std::function<void()>& nuestro,
+              const std::function<void()>& par) {
+  std::vector<double> nuestros, pares;
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    nuestros.push_back(bch::segundos(nuestro));
+    pares.push_back(bch::segundos(par));
+  }
+  const bch::Resumen n = bch::resumir(nuestros), p = bch::resumir(pares);
+  std::printf("%s, %d rounds each, %.0f MB/s ours\n", parte, rondas,
+              double(kTamanio) / kMB / n.mediana);
+  bch::imprimir("ours", n);
+  bch::imprimir("peer", p);
+  bch::imprimirRazon(n, p, 1.2);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const int rondas = bch::rondasPedidas(argc, argv, 5, "uso: bench_core [--rondas N]");
   QApplication app(argc, argv);
   QTemporaryDir dir;
   qv::qvFijarCarpetaTrabajo(dir.path());
@@ -39,12 +70,17 @@ int main(int argc, char* argv[]) {
       f.write(bloque);
     }
   }
-  medir("QFile::copy (piso)", [&] { QFile::copy(origen, dir.filePath("piso.bin")); });
-  medir("qvCopiar", [&] { qv::qvCopiar(origen, dir.filePath("copia.bin")); });
-  medir("qvCopiar con avance",
-        [&] { qv::qvCopiar(origen, dir.filePath("avance.bin"), [](const QString&, int) {}); });
-  medir("qvComprimir", [&] { qv::qvComprimir(origen, dir.filePath("a.zip")); });
-  medir("qvDescomprimir",
-        [&] { qv::qvDescomprimir(dir.filePath("a.zip"), dir.filePath("salida")); });
+  comparar(
+      "copy in 500-byte blocks", rondas, [&] { qv::qvCopiar(origen, dir.filePath("copia.bin")); },
+      [&] { copiarEnBloques(origen, dir.filePath("bloques.bin")); });
+  comparar(
+      "pack", rondas, [&] { qv::qvComprimir(origen, dir.filePath("a.zip")); },
+      [&] { empaque::Comprimir(origen, dir.filePath("b.zip")); });
+  comparar(
+      "unpack", rondas, [&] { qv::qvDescomprimir(dir.filePath("a.zip"), dir.filePath("salida")); },
+      [&] {
+        QDir(dir.filePath("bare")).removeRecursively();
+        empaque::Descomprimir(dir.filePath("b.zip"), dir.filePath("bare"));
+      });
   return 0;
 }

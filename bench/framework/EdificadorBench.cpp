@@ -5,6 +5,7 @@
 // builder (SeleccionarPunto(-1, -1), the form view's cost). Rounds alternate (switch, build,
 // switch, ...); the figures are medians of wall-clock time. Goal: a switch within 1.3 times the
 // bare build.
+// Usage: bench_edificador [--rondas N]
 //
 // The two definition files are made at start from the items of Grande.plx (the form-view
 // benchmark's large point), spread over points in two ways.
@@ -27,7 +28,6 @@
 namespace {
 
 const QString kGrande = FORMALIA_BENCH "/Grande.plx";
-constexpr int kVueltas = 15;
 
 // How a sheet spreads the items: so many a point, the conditions of some points, and one point
 // whose second half is a sub-point.
@@ -139,7 +139,7 @@ class TAnfitrion {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int rondas = bch::rondasPedidas(argc, argv, 15, "uso: bench_edificador [--rondas N]");
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
   const QStringList items = LeerItems();
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> cambios, armados;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     const int otro = 1 - administrador.IndiceAbierto();
     cambios.push_back(bch::segundos([&] {
       anfitrion.barra.Pulsar(otro);
@@ -200,10 +200,10 @@ int main(int argc, char** argv) {
   std::printf(
       "Switching sheets against building the open sheet alone, %d rounds each, "
       "%d widgets on the last sheet\n",
-      kVueltas, controles);
+      rondas, controles);
   const bch::Resumen cambio = bch::resumir(cambios), armado = bch::resumir(armados);
   bch::imprimir("switch", cambio);
   bch::imprimir("build", armado);
-  std::printf("ratio %.2f (goal: at most 1.3)\n", cambio.mediana / armado.mediana);
+  bch::imprimirRazon(cambio, armado, 1.3);
   return 0;
 }

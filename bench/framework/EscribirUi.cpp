@@ -2,6 +2,7 @@
 // .ui file.
 // Usage: escribir_ui_vista FICHA.plx SALIDA.ui
 #include "ArbolQt.h"
+#include "bench/Rondas.h"
 #include "core/qvFuentes.h"
 
 #include <QApplication>
@@ -9,11 +10,13 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  constexpr const char* kUso = "uso: escribir_ui_vista FICHA.plx SALIDA.ui";
+  // It builds once: the rounds are not read, only --help and the offscreen platform.
+  bch::rondasPedidas(argc, argv, 1, kUso);
   if (argc != 3) {
-    std::fprintf(stderr, "Uso: %s FICHA.plx SALIDA.ui\n", argv[0]);
+    std::fprintf(stderr, "%s\n", kUso);
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
   bch::TDatosGrandes datos;

@@ -6,6 +6,7 @@
 // first build made. Rounds alternate (ours, peer, ...); refuses to report when a tree of one side
 // differs from the other's in its widgets per standard Qt class. Goal: within 1.5 times
 // QUiLoader.
+// Usage: bench_ficha [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
 #include "core/qvAplicacion.h"
@@ -29,7 +30,6 @@
 namespace {
 
 const QString kFicha = QStringLiteral("UAPunto9.plx");
-constexpr int kVueltas = 15;  // enough for a steady median on a busy machine
 
 // A data set of the sheet: the fields its items name, all texts but "id", and one row.
 class TTablaEnMemoria : public plx::TConsultaDePrueba {
@@ -183,7 +183,7 @@ void Informar(const char* parte, const TMedidas& nuestras, const TMedidas& pares
   std::printf("%s\n", parte);
   bch::imprimir("view", nuestro);
   bch::imprimir("QUiLoader", par);
-  std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
+  bch::imprimirRazon(nuestro, par, 1.5);
   const double procesoVista = bch::resumir(nuestras.proceso).mediana;
   const double procesoCargador = bch::resumir(pares.proceso).mediana;
   std::printf("processor time medians: view %.1f ms, QUiLoader %.1f ms, ratio %.2f\n",
@@ -205,7 +205,8 @@ bool Iguales(const TCuentas& nuestras, const TCuentas& pares) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // 15 rounds give a steady median on a busy machine.
+  const int rondas = bch::rondasPedidas(argc, argv, 15, "uso: bench_ficha [--rondas N]");
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
 
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
 
   // Each side's time for the visible points and for the detail points, round by round.
   TMedidas nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     TCuentas cuenta;
     std::unique_ptr<TFicha> ficha;
     nuestrosVisibles.Medir([&] {
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
   std::printf(
       "%s: its visible points and %zu detail dialogs against QUiLoader, %d rounds each, "
       "%zu trees, %d widgets\n",
-      qPrintable(kFicha), lectura.detalles.size(), kVueltas, cuentaNuestra.size(), total);
+      qPrintable(kFicha), lectura.detalles.size(), rondas, cuentaNuestra.size(), total);
   Informar("visible points", nuestrosVisibles, paresVisibles);
   Informar("detail points", nuestrosDetalles, paresDetalles);
   Informar("whole sheet", nuestrosVisibles + nuestrosDetalles, paresVisibles + paresDetalles);

@@ -6,6 +6,7 @@
 // them the medians of the processor time each side took, which a busy machine disturbs less.
 // Refuses to report when the two trees differ in their widgets per standard Qt class. Goal: within
 // 1.5 times QUiLoader.
+// Usage: bench_vista [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
 #include "core/qvFuentes.h"
@@ -20,12 +21,12 @@ namespace {
 
 const QString kFicha = FORMALIA_BENCH "/Grande.plx";
 const QString kUi = FORMALIA_BENCH "/Grande.ui";
-constexpr int kVueltas = 15;  // enough for a steady median on a busy machine
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // 15 rounds give a steady median on a busy machine.
+  const int rondas = bch::rondasPedidas(argc, argv, 15, "uso: bench_vista [--rondas N]");
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
   QFile archivoUi(kUi);
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> nuestros, pares, procesoNuestro, procesoPar;
   QMap<QString, int> cuentaNuestra, cuentaPar;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     auto vista = std::make_unique<bch::TVistaGrande>(kFicha, datos);
     procesoNuestro.push_back(bch::segundosDeProceso(
         [&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
@@ -61,12 +62,12 @@ int main(int argc, char** argv) {
 
   int total = 0;
   for (int n : cuentaNuestra) total += n;
-  std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", kVueltas,
+  std::printf("Form view against QUiLoader, %d rounds each, %d widgets a tree (%s)\n", rondas,
               total, qPrintable(bch::Describir(cuentaNuestra)));
   const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
   bch::imprimir("view", nuestro);
   bch::imprimir("QUiLoader", par);
-  std::printf("ratio %.2f (goal: at most 1.5)\n", nuestro.mediana / par.mediana);
+  bch::imprimirRazon(nuestro, par, 1.5);
   const double procesoVista = bch::resumir(procesoNuestro).mediana;
   const double procesoCargador = bch::resumir(procesoPar).mediana;
   std::printf("processor time medians: view %.1f ms, QUiLoader %.1f ms, ratio %.2f\n",

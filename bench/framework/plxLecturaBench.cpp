@@ -2,15 +2,14 @@
 // each repeated to 5 MB, and compares the parse (lines, sheet, points and every item of every
 // point) with merely decoding the bytes and splitting them into lines. Both free what they made
 // inside the timed part. Rounds alternate (parse, floor, parse, ...); the figures are medians of
-// processor time. Goal: the parse within three times the floor.
+// the processor time of this thread, which other programs of a busy machine disturb less than the
+// wall clock. Goal: the parse within three times the floor.
+// Usage: bench_plx_lectura [--rondas N]
 #include "bench/Rondas.h"
 #include "framework/plxFunciones.h"
 
 #include <QFile>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 using namespace plx;
@@ -19,7 +18,6 @@ namespace {
 
 const char* const kArchivos[] = {FORMALIA_FIXTURES "/plx/semillas/TodosLosTipos.plx",
                                  FORMALIA_FIXTURES "/plx/Docentes.plx"};
-constexpr int kVueltas = 9;
 
 // The file's points repeated between its head and its "</Ficha>" until the text reaches 5 MB.
 QByteArray Repetido(const QByteArray& original) {
@@ -32,26 +30,8 @@ QByteArray Repetido(const QByteArray& original) {
   return resultado + "</Ficha>\r\n";
 }
 
-double Segundos(const std::function<void()>& trabajo) {
-  const std::clock_t inicio = std::clock();
-  trabajo();
-  return double(std::clock() - inicio) / CLOCKS_PER_SEC;
-}
-
-using TMedida = bch::Resumen;
-
-TMedida Medir(const std::vector<double>& tiempos) {
-  return bch::resumir(tiempos);
-}
-
-void Imprimir(const char* nombre, const TMedida& medida, qsizetype lineas) {
-  std::printf("%-17s median %8.1f ms  spread %6.1f ms (%.1f to %.1f)  %10.0f lines/s\n", nombre,
-              medida.mediana * 1000, (medida.maximo - medida.minimo) * 1000, medida.minimo * 1000,
-              medida.maximo * 1000, double(lineas) / medida.mediana);
-}
-
-// Measures one file; false when it cannot be read.
-bool MedirArchivo(const char* nombre) {
+// Measures one file over so many rounds of each side; false when it cannot be read.
+bool MedirArchivo(const char* nombre, int rondas) {
   QFile archivo(nombre);
   if (!archivo.open(QIODevice::ReadOnly)) {
     std::fprintf(stderr, "No fixture at %s\n", nombre);
@@ -78,26 +58,25 @@ bool MedirArchivo(const char* nombre) {
   leer();
   partir();
   std::vector<double> lecturas, pisos;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
-    lecturas.push_back(Segundos(leer));
-    pisos.push_back(Segundos(partir));
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    lecturas.push_back(bch::segundosDeProceso(leer));
+    pisos.push_back(bch::segundosDeProceso(partir));
   }
 
-  const TMedida lectura = Medir(lecturas);
-  const TMedida piso = Medir(pisos);
   std::printf("file: %s repeated to %lld bytes, %lld lines, %d items, %d rounds each\n", nombre,
-              static_cast<long long>(bytes.size()), static_cast<long long>(lineas), items,
-              kVueltas);
-  Imprimir("full parse:", lectura, lineas);
-  Imprimir("decode and split:", piso, lineas);
-  std::printf("parse / floor:    %8.2f (goal: 3.00 or less)\n", lectura.mediana / piso.mediana);
+              static_cast<long long>(bytes.size()), static_cast<long long>(lineas), items, rondas);
+  const bch::Resumen lectura = bch::resumir(lecturas), piso = bch::resumir(pisos);
+  bch::imprimir("parse", lectura);
+  bch::imprimir("floor", piso);
+  bch::imprimirRazon(lectura, piso, 3.0);
   return true;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_plx_lectura [--rondas N]");
   bool leidos = true;
-  for (const char* nombre : kArchivos) leidos = MedirArchivo(nombre) && leidos;
+  for (const char* nombre : kArchivos) leidos = MedirArchivo(nombre, rondas) && leidos;
   return leidos ? 0 : 1;
 }
