@@ -278,15 +278,15 @@ void LimitarMoneda(TDBEdit& control, const TItemPuntoComponente& item, const Tpl
 class TAjusteColumnas : public QObject {
  public:
   // With no widths the columns keep theirs and the adjustment goes.
-  static void Aplicar(QTableView& vista, std::vector<int> anchos) {
+  static void Aplicar(TDBGrid& grilla, std::vector<int> anchos) {
     TAjusteColumnas* ajuste = nullptr;
-    for (QObject* hijo : vista.children())
+    for (QObject* hijo : grilla.View()->children())
       if ((ajuste = dynamic_cast<TAjusteColumnas*>(hijo))) break;
     if (anchos.empty()) {
       delete ajuste;
       return;
     }
-    if (!ajuste) ajuste = new TAjusteColumnas(vista);
+    if (!ajuste) ajuste = new TAjusteColumnas(grilla);
     ajuste->anchos_ = std::move(anchos);
     ajuste->Ajustar();
   }
@@ -298,23 +298,23 @@ class TAjusteColumnas : public QObject {
   }
 
  private:
-  explicit TAjusteColumnas(QTableView& vista) : QObject(&vista), vista_(vista) {
-    vista.viewport()->installEventFilter(this);
+  explicit TAjusteColumnas(TDBGrid& grilla) : QObject(grilla.View()), grilla_(grilla) {
+    grilla.View()->viewport()->installEventFilter(this);
   }
   void Ajustar() {
     qint64 total = 0;
     for (const int ancho : anchos_) total += std::max(ancho, 1);
-    const int disponible = vista_.viewport()->width();
+    const int disponible = grilla_.View()->viewport()->width();
+    std::vector<int> anchos;
     int usado = 0;
-    const int ultima = int(anchos_.size()) - 1;
-    for (int i = 0; i < ultima; ++i) {
-      const int ancho = int(std::max(anchos_[size_t(i)], 1) * disponible / total);
-      vista_.setColumnWidth(i, ancho);
-      usado += ancho;
+    for (size_t i = 0; i + 1 < anchos_.size(); ++i) {
+      anchos.push_back(int(std::max(anchos_[i], 1) * disponible / total));
+      usado += anchos.back();
     }
-    vista_.setColumnWidth(ultima, std::max(disponible - usado, 1));
+    anchos.push_back(std::max(disponible - usado, 1));
+    grilla_.SetColumnWidths(anchos);
   }
-  QTableView& vista_;
+  TDBGrid& grilla_;
   std::vector<int> anchos_;
 };
 
@@ -555,8 +555,23 @@ void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
   vista.setTextElideMode(Qt::ElideRight);
   control.SetFooterVisible(item.Logico(P::Totales));
   control.SetRowSelect(EnGrillaABM(item));
+  // The font first, and the columns before the data: the header measures its captions once.
+  const auto& estilo = EstiloGrilla();
+  if (PlantillaAplica(item)) {
+    control.setFont(estilo ? FuenteDe(estilo->FuenteNombre, estilo->FuenteSize)
+                           : FuenteDe(plxFuenteNombre, plxFuenteSize));
+    QPalette paleta = vista.palette();
+    if (estilo) {
+      paleta.setColor(QPalette::Base, plxColor(estilo->ColorFila));
+      paleta.setColor(QPalette::Text, plxColor(estilo->ColorTextoFila));
+      paleta.setColor(QPalette::Highlight, plxColor(estilo->ColorSeleccion));
+      paleta.setColor(QPalette::HighlightedText, plxColor(estilo->ColorTextoSeleccion));
+    }
+    vista.setPalette(paleta);
+  } else {
+    control.setFont(FuenteItem(item));
+  }
   TDataSource* fuente = Fuente(item, tablas);
-  control.SetDataSource(fuente);
 
   const QStringList campos = item.Lista(P::Campos);
   const QStringList titulos = item.Lista(P::Titulos);
@@ -582,25 +597,10 @@ void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
   std::vector<int> anchos;
   for (const TDBGridColumn& columna : columnas) anchos.push_back(columna.Width);
   control.SetColumns(std::move(columnas));
+  control.SetDataSource(fuente);
   control.SetAutoRowHeight(alturasAmpliadas);
-  TAjusteColumnas::Aplicar(vista,
+  TAjusteColumnas::Aplicar(control,
                            item.Logico(P::AutoAjustarColumnas) ? anchos : std::vector<int>());
-
-  const auto& estilo = EstiloGrilla();
-  if (PlantillaAplica(item)) {
-    control.setFont(estilo ? FuenteDe(estilo->FuenteNombre, estilo->FuenteSize)
-                           : FuenteDe(plxFuenteNombre, plxFuenteSize));
-    QPalette paleta = vista.palette();
-    if (estilo) {
-      paleta.setColor(QPalette::Base, plxColor(estilo->ColorFila));
-      paleta.setColor(QPalette::Text, plxColor(estilo->ColorTextoFila));
-      paleta.setColor(QPalette::Highlight, plxColor(estilo->ColorSeleccion));
-      paleta.setColor(QPalette::HighlightedText, plxColor(estilo->ColorTextoSeleccion));
-    }
-    vista.setPalette(paleta);
-  } else {
-    control.setFont(FuenteItem(item));
-  }
 }
 
 void plxConfigurarBoton(QAbstractButton& control, const TItemPuntoComponente& item,

@@ -1,5 +1,6 @@
 #include "framework/plxGlifos.h"
 
+#include <QHash>
 #include <QStyle>
 #include <algorithm>
 
@@ -20,9 +21,12 @@ namespace plx {
 QIcon plxGlifo(const QString& nombre) {
   RegistrarGlifos();
   if (nombre.isEmpty()) return {};
+  // Each picture is read once; the icons handed out share it.
+  static QHash<QString, QIcon> leidos;
+  const auto leido = leidos.constFind(nombre);
+  if (leido != leidos.constEnd()) return *leido;
   const QString ruta = QStringLiteral(":/glifos/") + nombre.toLower() + QStringLiteral(".png");
-  if (!QFile::exists(ruta)) return {};
-  return QIcon(ruta);
+  return leidos.insert(nombre, QFile::exists(ruta) ? QIcon(ruta) : QIcon()).value();
 }
 
 QSize TBotonGlifo::sizeHint() const {

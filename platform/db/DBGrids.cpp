@@ -112,8 +112,10 @@ TDataSource* TDataSetModel::DataSource() const {
 }
 
 void TDataSetModel::SetDataSource(TDataSource* source) {
+  const bool active = link_->Active();
   link_->SetDataSource(source);
-  Reset();
+  // A source that opened or closed the link has already reset the model.
+  if (link_->Active() == active) Reset();
 }
 
 void TDataSetModel::SetColumns(std::vector<TDBGridColumn> columns) {
@@ -336,6 +338,7 @@ TDBGrid::TDBGrid(QWidget* parent)
   view_->horizontalHeader()->setDefaultAlignment(
       Qt::Alignment(view_->horizontalHeader()->defaultAlignment() | Qt::TextWordWrap));
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    if (settingWidths_) return;
     FitFooter();
     FitHeader();
   });
@@ -351,10 +354,19 @@ TDBGrid::TDBGrid(QWidget* parent)
 
 void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
   model_->SetColumns(std::move(columns));
-  const auto& set = model_->Columns();
-  for (size_t i = 0; i < set.size(); ++i)
-    if (set[i].Width > 0) view_->setColumnWidth(static_cast<int>(i), set[i].Width);
+  std::vector<int> widths;
+  for (const TDBGridColumn& column : model_->Columns())
+    widths.push_back(column.Width > 0 ? column.Width : -1);
+  SetColumnWidths(widths);
   Synchronize();
+}
+
+void TDBGrid::SetColumnWidths(const std::vector<int>& widths) {
+  settingWidths_ = true;
+  for (size_t i = 0; i < widths.size(); ++i)
+    if (widths[i] >= 0) view_->setColumnWidth(static_cast<int>(i), widths[i]);
+  settingWidths_ = false;
+  FitFooter();
   FitHeader();
 }
 
@@ -436,17 +448,31 @@ void TDBGrid::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) FitHeader();
 }
 
+int TDBGrid::CaptionHeight(const QString& caption, int width) {
+  const QFont font = view_->horizontalHeader()->font();
+  if (font != captionFont_) {
+    captionHeights_.clear();
+    captionFont_ = font;
+  }
+  const auto key = std::make_pair(caption, width);
+  const auto known = captionHeights_.constFind(key);
+  if (known != captionHeights_.constEnd()) return *known;
+  const int height = QFontMetrics(font)
+                         .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption)
+                         .height();
+  captionHeights_.insert(key, height);
+  return height;
+}
+
 void TDBGrid::FitHeader() {
   QHeaderView* header = view_->horizontalHeader();
   const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  const QFontMetrics metrics(header->font());
   int height = 0;
   for (int i = 0; i < header->count(); ++i) {
     const int width = header->sectionSize(i) - 2 * margin;
     if (header->isSectionHidden(i) || width <= 0) continue;
-    const QString caption = model_->headerData(i, Qt::Horizontal).toString();
-    height = std::max(height, metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
-                                                   caption).height());
+    height = std::max(height,
+                      CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
   }
   header->setMinimumHeight(height > 0 ? height + 2 * margin : 0);
   QMetaObject::invokeMethod(view_, "updateGeometries");

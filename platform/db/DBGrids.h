@@ -3,6 +3,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QTableView>
 #include <QWidget>
@@ -93,6 +95,9 @@ class TDBGrid : public QWidget {
   TDataSource* DataSource() const { return model_->DataSource(); }
   void SetDataSource(TDataSource* source) { model_->SetDataSource(source); }
   void SetColumns(std::vector<TDBGridColumn> columns);
+  // The widths of the first columns at once (a negative width keeps the column's); the header and
+  // the footer fit them once.
+  void SetColumnWidths(const std::vector<int>& widths);
   bool ReadOnly() const { return model_->ReadOnly; }
   void SetReadOnly(bool readOnly);
   TDataSetModel* Model() const { return model_; }
@@ -123,6 +128,9 @@ class TDBGrid : public QWidget {
   void FitFooter();
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
+  // The height of the caption wrapped within so many pixels in the header's font, measured once
+  // for each caption and width in that font.
+  int CaptionHeight(const QString& caption, int width);
   TDataSetModel* model_;
   QTableView* view_;
   QTableView* footer_;
@@ -131,4 +139,7 @@ class TDBGrid : public QWidget {
   bool synchronizing_ = false;
   bool autoRowHeight_ = false;
   std::optional<bool> footerVisible_;
+  bool settingWidths_ = false;  // while SetColumnWidths runs, a column's resize fits nothing
+  QHash<std::pair<QString, int>, int> captionHeights_;
+  QFont captionFont_;  // the font captionHeights_ were measured in
 };

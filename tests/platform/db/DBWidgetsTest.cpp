@@ -427,6 +427,41 @@ TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
   EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid follows the data set";
 }
 
+// The header is as high as its longest caption wrapped within its column, and it follows
+// narrower columns and a larger font.
+TEST_F(Controles, ElEncabezadoMuestraSuTituloMasLargoEnvuelto) {
+  TDBGrid grilla;
+  grilla.resize(400, 200);
+  grilla.SetDataSource(&fuente);
+  const QString titulo = "Un título largo que no cabe entero en una sola línea";
+  grilla.SetColumns({{"Nombre", titulo, 200, skNone}, {"idPersonas", "Id", 60, skNone}});
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  const auto envuelto = [&](int ancho) {
+    return QFontMetrics(encabezado->font())
+        .boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, titulo)
+        .height();
+  };
+  ASSERT_GT(envuelto(200), QFontMetrics(encabezado->font()).height()) << "two lines at least";
+  grilla.show();
+  QApplication::processEvents();
+  EXPECT_GE(encabezado->minimumHeight(), envuelto(200));
+  EXPECT_GE(encabezado->height(), encabezado->minimumHeight());
+
+  const int alAncho = encabezado->minimumHeight();
+  grilla.SetColumnWidths({80});
+  EXPECT_EQ(grilla.View()->columnWidth(0), 80);
+  EXPECT_EQ(grilla.View()->columnWidth(1), 60);
+  EXPECT_GE(encabezado->minimumHeight(), envuelto(80));
+  EXPECT_GT(encabezado->minimumHeight(), alAncho);
+
+  const int conLaFuente = encabezado->minimumHeight();
+  QFont mayor = grilla.font();
+  mayor.setPointSizeF(mayor.pointSizeF() * 2);
+  grilla.setFont(mayor);
+  EXPECT_GE(encabezado->minimumHeight(), envuelto(80));
+  EXPECT_GT(encabezado->minimumHeight(), conLaFuente);
+}
+
 // A footer shown only once totals come shows them under their columns, as wide as the grid's, one
 // row high; later totals and column widths reach it too.
 TEST_F(Controles, ElPieQueApareceTardeMuestraLosTotalesBajoSusColumnas) {
