@@ -16,15 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/ServidorMedida.h"
-#include "bench/shell/PresentacionLlena.h"
-#include "core/qvCarpetas.h"
-#include "core/qvConfiguracion.h"
-#include "core/qvMensaje.h"
+#include "bench/shell/UnidadAbierta.h"
 #include "framework/plxBarraLateral.h"
 #include "shell/FfrmPresentacion.h"
-#include "shell/FfrmPrincipal.h"
-#include "shell/qvArranque.h"
 
 namespace {
 
@@ -74,40 +68,17 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
-  QTemporaryDir trabajo;
-  qv::qvFijarCarpetaTrabajo(trabajo.path());
-  qv::qvCrearTemporal();
-  qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
-  qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
-  QDir().mkpath(qv::qvCarpetaPLX());
-  for (const QFileInfo& plx : QDir(QStringLiteral(FORMALIA_PLX)).entryInfoList({"*.plx"}))
-    QFile::copy(plx.filePath(), qv::qvCarpetaPLX() + plx.fileName());
-  qv::qvFijarPresentadorMensajes([](const QString& texto, const QString& titulo, int) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
-    return qv::IDOK;
-  });
-
-  prueba::ServidorPrueba servidor;
-  TdmCliente cliente;
-  const QString alias = QStringLiteral("USR_32_Memoria");
-  bch::presentacionLlena(servidor, cliente, "memoria", alias,
-                         bch::llenadoPresentacion(kDocentes, kActividades).toUtf8().constData());
-  qvConectarVentanas();
-  TfrmPrincipal::AsistenteInstitucional = {};
-  TfrmPrincipal principal;
-  principal.show();
+  const bch::TUnidadAbierta unidad("memoria", QStringLiteral("USR_32_Memoria"), kDocentes,
+                                  kActividades);
 
   std::vector<double> tras;
   for (int r = 1; r <= rondas; ++r) {
-    const int hojas = recorrer(alias);
+    const int hojas = recorrer(unidad.alias);
     tras.push_back(montonVivoMB());
     std::printf("ciclo %2d: %d hojas, montón vivo tras cerrar %.1f MB\n", r, hojas, tras.back());
     std::fflush(stdout);
   }
   std::printf("crecimiento del primer cierre al último: %.2f MB (%.2f MB por ciclo)\n",
               tras.back() - tras.front(), (tras.back() - tras.front()) / (rondas - 1));
-  principal.CerrarSinPreguntar();
-  cliente.nxsSesion.DeleteAlias(alias);
-  dmCliente = nullptr;
   return 0;
 }
