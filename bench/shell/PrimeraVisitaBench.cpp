@@ -50,8 +50,9 @@ struct TDiario {
 };
 
 // Opens the view of the programme (0: the unit's), clicks every sheet of its side bar and closes
-// the window; each sheet's seconds go to its list.
+// the window; each sheet's seconds go to its list, under its view and its name.
 void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<double>>& tiempos) {
+  const QString vista = carrera ? QStringLiteral("carrera: ") : QStringLiteral("unidad: ");
   TDiario diario;
   diario.reloj.start();
   TfrmPresentacion::AlEstadoSplash = [&](const QString& linea, const QString&) {
@@ -60,7 +61,7 @@ void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<doubl
   TfrmPresentacion* ventana = TfrmPresentacion::Abrir(alias, carrera, false);
   QCoreApplication::processEvents();
   const QString inicial = diario.UltimaFicha();
-  tiempos[inicial].push_back(diario.Lapso(inicial));
+  tiempos[vista + inicial].push_back(diario.Lapso(inicial));
   std::vector<int> tags;
   for (QAbstractButton* boton : ventana->plxBarraLateral->findChildren<QAbstractButton*>())
     if (auto* lateral = dynamic_cast<plx::TBotonLateral*>(boton)) tags.push_back(lateral->GetTag());
@@ -70,7 +71,7 @@ void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<doubl
       ventana->plxBarraLateral->Pulsar(tag);
       QCoreApplication::processEvents();
     });
-    tiempos[diario.UltimaFicha()].push_back(segundos);
+    tiempos[vista + diario.UltimaFicha()].push_back(segundos);
   }
   TfrmPresentacion::AlEstadoSplash = {};
   ventana->close();
@@ -91,12 +92,12 @@ int main(int argc, char** argv) {
   std::printf("First visit of each sheet in an open presentation (%d teachers, %d activities), "
               "%d rounds\n",
               kDocentes, kActividades, rondas);
-  std::printf("%-18s %10s %10s %10s\n", "sheet", "median ms", "slowest", "first");
+  std::printf("%-34s %10s %10s %10s\n", "sheet", "median ms", "slowest", "first");
   std::vector<std::pair<double, QString>> orden;
   for (auto it = tiempos.begin(); it != tiempos.end(); ++it) {
     const bch::Resumen r = bch::resumir(it.value());
     orden.emplace_back(r.mediana, it.key());
-    std::printf("%-18s %10.1f %10.1f %10.1f\n", qPrintable(it.key()), r.mediana * 1000,
+    std::printf("%-34s %10.1f %10.1f %10.1f\n", qPrintable(it.key()), r.mediana * 1000,
                 r.maximo * 1000, it.value().front() * 1000);
   }
   std::sort(orden.rbegin(), orden.rend());

@@ -474,7 +474,9 @@ void TDBGrid::FitHeader() {
     height = std::max(height,
                       CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
   }
-  header->setMinimumHeight(height > 0 ? height + 2 * margin : 0);
+  const int minimum = height > 0 ? height + 2 * margin : 0;
+  if (header->minimumHeight() == minimum) return;  // the view lays its header out as it was
+  header->setMinimumHeight(minimum);
   QMetaObject::invokeMethod(view_, "updateGeometries");
 }
 
