@@ -61,7 +61,7 @@ void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<doubl
   TfrmPresentacion* ventana = TfrmPresentacion::Abrir(alias, carrera, false);
   QCoreApplication::processEvents();
   const QString inicial = diario.UltimaFicha();
-  tiempos[vista + inicial].push_back(diario.Lapso(inicial));
+  tiempos[vista + inicial + QStringLiteral(" *")].push_back(diario.Lapso(inicial));
   std::vector<int> tags;
   for (QAbstractButton* boton : ventana->plxBarraLateral->findChildren<QAbstractButton*>())
     if (auto* lateral = dynamic_cast<plx::TBotonLateral*>(boton)) tags.push_back(lateral->GetTag());
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.1f %10.1f %10.1f\n", qPrintable(it.key()), r.mediana * 1000,
                 r.maximo * 1000, it.value().front() * 1000);
   }
+  std::printf("* the sheet the view opens with, timed by its status lines\n");
   std::sort(orden.rbegin(), orden.rend());
   std::printf("slowest sheet: %s, median %.1f ms (goal: every sheet under %.0f ms)\n",
               qPrintable(orden.front().second), orden.front().first * 1000, kMeta * 1000);
