@@ -56,7 +56,7 @@ void comparar(const char* parte, int rondas, const std::function<void()>& nuestr
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const int rondas = bch::rondasPedidas(argc, argv, 5, "uso: bench_core [--rondas N]");
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_core [--rondas N]");
   QApplication app(argc, argv);
   QTemporaryDir dir;
   qv::qvFijarCarpetaTrabajo(dir.path());
