@@ -450,7 +450,8 @@ void TDBGrid::changeEvent(QEvent* event) {
 
 int TDBGrid::CaptionHeight(const QString& caption, int width) {
   const QFont font = view_->horizontalHeader()->font();
-  if (font != captionFont_) {
+  // A new font, or widths piling up while the grid is resized, start the measures anew.
+  if (font != captionFont_ || captionHeights_.size() > 256) {
     captionHeights_.clear();
     captionFont_ = font;
   }
@@ -475,7 +476,7 @@ void TDBGrid::FitHeader() {
                       CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
   }
   const int minimum = height > 0 ? height + 2 * margin : 0;
-  if (header->minimumHeight() == minimum) return;  // the view lays its header out as it was
+  if (header->minimumHeight() == minimum) return;  // an unchanged height needs no new layout
   header->setMinimumHeight(minimum);
   QMetaObject::invokeMethod(view_, "updateGeometries");
 }

@@ -129,7 +129,7 @@ class TDBGrid : public QWidget {
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
   // The height of the caption wrapped within so many pixels in the header's font, measured once
-  // for each caption and width in that font.
+  // for each caption and width in that font (the last few hundred kept).
   int CaptionHeight(const QString& caption, int width);
   TDataSetModel* model_;
   QTableView* view_;
