@@ -148,19 +148,24 @@ void TDataSet::CheckActive() const {
 // ---- fields
 
 TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind) {
+  return AddField(TFieldName(name), type, size, kind);
+}
+
+TField* TDataSet::AddField(const TFieldName& name, TFieldType type, int size, TFieldKind kind) {
   if (Active()) Fail(QStringLiteral("No se pueden agregar campos a un conjunto de datos abierto."));
-  if (FindField(name)) Fail(QStringLiteral("El campo '%1' ya existe.").arg(name));
-  fields_.push_back(std::make_unique<TField>(this, name, type, size, kind));
+  if (fieldIndex_.contains(name.key))
+    Fail(QStringLiteral("El campo '%1' ya existe.").arg(name.name));
+  fields_.push_back(std::make_unique<TField>(this, name.name, type, size, kind));
   TField* field = fields_.back().get();
   field->index_ = static_cast<int>(fieldList_.size());
   fieldList_.push_back(field);
-  IndexField(field);
+  fieldIndex_.insert(name.key, field);
   fieldsMade_ = false;
   return field;
 }
 
 void TDataSet::IndexField(TField* field) {
-  const QString key = field->FieldName().toCaseFolded();
+  const QString key = TFieldName::Key(field->FieldName());
   if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, field);
 }
 
@@ -176,7 +181,7 @@ TField* TDataSet::AddLookupField(const QString& name, TFieldType type, int size,
 }
 
 TField* TDataSet::FindField(const QString& name) const {
-  return fieldIndex_.value(name.toCaseFolded());
+  return fieldIndex_.value(TFieldName::Key(name));
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {

@@ -207,6 +207,14 @@ class TBookmark {
   quint64 serial_ = 0;
 };
 
+// A field's name and the key a data set finds it by (the name case-folded), worked out once, so a
+// name declared once and given to many data sets is folded only once.
+struct TFieldName {
+  explicit TFieldName(const QString& name) : name(name), key(Key(name)) {}
+  static QString Key(const QString& name) { return name.toCaseFolded(); }
+  QString name, key;
+};
+
 class TDataSet : public QObject {
  public:
   explicit TDataSet(QObject* owner = nullptr);
@@ -220,6 +228,7 @@ class TDataSet : public QObject {
   // then FieldDefs follows the added data fields. Fields live as long as the data set.
   TFieldDefs& FieldDefs() { return fieldDefs_; }
   TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  TField* AddField(const TFieldName& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
   TField* AddLookupField(const QString& name, TFieldType type, int size, TDataSet* lookupDataSet,
                          const QString& keyFields, const QString& lookupKeyFields,
                          const QString& lookupResultField);
