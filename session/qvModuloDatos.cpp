@@ -2,6 +2,13 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/db/DB.h"
 #include "session/qmtMemTable.h"
@@ -14,7 +21,7 @@ const QString kDomicilios = QStringLiteral("Domicilios");
 const QString kIdDomicilios = QStringLiteral("idDomicilios");
 
 struct Campo {
-  QString nombre;
+  TFieldName nombre;
   TFieldType tipo;
   int tamanio;
   bool calculado;
@@ -44,7 +51,7 @@ QList<Campo> campos(const TqvDataSetDef& def) {
                           : t == QLatin1String("DT") ? ftDateTime
                           : t == QLatin1String("BL") ? ftBlob
                                                      : ftMemo;
-    lista.append({partes[0], ft, m.captured(2).toInt(), partes.size() == 3});
+    lista.append({TFieldName(partes[0]), ft, m.captured(2).toInt(), partes.size() == 3});
   }
   return lista;
 }
@@ -53,7 +60,7 @@ QList<Campo> campos(const TqvDataSetDef& def) {
 QSet<QString> camposDeDatos(const QList<Campo>& lista) {
   QSet<QString> nombres;
   for (const Campo& c : lista)
-    if (!c.calculado) nombres.insert(c.nombre.toCaseFolded());
+    if (!c.calculado) nombres.insert(c.nombre.key);
   return nombres;
 }
 
@@ -102,7 +109,7 @@ Escritura escritura(const TqvDataSetDef& def, const QList<Campo>& lista, const Q
     const bool esEnlace =
         !enlace.isEmpty() && columna.compare(kIdDomicilios, Qt::CaseInsensitive) == 0;
     const QString fija = constante(fijas, columna);
-    if (!esClave && !esEnlace && fija.isEmpty() && !deDatos.contains(columna.toCaseFolded()))
+    if (!esClave && !esEnlace && fija.isEmpty() && !deDatos.contains(TFieldName::Key(columna)))
       continue;
     e.columnas << columna;
     // A constant key (the one academic unit) is written as given; any other goes NULL.
@@ -156,6 +163,81 @@ TqvSentencias sentencias(const TqvDataSetDef& def, const QList<Campo>& lista) {
   return s;
 }
 
+// What a declaration makes, worked out once per program: its fields and texts depend only on the
+// declaration and on the table registry, both fixed while the program runs.
+struct Plano {
+  QString nombre, fuente, identity, maestro, campoMaestro, campoDetalle;
+  QStringList sql, insertar, modificar, eliminar;
+  QList<Campo> campos;
+};
+
+Plano hacerPlano(const TqvDataSetDef& def) {
+  const QList<Campo> lista = campos(def);
+  const TqvSentencias s = sentencias(def, lista);
+  const auto separar = [](const QString& t) {
+    return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+  };
+  const QString nombre = QString::fromLatin1(def.nombre);
+  return {nombre,
+          QStringLiteral("nds") + nombre.mid(3),
+          QString::fromLatin1(def.identity),
+          QString::fromLatin1(def.maestro),
+          QString::fromLatin1(def.campoMaestro),
+          QString::fromLatin1(def.campoDetalle),
+          lineas(def.sql),
+          separar(s.insertar),
+          separar(s.modificar),
+          separar(s.eliminar),
+          lista};
+}
+
+constexpr size_t kTextos = 12;
+
+std::array<const char*, kTextos> textosDe(const TqvDataSetDef& def) {
+  return {def.nombre,     def.sql,      def.campos,       def.tabla,
+          def.identity,   def.maestro,  def.campoMaestro, def.campoDetalle,
+          def.constantes, def.insertar, def.modificar,    def.eliminar};
+}
+
+// A plan with a copy of the texts it was made from.
+struct PlanoGuardado {
+  std::array<std::optional<std::string>, kTextos> textos;
+  bool domicilio;
+  Plano plano;
+
+  bool HechoDe(const TqvDataSetDef& def) const {
+    const auto actuales = textosDe(def);
+    for (size_t i = 0; i < kTextos; ++i)
+      if (textos[i].has_value() != (actuales[i] != nullptr) ||
+          (actuales[i] && *textos[i] != actuales[i]))
+        return false;
+    return domicilio == def.domicilio;
+  }
+};
+
+// The plan of a declaration. Plans are found by where the declaration's texts lie, and a plan is
+// taken only when the texts there still read as they did: a declaration made on the stack may
+// leave its texts' places to another's.
+const Plano& plano(const TqvDataSetDef& def) {
+  static std::mutex cerrojo;
+  static std::map<std::array<uintptr_t, kTextos>, std::vector<std::unique_ptr<PlanoGuardado>>>
+      planos;
+  std::array<uintptr_t, kTextos> lugar;
+  const auto textos = textosDe(def);
+  for (size_t i = 0; i < kTextos; ++i) lugar[i] = reinterpret_cast<uintptr_t>(textos[i]);
+  {
+    const std::lock_guard guarda(cerrojo);
+    for (const auto& guardado : planos[lugar])
+      if (guardado->HechoDe(def)) return guardado->plano;
+  }
+  auto guardado =
+      std::make_unique<PlanoGuardado>(PlanoGuardado{{}, def.domicilio, hacerPlano(def)});
+  for (size_t i = 0; i < kTextos; ++i)
+    if (textos[i]) guardado->textos[i] = textos[i];
+  const std::lock_guard guarda(cerrojo);
+  return planos[lugar].emplace_back(std::move(guardado))->plano;
+}
+
 }  // namespace
 
 TqvSentencias qvSentencias(const TqvDataSetDef& def) {
@@ -164,25 +246,21 @@ TqvSentencias qvSentencias(const TqvDataSetDef& def) {
 
 void qvCrearDataSets(QObject& modulo, std::span<const TqvDataSetDef> defs) {
   for (const TqvDataSetDef& def : defs) {
+    const Plano& p = plano(def);
     auto* q = new TnxMemQuery(&modulo);
-    q->SetName(QString::fromLatin1(def.nombre));
-    q->SQL = lineas(def.sql);
-    const QList<Campo> lista = campos(def);
-    const TqvSentencias s = sentencias(def, lista);
-    const auto separar = [](const QString& t) {
-      return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
-    };
-    q->SQLInsert = separar(s.insertar);
-    q->SQLUpdate = separar(s.modificar);
-    q->SQLDelete = separar(s.eliminar);
-    q->IdentityField = QString::fromLatin1(def.identity);
-    q->Maestro = QString::fromLatin1(def.maestro);
-    if (def.campoMaestro) q->SetMasterFields(QString::fromLatin1(def.campoMaestro));
-    if (def.campoDetalle) q->SetDetailFields(QString::fromLatin1(def.campoDetalle));
-    for (const Campo& c : lista)
+    q->SetName(p.nombre);
+    q->SQL = p.sql;
+    q->SQLInsert = p.insertar;
+    q->SQLUpdate = p.modificar;
+    q->SQLDelete = p.eliminar;
+    q->IdentityField = p.identity;
+    q->Maestro = p.maestro;
+    if (def.campoMaestro) q->SetMasterFields(p.campoMaestro);
+    if (def.campoDetalle) q->SetDetailFields(p.campoDetalle);
+    for (const Campo& c : p.campos)
       q->AddField(c.nombre, c.tipo, c.tamanio, c.calculado ? fkCalculated : fkData);
     auto* fuente = new TDataSource(&modulo);
-    fuente->SetName(QStringLiteral("nds") + q->Name().mid(3));
+    fuente->SetName(p.fuente);
     fuente->AutoEdit = false;
     fuente->SetDataSet(q);
   }

@@ -2,6 +2,8 @@
 // registry the build reads from the schema, and the declarations refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/db/DB.h"
 #include "session/qmtMemTable.h"
 #include "session/qvModuloDatos.h"
@@ -137,6 +139,47 @@ TEST(ModuloDatos, CreaDataSetsCamposYFuentes) {
   TDataSource& fuente = dm.Fuente(QStringLiteral("ndsCarreras"));
   EXPECT_EQ(fuente.DataSet(), &q);
   EXPECT_FALSE(fuente.AutoEdit);
+}
+
+// Each declaration is worked out once and kept; one whose texts changed where they lie (as a
+// declaration made on the stack may leave its places to another's) is worked out anew.
+TEST(ModuloDatos, DeclaracionRehechaEnElMismoLugarDaLoQueDiceAhora) {
+  prueba::aplicacion();
+  char sql[64], campos[64], tabla[32];
+  const TqvDataSetDef def{.nombre = "nxqRehecha", .sql = sql, .campos = campos, .tabla = tabla};
+  struct Version {
+    const char *sql, *campos, *tabla, *eliminar;
+    std::vector<std::pair<const char*, TFieldType>> campos_;
+  };
+  const Version versiones[] = {
+      {"SELECT * FROM Carreras",
+       "idCarreras I; Carrera S170",
+       "Carreras",
+       "DELETE FROM Carreras",
+       {{"idCarreras", ftInteger}, {"Carrera", ftString}}},
+      {"SELECT * FROM Anexos",
+       "idAnexos I; Anexo BL; Extra F calculado",
+       "Anexos",
+       "DELETE FROM Anexos",
+       {{"idAnexos", ftInteger}, {"Anexo", ftBlob}, {"Extra", ftFloat}}},
+  };
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {  // the first again last: its kept plan
+    const Version& v = versiones[vuelta % 2];
+    std::snprintf(sql, sizeof sql, "%s", v.sql);
+    std::snprintf(campos, sizeof campos, "%s", v.campos);
+    std::snprintf(tabla, sizeof tabla, "%s", v.tabla);
+    QObject dm;
+    qvCrearDataSets(dm, std::span(&def, 1));
+    auto* q = dm.findChild<TnxMemQuery*>(QStringLiteral("nxqRehecha"));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->SQL, QStringList{QLatin1String(v.sql)}) << vuelta;
+    EXPECT_EQ(q->SQLDelete.value(0), QLatin1String(v.eliminar)) << vuelta;
+    ASSERT_EQ(q->FieldCount(), int(v.campos_.size())) << vuelta;
+    for (int i = 0; i < q->FieldCount(); ++i) {
+      EXPECT_EQ(q->Fields(i)->FieldName(), QLatin1String(v.campos_[i].first)) << vuelta;
+      EXPECT_EQ(q->Fields(i)->DataType(), v.campos_[i].second) << vuelta;
+    }
+  }
 }
 
 TEST(ModuloDatos, DeclaracionesRechazadasNombranElDataSet) {
