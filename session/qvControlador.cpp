@@ -1,6 +1,7 @@
 #include "session/qvControlador.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <map>
 
 #include "core/qvFunciones.h"
@@ -35,9 +36,33 @@ bool nombraModulo(const QObject* modulo, const QString& nombre) {
          propio.contains(nombre + QLatin1Char('_'), Qt::CaseInsensitive);
 }
 
-TDataSource* fuenteDe(const QObject* modulo, const QString& nombre) {
-  return modulo ? dynamic_cast<TDataSource*>(qvComponente(*modulo, nombre)) : nullptr;
-}
+}  // namespace
+
+// The components of the list's modules by name, ignoring case (the first child of each name), each
+// module's children indexed the first time a name is sought in it: binding the masters of all the
+// modules looks each name up once instead of walking every module's children.
+class TqvIndiceComponentes {
+ public:
+  TDataSource* Fuente(const QObject* modulo, const QString& nombre) {
+    if (!modulo) return nullptr;
+    auto it = porModulo_.find(modulo);
+    if (it == porModulo_.end()) it = porModulo_.insert(modulo, indexar(*modulo));
+    return dynamic_cast<TDataSource*>(it->value(nombre.toCaseFolded()));
+  }
+
+ private:
+  static QHash<QString, QObject*> indexar(const QObject& modulo) {
+    QHash<QString, QObject*> porNombre;
+    porNombre.reserve(modulo.children().size());
+    const QObjectList& hijos = modulo.children();
+    for (auto it = hijos.crbegin(); it != hijos.crend(); ++it)  // the first of a name stays
+      porNombre.insert((*it)->objectName().toCaseFolded(), *it);
+    return porNombre;
+  }
+  QHash<const QObject*, QHash<QString, QObject*>> porModulo_;
+};
+
+namespace {
 
 bool esBaseDe(const TdmCliente* cliente, const TnxDatabase* base) {
   return cliente && (base == &cliente->ndbGestion || base == &cliente->ndbModelo ||
@@ -148,7 +173,8 @@ void TqvListaModulos::CrearModulosFichaDocente(const QString& base) {
 }
 
 void TqvListaModulos::EnlazarModulos() {
-  for (QObject* modulo : QList<QObject*>(modulos_)) EnlazarModulo(modulo);
+  TqvIndiceComponentes componentes;
+  for (QObject* modulo : QList<QObject*>(modulos_)) EnlazarModulo(modulo, componentes);
 }
 
 bool TqvListaModulos::EsBaseDelCliente(const TnxDatabase* base) const {
@@ -159,23 +185,28 @@ bool TqvListaModulos::EsBaseDelCliente(const TnxDatabase* base) const {
 }
 
 void TqvListaModulos::EnlazarModulo(QObject* modulo) {
+  TqvIndiceComponentes componentes;
+  EnlazarModulo(modulo, componentes);
+}
+
+void TqvListaModulos::EnlazarModulo(QObject* modulo, TqvIndiceComponentes& componentes) {
   TdmSolicitudes* solicitudes = ModuloSolicitudes();
   TnxDatabase* base = solicitudes ? &solicitudes->ndbFormalia : nullptr;
   for (QObject* componente : modulo->children()) {
     if (auto* q = dynamic_cast<TnxMemQuery*>(componente)) {
       if (base && !EsBaseDelCliente(q->Database)) q->Database = base;
-      if (!q->Maestro.isEmpty()) ResolverMaestro(*q);
+      if (!q->Maestro.isEmpty()) ResolverMaestro(*q, componentes);
     } else if (auto* d = dynamic_cast<TnxDataSet*>(componente)) {
       if (base && !EsBaseDelCliente(d->Database)) d->Database = base;
     }
   }
 }
 
-void TqvListaModulos::ResolverMaestro(TnxMemQuery& q) {
+void TqvListaModulos::ResolverMaestro(TnxMemQuery& q, TqvIndiceComponentes& componentes) {
   const qsizetype punto = q.Maestro.indexOf(QLatin1Char('.'));
   if (punto < 0) {
     for (QObject* modulo : modulos_)
-      if (TDataSource* fuente = fuenteDe(modulo, q.Maestro)) {
+      if (TDataSource* fuente = componentes.Fuente(modulo, q.Maestro)) {
         q.SetMasterSource(fuente);
         return;
       }
@@ -183,12 +214,12 @@ void TqvListaModulos::ResolverMaestro(TnxMemQuery& q) {
   }
   const QString nombreModulo = q.Maestro.left(punto);
   const QString nombreFuente = q.Maestro.mid(punto + 1);
-  if (TDataSource* fuente = fuenteDe(ModuloConvocatoria(), nombreFuente)) {
+  if (TDataSource* fuente = componentes.Fuente(ModuloConvocatoria(), nombreFuente)) {
     q.SetMasterSource(fuente);
     return;
   }
   if (QObject* modulo = BuscarModulo(nombreModulo))
-    q.SetMasterSource(fuenteDe(modulo, nombreFuente));
+    q.SetMasterSource(componentes.Fuente(modulo, nombreFuente));
 }
 
 void TqvListaModulos::LiberarModulos() {

@@ -12,6 +12,7 @@
 class TdmSolicitudes;
 class TnxDatabase;
 class TnxMemQuery;
+class TqvIndiceComponentes;
 
 // A topic module's creation routine: the new module, owned by the given owner.
 using TqvCrearModulo = std::function<QObject*(QObject* owner)>;
@@ -75,7 +76,10 @@ class TqvListaModulos {
   void LiberarModulos();
 
  private:
-  void ResolverMaestro(TnxMemQuery& q);
+  // Re-points and binds with the module components found by name so far, shared by the modules
+  // one call links.
+  void EnlazarModulo(QObject* modulo, TqvIndiceComponentes& componentes);
+  void ResolverMaestro(TnxMemQuery& q, TqvIndiceComponentes& componentes);
   // A database of the session module (the global one or one in this list).
   bool EsBaseDelCliente(const TnxDatabase* base) const;
   QList<QObject*> modulos_;
