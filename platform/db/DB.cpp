@@ -153,13 +153,15 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
 
 TField* TDataSet::AddField(const TFieldName& name, TFieldType type, int size, TFieldKind kind) {
   if (Active()) Fail(QStringLiteral("No se pueden agregar campos a un conjunto de datos abierto."));
-  if (fieldIndex_.contains(name.key))
+  const qsizetype nombres = fieldIndex_.size();
+  TField*& indexado = fieldIndex_[name.key];  // one look-up: a new name grows the index
+  if (fieldIndex_.size() == nombres)
     Fail(QStringLiteral("El campo '%1' ya existe.").arg(name.name));
   fields_.push_back(std::make_unique<TField>(this, name.name, type, size, kind));
   TField* field = fields_.back().get();
   field->index_ = static_cast<int>(fieldList_.size());
   fieldList_.push_back(field);
-  fieldIndex_.insert(name.key, field);
+  indexado = field;
   fieldsMade_ = false;
   return field;
 }

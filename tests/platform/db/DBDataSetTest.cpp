@@ -170,6 +170,18 @@ TEST(TDataSet, DefinicionesAjustadasAntesDeAbrir) {
   EXPECT_EQ(ds.FieldCount(), 3) << "fields are kept across close and open";
 }
 
+// A name is a field's once, whatever its case; the refused one leaves the fields as they were.
+TEST(TDataSet, CampoRepetidoSinImportarMayusculasSeRechaza) {
+  TDataSet ds;
+  TField* nombre = ds.AddField("Nombre", ftString, 10);
+  for (const TFieldName& repetido : {TFieldName("NOMBRE"), TFieldName("nombre")})
+    EXPECT_THROW(ds.AddField(repetido, ftInteger), EDatabaseError) << repetido.name.toStdString();
+  EXPECT_EQ(ds.FieldCount(), 1);
+  EXPECT_EQ(ds.FindField("nOMBRE"), nombre);
+  EXPECT_NE(ds.AddField(TFieldName("Otro"), ftInteger), nullptr);
+  EXPECT_EQ(ds.FieldCount(), 2);
+}
+
 TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
   TDataSet ds;
   TField* declarado = ds.AddField("idPersonas", ftInteger);
