@@ -36,6 +36,22 @@ bool nombraModulo(const QObject* modulo, const QString& nombre) {
          propio.contains(nombre + QLatin1Char('_'), Qt::CaseInsensitive);
 }
 
+// A name as the component index compares it: ignoring case, as QString compares, without making a
+// folded copy. The hash folds each character as the comparison does and leaves out the halves of
+// a pair, which the comparison folds as one character.
+struct NombreSinCaso {
+  QString texto;
+  friend bool operator==(const NombreSinCaso& a, const NombreSinCaso& b) {
+    return mismoNombre(a.texto, b.texto);
+  }
+  friend size_t qHash(const NombreSinCaso& n, size_t semilla) {
+    size_t h = semilla;
+    for (const QChar c : n.texto)
+      if (!c.isSurrogate()) h = h * 31 + c.toCaseFolded().unicode();
+    return h;
+  }
+};
+
 }  // namespace
 
 // The components of the list's modules by name, ignoring case (the first child of each name), each
@@ -47,19 +63,19 @@ class TqvIndiceComponentes {
     if (!modulo) return nullptr;
     auto it = porModulo_.find(modulo);
     if (it == porModulo_.end()) it = porModulo_.insert(modulo, indexar(*modulo));
-    return dynamic_cast<TDataSource*>(it->value(nombre.toCaseFolded()));
+    return dynamic_cast<TDataSource*>(it->value(NombreSinCaso{nombre}));
   }
 
  private:
-  static QHash<QString, QObject*> indexar(const QObject& modulo) {
-    QHash<QString, QObject*> porNombre;
+  static QHash<NombreSinCaso, QObject*> indexar(const QObject& modulo) {
+    QHash<NombreSinCaso, QObject*> porNombre;
     porNombre.reserve(modulo.children().size());
     const QObjectList& hijos = modulo.children();
     for (auto it = hijos.crbegin(); it != hijos.crend(); ++it)  // the first of a name stays
-      porNombre.insert((*it)->objectName().toCaseFolded(), *it);
+      porNombre.insert(NombreSinCaso{(*it)->objectName()}, *it);
     return porNombre;
   }
-  QHash<const QObject*, QHash<QString, QObject*>> porModulo_;
+  QHash<const QObject*, QHash<NombreSinCaso, QObject*>> porModulo_;
 };
 
 namespace {

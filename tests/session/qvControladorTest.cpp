@@ -111,6 +111,26 @@ TEST_F(ListaModulos, MaestroSeResuelvePorNombre) {
   for (QObject* m : {convocatoria, estructura, planes, previo}) delete m;
 }
 
+// Names match ignoring case as the toolkit compares them, letters outside the basic plane and
+// those that fold to plain ones included.
+TEST_F(ListaModulos, MaestroSeHallaSinImportarMayusculas) {
+  const QString fuentes[] = {QStringLiteral("ndsK"), QString::fromUtf8("nds\U00010400"),
+                             QString::fromUtf8("ndsÉ")};
+  const QString maestros[] = {QString::fromUtf8("nds\u212A"), QString::fromUtf8("nds\U00010428"),
+                              QString::fromUtf8("NDSé")};
+  QObject* m = modulo("dmFuentes", QStringList(std::begin(fuentes), std::end(fuentes)));
+  lista.Agregar(m);
+  QObject detalle;
+  for (int i = 0; i < 3; ++i) {
+    auto* q = new TnxMemQuery(&detalle);
+    q->Maestro = maestros[i];
+    lista.EnlazarModulo(&detalle);
+    EXPECT_EQ(q->MasterSource(), m->findChild<TDataSource*>(fuentes[i])) << i;
+    EXPECT_NE(q->MasterSource(), nullptr) << i;
+    delete q;
+  }
+}
+
 TEST_F(ListaModulos, MaestroDelMismoModuloConservaSoloElNombre) {
   QObject* m = modulo("dmEstructuraGobierno", {"ndsCarreras"});
   auto* detalle = new TnxMemQuery(m);
