@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTime>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -20,11 +21,7 @@
 
 namespace {
 
-// The settings the client reads values by, sent with the sign-in so that they cost no request:
-// dates as ISO year-month-day, intervals as PostgreSQL writes them, floats with their shortest
-// exact digits.
-constexpr char kAjustesSesion[] =
-    "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=1";
+std::atomic<qint64> viajesDelPrograma{0}, conexionesDelPrograma{0};
 
 // PostgreSQL type oids the client reads and sends.
 enum : Oid {
@@ -377,10 +374,11 @@ TnxConexion::TnxConexion(const TnxDestino& d) {
                            "3",
                            "Formalia",
                            "UTF8",
-                           kAjustesSesion,
+                           kNxAjustesSesion,
                            cifrado.sslmode.constData(),
                            cifrado.channelBinding.constData(),
                            nullptr};
+  ++conexionesDelPrograma;
   conn_ = PQconnectStartParams(claves, valores, 0);
   const int codigo = iniciarConexion(conn_, d.TimeoutMs);
   if (codigo != 0) {
@@ -401,6 +399,19 @@ TnxConexion::~TnxConexion() {
     nxRegistrarCierre(conn_);
     PQfinish(conn_);
   }
+}
+
+qint64 TnxConexion::ViajesDelPrograma() {
+  return viajesDelPrograma;
+}
+
+qint64 TnxConexion::ConexionesDelPrograma() {
+  return conexionesDelPrograma;
+}
+
+void TnxConexion::ContarViaje() {
+  ++viajes_;
+  ++viajesDelPrograma;
 }
 
 bool TnxConexion::Valida() const {
@@ -427,7 +438,7 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
     formatos << p.formato;
   }
   const QByteArray texto = sql.toUtf8();
-  ++viajes_;
+  ContarViaje();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(texto, static_cast<int>(ps.size()), oids.data(), datos.data(), largos.data(),
                     formatos.data());
@@ -527,7 +538,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     envios << envio;
   }
   enviado = enviado && PQpipelineSync(conn_) == 1;
-  ++viajes_;
+  ContarViaje();
   if (!enviado) {
     const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     PQexitPipelineMode(conn_);
@@ -633,7 +644,7 @@ TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* 
 
 void TnxConexion::Comando(const QString& sql) {
   VerificarEnlace();
-  ++viajes_;
+  ContarViaje();
   const QByteArray texto = sql.toUtf8();
   TnxMedidaEnvio medida(conn_);
   medida.Texto(texto);
@@ -648,7 +659,7 @@ void TnxConexion::FijarTimeout(int milisegundos) {
 void TnxConexion::CopiarDesde(const QString& sql,
                               const std::function<void(const char*, int)>& recibir) {
   VerificarEnlace();
-  ++viajes_;
+  ContarViaje();
   const QByteArray texto = sql.toUtf8();
   TnxMedidaEnvio medida(conn_);
   medida.Texto(texto);

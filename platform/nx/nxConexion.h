@@ -61,6 +61,12 @@ class TnxLector {
   virtual void Fila(std::vector<QVariant> valores) = 0;
 };
 
+// The settings the client reads values by, sent with the sign-in (libpq's "options") so that they
+// cost no request: dates as ISO year-month-day, intervals as PostgreSQL writes them, floats with
+// their shortest exact digits.
+inline constexpr char kNxAjustesSesion[] =
+    "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=1";
+
 class TnxConexion {
  public:
   // Signs in; a refusal raises EnxDatabaseError with the code it means.
@@ -101,11 +107,16 @@ class TnxConexion {
   PGconn* pg() const { return conn_; }
   // The requests this connection sent and saw answered: its round trips to the server.
   qint64 Viajes() const { return viajes_; }
+  // The round trips and the connections made by all the program's connections so far: a piece
+  // of work's cost is their difference across it.
+  static qint64 ViajesDelPrograma();
+  static qint64 ConexionesDelPrograma();
   // An SQL identifier or literal quoted for this connection.
   QString Identificador(const QString& nombre) const;
 
  private:
   void VerificarEnlace() const;
+  void ContarViaje();
   // EjecutarLote once the time-out is sent.
   QVector<TnxResultado> EnviarLote(const QVector<TnxLlamada>& llamadas, TnxLector* lector,
                                    int lectorEn);
