@@ -2,15 +2,14 @@
 // modules, open the presentation's four tables, the unit, its programmes, the institutional
 // information and a programme's general data) against the same SELECT texts and parameters sent
 // through bare libpq on one new connection, reading every row. The peer resolves the alias and
-// sets the search path in one request, as ours does. Rounds alternate; prints median, spread and
-// the ratio, and each side's round trips after its connection is made.
+// sets the search path in one request, as ours does, and signs in with ours' start-up parameters.
+// Rounds alternate; prints median, spread and the ratio, and each side's round trips after its
+// connections were made (ours counted over all the program's connections) with the connections
+// each opened.
 // Usage: bench_datamodel [--rondas N]
 #include <libpq-fe.h>
 
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "session/qmtMemTable.h"
 #include "session/qmtTextoSQL.h"
 #include "session/qvControlador.h"
+#include "platform/nx/nxConexion.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxTable.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -58,10 +58,6 @@ std::string datos() {
          std::to_string(kFichas) + ") i";
 }
 
-double medir(const std::function<void()>& trabajo) {
-  return 1000 * bch::segundos(trabajo);
-}
-
 using Resultado = bch::ResultadoPQ;
 
 // Reads every value of every row, as a loader would.
@@ -90,27 +86,37 @@ Textos textos(TqvListaModulos& lista) {
           texto("nxqInformacionInstitucional", true), texto("nxqCarrerasDatosGenerales", true)};
 }
 
-// A side's time in ms and its round trips after the connection was made.
+// A side's time in seconds, its round trips after its connections were made and the connections
+// it opened.
 struct Medida {
-  double ms;
-  qint64 viajes;
+  double segundos;
+  qint64 viajes, conexiones;
 };
 
 Medida conModulos() {
   TqvListaModulos lista;
-  const double t = medir([&] {
+  const qint64 viajes = TnxConexion::ViajesDelPrograma(),
+               conexiones = TnxConexion::ConexionesDelPrograma();
+  const double t = bch::segundos([&] {
     lista.CrearModulosPresentacion(kAlias);
     consulta(lista, "nxqCarrerasDatosGenerales").Open();
   });
-  const qint64 viajes = lista.ModuloSolicitudes()->ndbFormalia.Conexion().Viajes();
+  const Medida m{t, TnxConexion::ViajesDelPrograma() - viajes,
+                 TnxConexion::ConexionesDelPrograma() - conexiones};
   lista.LiberarModulos();
-  return {t, viajes};
+  return m;
+}
+
+// The peer signs in with ours' start-up parameters: its session settings, name and encoding.
+std::string conexionPar(const std::string& conexion) {
+  return conexion + " options='" + kNxAjustesSesion +
+         "' application_name=Formalia client_encoding=UTF8";
 }
 
 Medida conLibpq(const std::string& conexion, const Textos& t, const std::string& primeraCarrera) {
   size_t bytes = 0;
   qint64 viajes = 0;
-  const double ms = medir([&] {
+  const double segundos = bch::segundos([&] {
     PGconn* c = PQconnectdb(conexion.c_str());
     const auto pedir = [&](const char* sql, const char* valor = nullptr) {
       ++viajes;
@@ -130,11 +136,7 @@ Medida conLibpq(const std::string& conexion, const Textos& t, const std::string&
     bytes += leer(pedir(t.generales.c_str(), primeraCarrera.c_str()));
     PQfinish(c);
   });
-  return {bytes > 0 ? ms : 0, viajes};
-}
-
-double mediana(const std::vector<double>& v) {
-  return bch::resumir(v).mediana;
+  return {bytes > 0 ? segundos : 0, viajes, 1};
 }
 
 }  // namespace
@@ -157,29 +159,23 @@ int main(int argc, char** argv) {
       consulta(muestra, "nxqCarreras").FieldByName("idCarreras")->AsString().toStdString();
   muestra.LiberarModulos();
 
-  const std::string conexion = s.conexion(u.administrador, "clave");
+  const std::string conexion = conexionPar(s.conexion(u.administrador, "clave"));
   std::vector<double> nuestros, pares;
-  qint64 viajesNuestros = 0, viajesPar = 0;
+  Medida nuestra{}, suya{};
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const Medida nuestra = conModulos(), suya = conLibpq(conexion, t, primera);
-    nuestros.push_back(nuestra.ms);
-    pares.push_back(suya.ms);
-    viajesNuestros = nuestra.viajes;
-    viajesPar = suya.viajes;
+    nuestra = conModulos();
+    suya = conLibpq(conexion, t, primera);
+    nuestros.push_back(nuestra.segundos);
+    pares.push_back(suya.segundos);
   }
-  const auto dispersion = [](const std::vector<double>& v) {
-    return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
-  };
   std::printf("módulos: %s\n", modulos.join(QStringLiteral(", ")).toUtf8().constData());
   std::printf("1 unidad, %d carreras con datos generales, %d fichas; %d rondas alternadas\n",
               kCarreras, kFichas, rondas);
-  std::printf("módulos  mediana %7.2f ms  dispersión %6.2f ms\n", mediana(nuestros),
-              dispersion(nuestros));
-  std::printf("libpq    mediana %7.2f ms  dispersión %6.2f ms\n", mediana(pares),
-              dispersion(pares));
-  std::printf("razón %.2f (meta <= 1.5)\n", mediana(nuestros) / mediana(pares));
-  std::printf("viajes tras conectar: módulos %lld, libpq %lld (una conexión cada uno)\n",
-              static_cast<long long>(viajesNuestros), static_cast<long long>(viajesPar));
+  const bch::Resumen nuestro = bch::resumir(nuestros), par = bch::resumir(pares);
+  bch::imprimir("módulos", nuestro);
+  bch::imprimir("libpq", par);
+  bch::imprimirRazon(nuestro, par, 1.5);
+  bch::imprimirViajes(nuestra.viajes, suya.viajes, int(nuestra.conexiones), int(suya.conexiones));
   cliente.nxsSesion.DeleteAlias(kAlias);
   dmCliente = nullptr;
   return 0;
