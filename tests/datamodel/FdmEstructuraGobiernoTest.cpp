@@ -14,6 +14,7 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
+#include "platform/nx/nxConexion.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxTable.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -199,6 +200,47 @@ TEST_F(EstructuraGobierno, CarrerasDeCadaTipoConDefectosAlumnosYAuditoria) {
   carreras.Delete();
   EXPECT_EQ(auditoria().count(QStringLiteral("El usuario eliminará la carrera \"Derecho\"")), 1);
   EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM Carreras WHERE Carrera = 'Derecho'")), 0);
+}
+
+// What a module list holds: each module's data sets with their texts and fields, one line each.
+QStringList contenido(const TqvListaModulos& l) {
+  QStringList lineas;
+  for (const QObject* m : l.Modulos())
+    for (const QObject* hijo : m->children()) {
+      QString linea = m->objectName() + QLatin1Char('.') + hijo->objectName();
+      if (const auto* q = dynamic_cast<const TnxMemQuery*>(hijo)) {
+        linea += QLatin1Char(' ') + q->SQL.join(QLatin1Char(' ')) + QLatin1Char('|') +
+                 q->SQLInsert.join(QLatin1Char(' ')) + QLatin1Char('|') +
+                 q->SQLUpdate.join(QLatin1Char(' ')) + QLatin1Char('|') +
+                 q->SQLDelete.join(QLatin1Char(' ')) + QLatin1Char('|') + q->Maestro +
+                 QLatin1Char(q->Active() ? 'A' : 'C');
+        for (int i = 0; i < q->FieldCount(); ++i)
+          linea += QStringLiteral(" %1:%2:%3:%4")
+                       .arg(q->Fields(i)->FieldName())
+                       .arg(int(q->Fields(i)->DataType()))
+                       .arg(q->Fields(i)->Size())
+                       .arg(int(q->Fields(i)->FieldKind()));
+      }
+      lineas << linea;
+    }
+  return lineas;
+}
+
+// A presentation opened again holds the same data sets, texts and fields, and costs one
+// connection and a round trip for the alias with its search path, one for each of the four
+// tables of the per-presentation module and one each for the unit and its programmes.
+TEST_F(EstructuraGobierno, AbrirlaOtraVezDaLoMismoEnUnaConexionYSieteViajes) {
+  const qint64 viajes = TnxConexion::ViajesDelPrograma(),
+               conexiones = TnxConexion::ConexionesDelPrograma();
+  TqvListaModulos otra;
+  otra.CrearModulosPresentacion(alias);
+  EXPECT_EQ(TnxConexion::ConexionesDelPrograma() - conexiones, 1);
+  EXPECT_EQ(TnxConexion::ViajesDelPrograma() - viajes, 7);
+  const QStringList primera = contenido(lista), segunda = contenido(otra);
+  EXPECT_GT(primera.size(), 500);
+  for (qsizetype i = 0; i < std::max(primera.size(), segunda.size()); ++i)
+    ASSERT_EQ(primera.value(i), segunda.value(i)) << i;
+  otra.LiberarModulos();
 }
 
 // Two sessions on one presentation without the common cycle's row, each with its view of the
