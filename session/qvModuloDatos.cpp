@@ -21,7 +21,7 @@ const QString kDomicilios = QStringLiteral("Domicilios");
 const QString kIdDomicilios = QStringLiteral("idDomicilios");
 
 struct Campo {
-  TFieldName nombre;
+  QString nombre;
   TFieldType tipo;
   int tamanio;
   bool calculado;
@@ -51,7 +51,7 @@ QList<Campo> campos(const TqvDataSetDef& def) {
                           : t == QLatin1String("DT") ? ftDateTime
                           : t == QLatin1String("BL") ? ftBlob
                                                      : ftMemo;
-    lista.append({TFieldName(partes[0]), ft, m.captured(2).toInt(), partes.size() == 3});
+    lista.append({partes[0], ft, m.captured(2).toInt(), partes.size() == 3});
   }
   return lista;
 }
@@ -60,7 +60,7 @@ QList<Campo> campos(const TqvDataSetDef& def) {
 QSet<QString> camposDeDatos(const QList<Campo>& lista) {
   QSet<QString> nombres;
   for (const Campo& c : lista)
-    if (!c.calculado) nombres.insert(c.nombre.key);
+    if (!c.calculado) nombres.insert(c.nombre.toCaseFolded());
   return nombres;
 }
 
@@ -109,7 +109,7 @@ Escritura escritura(const TqvDataSetDef& def, const QList<Campo>& lista, const Q
     const bool esEnlace =
         !enlace.isEmpty() && columna.compare(kIdDomicilios, Qt::CaseInsensitive) == 0;
     const QString fija = constante(fijas, columna);
-    if (!esClave && !esEnlace && fija.isEmpty() && !deDatos.contains(TFieldName::Key(columna)))
+    if (!esClave && !esEnlace && fija.isEmpty() && !deDatos.contains(columna.toCaseFolded()))
       continue;
     e.columnas << columna;
     // A constant key (the one academic unit) is written as given; any other goes NULL.
@@ -168,11 +168,14 @@ TqvSentencias sentencias(const TqvDataSetDef& def, const QList<Campo>& lista) {
 struct Plano {
   QString nombre, fuente, identity, maestro, campoMaestro, campoDetalle;
   QStringList sql, insertar, modificar, eliminar;
-  QList<Campo> campos;
+  TFieldPlan campos;
 };
 
 Plano hacerPlano(const TqvDataSetDef& def) {
   const QList<Campo> lista = campos(def);
+  TFieldPlan plan;
+  for (const Campo& c : lista)
+    plan.Add(c.nombre, c.tipo, c.tamanio, c.calculado ? fkCalculated : fkData);
   const TqvSentencias s = sentencias(def, lista);
   const auto separar = [](const QString& t) {
     return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
@@ -188,7 +191,7 @@ Plano hacerPlano(const TqvDataSetDef& def) {
           separar(s.insertar),
           separar(s.modificar),
           separar(s.eliminar),
-          lista};
+          plan};
 }
 
 constexpr size_t kTextos = 12;
@@ -257,8 +260,7 @@ void qvCrearDataSets(QObject& modulo, std::span<const TqvDataSetDef> defs) {
     q->Maestro = p.maestro;
     if (def.campoMaestro) q->SetMasterFields(p.campoMaestro);
     if (def.campoDetalle) q->SetDetailFields(p.campoDetalle);
-    for (const Campo& c : p.campos)
-      q->AddField(c.nombre, c.tipo, c.tamanio, c.calculado ? fkCalculated : fkData);
+    q->AddFields(p.campos);
     auto* fuente = new TDataSource(&modulo);
     fuente->SetName(p.fuente);
     fuente->AutoEdit = false;

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The key a field is found by: its name case-folded.
+QString fieldKey(const QString& name) {
+  return name.toCaseFolded();
+}
+
 // The value arrays of released records, kept for this thread's next loads up to a bound, so that
 // loading a row takes no array from the heap and releasing it gives none back (arrays of
 // hundreds of bytes cost the heap dearly when tens of thousands come and go at once). Arrays are
@@ -148,27 +153,49 @@ void TDataSet::CheckActive() const {
 // ---- fields
 
 TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind) {
-  return AddField(TFieldName(name), type, size, kind);
-}
-
-TField* TDataSet::AddField(const TFieldName& name, TFieldType type, int size, TFieldKind kind) {
   if (Active()) Fail(QStringLiteral("No se pueden agregar campos a un conjunto de datos abierto."));
   const qsizetype nombres = fieldIndex_.size();
-  TField*& indexado = fieldIndex_[name.key];  // one look-up: a new name grows the index
-  if (fieldIndex_.size() == nombres)
-    Fail(QStringLiteral("El campo '%1' ya existe.").arg(name.name));
-  fields_.push_back(std::make_unique<TField>(this, name.name, type, size, kind));
+  int& indexado = fieldIndex_[fieldKey(name)];  // one look-up: a new name grows the index
+  if (fieldIndex_.size() == nombres) Fail(QStringLiteral("El campo '%1' ya existe.").arg(name));
+  fields_.push_back(std::make_unique<TField>(this, name, type, size, kind));
   TField* field = fields_.back().get();
   field->index_ = static_cast<int>(fieldList_.size());
   fieldList_.push_back(field);
-  indexado = field;
+  indexado = field->index_;
   fieldsMade_ = false;
   return field;
 }
 
+void TDataSet::AddFields(const TFieldPlan& plan) {
+  if (!fieldList_.empty() || plan.repeated_) {
+    for (const TFieldPlan::Item& i : plan.items_) AddField(i.name, i.type, i.size, i.kind);
+    return;
+  }
+  if (Active()) Fail(QStringLiteral("No se pueden agregar campos a un conjunto de datos abierto."));
+  fields_.reserve(fields_.size() + plan.items_.size());
+  fieldList_.reserve(plan.items_.size());
+  for (const TFieldPlan::Item& i : plan.items_) {
+    fields_.push_back(std::make_unique<TField>(this, i.name, i.type, i.size, i.kind));
+    fields_.back()->index_ = static_cast<int>(fieldList_.size());
+    fieldList_.push_back(fields_.back().get());
+  }
+  fieldIndex_ = plan.index_;
+  fieldsMade_ = false;
+}
+
+void TFieldPlan::Add(const QString& name, TFieldType type, int size, TFieldKind kind) {
+  const int position = static_cast<int>(items_.size());
+  items_.push_back({name, type, size, kind});
+  const QString key = fieldKey(name);
+  if (index_.contains(key))
+    repeated_ = true;
+  else
+    index_.insert(key, position);
+}
+
 void TDataSet::IndexField(TField* field) {
-  const QString key = TFieldName::Key(field->FieldName());
-  if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, field);
+  const QString key = fieldKey(field->FieldName());
+  if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, field->index_);
 }
 
 TField* TDataSet::AddLookupField(const QString& name, TFieldType type, int size,
@@ -183,7 +210,8 @@ TField* TDataSet::AddLookupField(const QString& name, TFieldType type, int size,
 }
 
 TField* TDataSet::FindField(const QString& name) const {
-  return fieldIndex_.value(TFieldName::Key(name));
+  const auto it = fieldIndex_.constFind(fieldKey(name));
+  return it == fieldIndex_.constEnd() ? nullptr : fieldList_[*it];
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {

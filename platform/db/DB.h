@@ -207,12 +207,24 @@ class TBookmark {
   quint64 serial_ = 0;
 };
 
-// A field's name and the key a data set finds it by (the name case-folded), worked out once, so a
-// name declared once and given to many data sets is folded only once.
-struct TFieldName {
-  explicit TFieldName(const QString& name) : name(name), key(Key(name)) {}
-  static QString Key(const QString& name) { return name.toCaseFolded(); }
-  QString name, key;
+// Fields declared once and given to many data sets: their names, types, sizes and kinds, with
+// the index of their names built once and shared by every data set given them.
+class TFieldPlan {
+ public:
+  void Add(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  int Count() const { return static_cast<int>(items_.size()); }
+
+ private:
+  friend class TDataSet;
+  struct Item {
+    QString name;
+    TFieldType type;
+    int size;
+    TFieldKind kind;
+  };
+  std::vector<Item> items_;
+  QHash<QString, int> index_;  // case-folded name -> position of the first field of that name
+  bool repeated_ = false;      // a name comes twice: the fields go one by one, which refuses it
 };
 
 class TDataSet : public QObject {
@@ -228,7 +240,8 @@ class TDataSet : public QObject {
   // then FieldDefs follows the added data fields. Fields live as long as the data set.
   TFieldDefs& FieldDefs() { return fieldDefs_; }
   TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
-  TField* AddField(const TFieldName& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  // The plan's fields after those the data set has, as AddField adds them.
+  void AddFields(const TFieldPlan& plan);
   TField* AddLookupField(const QString& name, TFieldType type, int size, TDataSet* lookupDataSet,
                          const QString& keyFields, const QString& lookupKeyFields,
                          const QString& lookupResultField);
@@ -421,8 +434,8 @@ class TDataSet : public QObject {
   TFieldDefs fieldDefs_;
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<TField*> fieldList_;
-  QHash<QString, TField*> fieldIndex_;  // by case-folded name, the first field of each name
-  std::vector<TField*> slotFields_;     // data fields by slot
+  QHash<QString, int> fieldIndex_;   // case-folded name -> position of the first field of that name
+  std::vector<TField*> slotFields_;  // data fields by slot
   int dataSlots_ = 0;
   int calcSlots_ = 0;
   bool fieldsMade_ = false;

@@ -170,16 +170,44 @@ TEST(TDataSet, DefinicionesAjustadasAntesDeAbrir) {
   EXPECT_EQ(ds.FieldCount(), 3) << "fields are kept across close and open";
 }
 
-// A name is a field's once, whatever its case; the refused one leaves the fields as they were.
+// A name is a field's once, whatever its case, given one by one or in a plan; the refused one
+// leaves the fields before it. A plan shared by data sets gives each its own fields.
 TEST(TDataSet, CampoRepetidoSinImportarMayusculasSeRechaza) {
   TDataSet ds;
   TField* nombre = ds.AddField("Nombre", ftString, 10);
-  for (const TFieldName& repetido : {TFieldName("NOMBRE"), TFieldName("nombre")})
-    EXPECT_THROW(ds.AddField(repetido, ftInteger), EDatabaseError) << repetido.name.toStdString();
+  for (const char* repetido : {"NOMBRE", "nombre"})
+    EXPECT_THROW(ds.AddField(repetido, ftInteger), EDatabaseError) << repetido;
   EXPECT_EQ(ds.FieldCount(), 1);
   EXPECT_EQ(ds.FindField("nOMBRE"), nombre);
-  EXPECT_NE(ds.AddField(TFieldName("Otro"), ftInteger), nullptr);
-  EXPECT_EQ(ds.FieldCount(), 2);
+
+  TFieldPlan plan;
+  plan.Add("idPersonas", ftInteger);
+  plan.Add("Apellido", ftString, 30);
+  plan.Add("Edad", ftInteger, 0, fkCalculated);
+  TDataSet uno, otro;
+  uno.AddFields(plan);
+  otro.AddFields(plan);
+  for (TDataSet* d : {&uno, &otro}) {
+    ASSERT_EQ(d->FieldCount(), 3);
+    EXPECT_EQ(d->FindField("APELLIDO"), d->Fields(1));
+    EXPECT_EQ(d->Fields(1)->Size(), 30);
+    EXPECT_TRUE(d->Fields(2)->Calculated());
+    EXPECT_EQ(d->FindField("Nombre"), nullptr);
+  }
+  EXPECT_NE(uno.Fields(0), otro.Fields(0));
+  uno.AddField("Nombre", ftString, 10);
+  EXPECT_EQ(uno.FindField("nombre"), uno.Fields(3));
+  EXPECT_EQ(otro.FindField("nombre"), nullptr) << "the plan's index is not the data set's";
+
+  TFieldPlan repetido;
+  repetido.Add("Codigo", ftInteger);
+  repetido.Add("CODIGO", ftString, 5);
+  TDataSet tercero;
+  EXPECT_THROW(tercero.AddFields(repetido), EDatabaseError);
+  EXPECT_EQ(tercero.FieldCount(), 1);
+  ds.AddFields(plan);  // after fields of its own
+  EXPECT_EQ(ds.FieldCount(), 4);
+  EXPECT_EQ(ds.FindField("edad"), ds.Fields(3));
 }
 
 TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
