@@ -516,6 +516,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   QVector<Envio> envios;
   vencida_ = false;
   TnxMedidaEnvio medida(conn_);
+  medida.Preparadas();
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {

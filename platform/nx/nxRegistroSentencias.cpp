@@ -209,6 +209,7 @@ void TnxMedidaEnvio::Terminar() {
   }
   linea.insert(QStringLiteral("s"), sentencias_);
   if (tarea_) linea.insert(QStringLiteral("tarea"), QString::fromLatin1(tarea_));
+  if (preparadas_) linea.insert(QStringLiteral("preparadas"), true);
   if (std::uncaught_exceptions() > excepciones_) linea.insert(QStringLiteral("fallo"), true);
   archivo().Escribir(conexion_, linea);
 }

@@ -8,8 +8,9 @@
 // parameters (type oid, text or base64 of binary, null); a statement without "p" went as a plain
 // text, and "d" holds the data a COPY FROM STDIN sent. "tarea" names the administration a request
 // belongs to (alias, empaque, desempaque, optimizacion); "fallo" marks a request that raised an
-// error. The sign-in's password is never written, and the literals and values of a statement
-// about roles or passwords are masked.
+// error; "preparadas" marks a request whose statements went as one pipeline, each prepared on its
+// connection at its first use and reused after. The sign-in's password is never written, and the
+// literals and values of a statement about roles or passwords are masked.
 #pragma once
 #include <libpq-fe.h>
 
@@ -50,6 +51,8 @@ class TnxMedidaEnvio {
   // A statement sent with parameters, as libpq takes them (a null value is a NULL).
   void Parametros(const QByteArray& sql, int cuantos, const Oid* tipos, const char* const* valores,
                   const int* largos, const int* formatos);
+  // The request's statements go as one pipeline, each prepared on the connection at its first use.
+  void Preparadas() { preparadas_ = true; }
   // Data the last statement (a COPY FROM STDIN) sent.
   void Datos(const char* datos, qint64 largo);
   // Writes the request now, with the time until this moment; later calls do nothing.
@@ -67,6 +70,7 @@ class TnxMedidaEnvio {
   QJsonArray sentencias_;
   QByteArray datos_;
   const char* tarea_;
+  bool preparadas_ = false;
 };
 
 // While it lives, the requests of this thread are logged as part of the named administration;

@@ -80,6 +80,7 @@ TEST_F(NxRegistro, ALineHoldsConnectionTextValuesTimeAndOutcome) {
   q.Params().ParamByName("bytes").SetValue(QByteArray("\0\1\xff", 3));
   q.Open();
   ASSERT_EQ(q.RecordCount(), 3);
+  db->Conexion().Ejecutar(QStringLiteral("SELECT 4 AS marca_sin_preparar"));
   db->StartTransaction();
   EXPECT_NE(codigoDe([&] { db->Ejecutar("SELECT 1 / 0 AS division_que_falla"); }), 0);
   db->Rollback();
@@ -96,6 +97,10 @@ TEST_F(NxRegistro, ALineHoldsConnectionTextValuesTimeAndOutcome) {
   ASSERT_EQ(consulta.size(), 1);
   EXPECT_GT(consulta[0]["ns"].toDouble(), 0);
   EXPECT_FALSE(consulta[0].contains("fallo"));
+  EXPECT_TRUE(consulta[0]["preparadas"].toBool()) << "a data set's query goes prepared";
+  const auto sinPreparar = Pedidos(QStringLiteral("marca_sin_preparar"));
+  ASSERT_EQ(sinPreparar.size(), 1);
+  EXPECT_FALSE(sinPreparar[0].contains("preparadas"));
   const QJsonArray p = consulta[0]["s"].toArray().first().toObject()["p"].toArray();
   ASSERT_EQ(p.size(), 4);
   EXPECT_EQ(p[0].toObject(), (QJsonObject{{"t", 23}, {"v", "42"}}));
