@@ -34,8 +34,18 @@ class ConexionPQ {
   // One request in text, its values as text (nullptr: NULL).
   PGresult* pedir(const std::string& sql, const std::vector<const char*>& valores = {}) {
     ++viajes_;
-    return PQexecParams(c_, sql.c_str(), static_cast<int>(valores.size()), nullptr,
-                        valores.data(), nullptr, nullptr, 0);
+    return PQexecParams(c_, sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
+                        nullptr, nullptr, 0);
+  }
+
+  // A text of one or more statements sent as one request, every result read.
+  void texto(const std::string& sql) {
+    ++viajes_;
+    if (PQsendQuery(c_, sql.c_str()) != 1) {
+      std::fprintf(stderr, "%s\n", PQerrorMessage(c_));
+      std::exit(1);
+    }
+    while (PGresult* r = PQgetResult(c_)) ResultadoPQ comprobado(r);
   }
 
   // A statement to prepare under its name.
@@ -48,8 +58,7 @@ class ConexionPQ {
     ++viajes_;
     bool enviado = PQenterPipelineMode(c_) == 1;
     for (const Sentencia& s : sentencias)
-      enviado = enviado &&
-                PQsendPrepare(c_, s.nombre.c_str(), s.sql.c_str(), 0, nullptr) == 1;
+      enviado = enviado && PQsendPrepare(c_, s.nombre.c_str(), s.sql.c_str(), 0, nullptr) == 1;
     PQclear(terminar(enviado, sentencias.size(), {}));
   }
 
@@ -68,9 +77,9 @@ class ConexionPQ {
     ++viajes_;
     bool enviado = PQenterPipelineMode(c_) == 1 &&
                    PQsendPrepare(c_, nombre->second.c_str(), sql.c_str(), 0, nullptr) == 1;
-    enviado = enviado && PQsendQueryPrepared(c_, nombre->second.c_str(),
-                                             static_cast<int>(valores.size()), valores.data(),
-                                             nullptr, nullptr, 0) == 1;
+    enviado =
+        enviado && PQsendQueryPrepared(c_, nombre->second.c_str(), static_cast<int>(valores.size()),
+                                       valores.data(), nullptr, nullptr, 0) == 1;
     return terminar(enviado, 2, {});
   }
 
@@ -87,9 +96,9 @@ class ConexionPQ {
     ++viajes_;
     bool enviado = PQenterPipelineMode(c_) == 1;
     for (const Envio& e : envios)
-      enviado = enviado && PQsendQueryPrepared(c_, e.nombre.c_str(),
-                                               static_cast<int>(e.valores.size()),
-                                               e.valores.data(), nullptr, nullptr, 0) == 1;
+      enviado =
+          enviado && PQsendQueryPrepared(c_, e.nombre.c_str(), static_cast<int>(e.valores.size()),
+                                         e.valores.data(), nullptr, nullptr, 0) == 1;
     PQclear(terminar(enviado, envios.size(), leer));
   }
 

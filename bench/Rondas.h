@@ -51,26 +51,41 @@ inline void imprimir(const char* nombre, const Resumen& medida) {
               medida.maximo * 1000);
 }
 
+// The value the command line gives after the option `nombre`, or nullptr.
+inline const char* opcionPedida(int argc, char** argv, const char* nombre) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (!std::strcmp(argv[i], nombre)) return argv[i + 1];
+  return nullptr;
+}
+
 // The rounds the command line asks for with --rondas N (at least one), else `porOmision`; --help
 // prints the usage line and ends the program. Every benchmark starts with it, so it also picks the
 // offscreen platform unless the environment names another: no benchmark needs a desktop.
 inline int rondasPedidas(int argc, char** argv, int porOmision, const char* uso) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int rondas = porOmision;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help")) {
       std::printf("%s\n", uso);
       std::exit(0);
     }
-    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc)
-      rondas = std::max(1, std::atoi(argv[++i]));
-  }
-  return rondas;
+  const char* rondas = opcionPedida(argc, argv, "--rondas");
+  return rondas ? std::max(1, std::atoi(rondas)) : porOmision;
 }
 
-// The ratio of our median to the peer's, with its goal.
+// The ratio of our median to the peer's, with its goal (0: the measure has none).
 inline void imprimirRazon(const Resumen& nuestro, const Resumen& par, double meta) {
-  std::printf("razón %.2f (meta <= %.1f)\n", nuestro.mediana / par.mediana, meta);
+  if (meta > 0)
+    std::printf("razón %.2f (meta <= %.1f)\n", nuestro.mediana / par.mediana, meta);
+  else
+    std::printf("razón %.2f (sin meta)\n", nuestro.mediana / par.mediana);
+}
+
+// Both sides' lines and the ratio of their medians, with its goal (0: none).
+inline void imprimirLados(const char* nuestro, const Resumen& a, const char* par, const Resumen& b,
+                          double meta) {
+  imprimir(nuestro, a);
+  imprimir(par, b);
+  imprimirRazon(a, b, meta);
 }
 
 // The round trips each side made after its connections were opened (each wait for an answer; a

@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "platform/nx/nxRegistroSentencias.h"
 
 namespace bch {
 
@@ -48,6 +52,19 @@ struct Sentencia {
     }
   }
   int cuantos() const { return int(tipos.size()); }
+  // What its prepared statement is kept by: the text and the types of its values.
+  QByteArray clave() const {
+    return sql + '\0' +
+           QByteArray(reinterpret_cast<const char*>(tipos.data()),
+                      qsizetype(tipos.size() * sizeof(Oid)));
+  }
+};
+
+// A replayed connection and the statements prepared on it, by their key.
+struct Abierta {
+  PGconn* c = nullptr;
+  std::map<QByteArray, QByteArray> preparadas;
+  int numero = 0;  // of the last statement prepared
 };
 
 // Every value of a result is read, as a client that keeps them would.
@@ -109,32 +126,58 @@ bool conParametros(PGconn* c, const Sentencia& s) {
   return !fallido(r.get());
 }
 
-// Several statements in one round trip, as the client layer sends a batch.
-bool lote(PGconn* c, const std::vector<Sentencia>& sentencias) {
+// The statements in one pipeline, as the client layer sends a batch: each prepared in it at its
+// first use on the connection (kept only when the server took it) and run by its name.
+bool preparadas(Abierta& a, const std::vector<Sentencia>& sentencias) {
+  PGconn* c = a.c;
+  struct Envio {
+    QByteArray clave, nombre;
+    bool preparar;
+  };
+  std::vector<Envio> envios;
   PQenterPipelineMode(c);
-  for (const auto& s : sentencias)
-    PQsendQueryParams(c, s.sql.constData(), s.cuantos(), s.tipos.data(), s.punteros.data(),
-                      s.largos.data(), s.formatos.data(), 0);
-  PQpipelineSync(c);
-  bool bien = true;
-  for (;;) {
-    PGresult* r = PQgetResult(c);
-    if (!r && PQstatus(c) != CONNECTION_OK) terminar(QString::fromUtf8(PQerrorMessage(c)));
-    if (!r) continue;
-    const auto estado = PQresultStatus(r);
-    bien = bien && !fallido(r);
-    leerValores(r);
-    PQclear(r);
-    if (estado == PGRES_PIPELINE_SYNC) break;
+  for (const auto& s : sentencias) {
+    Envio e{s.clave(), {}, false};
+    const auto hecha = a.preparadas.find(e.clave);
+    e.preparar = hecha == a.preparadas.end();
+    e.nombre = e.preparar ? "r" + QByteArray::number(++a.numero) : hecha->second;
+    if (e.preparar)
+      PQsendPrepare(c, e.nombre.constData(), s.sql.constData(), s.cuantos(), s.tipos.data());
+    PQsendQueryPrepared(c, e.nombre.constData(), s.cuantos(), s.punteros.data(), s.largos.data(),
+                        s.formatos.data(), 0);
+    envios.push_back(std::move(e));
   }
+  PQpipelineSync(c);
+  const auto siguiente = [c] {
+    Resultado r(PQgetResult(c), &PQclear);
+    if (!r && PQstatus(c) != CONNECTION_OK) terminar(QString::fromUtf8(PQerrorMessage(c)));
+    PQgetResult(c);  // the end of that request's results
+    return r;
+  };
+  bool bien = true;
+  for (const Envio& e : envios) {
+    if (e.preparar && PQresultStatus(siguiente().get()) == PGRES_COMMAND_OK)
+      a.preparadas.emplace(e.clave, e.nombre);
+    Resultado r = siguiente();
+    bien = bien && !fallido(r.get());
+    leerValores(r.get());
+    // A plan a change of its tables made stale is let go, as the client layer does.
+    const char* estado = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    if (estado && std::strcmp(estado, "0A000") == 0) a.preparadas.erase(e.clave);
+  }
+  Resultado sincronia(PQgetResult(c), &PQclear);
+  if (PQresultStatus(sincronia.get()) != PGRES_PIPELINE_SYNC)
+    terminar(QString::fromUtf8(PQerrorMessage(c)));
   PQexitPipelineMode(c);
   return bien;
 }
 
-bool enviar(PGconn* c, const std::vector<Sentencia>& sentencias) {
-  if (sentencias.size() > 1) return lote(c, sentencias);
-  return sentencias.front().conParametros ? conParametros(c, sentencias.front())
-                                          : texto(c, sentencias.front());
+bool enviar(Abierta& a, const PedidoRegistrado& p, const std::vector<Sentencia>& sentencias) {
+  if (p.preparadas) return preparadas(a, sentencias);
+  const Sentencia& s = sentencias.front();
+  // The client layer lets its prepared statements go when it has too many; so does the replay.
+  if (s.sql == "DEALLOCATE ALL") a.preparadas.clear();
+  return s.conParametros ? conParametros(a.c, s) : texto(a.c, s);
 }
 
 }  // namespace
@@ -151,10 +194,11 @@ Registro leerRegistro(const QString& archivo) {
       registro.conexiones[o["conexion"].toInt()] = {o["host"].toString(), o["base"].toString(),
                                                     o["usuario"].toString(), o["puerto"].toInt()};
     } else if (o.contains("cierre")) {
-      registro.pedidos.push_back({o["cierre"].toInt(), true, 0, true, false, {}});
+      registro.pedidos.push_back({o["cierre"].toInt(), true, 0, true, false, false, {}});
     } else if (o.contains("s") && !o["s"].toArray().isEmpty()) {
       registro.pedidos.push_back({o["c"].toInt(), false, o["ns"].toDouble() / 1e9,
-                                  !o.contains("tarea"), o["fallo"].toBool(), o["s"].toArray()});
+                                  !o.contains("tarea"), o["fallo"].toBool(),
+                                  o["preparadas"].toBool(), o["s"].toArray()});
     } else {
       terminar(QStringLiteral("%1:%2 no es una línea del registro de sentencias.")
                    .arg(archivo)
@@ -166,10 +210,12 @@ Registro leerRegistro(const QString& archivo) {
 
 Tiempos tiemposRegistrados(const Registro& registro) {
   Tiempos t;
+  t.conexiones = int(registro.conexiones.size());
   for (const auto& p : registro.pedidos) {
     if (p.cierre) continue;
     t.todo += p.segundos;
     ++t.pedidos;
+    ++t.viajes;
     if (p.datos) {
       t.datos += p.segundos;
       ++t.pedidosDatos;
@@ -178,15 +224,24 @@ Tiempos tiemposRegistrados(const Registro& registro) {
   return t;
 }
 
+Registro registrar(const std::function<void()>& trabajo) {
+  QTemporaryDir carpeta;
+  const QString archivo = carpeta.filePath(QStringLiteral("sentencias.jsonl"));
+  qputenv(kVariableRegistroSentencias, QFile::encodeName(archivo));
+  trabajo();
+  qunsetenv(kVariableRegistroSentencias);
+  return QFile::exists(archivo) ? leerRegistro(archivo) : Registro();
+}
+
 Tiempos repetir(Registro& registro,
                 const std::function<std::string(const ConexionRegistrada&)>& conexion) {
-  std::map<int, PGconn*> abiertas;
+  std::map<int, Abierta> abiertas;
   Tiempos t;
   for (auto& p : registro.pedidos) {
     auto abierta = abiertas.find(p.conexion);
     if (p.cierre) {
       if (abierta != abiertas.end()) {
-        PQfinish(abierta->second);
+        PQfinish(abierta->second.c);
         abiertas.erase(abierta);
       }
       continue;
@@ -199,24 +254,26 @@ Tiempos repetir(Registro& registro,
       if (PQstatus(c) != CONNECTION_OK) terminar(QString::fromUtf8(PQerrorMessage(c)));
       PQsetNoticeProcessor(
           c, [](void*, const char*) {}, nullptr);
-      abierta = abiertas.emplace(p.conexion, c).first;
+      abierta = abiertas.emplace(p.conexion, Abierta{c, {}, 0}).first;
+      ++t.conexiones;
     }
     std::vector<Sentencia> sentencias;
     for (const auto& s : p.sentencias) sentencias.emplace_back(s.toObject());
     QElapsedTimer reloj;
     reloj.start();
-    const bool bien = enviar(abierta->second, sentencias);
+    const bool bien = enviar(abierta->second, p, sentencias);
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
     p.repetido = segundos;
     t.todo += segundos;
     ++t.pedidos;
+    ++t.viajes;
     if (p.datos) {
       t.datos += segundos;
       ++t.pedidosDatos;
     }
     if (bien == p.fallo) ++t.diferencias;
   }
-  for (auto& [numero, c] : abiertas) PQfinish(c);
+  for (auto& [numero, a] : abiertas) PQfinish(a.c);
   return t;
 }
 

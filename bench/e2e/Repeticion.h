@@ -1,6 +1,9 @@
 // Repeticion.h — a statement log of the client layer read back, its own times summed, and its
 // requests replayed in order through bare libpq: the same statements, values and round trips, one
-// libpq connection for each logged connection, every value of every result read.
+// libpq connection for each logged connection, every value of every result read. A request the
+// client layer sent as a pipeline of prepared statements is replayed so too: each statement
+// prepared on its connection at its first use (by its text and the types of its values) in the
+// same pipeline, and reused after.
 #pragma once
 #include <QJsonArray>
 #include <QString>
@@ -23,6 +26,7 @@ struct PedidoRegistrado {
   double segundos = 0;
   bool datos = true;  // no administration (alias, pack, unpack, optimisation)
   bool fallo = false;
+  bool preparadas = false;  // sent as a pipeline of statements prepared at their first use
   QJsonArray sentencias;
   double repetido = 0;  // seconds the replay took
 };
@@ -40,10 +44,18 @@ struct Tiempos {
   double todo = 0, datos = 0;
   int pedidos = 0, pedidosDatos = 0;
   int diferencias = 0;  // replayed requests whose success differed from the log's
+  int conexiones = 0;   // connections opened (the log's: those it names)
+  // Round trips after the connections were made: each wait for an answer (the log's: each
+  // request, as the client layer counts them).
+  long long viajes = 0;
 };
 
 // The times the log holds.
 Tiempos tiemposRegistrados(const Registro& registro);
+
+// Runs the work with the statement log on, into a file of its own, and reads back what it logged:
+// ours' round trips and the connections they went on, as the client layer counts them.
+Registro registrar(const std::function<void()>& trabajo);
 
 // Replays the requests; `conexion` gives the libpq connection string of a logged connection,
 // opened at its first request (outside the time measured) and closed where the log closes it.

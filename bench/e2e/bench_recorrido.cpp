@@ -3,10 +3,11 @@
 // on a scratch database with the statement log on (ours: the time from sending each request
 // until its rows were in the data set); then the logged requests are replayed in order through
 // bare libpq on a twin of that database in the walk's starting state, one libpq connection per
-// logged connection, every value read (the peer). Figures for every request and for the data
-// requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours /
-// libpq. Rounds alternate ours and the peer; three unless a count is given:
-//   bench_recorrido [rondas]
+// logged connection with ours' connection options, the statements ours sent prepared prepared
+// and reused as ours does, every value read (the peer). Figures for every request and for the
+// data requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours
+// / libpq, with the round trips of one walk. Rounds alternate ours and the peer:
+//   bench_recorrido [--rondas N]   (3 unless told)
 // FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
 // Needs the running server (scripts/server start).
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <map>
@@ -27,9 +27,8 @@
 #include <vector>
 
 #include "bench/ResultadoPQ.h"
-#include "bench/ServidorMedida.h"
+#include "bench/Rondas.h"
 #include "bench/e2e/Repeticion.h"
-#include "platform/nx/nxRegistroSentencias.h"
 #include "tests/support/ServidorPrueba.h"
 
 namespace {
@@ -186,21 +185,19 @@ int ronda(int argc, char** argv) {
   int resultado = 1;
   {
     Gemela gemela(servidor);
-    QTemporaryDir carpeta;
-    const QString registro = carpeta.filePath(QStringLiteral("sentencias.jsonl"));
-    qputenv(kVariableRegistroSentencias, QFile::encodeName(registro));
     ::testing::GTEST_FLAG(filter) = "Recorrido.*";
     ::testing::InitGoogleTest(&argc, argv);
-    const bool recorrido = RUN_ALL_TESTS() == 0;
-    qunsetenv(kVariableRegistroSentencias);
+    bool recorrido = false;
+    bch::Registro leido = bch::registrar([&] { recorrido = RUN_ALL_TESTS() == 0; });
     if (recorrido) {
       gemela.comoAlEmpezar();
-      bch::Registro leido = bch::leerRegistro(registro);
       const bch::Tiempos nuestro = bch::tiemposRegistrados(leido);
       const bch::Tiempos suyo =
           bch::repetir(leido, [&](const bch::ConexionRegistrada& c) { return gemela.conexion(c); });
-      std::printf("%s %.6f %.6f %.6f %.6f %d %d %d\n", kMarca, nuestro.todo, nuestro.datos,
-                  suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos, suyo.diferencias);
+      std::printf("%s %.6f %.6f %.6f %.6f %d %d %d %lld %lld %d %d\n", kMarca, nuestro.todo,
+                  nuestro.datos, suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos,
+                  suyo.diferencias, nuestro.viajes, suyo.viajes, nuestro.conexiones,
+                  suyo.conexiones);
       std::fflush(stdout);
       detallar(leido);
       resultado = 0;
@@ -217,23 +214,20 @@ struct Lados {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--ronda") return ronda(argc, argv);
+  const int rondas = bch::rondasPedidas(argc, argv, 3, "uso: bench_recorrido [--rondas N]");
   QCoreApplication aplicacion(argc, argv);
-  const int rondas = argc > 1 ? std::max(3, std::atoi(argv[1])) : 3;
   Lados lados;
-  QStringList cuentas;
+  QStringList cifras;
   for (int i = 0; i < rondas; ++i) {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    hijo.setProcessEnvironment(entorno);
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ronda")});
     hijo.waitForFinished(-1);
-    QStringList cifras;
     const QByteArray salida = hijo.readAllStandardOutput();
+    cifras.clear();
     for (const QByteArray& linea : salida.split('\n'))
       if (linea.startsWith(kMarca)) cifras = QString::fromLatin1(linea).split(' ');
-    if (hijo.exitCode() != 0 || cifras.size() != 8) {
+    if (hijo.exitCode() != 0 || cifras.size() != 12) {
       std::fprintf(stderr, "%s\nLa ronda %d falló.\n", salida.constData(), i + 1);
       return 1;
     }
@@ -241,15 +235,22 @@ int main(int argc, char** argv) {
     lados.nuestroDatos.push_back(cifras[2].toDouble());
     lados.suyoTodo.push_back(cifras[3].toDouble());
     lados.suyoDatos.push_back(cifras[4].toDouble());
-    cuentas << QStringLiteral("%1 pedidos, %2 de datos, %3 con otro resultado al repetirlos")
-                   .arg(cifras[5], cifras[6], cifras[7]);
-    std::printf("ronda %d: nuestro %.3f s (datos %.3f s), libpq %.3f s (datos %.3f s); %s\n", i + 1,
-                lados.nuestroTodo.back(), lados.nuestroDatos.back(), lados.suyoTodo.back(),
-                lados.suyoDatos.back(), qPrintable(cuentas.back()));
+    std::printf(
+        "ronda %d: nuestro %.3f s (datos %.3f s), libpq %.3f s (datos %.3f s); %s pedidos, %s de "
+        "datos, %s con otro resultado al repetirlos\n",
+        i + 1, lados.nuestroTodo.back(), lados.nuestroDatos.back(), lados.suyoTodo.back(),
+        lados.suyoDatos.back(), qPrintable(cifras[5]), qPrintable(cifras[6]),
+        qPrintable(cifras[7]));
     std::fflush(stdout);
   }
   std::printf("%d rondas alternadas (el recorrido, luego su repetición)\n", rondas);
-  bch::informar("todas las sentencias", lados.nuestroTodo, "libpq", lados.suyoTodo);
-  bch::informar("sentencias de datos", lados.nuestroDatos, "libpq", lados.suyoDatos);
+  std::printf("todas las sentencias:\n");
+  bch::imprimirLados("nuestro", bch::resumir(lados.nuestroTodo), "libpq",
+                     bch::resumir(lados.suyoTodo), 1.2);
+  std::printf("sentencias de datos:\n");
+  bch::imprimirLados("nuestro", bch::resumir(lados.nuestroDatos), "libpq",
+                     bch::resumir(lados.suyoDatos), 1.2);
+  bch::imprimirViajes(cifras[8].toLongLong(), cifras[9].toLongLong(), cifras[10].toInt(),
+                      cifras[11].toInt());
   return 0;
 }
