@@ -3,7 +3,8 @@
 // shows an empty main window; ours runs the program's own start-up (the shared routine) with the
 // first use and release notes already seen, signing in through the login dialog. Each child
 // reports its windows' first exposes on the monotonic clock. Printed: medians and spreads of bare
-// start → window, start → login dialog, sign-in → main window, and both ratios to the bare start.
+// start → window, start → login dialog, sign-in → main window, both ratios to the bare start, and
+// the round trips of one start on each side (ours counted by the statement log, untimed).
 // Runs offscreen, then under a virtual X server when xvfb-run is present.
 #include <libpq-fe.h>
 #include <time.h>
@@ -14,9 +15,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "bench/Rondas.h"
+#include "bench/e2e/Repeticion.h"
 #include "core/qvAplicacion.h"
 #include "core/qvCarpetas.h"
 #include "core/qvConfiguracion.h"
@@ -27,8 +30,6 @@
 #include "tests/support/ServidorPrueba.h"
 
 namespace {
-
-constexpr int kRondas = 9;
 
 double ahora() {
   timespec t{};
@@ -122,7 +123,7 @@ std::map<std::string, double> correr(const QStringList& argumentos, const QStrin
   return marcas;
 }
 
-int medir(const QString& plataforma) {
+int medir(const QString& plataforma, int rondas) {
   QTemporaryDir trabajo, runtime;
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
@@ -143,7 +144,7 @@ int medir(const QString& plataforma) {
   }
   const QString conexion = QString::fromStdString(servidor.conexion(usuario, "clave"));
   std::vector<double> piso, login, principal;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     auto m = correr({QStringLiteral("--desnudo"), conexion}, plataforma);
     if (!m.count("ventana")) return std::printf("the bare child failed\n"), 1;
     piso.push_back(m["ventana"]);
@@ -154,13 +155,23 @@ int medir(const QString& plataforma) {
     login.push_back(m["LOGIN"]);
     principal.push_back(m["PRINCIPAL"] - m["SESION"]);
   }
-  std::printf("start-up, %s, %d rounds\n", plataforma.toLatin1().constData(), kRondas);
+  std::printf("start-up, %s, %d rounds\n", plataforma.toLatin1().constData(), rondas);
   const auto p = bch::resumir(piso), l = bch::resumir(login), s = bch::resumir(principal);
   bch::imprimir("bare", p);
   bch::imprimir("login", l);
   bch::imprimir("main", s);
-  std::printf("ratio login/bare %.2f  main/bare %.2f  (goal: both at most 3)\n",
-              l.mediana / p.mediana, s.mediana / p.mediana);
+  // One more start of ours, untimed, with the statement log on: its round trips.
+  const bch::Tiempos registrados = bch::tiemposRegistrados(bch::registrar([&] {
+    correr({QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
+            QString::number(servidor.puerto())},
+           plataforma);
+  }));
+  bch::imprimirViajes(registrados.viajes, 1 + (long long)std::size(kConsultas),
+                      registrados.conexiones, 1);
+  std::printf("login / bare: ");
+  bch::imprimirRazon(l, p, 3);
+  std::printf("main / bare: ");
+  bch::imprimirRazon(s, p, 3);
   return 0;
 }
 
@@ -172,9 +183,10 @@ int main(int argc, char* argv[]) {
   if (modo == QLatin1String("--nuestro") && argc == 5)
     return nuestro(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                    atoi(argv[4]));
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_arranque [--rondas N]");
   QCoreApplication app(argc, argv);
-  if (modo == QLatin1String("--xcb")) return medir(QStringLiteral("xcb"));
-  if (const int codigo = medir(QStringLiteral("offscreen"))) return codigo;
+  if (modo == QLatin1String("--xcb")) return medir(QStringLiteral("xcb"), rondas);
+  if (const int codigo = medir(QStringLiteral("offscreen"), rondas)) return codigo;
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
   if (xvfb.isEmpty()) {
     std::printf("xcb: skipped, xvfb-run is not installed\n");
@@ -182,9 +194,9 @@ int main(int argc, char* argv[]) {
   }
   QProcess x;
   x.setProcessChannelMode(QProcess::ForwardedChannels);
-  x.start(xvfb,
-          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-           QCoreApplication::applicationFilePath(), QStringLiteral("--xcb")});
+  x.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"),
+                 QStringLiteral("-screen 0 1280x800x24"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--xcb"), QStringLiteral("--rondas"), QString::number(rondas)});
   x.waitForFinished(-1);
   return x.exitCode();
 }

@@ -4,10 +4,13 @@
 //     builder's source walked record by record, and every row of the sets its sheet names read
 //     field by field (the sets that follow the source on each of its records);
 // (b) optimising, committing, packing and copying the submission file against ANALYZE of the same
-//     tables through psql, pg_dump -Fc of the schema and cp.
-// Prints the sheets that took part, medians, spreads and ratios. Needs the running server; makes
-// and drops its own scratch database.
-// Usage: bench_generar_discos [rounds]
+//     tables on a bare libpq connection kept across rounds (as the client keeps its own),
+//     pg_dump -Fc of the schema and cp. pg_dump is the tool ours is measured against: it opens its
+//     own connection each round and its round trips are its own, not counted here.
+// Prints the sheets that took part, medians, spreads, ratios and the round trips of one run of
+// each side, ours (and the reading of (a), which goes through the same client layer) counted by
+// the statement log in a run of their own. Needs the running server; makes and drops its own
+// scratch database.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ConexionPQ.h"
 #include "bench/ServidorMedida.h"
+#include "bench/e2e/Repeticion.h"
 #include "bench/shell/PresentacionLlena.h"
 #include "core/qvArchivos.h"
 #include "core/qvCarpetas.h"
@@ -82,9 +87,8 @@ size_t LeerHoja(plx::TplxEdificador& edificador, const plx::TListaModulos& modul
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int rondas = bch::rondasPedidas(argc, argv, 9, "uso: bench_generar_discos [--rondas N]");
   QApplication aplicacion(argc, argv);
-  const int rondas = argc > 1 ? std::max(7, std::atoi(argv[1])) : 9;
   QTemporaryDir trabajo;
   qv::qvFijarCarpetaTrabajo(trabajo.path());
   qv::qvCrearTemporal();
@@ -155,7 +159,14 @@ int main(int argc, char** argv) {
   }
   std::printf("%d rondas alternadas; %lld líneas del informe, %zu valores leídos\n", rondas,
               static_cast<long long>(lineas), valores);
-  bch::informar("(a) verificación", nuestro, "lectura de los datos", suyo);
+  std::printf("(a) verificación contra la lectura de los datos:\n");
+  const bch::Resumen verificacion = bch::resumir(nuestro), lectura = bch::resumir(suyo);
+  bch::imprimirLados("verificar", verificacion, "leer", lectura, 2);
+  std::printf("verificación: mediana %.3f s (meta < 2 s)\n", verificacion.mediana);
+  const bch::Tiempos viajesVerificar = bch::tiemposRegistrados(bch::registrar(verificar)),
+                     viajesLeer = bch::tiemposRegistrados(bch::registrar(leer));
+  bch::imprimirViajes(viajesVerificar.viajes, viajesLeer.viajes, viajesVerificar.conexiones,
+                      viajesLeer.conexiones);
 
   QTemporaryDir destino;
   const std::string conexion = bch::conexionHerramientas(servidor);
@@ -166,28 +177,40 @@ int main(int argc, char** argv) {
   const std::string volcado = destino.filePath(QStringLiteral("volcado.dump")).toStdString();
   const std::string copia = destino.filePath(QStringLiteral("copia.dump")).toStdString();
   TdmSolicitudes& solicitudes = *lista->ModuloSolicitudes();
+  const auto empaquetar = [&] {
+    cliente.OptimizarEsquema(alias);
+    solicitudes.AceptarTransaccion();
+    cliente.AceptarTransaccion();
+    cliente.CompactarEsquema(alias);
+    qv::qvCopiar(TdmCliente::ArchivoEsquema(alias),
+                 TfrmGenDiscosCarga::ArchivoPresentacion(destino.path()));
+  };
+  bch::ConexionPQ par(
+      "host=/var/run/postgresql user=postgres port=" + std::to_string(servidor.puerto()) +
+      " dbname=" + servidor.base() + prueba::cifradoLocal());
+  long long viajesPar = 0;
   nuestro.clear();
   suyo.clear();
   for (int r = 0; r < rondas; ++r) {
-    nuestro.push_back(bch::segundos([&] {
-      cliente.OptimizarEsquema(alias);
-      solicitudes.AceptarTransaccion();
-      cliente.AceptarTransaccion();
-      cliente.CompactarEsquema(alias);
-      qv::qvCopiar(TdmCliente::ArchivoEsquema(alias),
-                   TfrmGenDiscosCarga::ArchivoPresentacion(destino.path()));
-    }));
+    nuestro.push_back(bch::segundos(empaquetar));
+    const long long antes = par.viajes();
     suyo.push_back(bch::segundos([&] {
-      bch::correr("psql -q" + conexion + "-c 'ANALYZE " + tablas + "' " + servidor.base());
+      par.texto("ANALYZE " + tablas);
       bch::correr("pg_dump" + conexion + "-Fc -n '\"" + esquema + "\"' -f " + volcado + " " +
                   servidor.base());
       bch::correr("cp " + volcado + " " + copia);
     }));
+    viajesPar = par.viajes() - antes;
   }
   std::printf("archivo %.2f MB, volcado %.2f MB\n",
               QFileInfo(TfrmGenDiscosCarga::ArchivoPresentacion(destino.path())).size() / 1048576.0,
               QFileInfo(QString::fromStdString(volcado)).size() / 1048576.0);
-  bch::informar("(b) optimizar+empaquetar", nuestro, "ANALYZE+pg_dump+cp", suyo);
+  std::printf("(b) optimizar y empaquetar contra ANALYZE, pg_dump y cp:\n");
+  const bch::Resumen empaque = bch::resumir(nuestro), herramientas = bch::resumir(suyo);
+  bch::imprimirLados("empaquetar", empaque, "pg_dump", herramientas, 1.2);
+  const bch::Tiempos viajesEmpaque = bch::tiemposRegistrados(bch::registrar(empaquetar));
+  std::printf("(par: el ANALYZE; pg_dump, en una conexión propia, no se cuenta)\n");
+  bch::imprimirViajes(viajesEmpaque.viajes, viajesPar, viajesEmpaque.conexiones, 1);
 
   lista->LiberarModulos();
   lista.reset();

@@ -1,12 +1,15 @@
 // bench_asistente_ua — the academic-unit wizard's path as the wizard runs it, offscreen, against
-// psql running one plain SQL script that lays out a schema from the model's files and writes the
-// same rows. Ours: the wizard from its welcome page to its final page (temporary database, global
-// module list, unit, five programmes through the programme dialog, year row, one-per-unit rows,
-// commit, rename); the rows of the plain script are those our first round left, dumped as INSERT
-// statements. Rounds alternate (ours, psql, ...); before each of ours the server's spare databases
-// are replenished as veld serve does between requests (not timed); the path with no spare ready,
-// the layout the server falls back on, is timed too. The creation of the temporary database alone
-// is timed in rounds of its own. Prints medians, spreads and the ratios.
+// one plain SQL script that lays out a schema from the model's files and writes the same rows.
+// Ours: the wizard from its welcome page to its final page (temporary database, global module
+// list, unit, five programmes through the programme dialog, year row, one-per-unit rows, commit,
+// rename); the rows of the plain script are those our first round left, dumped as INSERT
+// statements, and the script goes as one request on a bare libpq connection kept across rounds
+// (as the client keeps its own). Rounds alternate (ours, the script, ...); before each of ours the
+// server's spare databases are replenished as veld serve does between requests (not timed); the
+// path with no spare ready, the layout the server falls back on, is timed too. The creation of the
+// temporary database alone is timed in rounds of its own. Prints medians, spreads, the ratios and
+// the round trips of one path on each side (ours counted by the statement log on the first,
+// untimed, path).
 #include <unistd.h>
 
 #include <QLineEdit>
@@ -20,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ConexionPQ.h"
 #include "bench/Rondas.h"
+#include "bench/e2e/Repeticion.h"
 #include "core/qvAplicacion.h"
 #include "core/qvFunciones.h"
 #include "core/qvMensaje.h"
@@ -38,7 +43,6 @@ namespace {
 using W = TfrmAsistenteNuevaPresentacionUA;
 using prueba::escribir;
 
-constexpr int kRondas = 7;
 const char* const kCarreras[] = {"Medicina", "Odontología", "Enfermería", "Kinesiología",
                                  "Nutrición"};
 
@@ -94,7 +98,8 @@ void asistente(const QString& identificacion) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rondas = bch::rondasPedidas(argc, argv, 7, "uso: bench_asistente_ua [--rondas N]");
   prueba::prepararCliente();
   auto& s = prueba::servidorCompartido();
   const prueba::Usuarios& u = prueba::usuarios();
@@ -115,7 +120,8 @@ int main() {
                            std::to_string(s.puerto());
   const std::string conexion =
       " -h /var/run/postgresql -U postgres -p " + std::to_string(s.puerto()) + " -d " + s.base();
-  const std::string guion = "/tmp/bench_asistente_ua_" + std::to_string(getpid()) + ".sql";
+  bch::ConexionPQ par("host=/var/run/postgresql user=postgres port=" + std::to_string(s.puerto()) +
+                      " dbname=" + s.base() + prueba::cifradoLocal());
   const auto reponer = [&] { correr(veld + " reponer --reservas 1 >/dev/null"); };
 
   // The rows a first presentation made by the wizard holds beyond those of a bare layout, as plain
@@ -132,7 +138,8 @@ int main() {
     return lineas;
   };
   reponer();
-  asistente(QStringLiteral("Muestra"));
+  const bch::Tiempos registrados =
+      bch::tiemposRegistrados(bch::registrar([] { asistente(QStringLiteral("Muestra")); }));
   const std::vector<std::string> muestra = volcar(W::NombreFinal(QStringLiteral("Muestra")));
   const QString desnuda = qv::qvNombreEsquemaTemporal();
   cliente.nxsSesion.AddAlias(desnuda, QStringLiteral("a"));
@@ -149,9 +156,8 @@ int main() {
   std::printf("el SQL plano escribe %d filas además del esquema\n", insertadas);
 
   const auto guionPlano = [&](const std::string& esquema) {
-    std::string texto = "\\set ON_ERROR_STOP on\nBEGIN;\nSET LOCAL ROLE " + s.base() +
-                        "_propietario;\nCREATE SCHEMA " + esquema +
-                        ";\nSET LOCAL search_path = " + esquema + ";\n";
+    std::string texto = "BEGIN;\nSET LOCAL ROLE " + s.base() + "_propietario;\nCREATE SCHEMA " +
+                        esquema + ";\nSET LOCAL search_path = " + esquema + ";\n";
     for (const char* archivo :
          {"500-tablas.sql", "510-vinculos.sql", "520-puntos.sql", "530-rutinas.sql",
           "540-vinculos.sql", "550-duracion.sql", "560-anexos.sql"})
@@ -162,13 +168,15 @@ int main() {
   };
 
   std::vector<double> nuestra, plana, sinReserva, temporal;
-  for (int i = 0; i < kRondas; ++i) {
+  long long viajesPar = 0;
+  for (int i = 0; i < rondas; ++i) {
     reponer();
     const QString nombre = QStringLiteral("Medida %1").arg(i + 1);
     nuestra.push_back(bch::segundos([&] { asistente(nombre); }));
-    std::ofstream(guion) << guionPlano("plano_ua_" + std::to_string(i));
-    plana.push_back(
-        bch::segundos([&] { correr("psql -X -q" + conexion + " -f " + guion + " >/dev/null"); }));
+    const std::string guion = guionPlano("plano_ua_" + std::to_string(i));
+    const long long antes = par.viajes();
+    plana.push_back(bch::segundos([&] { par.texto(guion); }));
+    viajesPar = par.viajes() - antes;
     // The spare was taken: the server lays the database out while the wizard waits.
     sinReserva.push_back(
         bch::segundos([&] { asistente(QStringLiteral("Sin Reserva %1").arg(i + 1)); }));
@@ -178,26 +186,19 @@ int main() {
         bch::segundos([&] { cliente.nxsSesion.AddAlias(tmp, QStringLiteral("a")); }));
     cliente.nxsSesion.DeleteAlias(tmp);
     std::printf(
-        "ronda %d: asistente %.3f s, psql %.3f s, asistente sin reserva %.3f s, base "
+        "ronda %d: asistente %.3f s, SQL plano %.3f s, asistente sin reserva %.3f s, base "
         "temporal %.3f s\n",
         i + 1, nuestra.back(), plana.back(), sinReserva.back(), temporal.back());
     std::fflush(stdout);
   }
-  std::remove(guion.c_str());
-  const auto mostrar = [](const char* lado, const bch::Resumen& r) {
-    std::printf("%-32s mediana %.3f s (dispersión %.3f s: %.3f–%.3f)\n", lado, r.mediana,
-                r.maximo - r.minimo, r.minimo, r.maximo);
-  };
   const auto a = bch::resumir(nuestra), b = bch::resumir(plana), c = bch::resumir(temporal),
              d = bch::resumir(sinReserva);
-  mostrar("asistente (camino completo):", a);
-  mostrar("psql con el SQL plano:", b);
-  mostrar("asistente sin reserva:", d);
-  mostrar("creación de la base temporal:", c);
-  std::printf(
-      "razón asistente/psql: %.3f, sin reserva/psql: %.3f (meta <= 1.5); base temporal "
-      "%.3f s (meta < 0.5 s)\n",
-      a.mediana / b.mediana, d.mediana / b.mediana, c.mediana);
+  bch::imprimirLados("asistente", a, "SQL plano", b, 1.5);
+  std::printf("sin reserva contra el SQL plano:\n");
+  bch::imprimirLados("sin reserva", d, "SQL plano", b, 1.5);
+  bch::imprimir("base temp.", c);
+  std::printf("base temporal: mediana %.3f s (meta < 0.5 s)\n", c.mediana);
+  bch::imprimirViajes(registrados.viajes, viajesPar, registrados.conexiones, 1);
   dmCliente = nullptr;
   return 0;
 }
