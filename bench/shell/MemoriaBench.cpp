@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,23 +49,16 @@ int recorrer(const QString& alias) {
   return int(tags.size());
 }
 
-int uso() {
-  std::printf(
-      "uso: bench_memoria [--rondas N]\n"
-      "Abre, recorre y cierra una unidad grande N veces (10 si no se indica) e imprime el\n"
-      "montón vivo tras cada cierre.\n");
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rondas = 10;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) return uso();
-    if (!std::strcmp(argv[i], "--rondas") && i + 1 < argc) rondas = std::max(2, std::atoi(argv[++i]));
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Two closes at least: the growth is from the first to the last.
+  const int rondas = std::max(
+      2,
+      bch::rondasPedidas(argc, argv, 10,
+                         "uso: bench_memoria [--rondas N]\n"
+                         "Abre, recorre y cierra una unidad grande N veces (10 si no se indica)\n"
+                         "e imprime el montón vivo tras cada cierre."));
   QApplication aplicacion(argc, argv);
   const bch::TUnidadAbierta unidad("memoria", QStringLiteral("USR_32_Memoria"), kDocentes,
                                   kActividades);
