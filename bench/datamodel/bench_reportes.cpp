@@ -2,8 +2,8 @@
 // sets already read and its output to PDF, against drawing the same laid-out pages (each text
 // with its font and place, each rule) by bare QPdfWriter calls. A scratch presentation is filled
 // by plain SQL and the data sets are read before the rounds; rounds alternate ours and the peer.
-// Prints pages, both medians, their spread and the ratio.
-// Usage: bench_reportes [output folder] [rounds]
+// Prints pages, both medians, their spread and the ratio. The peer draws without the database:
+// both sides work on the data sets read before the rounds, so neither makes a round trip.
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -165,10 +165,12 @@ void dibujarPiso(const TfrxPaginasPreparadas& paginas, const QString& archivo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int rondas =
+      bch::rondasPedidas(argc, argv, 7, "uso: bench_reportes [--rondas N] [--carpeta CARPETA]");
+  const char* pedida = bch::opcionPedida(argc, argv, "--carpeta");
+  const QString carpeta = pedida ? QString::fromLocal8Bit(pedida) : QDir::tempPath();
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
-  const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-  const int rondas = std::max(7, argc > 2 ? std::atoi(argv[2]) : 7);
 
   prueba::prepararCliente();
   const prueba::Usuarios& u = prueba::usuarios();
@@ -206,9 +208,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 16; ++n) paginas += modulo->frxReporte(n).PreparedPages.Count();
     std::printf("16 reportes de una carrera: %d páginas; %d rondas alternadas\n", paginas, rondas);
     const bch::Resumen nuestro = bch::resumir(nuestros), piso = bch::resumir(pares);
-    bch::imprimir("armado+PDF", nuestro);
-    bch::imprimir("QPdfWriter", piso);
-    std::printf("razón %.2f (meta <= 2)\n", nuestro.mediana / piso.mediana);
+    bch::imprimirLados("armado+PDF", nuestro, "QPdfWriter", piso, 2);
   }
   lista.LiberarModulos();
   cliente.nxsSesion.DeleteAlias(kAlias);

@@ -1,8 +1,8 @@
 // Lays out and writes to PDF a listing of 10,000 rows in three group levels, and beside it the
-// floor: QPdfWriter drawing the same texts, one a line, without any layout. The two alternate
-// over the rounds asked (7 at least); each prints its median and spread, and the ratio of the
-// medians. It also counts the pages that end on a group header.
-// Usage: bench_report [output folder] [rounds]
+// floor: QPdfWriter drawing the same texts, one a line, without any layout (no database on either
+// side). The two alternate over the rounds asked (7 unless told); each prints its median and
+// spread, and the ratio of the medians. It also counts the pages that end on a group header.
+// Usage: bench_report [--rondas N] [--carpeta CARPETA]
 #include "bench/Rondas.h"
 #include "platform/report/rpListado.h"
 #include "platform/report/rpSalida.h"
@@ -10,12 +10,10 @@
 #include "core/qvFuentes.h"
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace rp;
@@ -85,30 +83,15 @@ int TerminanEnEncabezado(const TfrxPaginasPreparadas& paginas) {
   return cuantas;
 }
 
-double Segundos(const std::function<void()>& trabajo) {
-  QElapsedTimer reloj;
-  reloj.start();
-  trabajo();
-  return reloj.nsecsElapsed() / 1e9;
-}
-
-using Resumen = bch::Resumen;
-
-Resumen Resumir(const std::vector<double>& tiempos) { return bch::resumir(tiempos); }
-
-void Imprimir(const char* nombre, const Resumen& r, int paginas) {
-  std::printf("%-38s mediana %.3f s (%.1f paginas/s), dispersion %.3f-%.3f s (%.1f%%)\n", nombre,
-              r.mediana, paginas / r.mediana, r.minimo, r.maximo,
-              100 * (r.maximo - r.minimo) / r.mediana);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int rondas =
+      bch::rondasPedidas(argc, argv, 7, "uso: bench_report [--rondas N] [--carpeta CARPETA]");
+  const char* pedida = bch::opcionPedida(argc, argv, "--carpeta");
+  const QString carpeta = pedida ? QString::fromLocal8Bit(pedida) : QDir::tempPath();
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
-  const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-  const int rondas = std::max(7, argc > 2 ? std::atoi(argv[2]) : 7);
   TablaPrueba tabla({"Plan", "Actividad", "Catedra", "Docente", "Titulo", "Monto"}, Filas());
   TfrxDBDataset datos("rdbFilas", &tabla.Fuente);
   TfrxReport informe;
@@ -118,21 +101,25 @@ int main(int argc, char** argv) {
   std::vector<double> nuestros, armados, pisos;
   for (int i = 0; i < rondas; ++i) {
     double armado = 0;
-    nuestros.push_back(Segundos([&] {
-      armado = Segundos([&] { informe.PrepareReport(); });
+    nuestros.push_back(bch::segundos([&] {
+      armado = bch::segundos([&] { informe.PrepareReport(); });
       frxExportarPdf(informe.PreparedPages, carpeta + "/bench_reporte.pdf");
     }));
     armados.push_back(armado);
-    pisos.push_back(Segundos([&] { Piso(informe.PreparedPages, carpeta + "/bench_piso.pdf"); }));
+    pisos.push_back(
+        bch::segundos([&] { Piso(informe.PreparedPages, carpeta + "/bench_piso.pdf"); }));
   }
 
   const int paginas = informe.PreparedPages.Count();
   std::printf("filas: %d, paginas: %d, terminan en un encabezado de grupo: %d, rondas: %d\n",
               tabla.RecordCount(), paginas, TerminanEnEncabezado(informe.PreparedPages), rondas);
-  const Resumen nuestro = Resumir(nuestros), piso = Resumir(pisos);
-  Imprimir("armado y PDF:", nuestro, paginas);
-  Imprimir("  de ello, armado:", Resumir(armados), paginas);
-  Imprimir("piso (QPdfWriter, mismos textos):", piso, paginas);
-  std::printf("razon (armado y PDF / piso): %.2f\n", nuestro.mediana / piso.mediana);
+  const bch::Resumen nuestro = bch::resumir(nuestros), armado = bch::resumir(armados),
+                     piso = bch::resumir(pisos);
+  bch::imprimir("armado+PDF", nuestro);
+  bch::imprimir("  armado", armado);
+  bch::imprimir("QPdfWriter", piso);
+  std::printf("%.1f paginas/s (armado y PDF), %.1f paginas/s (piso)\n", paginas / nuestro.mediana,
+              paginas / piso.mediana);
+  bch::imprimirRazon(nuestro, piso, 0);
   return 0;
 }
