@@ -1,9 +1,9 @@
 // Speed of the data-set layer on 100,000 records of 50 fields: append, scroll, filter and locate,
-// each beside the same work on a plain std::vector of rows (the floor).
-#include <QElapsedTimer>
+// each beside the same work on a plain std::vector of rows (the floor), in alternating rounds.
 #include <cstdio>
 #include <vector>
 
+#include "bench/Rondas.h"
 #include "platform/db/DB.h"
 
 namespace {
@@ -45,92 +45,100 @@ std::vector<TFieldType> Types() {
   return types;
 }
 
-struct Result {
-  const char* work;
-  double records;
-  qint64 dataSetNs;
-  qint64 vectorNs;
+// Each work's times over the rounds, on each side.
+struct Work {
+  const char* name;
+  double records;  // per round
+  std::vector<double> dataSet, vector;
 };
 
-void Print(const Result& r) {
-  const auto rate = [&](qint64 ns) { return ns > 0 ? r.records * 1e9 / ns : 0.0; };
-  std::printf("%-8s %14.0f %14.0f %8.1fx\n", r.work, rate(r.dataSetNs), rate(r.vectorNs),
-              r.vectorNs > 0 ? double(r.dataSetNs) / r.vectorNs : 0.0);
+void Print(const Work& w) {
+  const bch::Resumen ours = bch::resumir(w.dataSet), floor = bch::resumir(w.vector);
+  std::printf("%s: %.0f records per second (data set), %.0f (std::vector)\n", w.name,
+              w.records / ours.mediana, w.records / floor.mediana);
+  bch::imprimirLados("data set", ours, "vector", floor, 0);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = bch::rondasPedidas(argc, argv, 5, "uso: bench_db [--rondas N]");
   const std::vector<TFieldType> types = Types();
-  TDataSet ds;
-  for (const Column& column : kColumns)
-    for (int i = 0; i < column.count; ++i)
-      ds.FieldDefs().Add(QStringLiteral("%1%2").arg(column.prefix).arg(i), column.type,
-                         column.size);
-  ds.Open();
-  std::vector<std::vector<QVariant>> rows;
-  QElapsedTimer timer;
-  std::vector<Result> results;
-
-  timer.start();
-  for (int r = 0; r < kRecords; ++r) {
-    ds.Append();
-    for (int c = 0; c < ds.FieldCount(); ++c) ds.Fields(c)->SetAsVariant(ValueFor(types[c], r, c));
-    ds.Post();
-  }
-  const qint64 appendDs = timer.nsecsElapsed();
-  timer.restart();
-  for (int r = 0; r < kRecords; ++r) {
-    std::vector<QVariant> row(types.size());
-    for (size_t c = 0; c < types.size(); ++c) row[c] = ValueFor(types[c], r, static_cast<int>(c));
-    rows.push_back(std::move(row));
-  }
-  results.push_back({"append", kRecords, appendDs, timer.nsecsElapsed()});
-
+  Work append{"append", kRecords, {}, {}}, scroll{"scroll", kRecords, {}, {}},
+      filter{"filter", kRecords, {}, {}}, locate{"locate", double(kRecords) * kLocates, {}, {}};
   qint64 sum = 0;
-  timer.restart();
-  TField* entero = ds.Fields(0);
-  for (ds.First(); !ds.Eof(); ds.Next()) sum += entero->AsInteger();
-  const qint64 scrollDs = timer.nsecsElapsed();
-  timer.restart();
-  for (const auto& row : rows) sum += row[0].toInt();
-  results.push_back({"scroll", kRecords, scrollDs, timer.nsecsElapsed()});
+  int visible = 0, found = 0;
+  size_t matching = 0;
+  for (int round = 0; round < rounds; ++round) {
+    TDataSet ds;
+    for (const Column& column : kColumns)
+      for (int i = 0; i < column.count; ++i)
+        ds.FieldDefs().Add(QStringLiteral("%1%2").arg(column.prefix).arg(i), column.type,
+                           column.size);
+    ds.Open();
+    std::vector<std::vector<QVariant>> rows;
 
-  timer.restart();
-  ds.SetFilter(QStringLiteral("Entero3 = 7 AND Logico0 = True"));
-  ds.SetFiltered(true);
-  const int visible = ds.RecordCount();
-  const qint64 filterDs = timer.nsecsElapsed();
-  timer.restart();
-  std::vector<const std::vector<QVariant>*> matching;
-  for (const auto& row : rows)
-    if (row[3].toInt() == 7 && row[40].toBool()) matching.push_back(&row);
-  results.push_back({"filter", kRecords, filterDs, timer.nsecsElapsed()});
-  ds.SetFiltered(false);
-
-  // Each search looks for a key near the end, so it passes over most of the records.
-  const QString key = QStringLiteral("Texto%1").arg(0);
-  timer.restart();
-  int found = 0;
-  for (int i = 0; i < kLocates; ++i)
-    found += ds.Locate(key, QStringLiteral("Texto %1-10").arg(kRecords - 1 - i), {}) ? 1 : 0;
-  const qint64 locateDs = timer.nsecsElapsed();
-  timer.restart();
-  for (int i = 0; i < kLocates; ++i) {
-    const QString wanted = QStringLiteral("Texto %1-10").arg(kRecords - 1 - i);
-    for (const auto& row : rows)
-      if (row[10].toString() == wanted) {
-        ++found;
-        break;
+    append.dataSet.push_back(bch::segundos([&] {
+      for (int r = 0; r < kRecords; ++r) {
+        ds.Append();
+        for (int c = 0; c < ds.FieldCount(); ++c)
+          ds.Fields(c)->SetAsVariant(ValueFor(types[c], r, c));
+        ds.Post();
       }
-  }
-  results.push_back({"locate", double(kRecords) * kLocates, locateDs, timer.nsecsElapsed()});
+    }));
+    append.vector.push_back(bch::segundos([&] {
+      for (int r = 0; r < kRecords; ++r) {
+        std::vector<QVariant> row(types.size());
+        for (size_t c = 0; c < types.size(); ++c)
+          row[c] = ValueFor(types[c], r, static_cast<int>(c));
+        rows.push_back(std::move(row));
+      }
+    }));
 
-  std::printf("%d records of %zu fields (records per second; locate counts records passed over)\n",
-              kRecords, types.size());
-  std::printf("%-8s %14s %14s %9s\n", "work", "data set", "std::vector", "ratio");
-  for (const Result& r : results) Print(r);
-  std::printf("(check: %lld %d %zu %d)\n", static_cast<long long>(sum), visible, matching.size(),
-              found);
+    scroll.dataSet.push_back(bch::segundos([&] {
+      TField* entero = ds.Fields(0);
+      for (ds.First(); !ds.Eof(); ds.Next()) sum += entero->AsInteger();
+    }));
+    scroll.vector.push_back(bch::segundos([&] {
+      for (const auto& row : rows) sum += row[0].toInt();
+    }));
+
+    filter.dataSet.push_back(bch::segundos([&] {
+      ds.SetFilter(QStringLiteral("Entero3 = 7 AND Logico0 = True"));
+      ds.SetFiltered(true);
+      visible = ds.RecordCount();
+    }));
+    filter.vector.push_back(bch::segundos([&] {
+      std::vector<const std::vector<QVariant>*> hits;
+      for (const auto& row : rows)
+        if (row[3].toInt() == 7 && row[40].toBool()) hits.push_back(&row);
+      matching = hits.size();
+    }));
+    ds.SetFiltered(false);
+
+    // Each search looks for a key near the end, so it passes over most of the records.
+    const QString key = QStringLiteral("Texto%1").arg(0);
+    locate.dataSet.push_back(bch::segundos([&] {
+      for (int i = 0; i < kLocates; ++i)
+        found += ds.Locate(key, QStringLiteral("Texto %1-10").arg(kRecords - 1 - i), {}) ? 1 : 0;
+    }));
+    locate.vector.push_back(bch::segundos([&] {
+      for (int i = 0; i < kLocates; ++i) {
+        const QString wanted = QStringLiteral("Texto %1-10").arg(kRecords - 1 - i);
+        for (const auto& row : rows)
+          if (row[10].toString() == wanted) {
+            ++found;
+            break;
+          }
+      }
+    }));
+  }
+
+  std::printf(
+      "%d records of %zu fields, %d alternating rounds (no database: the floor is a plain "
+      "std::vector of rows; locate counts records passed over)\n",
+      kRecords, types.size(), rounds);
+  for (const Work* w : {&append, &scroll, &filter, &locate}) Print(*w);
+  std::printf("(check: %lld %d %zu %d)\n", static_cast<long long>(sum), visible, matching, found);
   return 0;
 }
