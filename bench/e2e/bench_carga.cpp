@@ -2,13 +2,17 @@
 // own point (a programme written and read back) and, when they can hold it, under one shared
 // point (a counter written and read back). Ours runs the program's modules and data sets
 // (sesion_prueba carga); the peer makes the same locks, writes and reads through bare libpq
-// (sesion_prueba libpq). Alternating rounds; per side the median, over rounds, of the children's
-// median rate in edits per second, the spread of every child's rate, and the ratio. Needs the
-// running server (scripts/server start); makes and drops its own scratch database.
+// (sesion_prueba libpq), resolving the alias as the client layer does and preparing each
+// statement once. The peer does not run the modules' rules a programme's write sets off (the
+// students' rows and the shared common-cycle count, FdmEstructuraGobierno), which ours must:
+// the round trips show that work apart. Alternating rounds; per side the median, over rounds, of
+// the sessions' median time per edit, its spread, the ratio, the rate of all together and the
+// round trips of all the sessions' edits in the last round (counted by each child's client after
+// its connection was made). Needs the running server (scripts/server start); makes and drops its
+// own scratch database.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -25,11 +29,12 @@
 
 namespace {
 
-constexpr int kRondas = 7, kSesiones = 20, kEdiciones = 50, kCompartido = 7;
+constexpr int kSesiones = 20, kEdiciones = 50, kCompartido = 7;
 
 struct Ronda {
-  std::vector<double> tasas;  // edits per second of each child
-  double total = 0;           // edits per second of all together
+  std::vector<double> tiempos;  // seconds per edit of each child
+  double total = 0;             // edits per second of all together
+  long long viajes = 0;         // round trips of all the children's edits
 };
 
 // One round of the mode's children; every argument list gets the child's point and programme.
@@ -54,42 +59,34 @@ Ronda correr(const QStringList& inicio, const std::vector<int>& carreras) {
   int ediciones = 0;
   for (auto& h : hijas) {
     const QStringList fin = h->esperar("FIN") ? h->ultima().split(' ') : QStringList();
-    if (fin.size() != 5 || fin[3] != QLatin1String("0") || !h->terminar()) {
+    if (fin.size() != 6 || fin[3] != QLatin1String("0") || !h->terminar()) {
       std::fprintf(stderr, "%s\n", h->salida().c_str());
       std::exit(1);
     }
     const int hechas = kEdiciones + fin[1].toInt();
     ediciones += hechas;
-    r.tasas.push_back(hechas / fin[4].toDouble());
+    r.tiempos.push_back(fin[4].toDouble() / hechas);
+    r.viajes += fin[5].toLongLong();
   }
   r.total = ediciones / (double(reloj.nsecsElapsed()) / 1e9);
   return r;
 }
 
-double mediana(std::vector<double> v) {
-  return bch::resumir(std::move(v)).mediana;
-}
-
 struct Lado {
-  std::vector<double> medianas, totales, todas;
+  std::vector<double> medianas, totales;
+  long long viajes = 0;  // of the last round
   void agregar(const Ronda& r) {
-    medianas.push_back(mediana(r.tasas));
+    medianas.push_back(bch::resumir(r.tiempos).mediana);
     totales.push_back(r.total);
-    todas.insert(todas.end(), r.tasas.begin(), r.tasas.end());
+    viajes = r.viajes;
   }
-  void imprimir(const char* nombre) const {
-    const auto [minimo, maximo] = std::minmax_element(todas.begin(), todas.end());
-    std::printf(
-        "%-8s median %7.1f edits/s per session (spread %.1f to %.1f)   all together %7.1f "
-        "edits/s\n",
-        nombre, mediana(medianas), *minimo, *maximo, mediana(totales));
-  }
+  double total() const { return bch::resumir(totales).mediana; }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int rondas = bch::rondasPedidas(argc, argv, 7, "uso: bench_carga [--rondas N]");
   QTemporaryDir configuracion, trabajo;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracion.path()));
   QApplication aplicacion(argc, argv);
@@ -132,19 +129,21 @@ int main(int argc, char** argv) {
                             QString::number(servidor.puerto())};
   const QStringList suyo{QStringLiteral("libpq"),
                          QString::fromStdString(servidor.conexion(usuario.toStdString(), "clave")),
-                         cliente.nxsSesion.IdentificadorEsquema(alias)};
+                         alias};
   Lado ours, peer;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
     ours.agregar(correr(nuestro, carreras));
     peer.agregar(correr(suyo, carreras));
   }
   cliente.nxsSesion.DeleteAlias(alias);
 
-  std::printf("%d alternating rounds; %d sessions of %d edits each, one shared point\n", kRondas,
-              kSesiones, kEdiciones);
-  ours.imprimir("ours");
-  peer.imprimir("libpq");
-  std::printf("ratio (libpq / ours, per session) %.2f\n",
-              mediana(peer.medianas) / mediana(ours.medianas));
+  std::printf(
+      "%d alternating rounds; %d sessions of %d edits each, one shared point; per side the median "
+      "over rounds of the sessions' median time per edit\n",
+      rondas, kSesiones, kEdiciones);
+  bch::imprimirLados("ours", bch::resumir(ours.medianas), "libpq", bch::resumir(peer.medianas),
+                     1.2);
+  std::printf("all together: ours %.1f edits/s, libpq %.1f edits/s\n", ours.total(), peer.total());
+  bch::imprimirViajes(ours.viajes, peer.viajes, kSesiones, kSesiones);
   return 0;
 }

@@ -13,8 +13,9 @@
 //         "editar" lets the shared point go and makes the edits: each round writes the programme
 //                  under its own point and, when the shared point can be held, adds one to the
 //                  counter the unit's name holds under it; every write is read back. Prints
-//                  "FIN <shared edits> <refusals> <read-back mismatches> <seconds>" and ends.
-//   libpq <conexión> <esquema> <punto> <carrera> <compartido> <ediciones>
+//                  "FIN <shared edits> <refusals> <read-back mismatches> <seconds> <round trips>"
+//                  and ends.
+//   libpq <conexión> <alias> <punto> <carrera> <compartido> <ediciones>
 //       the same edits as "carga" through bare libpq (the benchmark's peer): "LISTO", then
 //       "editar" only.
 #include <libpq-fe.h>
@@ -33,6 +34,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/ConexionPQ.h"
 #include "core/qvCarpetas.h"
 #include "core/qvConfiguracion.h"
 #include "core/qvExcepciones.h"
@@ -62,8 +64,9 @@ std::string orden() {
 // The figures every load mode ends with.
 struct Resultado {
   int compartidas = 0, rechazos = 0, diferencias = 0;
+  long long viajes = 0;  // round trips of the edits
   void imprimir(double segundos) const {
-    std::printf("FIN %d %d %d %.6f\n", compartidas, rechazos, diferencias, segundos);
+    std::printf("FIN %d %d %d %.6f %lld\n", compartidas, rechazos, diferencias, segundos, viajes);
     std::fflush(stdout);
   }
 };
@@ -164,6 +167,8 @@ int carga(char** a) {
   sesion.soltar();
 
   Resultado r;
+  const TnxConexion& conexion = sesion.solicitudes().ndbFormalia.Conexion();
+  const long long viajes = conexion.Viajes();
   QElapsedTimer reloj;
   reloj.start();
   for (int i = 1; i <= ediciones; ++i) {
@@ -194,39 +199,33 @@ int carga(char** a) {
     ++r.compartidas;
     sesion.soltar();
   }
-  r.imprimir(double(reloj.nsecsElapsed()) / 1e9);
+  const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+  r.viajes = conexion.Viajes() - viajes;
+  r.imprimir(segundos);
   return 0;
 }
 
-// Bare libpq: one connection, the same locks (advisory, polled up to 500 ms), writes and reads.
+// Bare libpq: one connection that resolves the alias as the client layer does, the same locks
+// (advisory, polled up to 500 ms), writes and reads, each statement prepared once and reused.
 class Libpq {
  public:
-  Libpq(const char* conexion, const std::string& esquema) : c_(PQconnectdb(conexion)) {
-    if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
-    ejecutar("SET search_path = " + esquema, {});
-    clave_ = esquema + ".puntos";
+  Libpq(const char* conexion, const std::string& alias) : c_(conexion) {
+    const bch::ResultadoPQ r(c_.consultar(
+        "SELECT e, set_config('search_path', quote_ident(e), false) FROM veld.esquema_alias($1) e",
+        {alias.c_str()}));
+    clave_ = std::string(PQgetvalue(r.r, 0, 0)) + ".puntos";
   }
-  ~Libpq() { PQfinish(c_); }
   std::string ejecutar(const std::string& sql, const std::vector<std::string>& valores) {
     std::vector<const char*> v;
     for (const auto& s : valores) v.push_back(s.c_str());
-    PGresult* r =
-        PQexecParams(c_, sql.c_str(), int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
-    const auto estado = PQresultStatus(r);
-    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
-      const std::string error = PQerrorMessage(c_);
-      PQclear(r);
-      throw std::runtime_error(error);
-    }
-    std::string valor = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return valor;
+    const bch::ResultadoPQ r(c_.consultar(sql, v));
+    return PQntuples(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
   }
   bool tomar(int punto) {
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
-      if (ejecutar("SELECT pg_try_advisory_lock(hashtext($1), $2)",
+      if (ejecutar("SELECT pg_try_advisory_lock(hashtext($1), $2::integer)",
                    {clave_, std::to_string(punto)}) == "t")
         return true;
       if (reloj.elapsed() >= 500) return false;
@@ -234,11 +233,13 @@ class Libpq {
     }
   }
   void soltar(int punto) {
-    ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2)", {clave_, std::to_string(punto)});
+    ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2::integer)",
+             {clave_, std::to_string(punto)});
   }
+  long long viajes() const { return c_.viajes(); }
 
  private:
-  PGconn* c_;
+  bch::ConexionPQ c_;
   std::string clave_;
 };
 
@@ -251,6 +252,7 @@ int libpq(char** a) {
   while (orden() != "editar") {
   }
   Resultado r;
+  const long long viajes = l.viajes();
   QElapsedTimer reloj;
   reloj.start();
   for (int i = 1; i <= ediciones; ++i) {
@@ -272,7 +274,9 @@ int libpq(char** a) {
     ++r.compartidas;
     l.soltar(compartido);
   }
-  r.imprimir(double(reloj.nsecsElapsed()) / 1e9);
+  const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+  r.viajes = l.viajes() - viajes;
+  r.imprimir(segundos);
   return 0;
 }
 
