@@ -335,6 +335,21 @@ void abrir(TDataSet& d) {
   if (!d.Active()) d.Open();
 }
 
+// Runs the work with the data set's after-post event off: a post the work makes does not set the
+// rules that event runs off again.
+template <class Trabajo>
+void sinDespuesDeGuardar(TDataSet& datos, Trabajo&& trabajo) {
+  const TDataSetNotifyEvent propio = datos.AfterPost;
+  datos.AfterPost = nullptr;
+  try {
+    trabajo();
+  } catch (...) {
+    datos.AfterPost = propio;
+    throw;
+  }
+  datos.AfterPost = propio;
+}
+
 // The student rows that follow the programmes (one per programme, and the common cycle's) are
 // kept by whichever session posts a programme or the unit's information: one session at a time,
 // each reading them afresh, so that two never add the common cycle's row twice nor delete it
@@ -552,15 +567,9 @@ void TdmEstructuraGobierno::nxqInformacionInstitucionalNewRecord(TDataSet* d) {
 }
 
 void TdmEstructuraGobierno::nxqInformacionInstitucionalAfterPost(TDataSet* d) {
-  const TDataSetNotifyEvent propio = d->AfterPost;
-  d->AfterPost = nullptr;
-  try {
+  sinDespuesDeGuardar(*d, [this] {
     conFilasDeAlumnos(sqlCICCompartidos->Database, [this] { ActualizarCICCompartidos(); });
-  } catch (...) {
-    d->AfterPost = propio;
-    throw;
-  }
-  d->AfterPost = propio;
+  });
 }
 
 void TdmEstructuraGobierno::nxqUnidadesAcademicasNewRecord(TDataSet* d) {
@@ -587,7 +596,8 @@ void TdmEstructuraGobierno::ActualizarCICCompartidos() {
       informacion.FieldByName(QStringLiteral("CICCompartidos"))
           ->SetAsInteger(
               sqlCICCompartidos->FieldByName(QStringLiteral("CICCompartidos"))->AsInteger());
-      if (comenzada) informacion.Post();
+      // This is the work the information's own after-post event would do again.
+      if (comenzada) sinDespuesDeGuardar(informacion, [&] { informacion.Post(); });
       TnxMemQuery& conCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUACiC"));
       TnxMemQuery& sinCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUA"));
       const auto cerrarVistas = [&] {

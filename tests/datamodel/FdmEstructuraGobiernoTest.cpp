@@ -243,6 +243,26 @@ TEST_F(EstructuraGobierno, AbrirlaOtraVezDaLoMismoEnUnaConexionYSieteViajes) {
   otra.LiberarModulos();
 }
 
+// A programme's edit updates the shared counts and the cycle's row once: posting the
+// institutional information from that rule does not run the rule a second time.
+TEST_F(EstructuraGobierno, UnaEdicionDeCarreraActualizaLosCompartidosUnaVez) {
+  crearUnidad();
+  agregarCarrera("nxqCarreras", "Medicina", false);
+  agregarCarrera("nxqCarreras", "Derecho", false);
+  TnxMemQuery& carreras = ds("nxqCarreras");
+  const TnxConexion& conexion = lista.ModuloSolicitudes()->ndbFormalia.Conexion();
+  const qint64 antes = conexion.Viajes();
+  carreras.Edit();
+  carreras.FieldByName(QStringLiteral("Orientacion"))->SetAsString(QStringLiteral("Clínica"));
+  carreras.Post();
+  // The edit with its re-read, the rule's lock, views, count, information, and the lock's release.
+  EXPECT_LE(conexion.Viajes() - antes, 13);
+  EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(idCarreras::text, ' ' ORDER BY idCarreras) "
+                                 "FROM AlumnosCarrerasUA"))
+                .toString(),
+            QStringLiteral("0 1 2"));
+}
+
 // Two sessions on one presentation without the common cycle's row, each with its view of the
 // student rows read before the other posts a programme on the cycle: the cycle's row is added
 // once, and the later session's programme is posted without an error.
