@@ -53,14 +53,12 @@ QString TdmCliente::ArchivoEsquema(const QString& esquema) {
 QString TdmCliente::CrearEsquemaTemporal() {
   const QString nombre = qv::qvNombreEsquemaTemporal();
   nxsSesion.AddAlias(nombre, QStringLiteral("a"));
-  nxsSesion.GetAliasPath(nombre);
   return nombre;
 }
 
 QString TdmCliente::CrearEsquemaTemporalFD() {
   const QString nombre = qv::qvNombreEsquemaTemporalFD();
   nxsSesion.AddAlias(nombre, QStringLiteral("a"));
-  nxsSesion.GetAliasPath(nombre);
   return nombre;
 }
 

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The path the server keeps for an alias.
+constexpr char kRutaAlias[] = "SELECT veld.ruta_alias($1)";
+
 bool esClave(const QString& nombre) {
   return nombre.compare(nxMsjCompactarEsquema, Qt::CaseInsensitive) == 0 ||
          nombre.compare(nxMsjDescompactarEsquema, Qt::CaseInsensitive) == 0;
@@ -70,9 +73,14 @@ TnxConexion& TnxSession::Conexion() {
   return *conexion_;
 }
 
-void TnxSession::AddAlias(const QString& alias, const QString& ruta) {
+QString TnxSession::AddAlias(const QString& alias, const QString& ruta) {
   const TnxTareaRegistrada tarea("alias");
-  Conexion().Ejecutar("SELECT veld.agregar_alias($1, $2)", {alias, ruta});
+  return nxValor(Conexion()
+                     .EjecutarLote(
+                         {{QStringLiteral("SELECT veld.agregar_alias($1, $2)"), {alias, ruta}},
+                          {QString::fromLatin1(kRutaAlias), {alias}}})
+                     .value(1))
+      .toString();
 }
 
 void TnxSession::DeleteAlias(const QString& alias) {
@@ -94,7 +102,7 @@ void TnxSession::ModifyAlias(const QString& alias, const QString& nuevoNombre,
 }
 
 QString TnxSession::GetAliasPath(const QString& alias) {
-  return nxValor(Conexion().Ejecutar("SELECT veld.ruta_alias($1)", {alias})).toString();
+  return nxValor(Conexion().Ejecutar(kRutaAlias, {alias})).toString();
 }
 
 QString TnxSession::EsquemaServidor(const QString& alias) {

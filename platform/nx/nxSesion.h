@@ -46,7 +46,9 @@ class TnxSession {
   // Alias requests. "a" and "s" are the client's placeholder paths; "s" makes a database that
   // waits for an unpack. A modify whose new name is a message key packs or unpacks the database
   // for the user named as the new path; the reverse modify that follows it does nothing.
-  void AddAlias(const QString& alias, const QString& ruta);
+  // Adding an alias also reads its path back in the same request: the read fails when the alias
+  // was not made.
+  QString AddAlias(const QString& alias, const QString& ruta);
   void DeleteAlias(const QString& alias);
   void ModifyAlias(const QString& alias, const QString& nuevoNombre, const QString& nuevaRuta);
   QString GetAliasPath(const QString& alias);

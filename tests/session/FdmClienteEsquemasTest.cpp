@@ -68,7 +68,10 @@ class Esquemas : public ::testing::Test {
 };
 
 TEST_F(Esquemas, TemporalesConNombreDelModeloYOchoDigitos) {
+  const qint64 viajes = cliente.nxsSesion.Conexion().Viajes();
   const QString temporal = cliente.CrearEsquemaTemporal();
+  EXPECT_EQ(cliente.nxsSesion.Conexion().Viajes() - viajes, 1)
+      << "the alias added and its path read back in one request";
   const QString ficha = cliente.CrearEsquemaTemporalFD();
   creados_ << temporal << ficha;
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^TMP_32_[0-9A-F]{8}$")).match(temporal).hasMatch())
