@@ -1,7 +1,8 @@
 // bench_creacion — times the creation of a presentation's temporary database as the client makes
-// it (a signed-in session adds a "TMP_32_…" alias and reads its path back) against one plain SQL
-// script that lays out the same schema from the model's files and gives it the same rights, sent
-// as one request on a bare libpq connection kept across rounds (as the client keeps its session's).
+// it (a signed-in session adds a "TMP_32_…" alias, its path read back in the same request) against
+// one plain SQL script that lays out the same schema from the model's files and gives it the same
+// rights, sent as one request on a bare libpq connection kept across rounds (as the client keeps
+// its session's).
 // Rounds alternate (ours, the script, ours, ...). Before each of ours the spares are replenished
 // as veld serve does in the background between two requests (not timed); the creation with no
 // spare ready, the layout the server falls back on, is timed too. Prints each side's median with
@@ -63,7 +64,6 @@ int main(int argc, char** argv) {
   const auto crear = [&] {
     const QString nombre = qv::qvNombreEsquemaTemporal();
     cliente.sesion.AddAlias(nombre, QStringLiteral("a"));
-    cliente.sesion.GetAliasPath(nombre);
   };
   const std::string veld = std::string(VELD_PROGRAMA) + " --base " + s.base() + " --puerto " +
                            std::to_string(s.puerto());
