@@ -625,6 +625,13 @@ void TdmEstructuraGobierno::ActualizarCICCompartidos() {
   cerrarConsulta();
 }
 
+bool TdmEstructuraGobierno::guardaFilaDelCiclo() {
+  TnxMemQuery& informacion = DataSet(QStringLiteral("nxqInformacionInstitucional"));
+  abrir(informacion);
+  return !informacion.IsEmpty() &&
+         !informacion.FieldByName(QStringLiteral("IdentificacionCICCarrera"))->AsBoolean();
+}
+
 void TdmEstructuraGobierno::ActualizarAlumnosCarreras() {
   const TnxMemQuery& carreras = DataSet(QStringLiteral("nxqCarreras"));
   TnxMemQuery& sinCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUA"));
@@ -649,7 +656,10 @@ void TdmEstructuraGobierno::ActualizarAlumnosCarreras() {
              .Filas.isEmpty();
     if (!tieneFila) agregarFilaCarrera(vista, carrera);
     if (!conCiclo.Locate(kCarreraComun, 0)) agregarFilaCarrera(conCiclo, 0);
-    if (conCiclo.RecordCount() < 2 && conCiclo.Locate(kCarreraComun, 0)) conCiclo.Delete();
+    // A unit that does not identify the cycle per programme keeps the cycle's row (the shared
+    // counts' rule, which runs next, adds it back at once): deleting it here would lose its counts.
+    if (conCiclo.RecordCount() < 2 && !guardaFilaDelCiclo() && conCiclo.Locate(kCarreraComun, 0))
+      conCiclo.Delete();
   } catch (...) {
     cerrar();
     throw;

@@ -38,6 +38,9 @@ class TdmEstructuraGobierno : public TqvModuloDatos {
   void nxqCarrerasPosgradoNewRecord(TDataSet* d);
   void ActualizarCICCompartidos();
   void ActualizarAlumnosCarreras();
+  // Whether the unit keeps the common cycle's student row: it has its institutional information
+  // and does not identify the cycle per programme.
+  bool guardaFilaDelCiclo();
 
   // The state nxqCarreras had when its last post began.
   TDataSetState estadoCarreras_ = dsBrowse;

@@ -244,11 +244,14 @@ TEST_F(EstructuraGobierno, AbrirlaOtraVezDaLoMismoEnUnaConexionYSieteViajes) {
 }
 
 // A programme's edit updates the shared counts and the cycle's row once: posting the
-// institutional information from that rule does not run the rule a second time.
+// institutional information from that rule does not run the rule a second time. With no
+// programme on the cycle, the cycle's row of a unit that keeps it stays with its counts.
 TEST_F(EstructuraGobierno, UnaEdicionDeCarreraActualizaLosCompartidosUnaVez) {
   crearUnidad();
   agregarCarrera("nxqCarreras", "Medicina", false);
   agregarCarrera("nxqCarreras", "Derecho", false);
+  lista.ModuloSolicitudes()->ndbFormalia.Ejecutar(
+      QStringLiteral("UPDATE AlumnosCarrerasUA SET CantidadAlumnosA = 30 WHERE idCarreras = 0"));
   TnxMemQuery& carreras = ds("nxqCarreras");
   const TnxConexion& conexion = lista.ModuloSolicitudes()->ndbFormalia.Conexion();
   const qint64 antes = conexion.Viajes();
@@ -256,11 +259,14 @@ TEST_F(EstructuraGobierno, UnaEdicionDeCarreraActualizaLosCompartidosUnaVez) {
   carreras.FieldByName(QStringLiteral("Orientacion"))->SetAsString(QStringLiteral("Clínica"));
   carreras.Post();
   // The edit with its re-read, the rule's lock, views, count, information, and the lock's release.
-  EXPECT_LE(conexion.Viajes() - antes, 13);
+  EXPECT_LE(conexion.Viajes() - antes, 11);
   EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(idCarreras::text, ' ' ORDER BY idCarreras) "
                                  "FROM AlumnosCarrerasUA"))
                 .toString(),
             QStringLiteral("0 1 2"));
+  EXPECT_EQ(
+      contar(QStringLiteral("SELECT CantidadAlumnosA FROM AlumnosCarrerasUA WHERE idCarreras = 0")),
+      30);
 }
 
 // Two sessions on one presentation without the common cycle's row, each with its view of the
