@@ -33,6 +33,10 @@ int ejecutar(const Orden& orden) {
     std::cout << uso();
   } else if (n == "init") {
     std::cout << "veld: " << inicializar(d) << " archivos aplicados en " << d.base << std::endl;
+  } else if (n == "plantilla") {
+    hacerPlantilla(d);
+  } else if (n == "copiar") {
+    copiar(d, *opcion(o, "plantilla"));
   } else if (n == "drop") {
     eliminar(d);
   } else if (n.rfind("user ", 0) == 0) {

@@ -50,7 +50,9 @@ void crearRol(Conexion& c, const std::string& rol) {
     c.ejecutar("CREATE ROLE " + c.identificador(rol) + " NOLOGIN");
 }
 
-void crearBase(Conexion& c, const Destino& d) {
+// The roles of the server and the database, the latter made from the template given (template0:
+// empty) and reached by the user group only; false when the database was there already.
+bool crearBase(Conexion& c, const Destino& d, const std::string& plantilla) {
   crearRol(c, d.propietario());
   crearRol(c, d.grupo());
   crearRol(c, d.habilitados());
@@ -67,12 +69,13 @@ void crearBase(Conexion& c, const Destino& d) {
                "CONNECT"))
       c.ejecutar("REVOKE CONNECT ON DATABASE postgres, template1 FROM PUBLIC");
   });
-  if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return;
+  if (existe(c, "SELECT 1 FROM pg_database WHERE datname = $1", d.base)) return false;
   const auto base = c.identificador(d.base);
   c.ejecutar("CREATE DATABASE " + base + " OWNER " + c.identificador(d.propietario()) +
-             " TEMPLATE template0 ENCODING 'UTF8'");
+             " TEMPLATE " + c.identificador(plantilla) + " ENCODING 'UTF8'");
   c.ejecutar("REVOKE ALL ON DATABASE " + base + " FROM PUBLIC");
   c.ejecutar("GRANT CONNECT ON DATABASE " + base + " TO " + c.identificador(d.grupo()));
+  return true;
 }
 
 // Drops the database, ending its connections. A connection busy in a step it cannot leave at once
@@ -117,7 +120,7 @@ int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) 
 int inicializar(const Destino& d) {
   {
     Conexion c(d, "postgres");
-    crearBase(c, d);
+    crearBase(c, d, "template0");
   }
   Conexion c(d, d.base);
   int aplicados = 0;
@@ -153,6 +156,29 @@ int inicializar(const Destino& d) {
         "veld.descartar_reservas()");
   });
   return aplicados;
+}
+
+void hacerPlantilla(const Destino& d) {
+  inicializar(d);
+  Conexion c(d, "postgres");
+  const auto base = c.identificador(d.base);
+  c.ejecutar("ALTER DATABASE " + base + " OWNER TO CURRENT_USER");
+  c.ejecutar("ALTER DATABASE " + base + " ALLOW_CONNECTIONS false");
+}
+
+void copiar(const Destino& d, const std::string& plantilla) {
+  {
+    Conexion c(d, "postgres");
+    if (!existe(c,
+                "SELECT 1 FROM pg_database WHERE datname = $1 AND NOT datallowconn AND "
+                "datdba = (SELECT oid FROM pg_roles WHERE rolname = current_user)",
+                plantilla))
+      throw Error("«" + plantilla + "» no es una plantilla hecha con veld plantilla.");
+    if (!crearBase(c, d, plantilla)) throw Error("La base " + d.base + " ya existe.");
+  }
+  Conexion c(d, d.base);
+  c.ejecutar("SELECT veld.tomar_roles($1, $2, $3)",
+             {d.propietario(), d.grupo(), d.habilitados()});
 }
 
 void eliminar(const Destino& d) {

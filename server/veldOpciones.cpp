@@ -32,6 +32,7 @@ constexpr DefOpcion kOpciones[] = {
     {"difusion", Clase::Numero, "PUERTO", 1, 65535},
     {"direccion", Clase::Texto, "DIRECCION"},
     {"reservas", Clase::Numero, "N", 0, 9999},
+    {"plantilla", Clase::Texto, "BASE"},
 };
 
 // Taken by every command: where the cluster and the server's files are.
@@ -46,6 +47,11 @@ struct DefOrden {
 
 constexpr DefOrden kOrdenes[] = {
     {"init", nullptr, "", "prepara o actualiza la base del servidor"},
+    {"plantilla", nullptr, "",
+     "prepara la base del servidor como plantilla de copias: del propietario del clúster y "
+     "cerrada a las conexiones"},
+    {"copiar", nullptr, "plantilla!",
+     "crea la base del servidor copiando la plantilla, con roles propios"},
     {"drop", nullptr, "", "elimina la base del servidor y sus roles"},
     {"user add", "NOMBRE", "grupo! descripcion modelos sistema bloqueado",
      "agrega un usuario; su contraseña se lee de la terminal o de la entrada"},

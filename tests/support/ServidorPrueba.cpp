@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -26,25 +31,40 @@ int puertoServidor() {
   return p ? std::atoi(p) : 16000;
 }
 
-Filas consultarEn(const std::string& base, const std::string& sql) {
-  const std::string info =
-      "host=/var/run/postgresql user=postgres port=" + std::to_string(puertoServidor()) +
-      " dbname=" + base;
-  std::unique_ptr<PGconn, decltype(&PQfinish)> c(PQconnectdb(info.c_str()), &PQfinish);
-  if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c.get()));
-  std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c.get(), sql.c_str()), &PQclear);
-  const auto estado = PQresultStatus(r.get());
-  if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK)
-    throw std::runtime_error(PQerrorMessage(c.get()));
-  Filas filas;
-  for (int i = 0; i < PQntuples(r.get()); ++i) {
-    auto& fila = filas.emplace_back();
-    for (int j = 0; j < PQnfields(r.get()); ++j)
-      fila.push_back(PQgetisnull(r.get(), i, j)
-                         ? std::nullopt
-                         : std::optional<std::string>(PQgetvalue(r.get(), i, j)));
+// A connection of the cluster owner to one database, through the socket; its session's advisory
+// locks last as long as it does.
+class Enlace {
+ public:
+  explicit Enlace(const std::string& base)
+      : c_(PQconnectdb(("host=/var/run/postgresql user=postgres port=" +
+                        std::to_string(puertoServidor()) + " dbname=" + base)
+                           .c_str()),
+           &PQfinish) {
+    if (PQstatus(c_.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_.get()));
   }
-  return filas;
+
+  Filas consultar(const std::string& sql) const {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(c_.get(), sql.c_str()), &PQclear);
+    const auto estado = PQresultStatus(r.get());
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK)
+      throw std::runtime_error(PQerrorMessage(c_.get()));
+    Filas filas;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+      auto& fila = filas.emplace_back();
+      for (int j = 0; j < PQnfields(r.get()); ++j)
+        fila.push_back(PQgetisnull(r.get(), i, j)
+                           ? std::nullopt
+                           : std::optional<std::string>(PQgetvalue(r.get(), i, j)));
+    }
+    return filas;
+  }
+
+ private:
+  std::unique_ptr<PGconn, decltype(&PQfinish)> c_;
+};
+
+Filas consultarEn(const std::string& base, const std::string& sql) {
+  return Enlace(base).consultar(sql);
 }
 
 int correr(const std::vector<std::string>& argumentos, const std::string& entrada,
@@ -132,15 +152,93 @@ void eliminarAbandonadas() {
   }
 }
 
+// FNV-1a of veld and of every file of the server's schema folder, its name included: what a
+// template is laid out from.
+std::string huellaEsquemas() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> archivos = {VELD_PROGRAMA, fs::path(VELD_ESQUEMAS) / ".." / "veld.sql"};
+  for (const auto& e : fs::recursive_directory_iterator(VELD_ESQUEMAS))
+    if (e.is_regular_file()) archivos.push_back(e.path());
+  std::sort(archivos.begin() + 2, archivos.end());
+  std::uint64_t h = 14695981039346656037ull;
+  const auto sumar = [&h](const char* datos, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+  };
+  for (const auto& archivo : archivos) {
+    const auto nombre = archivo.filename().string();
+    sumar(nombre.c_str(), nombre.size() + 1);
+    std::ifstream in(archivo, std::ios::binary);
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) sumar(buf, static_cast<std::size_t>(in.gcount()));
+  }
+  char texto[17];
+  std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
+  return texto;
+}
+
+std::string nombrePlantilla() {
+  if (const char* nombre = std::getenv("PRUEBA_PLANTILLA")) return nombre;
+  const std::time_t ahora = std::time(nullptr);
+  char dia[9];
+  std::strftime(dia, sizeof dia, "%Y%m%d", std::localtime(&ahora));
+  return std::string(kPrefijo) + "plantilla_" + huellaEsquemas() + "_" + dia;
+}
+
+bool plantillaLista(const Enlace& postgres, const std::string& plantilla) {
+  return !postgres
+              .consultar("SELECT 1 FROM pg_database WHERE NOT datallowconn AND datname = '" +
+                         plantilla + "'")
+              .empty();
+}
+
+// Drops the templates of other digests or days made over a day ago that no process is copying.
+void eliminarPlantillasViejas(const Enlace& postgres, const std::string& vigente) {
+  for (const auto& fila : postgres.consultar(
+           "SELECT datname FROM pg_database WHERE datname LIKE '" + std::string(kPrefijo) +
+           "plantilla\\_%' AND datname <> '" + vigente +
+           "' AND (pg_stat_file('base/' || oid || '/PG_VERSION')).modification < "
+           "now() - interval '1 day'")) {
+    const std::string clave = "hashtext('" + *fila.at(0) + "')";
+    if (postgres.consultar("SELECT pg_try_advisory_lock(" + clave + ")").at(0).at(0) != "t")
+      continue;
+    veldEn(*fila.at(0), {"drop"});
+    postgres.consultar("SELECT pg_advisory_unlock(" + clave + ")");
+  }
+}
+
+// Lays the base out as a copy of the template, making the template first when it is missing or
+// was left half made.
+void copiarPlantilla(const std::string& base) {
+  const std::string plantilla = nombrePlantilla();
+  const std::string clave = "hashtext('" + plantilla + "')";
+  const Enlace postgres("postgres");
+  postgres.consultar("SELECT pg_advisory_lock_shared(" + clave + ")");
+  if (!plantillaLista(postgres, plantilla)) {
+    postgres.consultar("SELECT pg_advisory_unlock_shared(" + clave + "), pg_advisory_lock(" +
+                       clave + ")");
+    if (!plantillaLista(postgres, plantilla)) {
+      veldEn(plantilla, {"drop"});
+      veldEn(plantilla, {"plantilla"});
+      eliminarPlantillasViejas(postgres, plantilla);
+    }
+    postgres.consultar("SELECT pg_advisory_lock_shared(" + clave + "), pg_advisory_unlock(" +
+                       clave + ")");
+  }
+  veldEn(base, {"copiar", "--plantilla", plantilla});
+}
+
 }  // namespace
 
-ServidorPrueba::ServidorPrueba() {
+ServidorPrueba::ServidorPrueba(Disposicion disposicion) {
   std::random_device azar;
   char sufijo[16];
   std::snprintf(sufijo, sizeof sufijo, "%06x", azar() & 0xffffff);
   base_ = std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
   eliminarAbandonadas();
-  veldEn(base_, {"init"});
+  if (disposicion == Disposicion::Nueva)
+    veldEn(base_, {"init"});
+  else
+    copiarPlantilla(base_);
   setenv("VELD_BASE", base_.c_str(), 1);
 }
 

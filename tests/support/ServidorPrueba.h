@@ -8,12 +8,29 @@ namespace prueba {
 
 using Filas = std::vector<std::vector<std::optional<std::string>>>;
 
-// Lays out a new server database with a unique name (veld init) on the running cluster, and on
-// destruction drops it with every role it created. Databases left by test processes that died are
-// dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this one.
+// A new server database with a unique name on the running cluster, and roles of its own; on
+// destruction it is dropped with every role it created. Databases left by test processes that died
+// are dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this
+// one.
+//
+// The database is not laid out from the schema files each time (veld init) but copied from a
+// template laid out once (veld plantilla, then veld copiar, which hands the copy to its own roles).
+// The template is the database PRUEBA_PLANTILLA names (./test names one per run,
+// "prueba_<pid>_plantilla", and drops it at the end; a run that died leaves it to the sweep of
+// dead processes' databases), or else "prueba_plantilla_<digest>_<day>", the digest of veld and of
+// the schema files, so that a test program or ctest run alone gets a template that follows the
+// files. Whichever process needs it first makes it under an exclusive advisory lock of its name;
+// copies are made under a shared one. Templates of other digests or days are dropped a day after
+// they were made, by a process making a new one, when nobody is copying them. Tests never
+// connect to a template: it is closed to connections.
+enum class Disposicion {
+  Copia,  // copied from the template
+  Nueva,  // laid out from the schema files (veld init), for tests of the layout itself
+};
+
 class ServidorPrueba {
  public:
-  ServidorPrueba();
+  explicit ServidorPrueba(Disposicion disposicion = Disposicion::Copia);
   ~ServidorPrueba();
   ServidorPrueba(const ServidorPrueba&) = delete;
   ServidorPrueba& operator=(const ServidorPrueba&) = delete;
