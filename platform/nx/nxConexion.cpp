@@ -677,6 +677,43 @@ void TnxConexion::CopiarDesde(const QString& sql,
   if (n == -2 || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, fin.get());
 }
 
+void TnxConexion::CopiarHacia(const QString& sql,
+                              const std::function<void(const TnxEnvio&)>& producir,
+                              const std::function<void(const PGresult*)>& alFallar) {
+  VerificarEnlace();
+  viajes_ += 2;  // the COPY's start and its end wait for the server
+  const QByteArray texto = sql.toUtf8();
+  TnxMedidaEnvio medida(conn_);
+  medida.Texto(texto);
+  const Resultado r(PQexec(conn_, texto.constData()), &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_COPY_IN) nxLanzarError(conn_, r.get());
+  producir([this, &medida](const char* datos, qint64 n) {
+    medida.Datos(datos, n);
+    if (PQputCopyData(conn_, datos, int(n)) != 1) nxLanzarError(conn_, nullptr);
+  });
+  const bool enviado = PQputCopyEnd(conn_, nullptr) == 1;
+  const Resultado fin(PQgetResult(conn_), &PQclear);
+  while (PGresult* resto = PQgetResult(conn_)) PQclear(resto);
+  if (enviado && PQresultStatus(fin.get()) == PGRES_COMMAND_OK) return;
+  alFallar(fin.get());
+  nxLanzarError(conn_, fin.get());
+}
+
+std::unique_ptr<PGresult, void (*)(PGresult*)> TnxConexion::EjecutarBinario(
+    const char* sql, const QList<QByteArray>& valores) {
+  VerificarEnlace();
+  ++viajes_;
+  QVector<const char*> punteros;
+  for (const auto& v : valores) punteros << v.constData();
+  TnxMedidaEnvio medida(conn_);
+  medida.Parametros(sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr);
+  Resultado r(PQexecParams(conn_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr,
+                           nullptr, 1),
+              &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
+  return r;
+}
+
 QString TnxConexion::Identificador(const QString& nombre) const {
   const QByteArray n = nombre.toUtf8();
   std::unique_ptr<char, decltype(&PQfreemem)> s(PQescapeIdentifier(conn_, n.constData(), n.size()),

@@ -103,6 +103,15 @@ class TnxConexion {
   void OlvidarTimeout() { timeout_ = -1; }
   // COPY ... TO STDOUT: hands each chunk to the receiver.
   void CopiarDesde(const QString& sql, const std::function<void(const char*, int)>& recibir);
+  // COPY ... FROM STDIN of the data the producer hands, in pieces, to the sender it is given. A
+  // failed COPY goes to alFallar (its result, or null) before it is raised as the server's error;
+  // a producer that fails leaves the COPY open for the ROLLBACK that follows.
+  using TnxEnvio = std::function<void(const char* datos, qint64 n)>;
+  void CopiarHacia(const QString& sql, const std::function<void(const TnxEnvio&)>& producir,
+                   const std::function<void(const PGresult*)>& alFallar);
+  // Runs one statement with text parameters, its result's values in binary: bytes as stored.
+  std::unique_ptr<PGresult, void (*)(PGresult*)> EjecutarBinario(const char* sql,
+                                                                 const QList<QByteArray>& valores);
   bool Valida() const;
   PGconn* pg() const { return conn_; }
   // The requests this connection sent and saw answered: its round trips to the server.

@@ -52,35 +52,12 @@ constexpr MotivoCarga kMotivosCarga[] = {
     {"22001", "el archivo %1.csv tiene un texto más largo que su columna."},
 };
 
-// Raises the failure of loading a table's file: a data error of the file as a refusal of the
-// archive, any other as the server's error.
-[[noreturn]] void fallaCarga(const PGconn* conn, const PGresult* resultado, const QString& tabla) {
+// Raises a data error of a table's file met on loading it as a refusal of the archive; any
+// other failure is left to be raised as the server's error.
+void fallaCarga(const PGresult* resultado, const QString& tabla) {
   if (const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr)
     for (const auto& m : kMotivosCarga)
       if (std::strcmp(m.sqlstate, estado) == 0) rechazar(QString::fromUtf8(m.motivo).arg(tabla));
-  nxLanzarError(conn, resultado);
-}
-
-using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
-// COPY ... FROM STDIN of a table's file with the data the producer hands over in pieces. A
-// producer that fails leaves the COPY open; the ROLLBACK that follows ends it.
-void copiarHacia(TnxConexion& c, const QString& tabla, const QString& sql,
-                 const std::function<void(const empaque::Receptor&)>& producir) {
-  PGconn* conn = c.pg();
-  const QByteArray texto = sql.toUtf8();
-  TnxMedidaEnvio medida(conn);
-  medida.Texto(texto);
-  const Resultado r(PQexec(conn, texto.constData()), &PQclear);
-  if (PQresultStatus(r.get()) != PGRES_COPY_IN) nxLanzarError(conn, r.get());
-  producir([conn, &medida](const char* datos, qint64 n) {
-    medida.Datos(datos, n);
-    if (PQputCopyData(conn, datos, int(n)) != 1) nxLanzarError(conn, nullptr);
-  });
-  const bool enviado = PQputCopyEnd(conn, nullptr) == 1;
-  const Resultado fin(PQgetResult(conn), &PQclear);
-  while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
-  if (!enviado || PQresultStatus(fin.get()) != PGRES_COMMAND_OK) fallaCarga(conn, fin.get(), tabla);
 }
 
 void exigirUsuario(TnxSession& s, const QString& usuario) {
@@ -254,12 +231,13 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   c.Comando("BEGIN");
   c.Ejecutar("SELECT veld.preparar_desempaque($1)", {alias});
   for (const auto& t : tablas)
-    copiarHacia(c, t.nombre,
-                "COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
-                    ") FROM STDIN (FORMAT csv, HEADER MATCH)",
-                [&](const empaque::Receptor& enviar) {
-                  enArchivo([&] { zip->Leer(entradas.value(t.nombre + ".csv"), enviar); });
-                });
+    c.CopiarHacia(
+        "COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +
+            ") FROM STDIN (FORMAT csv, HEADER MATCH)",
+        [&](const TnxConexion::TnxEnvio& enviar) {
+          enArchivo([&] { zip->Leer(entradas.value(t.nombre + ".csv"), enviar); });
+        },
+        [&](const PGresult* r) { fallaCarga(r, t.nombre); });
   const auto descartes = c.Ejecutar("SELECT veld.descartar_huerfanas($1)", {alias});
   c.Ejecutar("SELECT veld.terminar_desempaque($1)", {alias});
   c.Comando("COMMIT");
@@ -359,20 +337,13 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
 
 std::optional<QByteArray> nxTomarTransferencia(TnxSession& s, int tipo, const QString& usuario,
                                                qint64 posterior) {
-  PGconn* conn = s.Conexion().pg();
-  const QByteArray valores[] = {QByteArray::number(tipo), usuario.toUtf8(),
-                                QByteArray::number(posterior)};
-  const char* punteros[] = {valores[0].constData(), valores[1].constData(), valores[2].constData()};
-  const char* sql =
+  const auto r = s.Conexion().EjecutarBinario(
       "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
       "SELECT idTransferencias FROM sis_mirtel.Transferencias "
       "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
       "AND idTransferencias > $3::integer "
-      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario";
-  TnxMedidaEnvio medida(conn);
-  medida.Parametros(sql, 3, nullptr, punteros, nullptr, nullptr);
-  const Resultado r(PQexecParams(conn, sql, 3, nullptr, punteros, nullptr, nullptr, 1), &PQclear);
-  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn, r.get());
+      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario",
+      {QByteArray::number(tipo), usuario.toUtf8(), QByteArray::number(posterior)});
   if (PQntuples(r.get()) == 0) return std::nullopt;
   return QByteArray(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
 }
