@@ -5,7 +5,10 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/Rondas.h"
@@ -47,6 +50,90 @@ inline void correr(const std::string& orden) {
     std::fprintf(stderr, "falló: %s\n", orden.c_str());
     std::exit(1);
   }
+}
+
+// A role of the PostgreSQL tools that signs in as the client layer does: over TCP to the
+// loopback with a password and the client's link (cifradoLocal: in clear unless PGSSLMODE says
+// otherwise); the cluster owner signs in only through the local socket. A superuser, so that a
+// restore lays out every object as the dump has it. Dropped at the end.
+class RolHerramientas {
+ public:
+  explicit RolHerramientas(const prueba::ServidorPrueba& servidor)
+      : servidor_(servidor), nombre_(servidor.base() + "_herramientas") {
+    servidor_.consultar("CREATE ROLE " + nombre_ + " LOGIN SUPERUSER PASSWORD 'herramientas'");
+  }
+  ~RolHerramientas() { servidor_.consultar("DROP ROLE IF EXISTS " + nombre_); }
+  RolHerramientas(const RolHerramientas&) = delete;
+  RolHerramientas& operator=(const RolHerramientas&) = delete;
+  // The tools' option naming the database to connect to, quoted for the shell.
+  std::string conexion(const std::string& base) const {
+    return " -d 'host=" + servidor_.host() + " port=" + std::to_string(servidor_.puerto()) +
+           " user=" + nombre_ + " password=herramientas dbname=" + base + prueba::cifradoLocal() +
+           "' ";
+  }
+
+ private:
+  const prueba::ServidorPrueba& servidor_;
+  std::string nombre_;
+};
+
+// A new database of the cluster for a timed restore, with the server's routines that the
+// schemas' triggers name laid in untimed from their dump (routines of the server's catalogue that
+// the new database lacks are left out).
+inline void crearDestino(const prueba::ServidorPrueba& servidor, const RolHerramientas& rol,
+                         const std::string& base, const std::string& rutinas) {
+  servidor.consultar("CREATE DATABASE \"" + base + "\"");
+  std::system(("pg_restore" + rol.conexion(base) + rutinas + " 2>/dev/null").c_str());
+}
+
+// The round trips a command line's connections to the server made after signing in, and the
+// connections it opened, read from its system calls (strace, in a run of its own): each time a
+// connection reads after it wrote counts one, from its first message after the sign-in. A link
+// in TLS hides the messages: then the trips are -1.
+struct ViajesHerramienta {
+  long long viajes = 0;
+  int conexiones = 0;
+};
+
+inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
+  const std::string traza = "/tmp/viajes-" + std::to_string(getpid());
+  correr("strace -f -qq -s 1 -e trace=connect,sendto,recvfrom -o " + traza + " " + orden +
+         " >/dev/null");
+  struct Enlace {
+    bool dentro = false, escribio = false;  // signed in; its last call wrote
+  };
+  std::map<std::string, Enlace> enlaces;  // by process and socket
+  ViajesHerramienta cuenta;
+  std::ifstream entrada(traza);
+  for (std::string linea; std::getline(entrada, linea);) {
+    const auto espacio = linea.find(' '), parentesis = linea.find('('),
+               coma = linea.find(',', parentesis);
+    if (espacio == std::string::npos || parentesis == std::string::npos || coma == std::string::npos)
+      continue;
+    const std::string llamada = linea.substr(espacio + 1, parentesis - espacio - 1);
+    const std::string clave = linea.substr(0, espacio) + ':' +
+                              linea.substr(parentesis + 1, coma - parentesis - 1);
+    if (llamada == "connect") {
+      if (linea.find("htons(" + std::to_string(puerto) + ")") == std::string::npos) continue;
+      enlaces[clave] = {};
+      ++cuenta.conexiones;
+      continue;
+    }
+    const auto e = enlaces.find(clave);
+    if (e == enlaces.end()) continue;
+    if (llamada == "sendto") {
+      const char primero = linea[coma + 3];
+      e->second.dentro |= linea[coma + 2] == '"' && primero != '\\' && primero != 'p';
+      e->second.escribio = true;
+    } else if (llamada == "recvfrom") {
+      if (e->second.dentro && e->second.escribio) ++cuenta.viajes;
+      e->second.escribio = false;
+    }
+  }
+  std::remove(traza.c_str());
+  if (!prueba::cifradoLocal().empty()) return cuenta;
+  cuenta.viajes = -1;
+  return cuenta;
 }
 
 // Both sides' medians and spreads in seconds, and the ratio ours / peer.

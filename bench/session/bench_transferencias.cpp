@@ -1,8 +1,22 @@
 // Exports a filled academic-unit presentation to a file and imports that file as a new
 // presentation, through the transfer operations, against pg_dump -Fc -n of the schema and
-// pg_restore of the dump into a new database, in alternating rounds. Needs the running server
+// pg_restore of the dump into a new database, in alternating rounds; then the pack and the unpack
+// alone (the archive built and stored as a transfer row; the row taken and loaded into a new
+// database laid out for it), so that the transfer layer's own share shows: the archive travels
+// as a transfer row and a file, which pg_dump does not pay for. Needs the running server
 // (scripts/server start); makes and drops its own scratch database.
+//
+// The peer signs in as ours does (TCP to the loopback, ours' link: in clear unless PGSSLMODE says
+// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive
+// does (-Z 6). It cannot do what ours does: it leaves no transfer row, checks no model, refuses
+// no archive and gives no user rights, and the restore goes into a database of its own instead
+// of a schema beside others; the server's routines that its triggers name are laid into that
+// database untimed. The client cannot count the tools' round trips; they are read from a traced
+// run of each (strace, in clear only). Ours' count is that of the session's and the management
+// connections; the import's check of the unit opens one connection of its own (two requests)
+// that the count leaves out.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -11,13 +25,17 @@
 #include "bench/ServidorMedida.h"
 #include "core/qvCarpetas.h"
 #include "platform/nx/nxDatabase.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "session/FdmCliente.h"
 #include "session/qvMigraciones.h"
 #include "tests/support/ServidorPrueba.h"
 
 namespace {
 
-constexpr int kRondas = 7;
+constexpr const char* kUso =
+    "uso: bench_transferencias [--rondas N]\n"
+    "Exporta e importa una presentación llena por las transferencias y empaqueta y desempaqueta "
+    "su base, frente a pg_dump -Fc y pg_restore, en N rondas alternadas (7 por omisión).";
 
 // One unit; 6 programmes of 2 or 3 plans; 100 activities with a chair each; 300 teachers with
 // degrees, positions and publications; agreements, research and laboratories; annexes of 9 MB
@@ -58,7 +76,7 @@ INSERT INTO Anexos (idTiposAnexos, idEntidad, Extension, Anexo)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int rondas = bch::rondasPedidas(argc, argv, 7, kUso);
   QApplication aplicacion(argc, argv);
   QTemporaryDir trabajo;
   qv::qvFijarCarpetaTrabajo(trabajo.path());
@@ -67,45 +85,83 @@ int main(int argc, char** argv) {
   TdmCliente cliente;
   const QString origen = QStringLiteral("USR_32_Banco");
   const std::string esquema = bch::presentacionLlena(servidor, cliente, "banco", origen, kLlenado);
+  TnxSession& sesion = cliente.nxsSesion;
+  const bch::RolHerramientas rol(servidor);
 
   QTemporaryDir dir;
   const QString archivo = dir.filePath(QStringLiteral("Banco.fgu32"));
   const std::string volcado = dir.filePath(QStringLiteral("banco.dump")).toStdString();
-  const std::string conexion = bch::conexionHerramientas(servidor);
   const std::string restaurada = servidor.base() + "_restaurada";
   const QString importada = QStringLiteral("USR_32_Importada");
-
-  // The server's key routines, which the schema's triggers name, go untimed into each new
-  // database before the timed restore.
   const std::string rutinas = dir.filePath(QStringLiteral("veld.dump")).toStdString();
-  bch::correr("pg_dump" + conexion + "-Fc -n veld -f " + rutinas + " " + servidor.base());
+  bch::correr("pg_dump" + rol.conexion(servidor.base()) + "-Fc -n veld -f " + rutinas);
+  const std::string volcar = "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n '\"" +
+                             esquema + "\"' -f " + volcado;
+  const std::string restaurar = "pg_restore" + rol.conexion(restaurada) + volcado;
 
-  std::vector<double> exportar, dump, importar, restore;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  // Ours' round trips over the session's and the management connections.
+  const auto viajes = [&] { return sesion.Conexion().Viajes() + cliente.ndbGestion.Conexion().Viajes(); };
+  long long viajesExportar = 0, viajesImportar = 0;
+  std::vector<double> exportar, dump, empaquetar, importar, restore, desempaquetar;
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const long long antes = viajes();
     exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
-    dump.push_back(bch::segundos([&] {
-      bch::correr("pg_dump" + conexion + "-Fc -n '\"" + esquema + "\"' -f " + volcado + " " +
-                  servidor.base());
-    }));
+    viajesExportar = viajes() - antes;
+    dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
+    empaquetar.push_back(bch::segundos(
+        [&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); }));
+    nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
   }
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
+  QFile entrada(archivo);
+  entrada.open(QIODevice::ReadOnly);
+  const QByteArray datos = entrada.readAll();
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const long long antes = viajes();
     importar.push_back(bch::segundos([&] { qv::qvImportarUnidadAcademica(importada, archivo); }));
-    cliente.nxsSesion.DeleteAlias(importada);
-    servidor.consultar("CREATE DATABASE \"" + restaurada + "\"");
-    // Routines of the server's catalogue that the new database lacks are left out.
-    std::system(
-        ("pg_restore" + conexion + "-d " + restaurada + " " + rutinas + " 2>/dev/null").c_str());
-    restore.push_back(bch::segundos(
-        [&] { bch::correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
+    viajesImportar = viajes() - antes;
+    sesion.DeleteAlias(importada);
+    bch::crearDestino(servidor, rol, restaurada, rutinas);
+    restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
+    cliente.ndbGestion.Ejecutar(
+        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
+        "VALUES (:t, :u, :b, localtimestamp)",
+        {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", datos}});
+    desempaquetar.push_back(bch::segundos([&] {
+      sesion.AddAlias(importada, QStringLiteral("s"));
+      sesion.ModifyAlias(importada, nxMsjDescompactarEsquema, sesion.UserName);
+    }));
+    sesion.DeleteAlias(importada);
   }
+  const bch::ViajesHerramienta viajesDump = bch::viajesDe(volcar, servidor.puerto());
+  bch::crearDestino(servidor, rol, restaurada, rutinas);
+  const bch::ViajesHerramienta viajesRestore = bch::viajesDe(restaurar, servidor.puerto());
+  servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
 
-  std::printf("%d rondas alternadas; archivo %.1f MB, volcado %.1f MB\n", kRondas,
+  std::printf("%d rondas alternadas; archivo %.1f MB, volcado %.1f MB\n", rondas,
               QFileInfo(archivo).size() / 1048576.0,
               QFileInfo(QString::fromStdString(volcado)).size() / 1048576.0);
-  bch::informar("qvExportarUnidadAcademica", exportar, "pg_dump -Fc", dump);
-  bch::informar("qvImportarUnidadAcademica", importar, "pg_restore", restore);
-  cliente.nxsSesion.DeleteAlias(origen);
+  const auto lado = [](const char* titulo, const char* nuestro, const std::vector<double>& a,
+                       const char* par, const std::vector<double>& b, double meta) {
+    std::printf("-- %s\n", titulo);
+    bch::imprimir(nuestro, bch::resumir(a));
+    bch::imprimir(par, bch::resumir(b));
+    bch::imprimirRazon(bch::resumir(a), bch::resumir(b), meta);
+  };
+  const auto capa = [](const std::vector<double>& todo, const std::vector<double>& parte) {
+    const double t = bch::resumir(todo).mediana, p = bch::resumir(parte).mediana;
+    std::printf("capa de transferencias (fuera del empaque): %.1f ms, %.0f %% del total\n",
+                (t - p) * 1000, (t - p) / t * 100);
+  };
+  lado("exportar", "exportar", exportar, "pg_dump", dump, 1.2);
+  bch::imprimirViajes(viajesExportar, viajesDump.viajes, 0, viajesDump.conexiones);
+  lado("empaquetar", "empaquetar", empaquetar, "pg_dump", dump, 1.0);
+  capa(exportar, empaquetar);
+  lado("importar", "importar", importar, "pg_restore", restore, 1.2);
+  bch::imprimirViajes(viajesImportar, viajesRestore.viajes, 1, viajesRestore.conexiones);
+  lado("desempaquetar", "desempaq.", desempaquetar, "pg_restore", restore, 1.0);
+  capa(importar, desempaquetar);
+  sesion.DeleteAlias(origen);
   dmCliente = nullptr;
   return 0;
 }

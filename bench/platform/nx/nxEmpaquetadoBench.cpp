@@ -1,6 +1,16 @@
 // Packs and unpacks a generated database of 100 tables with 2,000 rows each through the transfer
 // table, and does the same work with pg_dump -Fc -n and pg_restore, in alternating rounds. Needs
 // the running server (scripts/server start); makes and drops its own scratch databases.
+//
+// The peer signs in as ours does (TCP to the loopback, ours' link: in clear unless PGSSLMODE says
+// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive
+// does (-Z 6). It cannot do what ours does: it leaves no transfer row, checks no model and
+// refuses no archive, and the restore lays out its tables in a database of its own instead of a
+// schema beside others; the server's routines that their triggers name are laid into that
+// database untimed. The client cannot count the tools' round trips; they are read from a traced
+// run of each (strace, in clear only). Ours' unpack target gets its tables from the cluster
+// owner's SQL, as a schema laid out from model files would have them: that connection (one
+// request) is not in ours' count.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -10,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "bench/Rondas.h"
+#include "bench/ServidorMedida.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
@@ -20,7 +30,10 @@ namespace {
 
 constexpr int kTablas = 100;
 constexpr int kFilas = 2000;
-constexpr int kRondas = 9;
+constexpr const char* kUso =
+    "uso: bench_nx_empaquetado [--rondas N]\n"
+    "Empaqueta y desempaqueta una base de 100 tablas de 2.000 filas por la tabla de "
+    "transferencias, frente a pg_dump -Fc y pg_restore, en N rondas alternadas (9 por omisión).";
 
 std::string tablas(bool conFilas) {
   std::string sql;
@@ -45,32 +58,10 @@ std::string tablas(bool conFilas) {
   return sql;
 }
 
-double medir(const std::function<void()>& fn) { return bch::segundos(fn); }
-
-void correr(const std::string& orden) {
-  if (std::system(orden.c_str()) != 0) {
-    std::fprintf(stderr, "falló: %s\n", orden.c_str());
-    std::exit(1);
-  }
-}
-
-double mediana(const std::vector<double>& v) { return bch::resumir(v).mediana; }
-
-// Median and spread (lowest to highest) of each side, and the ratio of the medians.
-void informar(const char* nombre, const std::vector<double>& nuestro, const char* par,
-              const std::vector<double>& suyo) {
-  const auto [a0, a1] = std::minmax_element(nuestro.begin(), nuestro.end());
-  const auto [b0, b1] = std::minmax_element(suyo.begin(), suyo.end());
-  std::printf(
-      "%-14s mediana %6.3f s (%6.3f-%6.3f)   %-14s mediana %6.3f s (%6.3f-%6.3f)   "
-      "relación %.2f\n",
-      nombre, mediana(nuestro), *a0, *a1, par, mediana(suyo), *b0, *b1,
-      mediana(nuestro) / mediana(suyo));
-}
-
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rondas = bch::rondasPedidas(argc, argv, 9, kUso);
   prueba::ServidorPrueba servidor;
   servidor.grupo("Banco", "IniciarClientes");
   const auto usuario = servidor.usuario("banco", "clave-banco", "Banco");
@@ -102,24 +93,30 @@ int main() {
   const std::string esquema = sesion.EsquemaServidor(origen).toStdString();
 
   QTemporaryDir dir;
+  const bch::RolHerramientas rol(servidor);
   const std::string volcado = dir.filePath("banco.dump").toStdString();
-  const std::string conexion =
-      " -h /var/run/postgresql -p " + std::to_string(servidor.puerto()) + " -U postgres ";
+  const std::string rutinas = dir.filePath("veld.dump").toStdString();
   const std::string restaurada = servidor.base() + "_restaurada";
+  bch::correr("pg_dump" + rol.conexion(servidor.base()) + "-Fc -n veld -f " + rutinas);
+  const std::string volcar =
+      "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n " + esquema + " -f " + volcado;
+  const std::string restaurar = "pg_restore" + rol.conexion(restaurada) + volcado;
 
   QByteArray archivo;
+  long long viajesEmpaque = 0, viajesDesempaque = 0;
   std::vector<double> empaque, dump, desempaque, restore;
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
-    empaque.push_back(medir([&] {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const qint64 antes = sesion.Conexion().Viajes();
+    empaque.push_back(bch::segundos([&] {
       sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName);
       archivo = *nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
     }));
-    dump.push_back(medir([&] {
-      correr("pg_dump" + conexion + "-Fc -n " + esquema + " -f " + volcado + " " + servidor.base());
-    }));
+    viajesEmpaque = sesion.Conexion().Viajes() - antes;
+    dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
   }
-  for (int ronda = 0; ronda < kRondas; ++ronda) {
-    desempaque.push_back(medir([&] {
+  for (int ronda = 0; ronda < rondas; ++ronda) {
+    const qint64 antes = sesion.Conexion().Viajes() + gestion.Conexion().Viajes();
+    desempaque.push_back(bch::segundos([&] {
       gestion.Ejecutar(
           "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
           "VALUES (:t, :u, :b, :f)",
@@ -131,17 +128,29 @@ int main() {
       comoPropietario(destino, tablas(false));
       sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
     }));
+    viajesDesempaque = sesion.Conexion().Viajes() + gestion.Conexion().Viajes() - antes;
     sesion.DeleteAlias(destino);
-    servidor.consultar("CREATE DATABASE " + restaurada);
-    restore.push_back(
-        medir([&] { correr("pg_restore" + conexion + "-d " + restaurada + " " + volcado); }));
+    bch::crearDestino(servidor, rol, restaurada, rutinas);
+    restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
     servidor.consultar("DROP DATABASE " + restaurada);
   }
+  const bch::ViajesHerramienta viajesDump = bch::viajesDe(volcar, servidor.puerto());
+  bch::crearDestino(servidor, rol, restaurada, rutinas);
+  const bch::ViajesHerramienta viajesRestore = bch::viajesDe(restaurar, servidor.puerto());
+  servidor.consultar("DROP DATABASE " + restaurada);
 
   std::printf("%d tablas de %d filas, %d rondas alternadas; archivo de %lld bytes\n", kTablas,
-              kFilas, kRondas, static_cast<long long>(archivo.size()));
-  informar("empaquetar", empaque, "pg_dump -Fc", dump);
-  informar("desempaquetar", desempaque, "pg_restore", restore);
+              kFilas, rondas, static_cast<long long>(archivo.size()));
+  const auto informar = [](const char* nuestro, const std::vector<double>& a, const char* par,
+                           const std::vector<double>& b) {
+    bch::imprimir(nuestro, bch::resumir(a));
+    bch::imprimir(par, bch::resumir(b));
+    bch::imprimirRazon(bch::resumir(a), bch::resumir(b), 1.0);
+  };
+  informar("empaquetar", empaque, "pg_dump", dump);
+  bch::imprimirViajes(viajesEmpaque, viajesDump.viajes, 0, viajesDump.conexiones);
+  informar("desempaq.", desempaque, "pg_restore", restore);
+  bch::imprimirViajes(viajesDesempaque, viajesRestore.viajes, 1, viajesRestore.conexiones);
   sesion.DeleteAlias(origen);
   return 0;
 }
