@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int kFormato = 1;
+// A table whose file is larger is loaded without its link indexes, which the server builds after
+// the load: below it, filling them row by row costs less than building them again.
+constexpr qint64 kArchivoGrande = qint64(1) << 20;
 const QString kManifiesto = QStringLiteral("manifiesto.json");
 
 struct Columna {
@@ -228,8 +231,14 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
       if (std::none_of(tablas.begin(), tablas.end(),
                        [&](const Tabla& t) { return t.nombre + ".csv" == nombre; }))
         rechazar(QStringLiteral("la entrada %1 no corresponde a ninguna tabla.").arg(nombre));
+  QJsonArray grandes;
+  for (const auto& t : tablas)
+    if (zip->Entradas()[entradas.value(t.nombre + ".csv")].tamanio > kArchivoGrande)
+      grandes << t.nombre;
   c.Comando("BEGIN");
-  c.Ejecutar("SELECT veld.preparar_desempaque($1)", {alias});
+  c.Ejecutar(
+      "SELECT veld.preparar_desempaque($1, ARRAY(SELECT jsonb_array_elements_text($2::jsonb)))",
+      {alias, QString::fromUtf8(QJsonDocument(grandes).toJson(QJsonDocument::Compact))});
   for (const auto& t : tablas)
     c.CopiarHacia(
         "COPY " + nombreCalificado(c, esquema, t.nombre) + " (" + listaColumnas(c, t) +

@@ -193,6 +193,74 @@ TEST_F(NxEmpaquetado, AnUnpackIntoAnExistingAliasIsRefused) {
   EXPECT_EQ(codigoDe([&] { cliente->sesion.AddAlias(destino, "s"); }), nxCodigo::NombreExistente);
 }
 
+// A table whose file is large loads without its link index, which the unpack builds again after
+// the rows, as the schema had it: also when an earlier preparation was committed without its
+// end; a failed unpack leaves no index definition waiting.
+TEST_F(NxEmpaquetado, LinkIndexesOfLargeTablesAreBuiltAgainAsTheSchemaHadThem) {
+  constexpr auto kVinculo = "CREATE INDEX ON Hijas (idMuestras) WHERE idMuestras > 0";
+  cliente->sesion.AddAlias(origen, "a");
+  enEsquema(origen, std::string(kTabla) + ";" + kVinculo + ";" + kFilas +
+                        ";INSERT INTO Hijas SELECT g, 7 FROM generate_series(3, 150000) g");
+  const QByteArray archivo = empaquetar();
+  const auto indices = [&](const QString& alias) {
+    return servidorCompartido()
+        .consultar("SELECT string_agg(replace(indexdef, schemaname || '.', ''), E'\\n' ORDER BY "
+                   "indexname) FROM pg_indexes WHERE schemaname = '" +
+                   cliente->sesion.EsquemaServidor(alias).toStdString() + "'")
+        .at(0)
+        .at(0)
+        .value_or("");
+  };
+  const auto pendientes = [] {
+    return servidorCompartido()
+        .consultar("SELECT count(*) FROM veld.indices_desempaque")
+        .at(0)
+        .at(0)
+        .value_or("");
+  };
+  const std::string esperados = indices(origen);
+  ASSERT_NE(esperados.find("idmuestras > 0"), std::string::npos);
+  const auto enDestino = [&](const std::string& sql) {
+    gestion->Ejecutar(
+        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario) VALUES (1, :u, :b)",
+        {{"u", sesionUsuario()}, {"b", archivo}});
+    cliente->sesion.AddAlias(destino, "s");
+    enEsquema(destino, std::string(kTabla) + ";" + kVinculo + ";" + sql);
+  };
+
+  // A row the target held goes, though the table that refers to its table is empty.
+  enDestino("INSERT INTO Muestras (idMuestras) VALUES (99)");
+  cliente->sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesionUsuario());
+  EXPECT_EQ(indices(destino), esperados);
+  EXPECT_EQ(nxValor(cliente->abrir(destino)->Ejecutar(
+                        "SELECT (SELECT count(*) || '/' || max(idMuestras) FROM Muestras) || ' ' "
+                        "|| (SELECT count(*) FROM Hijas)"))
+                .toString(),
+            "3/41 150000");
+  cliente->sesion.DeleteAlias(destino);
+
+  enDestino("");
+  cliente->sesion.Conexion().Comando("BEGIN");
+  cliente->sesion.Conexion().Ejecutar("SELECT veld.preparar_desempaque($1, '{hijas}')", {destino});
+  cliente->sesion.Conexion().Comando("COMMIT");
+  EXPECT_EQ(indices(destino).find("idmuestras > 0"), std::string::npos);
+  EXPECT_EQ(pendientes(), "1");
+  cliente->sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesionUsuario());
+  EXPECT_EQ(indices(destino), esperados) << "after a preparation committed alone";
+  EXPECT_EQ(pendientes(), "0");
+  cliente->sesion.DeleteAlias(destino);
+
+  // A key at its identity's maximum is refused at the end, once every row is in.
+  enDestino("ALTER TABLE Muestras ALTER idMuestras SET MAXVALUE 41");
+  const QString esquema = cliente->sesion.EsquemaServidor(destino);
+  EXPECT_EQ(codigoDe([&] {
+              cliente->sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesionUsuario());
+            }),
+            nxCodigo::ErrorCliente);
+  esperarNadaDe(esquema);
+  EXPECT_EQ(pendientes(), "0");
+}
+
 // A change made to a good archive, and the code its refusal carries.
 struct Danio {
   const char* nombre;
