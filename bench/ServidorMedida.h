@@ -108,11 +108,12 @@ inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
   for (std::string linea; std::getline(entrada, linea);) {
     const auto espacio = linea.find(' '), parentesis = linea.find('('),
                coma = linea.find(',', parentesis);
-    if (espacio == std::string::npos || parentesis == std::string::npos || coma == std::string::npos)
+    if (espacio == std::string::npos || parentesis == std::string::npos ||
+        coma == std::string::npos)
       continue;
     const std::string llamada = linea.substr(espacio + 1, parentesis - espacio - 1);
-    const std::string clave = linea.substr(0, espacio) + ':' +
-                              linea.substr(parentesis + 1, coma - parentesis - 1);
+    const std::string clave =
+        linea.substr(0, espacio) + ':' + linea.substr(parentesis + 1, coma - parentesis - 1);
     if (llamada == "connect") {
       if (linea.find("htons(" + std::to_string(puerto) + ")") == std::string::npos) continue;
       enlaces[clave] = {};

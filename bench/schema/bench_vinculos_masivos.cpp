@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/Rondas.h"
+#include "bench/SesionMedida.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
@@ -36,29 +37,12 @@ int main(int argc, char** argv) {
   const int rondas = bch::rondasPedidas(argc, argv, 5, kUso);
   const int filas = filasPedidas(argc, argv);
   prueba::ServidorPrueba servidor;
-  servidor.grupo("Vinculos", "IniciarClientes");
-  const auto usuario = servidor.usuario("vinculos", "clave-vinculos", "Vinculos");
-  const std::string propietario = servidor.base() + "_propietario";
-
-  TnxWinsockTransport transporte;
-  transporte.ServerName = "VELD@" + QString::fromStdString(servidor.host());
-  transporte.Port = servidor.puerto();
-  TnxRemoteServerEngine motor;
-  motor.Transport = &transporte;
-  TnxSession sesion;
-  sesion.ServerEngine = &motor;
-  sesion.UserName = QString::fromStdString(usuario);
-  sesion.Password = "clave-vinculos";
-  sesion.Open();
-  TnxDatabase gestion;
-  gestion.Session = &sesion;
-  gestion.AliasName = "SIS_MIRTEL";
-  gestion.Open();
+  bch::SesionMedida medida(servidor, "vinculos");
+  TnxSession& sesion = medida.sesion;
 
   const QString origen = "USR_32_Vinculos", destino = "USR_32_Vinculos desempaquetados";
   const auto comoPropietario = [&](const QString& alias, const std::string& sql) {
-    return servidor.consultar("SET ROLE " + propietario + "; SET search_path = \"" +
-                              sesion.EsquemaServidor(alias).toStdString() + "\";\n" + sql);
+    return medida.comoPropietario(alias, sql);
   };
   sesion.AddAlias(origen, "a");
   comoPropietario(origen,
@@ -80,7 +64,7 @@ int main(int argc, char** argv) {
   // The unpack into a new target, which `preparar` readies first, untimed.
   long long viajes = 0;
   const auto desempaquetar = [&](const std::function<void()>& preparar) {
-    gestion.Ejecutar(
+    medida.gestion.Ejecutar(
         "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
         "VALUES (:t, :u, :b, :f)",
         {{"t", nxTipoTransferencia::Descomprimir},
@@ -104,9 +88,10 @@ int main(int argc, char** argv) {
     par.push_back(desempaquetar([&] { comoPropietario(destino, "DROP INDEX " + vinculos); }));
   }
 
-  std::printf("%d filas de Convenios con un mismo vínculo (índices de vínculo: %s), %d rondas "
-              "alternadas; archivo de %lld bytes\n",
-              filas, vinculos.c_str(), rondas, static_cast<long long>(archivo.size()));
+  std::printf(
+      "%d filas de Convenios con un mismo vínculo (índices de vínculo: %s), %d rondas "
+      "alternadas; archivo de %lld bytes\n",
+      filas, vinculos.c_str(), rondas, static_cast<long long>(archivo.size()));
   bch::imprimir("vínculos", bch::resumir(nuestro));
   bch::imprimir("sin ellos", bch::resumir(par));
   bch::imprimirRazon(bch::resumir(nuestro), bch::resumir(par), 1.2);

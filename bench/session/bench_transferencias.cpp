@@ -95,12 +95,14 @@ int main(int argc, char** argv) {
   const QString importada = QStringLiteral("USR_32_Importada");
   const std::string rutinas = dir.filePath(QStringLiteral("veld.dump")).toStdString();
   bch::correr("pg_dump" + rol.conexion(servidor.base()) + "-Fc -n veld -f " + rutinas);
-  const std::string volcar = "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n '\"" +
-                             esquema + "\"' -f " + volcado;
+  const std::string volcar =
+      "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n '\"" + esquema + "\"' -f " + volcado;
   const std::string restaurar = "pg_restore" + rol.conexion(restaurada) + volcado;
 
   // Ours' round trips over the session's and the management connections.
-  const auto viajes = [&] { return sesion.Conexion().Viajes() + cliente.ndbGestion.Conexion().Viajes(); };
+  const auto viajes = [&] {
+    return sesion.Conexion().Viajes() + cliente.ndbGestion.Conexion().Viajes();
+  };
   long long viajesExportar = 0, viajesImportar = 0;
   std::vector<double> exportar, dump, empaquetar, importar, restore, desempaquetar;
   for (int ronda = 0; ronda < rondas; ++ronda) {
@@ -108,8 +110,8 @@ int main(int argc, char** argv) {
     exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
     viajesExportar = viajes() - antes;
     dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
-    empaquetar.push_back(bch::segundos(
-        [&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); }));
+    empaquetar.push_back(
+        bch::segundos([&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); }));
     nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
   }
   QFile entrada(archivo);

@@ -707,9 +707,9 @@ std::unique_ptr<PGresult, void (*)(PGresult*)> TnxConexion::EjecutarBinario(
   for (const auto& v : valores) punteros << v.constData();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr);
-  Resultado r(PQexecParams(conn_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr,
-                           nullptr, 1),
-              &PQclear);
+  Resultado r(
+      PQexecParams(conn_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr, 1),
+      &PQclear);
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
   return r;
 }

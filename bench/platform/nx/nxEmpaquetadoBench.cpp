@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/ServidorMedida.h"
+#include "bench/SesionMedida.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
@@ -63,30 +64,15 @@ std::string tablas(bool conFilas) {
 int main(int argc, char** argv) {
   const int rondas = bch::rondasPedidas(argc, argv, 9, kUso);
   prueba::ServidorPrueba servidor;
-  servidor.grupo("Banco", "IniciarClientes");
-  const auto usuario = servidor.usuario("banco", "clave-banco", "Banco");
-  const std::string propietario = servidor.base() + "_propietario";
-
-  TnxWinsockTransport transporte;
-  transporte.ServerName = "VELD@" + QString::fromStdString(servidor.host());
-  transporte.Port = servidor.puerto();
-  TnxRemoteServerEngine motor;
-  motor.Transport = &transporte;
-  TnxSession sesion;
-  sesion.ServerEngine = &motor;
-  sesion.UserName = QString::fromStdString(usuario);
-  sesion.Password = "clave-banco";
-  sesion.Open();
-  TnxDatabase gestion;
-  gestion.Session = &sesion;
-  gestion.AliasName = "SIS_MIRTEL";
-  gestion.Open();
+  bch::SesionMedida medida(servidor, "banco");
+  TnxSession& sesion = medida.sesion;
+  TnxDatabase& gestion = medida.gestion;
 
   const QString origen = "Banco de pruebas", destino = "Banco restaurado";
-  auto comoPropietario = [&](const QString& alias, const std::string& sql) {
-    const std::string esquema = sesion.EsquemaServidor(alias).toStdString();
-    servidor.consultar("SET ROLE " + propietario + "; SET search_path = \"" + esquema + "\";\n" +
-                       sql + "SELECT veld.otorgar_derechos('" + esquema + "', 'presentacion')");
+  // The tables, with the rights the layout of a presentation gives.
+  const auto comoPropietario = [&](const QString& alias, const std::string& sql) {
+    medida.comoPropietario(alias,
+                           sql + "SELECT veld.otorgar_derechos(current_schema(), 'presentacion')");
   };
   sesion.AddAlias(origen, "a");
   comoPropietario(origen, tablas(true));

@@ -65,48 +65,42 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 -- Ends an unpack inside its transaction: a key at its identity's maximum is refused before any
--- identity is moved; then every identity continues past the largest key loaded (or from its start
--- when the table is empty), and the indexes the preparation dropped are built again.
+-- identity is moved (the largest key of each table is read once); then every identity continues
+-- past the largest key loaded (or from its start when the table is empty), and the indexes the
+-- preparation dropped are built again.
 CREATE OR REPLACE FUNCTION veld.terminar_desempaque(p_alias text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v sis_mirtel.Esquemas := veld.alias_en_espera(p_alias);
-  v_tabla text;
-  v_columna text;
+  c record;
+  k record;
   v_secuencia regclass;
   v_maximo bigint;
-  v_limite bigint;
+  v_secuencias regclass[] := '{}';
+  v_siguientes bigint[] := '{}';
   v_definicion text;
 BEGIN
   PERFORM set_config('veld.desempaque', '', true);
-  FOR v_tabla, v_columna IN
-    SELECT c.relname, a.attname
+  FOR c IN
+    SELECT t.relname AS tabla, a.attname AS columna
     FROM pg_attribute a
-    JOIN pg_class c ON c.oid = a.attrelid
-    JOIN pg_namespace n ON n.oid = c.relnamespace
-    WHERE n.nspname = v.EsquemaServidor AND c.relkind IN ('r', 'p')
+    JOIN pg_class t ON t.oid = a.attrelid
+    JOIN pg_namespace n ON n.oid = t.relnamespace
+    WHERE n.nspname = v.EsquemaServidor AND t.relkind IN ('r', 'p')
       AND a.attidentity <> '' AND NOT a.attisdropped
   LOOP
-    v_secuencia := pg_get_serial_sequence(format('%I.%I', v.EsquemaServidor, v_tabla), v_columna)::regclass;
-    SELECT s.seqmax INTO v_limite FROM pg_sequence s WHERE s.seqrelid = v_secuencia;
-    EXECUTE format('SELECT max(%I) FROM %I.%I', v_columna, v.EsquemaServidor, v_tabla) INTO v_maximo;
-    IF v_maximo >= v_limite THEN
+    v_secuencia := pg_get_serial_sequence(format('%I.%I', v.EsquemaServidor, c.tabla), c.columna);
+    EXECUTE format('SELECT max(%I) FROM %I.%I', c.columna, v.EsquemaServidor, c.tabla) INTO v_maximo;
+    SELECT s.seqstart, s.seqmin, s.seqmax INTO k FROM pg_sequence s WHERE s.seqrelid = v_secuencia;
+    IF v_maximo >= k.seqmax THEN
       RAISE EXCEPTION 'El archivo comprimido no es válido: la tabla % llega a la clave máxima %.',
-        v_tabla, v_limite USING ERRCODE = '22003';
+        c.tabla, k.seqmax USING ERRCODE = '22003';
     END IF;
+    v_secuencias := v_secuencias || v_secuencia;
+    v_siguientes := v_siguientes || greatest(coalesce(v_maximo + 1, k.seqstart), k.seqmin);
   END LOOP;
-  FOR v_tabla, v_columna IN
-    SELECT c.relname, a.attname
-    FROM pg_attribute a
-    JOIN pg_class c ON c.oid = a.attrelid
-    JOIN pg_namespace n ON n.oid = c.relnamespace
-    WHERE n.nspname = v.EsquemaServidor AND c.relkind IN ('r', 'p')
-      AND a.attidentity <> '' AND NOT a.attisdropped
-  LOOP
-    v_secuencia := pg_get_serial_sequence(format('%I.%I', v.EsquemaServidor, v_tabla), v_columna)::regclass;
-    EXECUTE format('SELECT max(%I) FROM %I.%I', v_columna, v.EsquemaServidor, v_tabla) INTO v_maximo;
-    PERFORM setval(v_secuencia, greatest(coalesce(v_maximo + 1, s.seqstart), s.seqmin), false)
-    FROM pg_sequence s WHERE s.seqrelid = v_secuencia;
+  FOR i IN 1 .. cardinality(v_secuencias) LOOP
+    PERFORM setval(v_secuencias[i], v_siguientes[i], false);
   END LOOP;
   FOR v_definicion IN
     DELETE FROM veld.indices_desempaque WHERE esquema = v.EsquemaServidor RETURNING definicion

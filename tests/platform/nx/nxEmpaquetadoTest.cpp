@@ -204,9 +204,10 @@ TEST_F(NxEmpaquetado, LinkIndexesOfLargeTablesAreBuiltAgainAsTheSchemaHadThem) {
   const QByteArray archivo = empaquetar();
   const auto indices = [&](const QString& alias) {
     return servidorCompartido()
-        .consultar("SELECT string_agg(replace(indexdef, schemaname || '.', ''), E'\\n' ORDER BY "
-                   "indexname) FROM pg_indexes WHERE schemaname = '" +
-                   cliente->sesion.EsquemaServidor(alias).toStdString() + "'")
+        .consultar(
+            "SELECT string_agg(replace(indexdef, schemaname || '.', ''), E'\\n' ORDER BY "
+            "indexname) FROM pg_indexes WHERE schemaname = '" +
+            cliente->sesion.EsquemaServidor(alias).toStdString() + "'")
         .at(0)
         .at(0)
         .value_or("");
