@@ -66,8 +66,8 @@ $$;
 
 -- Ends an unpack inside its transaction: a key at its identity's maximum is refused before any
 -- identity is moved (the largest key of each table is read once); then every identity continues
--- past the largest key loaded (or from its start when the table is empty), and the indexes the
--- preparation dropped are built again.
+-- past the largest key loaded (or from its start when the table is empty), the deferred checks
+-- run, and the indexes the preparation dropped are built again.
 CREATE OR REPLACE FUNCTION veld.terminar_desempaque(p_alias text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -102,6 +102,8 @@ BEGIN
   FOR i IN 1 .. cardinality(v_secuencias) LOOP
     PERFORM setval(v_secuencias[i], v_siguientes[i], false);
   END LOOP;
+  -- A table with deferred trigger events cannot take an index: they run now, not at the commit.
+  SET CONSTRAINTS ALL IMMEDIATE;
   FOR v_definicion IN
     DELETE FROM veld.indices_desempaque WHERE esquema = v.EsquemaServidor RETURNING definicion
   LOOP

@@ -194,10 +194,16 @@ TEST_F(NxEmpaquetado, AnUnpackIntoAnExistingAliasIsRefused) {
 }
 
 // A table whose file is large loads without its link index, which the unpack builds again after
-// the rows, as the schema had it: also when an earlier preparation was committed without its
-// end; a failed unpack leaves no index definition waiting.
+// the rows, as the schema had it: also when the table has checks deferred to the commit, and
+// when an earlier preparation was committed without its end; a failed unpack leaves no index
+// definition waiting.
 TEST_F(NxEmpaquetado, LinkIndexesOfLargeTablesAreBuiltAgainAsTheSchemaHadThem) {
-  constexpr auto kVinculo = "CREATE INDEX ON Hijas (idMuestras) WHERE idMuestras > 0";
+  // The link index, and a check deferred to the commit as the annexes have one.
+  constexpr auto kVinculo =
+      "CREATE INDEX ON Hijas (idMuestras) WHERE idMuestras > 0;"
+      "CREATE FUNCTION revisar() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NULL; END';"
+      "CREATE CONSTRAINT TRIGGER revisar AFTER INSERT ON Hijas DEFERRABLE INITIALLY DEFERRED "
+      "FOR EACH ROW EXECUTE FUNCTION revisar()";
   cliente->sesion.AddAlias(origen, "a");
   enEsquema(origen, std::string(kTabla) + ";" + kVinculo + ";" + kFilas +
                         ";INSERT INTO Hijas SELECT g, 7 FROM generate_series(3, 150000) g");
