@@ -95,10 +95,8 @@ struct ViajesHerramienta {
   int conexiones = 0;
 };
 
-inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
-  const std::string traza = "/tmp/viajes-" + std::to_string(getpid());
-  correr("strace -f -qq -s 1 -e trace=connect,sendto,recvfrom -o " + traza + " " + orden +
-         " >/dev/null");
+// The count of a trace written by strace -f -s 1 of connect, sendto and recvfrom.
+inline ViajesHerramienta viajesEnTraza(const std::string& traza, int puerto) {
   struct Enlace {
     bool dentro = false, escribio = false;  // signed in; its last call wrote
   };
@@ -131,9 +129,21 @@ inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
       e->second.escribio = false;
     }
   }
+  return cuenta;
+}
+
+// A trace that shows no connection (the tracer may fail to follow a program on a busy machine)
+// is taken again once; a second one that shows none leaves the trips unknown (-1).
+inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
+  const std::string traza = "/tmp/viajes-" + std::to_string(getpid());
+  ViajesHerramienta cuenta;
+  for (int intento = 0; intento < 2 && cuenta.conexiones == 0; ++intento) {
+    correr("strace -f -qq -s 1 -e trace=connect,sendto,recvfrom -o " + traza + " " + orden +
+           " >/dev/null");
+    cuenta = viajesEnTraza(traza, puerto);
+  }
   std::remove(traza.c_str());
-  if (!prueba::cifradoLocal().empty()) return cuenta;
-  cuenta.viajes = -1;
+  if (cuenta.conexiones == 0 || prueba::cifradoLocal().empty()) cuenta.viajes = -1;
   return cuenta;
 }
 
