@@ -12,7 +12,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <deque>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 
 namespace empaque {
 
@@ -99,6 +103,11 @@ constexpr quint16 kNombreUtf8 = 1 << 11;  // general-purpose flag: names in UTF-
 constexpr qint64 kMaximo = 0xFFFFFFFFLL;  // sizes and offsets without the 64-bit extension
 constexpr qint64 kMaximoEntradas = 0xFFFF;
 constexpr qint64 kBloque = 256 * 1024;
+// An entry's data is deflated in pieces of this size on threads of their own, as one stream: each
+// piece may refer back to the window of data before it, and all but the last end on a byte
+// boundary, so the pieces follow one another as they are.
+constexpr qint64 kTrozo = 1024 * 1024;
+constexpr qint64 kVentana = 32 * 1024;
 
 void poner16(QByteArray& b, quint16 v) {
   char d[2];
@@ -110,6 +119,37 @@ void poner32(QByteArray& b, quint32 v) {
   char d[4];
   qToLittleEndian(v, d);
   b.append(d, 4);
+}
+
+// A piece of an entry's raw deflate stream: primed with the data before it, ended by a flush to a
+// byte boundary unless it is the last.
+QByteArray deflactarTrozo(int nivel, const QByteArray& previo, const QByteArray& datos,
+                          bool ultimo) {
+  z_stream zs{};
+  if (deflateInit2(&zs, nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EZipError(textoCodigo(ZIP_ER_MEMORY));
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> fin(&zs, deflateEnd);
+  if (!previo.isEmpty())
+    deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(previo.constData()),
+                         uInt(previo.size()));
+  QByteArray salida(qsizetype(deflateBound(&zs, uLong(datos.size()))) + 16, Qt::Uninitialized);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.constData()));
+  zs.avail_in = uInt(datos.size());
+  zs.next_out = reinterpret_cast<Bytef*>(salida.data());
+  zs.avail_out = uInt(salida.size());
+  int resultado;
+  while ((resultado = deflate(&zs, ultimo ? Z_FINISH : Z_SYNC_FLUSH)) != Z_STREAM_END &&
+         zs.avail_out == 0) {
+    if (resultado == Z_STREAM_ERROR) throw EZipError(textoCodigo(ZIP_ER_ZLIB));
+    const qsizetype hecho = salida.size();
+    salida.resize(2 * hecho);
+    zs.next_out = reinterpret_cast<Bytef*>(salida.data() + hecho);
+    zs.avail_out = uInt(hecho);
+  }
+  if (resultado == Z_STREAM_ERROR || (ultimo && resultado != Z_STREAM_END))
+    throw EZipError(textoCodigo(ZIP_ER_ZLIB));
+  salida.truncate(salida.size() - qsizetype(zs.avail_out));
+  return salida;
 }
 
 struct Registro {
@@ -131,25 +171,32 @@ QString TextoError(int codigo) {
 }
 
 struct Escritor::Estado {
+  // What is written next, in order: an entry's local header, or a piece of its data being deflated.
+  struct Pieza {
+    std::size_t registro;
+    QByteArray cabecera;
+    std::future<QByteArray> datos;  // none for a header
+    bool ultimo = false;            // the entry's last piece: its header then takes its sizes
+  };
   QIODevice& salida;
-  quint16 hora, fecha;  // MS-DOS time and date of every entry
-  z_stream zs{};
+  int nivel;
+  quint16 hora, fecha;   // MS-DOS time and date of every entry
   bool abierta = false;  // a file entry is taking data
   std::vector<Registro> registros;
   QSet<QByteArray> nombres;
-  QByteArray entrada, comprimido;
+  QByteArray entrada, ventana;  // the data of the next piece; the end of the data before it
+  std::deque<Pieza> piezas;
+  const size_t enVuelo = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 
-  Estado(QIODevice& s, int nivel) : salida(s) {
+  Estado(QIODevice& s, int n) : salida(s), nivel(n) {
     const QDateTime ahora = QDateTime::currentDateTime();
     const QDate d = ahora.date();
     const QTime t = ahora.time();
     hora = quint16((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
     fecha = quint16(((qMax(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
-    if (deflateInit2(&zs, nivel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw EZipError(textoCodigo(ZIP_ER_MEMORY));
-    comprimido.resize(kBloque);
+    if (nivel != NivelPredeterminado && (nivel < 1 || nivel > 9))
+      throw EZipError(TextoError(ZIP_ER_INVAL));
   }
-  ~Estado() { deflateEnd(&zs); }
 
   void escribir(const QByteArray& datos) {
     if (salida.write(datos) != datos.size())
@@ -178,37 +225,69 @@ struct Escritor::Estado {
     return b;
   }
 
+  // Writes the first piece once it is deflated; the last piece of an entry writes the entry's CRC
+  // and sizes into its local header.
+  void escribirPieza() {
+    Pieza p = std::move(piezas.front());
+    piezas.pop_front();
+    Registro& r = registros[p.registro];
+    if (!p.datos.valid()) {
+      r.posicion = salida.pos();
+      exigirLimite(r.posicion);
+      escribir(p.cabecera);
+      return;
+    }
+    const QByteArray c = p.datos.get();
+    escribir(c);
+    r.comprimido += c.size();
+    if (!p.ultimo) return;
+    exigirLimite(r.comprimido);
+    const qint64 fin = salida.pos();
+    QByteArray b;
+    poner32(b, r.crc);
+    poner32(b, quint32(r.comprimido));
+    poner32(b, quint32(r.tamanio));
+    if (!salida.seek(r.posicion + 14)) throw EZipError(TextoError(ZIP_ER_SEEK));
+    escribir(b);
+    if (!salida.seek(fin)) throw EZipError(TextoError(ZIP_ER_SEEK));
+  }
+
+  // Writes the pieces at the front that are ready, and more while too many are being deflated.
+  void escribirListas() {
+    while (!piezas.empty() &&
+           (piezas.size() > enVuelo || !piezas.front().datos.valid() ||
+            piezas.front().datos.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+      escribirPieza();
+  }
+
   void empezar(const QString& nombre, bool carpeta) {
     terminarEntrada();
-    Registro r{nombre.toUtf8(), quint16(carpeta ? 0 : Z_DEFLATED), 0, 0, 0, salida.pos(), carpeta};
+    Registro r{nombre.toUtf8(), quint16(carpeta ? 0 : Z_DEFLATED), 0, 0, 0, 0, carpeta};
     if (nombres.contains(r.nombre))
       throw EZipError(TextoError(ZIP_ER_EXISTS) + QStringLiteral(": ") + nombre);
     if (r.nombre.size() > 0xFFFF || qint64(registros.size()) >= kMaximoEntradas)
       throw EZipError(TextoError(ZIP_ER_INVAL) + QStringLiteral(": ") + nombre);
-    exigirLimite(r.posicion);
     nombres.insert(r.nombre);
     QByteArray b;
     poner32(b, kFirmaLocal);
-    escribir(b + cuerpo(r) + r.nombre);
+    piezas.push_back({registros.size(), b + cuerpo(r) + r.nombre, {}});
     registros.push_back(r);
     abierta = !carpeta;
+    escribirListas();
   }
 
-  // Deflates what is waiting, or everything to the end of the entry.
-  void deflactar(int vaciado) {
-    zs.next_in = reinterpret_cast<Bytef*>(entrada.data());
-    zs.avail_in = uInt(entrada.size());
-    int resultado;
-    do {
-      zs.next_out = reinterpret_cast<Bytef*>(comprimido.data());
-      zs.avail_out = uInt(comprimido.size());
-      resultado = deflate(&zs, vaciado);
-      if (resultado == Z_STREAM_ERROR) throw EZipError(textoCodigo(ZIP_ER_ZLIB));
-      const qint64 n = comprimido.size() - zs.avail_out;
-      escribir(QByteArray::fromRawData(comprimido.constData(), n));
-      registros.back().comprimido += n;
-    } while (zs.avail_out == 0 || (vaciado == Z_FINISH && resultado != Z_STREAM_END));
-    entrada.clear();
+  // Deflates the data waiting as the entry's next piece, or as its last one, on a thread of its
+  // own.
+  void deflactar(bool ultimo) {
+    QByteArray previo = ventana;
+    ventana = (ventana + entrada).right(kVentana);
+    piezas.push_back({registros.size() - 1,
+                      {},
+                      std::async(std::launch::async, deflactarTrozo, nivel, std::move(previo),
+                                 std::move(entrada), ultimo),
+                      ultimo});
+    entrada = QByteArray();
+    escribirListas();
   }
 
   void agregar(const char* datos, qint64 n) {
@@ -222,29 +301,20 @@ struct Escritor::Estado {
       i += parte;
     }
     entrada.append(datos, n);
-    if (entrada.size() >= kBloque) deflactar(Z_NO_FLUSH);
+    if (entrada.size() >= kTrozo) deflactar(false);
   }
 
-  // Ends the file entry taking data and writes its CRC and sizes into its local header.
+  // Ends the file entry taking data: its last piece goes to be deflated.
   void terminarEntrada() {
     if (!abierta) return;
     abierta = false;
-    deflactar(Z_FINISH);
-    deflateReset(&zs);
-    const Registro& r = registros.back();
-    exigirLimite(r.comprimido);
-    const qint64 fin = salida.pos();
-    QByteArray b;
-    poner32(b, r.crc);
-    poner32(b, quint32(r.comprimido));
-    poner32(b, quint32(r.tamanio));
-    if (!salida.seek(r.posicion + 14)) throw EZipError(TextoError(ZIP_ER_SEEK));
-    escribir(b);
-    if (!salida.seek(fin)) throw EZipError(TextoError(ZIP_ER_SEEK));
+    deflactar(true);
+    ventana.clear();
   }
 
   void terminar() {
     terminarEntrada();
+    while (!piezas.empty()) escribirPieza();
     const qint64 inicio = salida.pos();
     exigirLimite(inicio);
     QByteArray directorio;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <random>
 #include <sys/stat.h>
 
 #include "platform/zip/Empaque.h"
@@ -235,6 +236,38 @@ TEST_F(Empaque, EscritorYLectorEnMemoria) {
   EXPECT_TRUE(lector.Entradas()[1].carpeta);
   EXPECT_EQ(lector.LeerTodo(2), QByteArray());
   EXPECT_LT(archivo.size(), grande.size() / 10);
+}
+
+// Entries of several megabytes are deflated in pieces side by side, as one stream: each reads
+// back whole, whatever the size against a piece's, and data that repeats across the pieces' ends
+// packs as well as in one piece.
+TEST_F(Empaque, EntradasGrandesSeComprimenPorPartesComoUnaSola) {
+  std::mt19937 azar(7);
+  QByteArray bloque;
+  for (int i = 0; i < 20000; ++i) bloque.append(char(azar()));
+  QByteArray repetido;
+  while (repetido.size() < 4500000) repetido += bloque;
+  const qsizetype trozo = 1024 * 1024;
+  const QByteArray tamanios[] = {repetido.left(trozo), repetido.left(trozo + 1),
+                                 repetido.left(3 * trozo - 1), repetido};
+  QByteArray archivo;
+  QBuffer salida(&archivo);
+  salida.open(QIODevice::WriteOnly);
+  empaque::Escritor zip(salida, empaque::NivelPredeterminado);
+  for (const QByteArray& datos : tamanios) {
+    zip.Abrir(QString::number(datos.size()));
+    for (qsizetype i = 0; i < datos.size(); i += 70001)
+      zip.Escribir(datos.constData() + i, qMin<qsizetype>(70001, datos.size() - i));
+  }
+  zip.Terminar();
+  const empaque::Lector lector(archivo, "en memoria");
+  ASSERT_EQ(lector.Entradas().size(), std::size(tamanios));
+  for (std::size_t i = 0; i < std::size(tamanios); ++i) {
+    SCOPED_TRACE(tamanios[i].size());
+    EXPECT_EQ(lector.LeerTodo(i), tamanios[i]);
+  }
+  // 153 KB as one stream; 275 KB were each piece to start afresh.
+  EXPECT_LT(archivo.size(), 200000) << "each entry refers back across its pieces";
 }
 
 TEST_F(Empaque, ElEscritorRechazaLoQueNoPuedeEscribir) {
