@@ -104,12 +104,13 @@ inline ViajesHerramienta viajesEnTraza(const std::string& traza, int puerto) {
   ViajesHerramienta cuenta;
   std::ifstream entrada(traza);
   for (std::string linea; std::getline(entrada, linea);) {
-    const auto espacio = linea.find(' '), parentesis = linea.find('('),
-               coma = linea.find(',', parentesis);
-    if (espacio == std::string::npos || parentesis == std::string::npos ||
-        coma == std::string::npos)
+    // "<pid> <call>(<socket>, ...", the process number padded with spaces.
+    const auto espacio = linea.find(' '), nombre = linea.find_first_not_of(' ', espacio),
+               parentesis = linea.find('('), coma = linea.find(',', parentesis);
+    if (nombre == std::string::npos || parentesis == std::string::npos ||
+        coma == std::string::npos || parentesis < nombre)
       continue;
-    const std::string llamada = linea.substr(espacio + 1, parentesis - espacio - 1);
+    const std::string llamada = linea.substr(nombre, parentesis - nombre);
     const std::string clave =
         linea.substr(0, espacio) + ':' + linea.substr(parentesis + 1, coma - parentesis - 1);
     if (llamada == "connect") {
@@ -132,18 +133,13 @@ inline ViajesHerramienta viajesEnTraza(const std::string& traza, int puerto) {
   return cuenta;
 }
 
-// A trace that shows no connection (the tracer may fail to follow a program on a busy machine)
-// is taken again once; a second one that shows none leaves the trips unknown (-1).
 inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
   const std::string traza = "/tmp/viajes-" + std::to_string(getpid());
-  ViajesHerramienta cuenta;
-  for (int intento = 0; intento < 2 && cuenta.conexiones == 0; ++intento) {
-    correr("strace -f -qq -s 1 -e trace=connect,sendto,recvfrom -o " + traza + " " + orden +
-           " >/dev/null");
-    cuenta = viajesEnTraza(traza, puerto);
-  }
+  correr("strace -f -qq -s 1 -e trace=connect,sendto,recvfrom -o " + traza + " " + orden +
+         " >/dev/null");
+  ViajesHerramienta cuenta = viajesEnTraza(traza, puerto);
   std::remove(traza.c_str());
-  if (cuenta.conexiones == 0 || prueba::cifradoLocal().empty()) cuenta.viajes = -1;
+  if (prueba::cifradoLocal().empty()) cuenta.viajes = -1;
   return cuenta;
 }
 
