@@ -7,14 +7,15 @@
 // (scripts/server start); makes and drops its own scratch database.
 //
 // The peer signs in as ours does (TCP to the loopback, ours' link: in clear unless PGSSLMODE says
-// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive
-// does (-Z 6). It cannot do what ours does: it leaves no transfer row, checks no model, refuses
-// no archive and gives no user rights, and the restore goes into a database of its own instead
-// of a schema beside others; the server's routines that its triggers name are laid into that
-// database untimed. The client cannot count the tools' round trips; they are read from a traced
-// run of each (strace, in clear only). Ours' count is that of the session's and the management
-// connections; the import's check of the unit opens one connection of its own (two requests)
-// that the count leaves out.
+// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive does
+// (-Z 6); the restore is one transaction (-1), as ours' unpack is. Ours deflates on up to four
+// threads, pg_dump -Fc on one (its parallel mode writes a folder of files, not one archive). It
+// cannot do what ours does: it leaves no transfer row, checks no model, refuses no archive and
+// gives no user rights, and the restore goes into a database of its own instead of a schema beside
+// others; the server's routines that its triggers name are laid into that database untimed. The
+// client cannot count the tools' round trips; they are read from a traced run of each (strace, in
+// clear only). Ours' count is that of the session's and the management connections; the import's
+// check of the unit opens one connection of its own (two requests) that the count leaves out.
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   bch::correr("pg_dump" + rol.conexion(servidor.base()) + "-Fc -n veld -f " + rutinas);
   const std::string volcar =
       "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n '\"" + esquema + "\"' -f " + volcado;
-  const std::string restaurar = "pg_restore" + rol.conexion(restaurada) + volcado;
+  const std::string restaurar = "pg_restore -1" + rol.conexion(restaurada) + volcado;
 
   // Ours' round trips over the session's and the management connections.
   const auto viajes = [&] {
@@ -150,10 +151,13 @@ int main(int argc, char** argv) {
     bch::imprimir(par, bch::resumir(b));
     bch::imprimirRazon(bch::resumir(a), bch::resumir(b), meta);
   };
+  // The median of each round's whole path less its pack or unpack, measured side by side.
   const auto capa = [](const std::vector<double>& todo, const std::vector<double>& parte) {
-    const double t = bch::resumir(todo).mediana, p = bch::resumir(parte).mediana;
+    std::vector<double> resto;
+    for (size_t i = 0; i < todo.size(); ++i) resto.push_back(todo[i] - parte[i]);
+    const double r = bch::resumir(resto).mediana;
     std::printf("capa de transferencias (fuera del empaque): %.1f ms, %.0f %% del total\n",
-                (t - p) * 1000, (t - p) / t * 100);
+                r * 1000, r / bch::resumir(todo).mediana * 100);
   };
   lado("exportar", "exportar", exportar, "pg_dump", dump, 1.2);
   bch::imprimirViajes(viajesExportar, viajesDump.viajes, 0, viajesDump.conexiones);

@@ -3,14 +3,15 @@
 // the running server (scripts/server start); makes and drops its own scratch databases.
 //
 // The peer signs in as ours does (TCP to the loopback, ours' link: in clear unless PGSSLMODE says
-// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive
-// does (-Z 6). It cannot do what ours does: it leaves no transfer row, checks no model and
-// refuses no archive, and the restore lays out its tables in a database of its own instead of a
-// schema beside others; the server's routines that their triggers name are laid into that
-// database untimed. The client cannot count the tools' round trips; they are read from a traced
-// run of each (strace, in clear only). Ours' unpack target gets its tables from the cluster
-// owner's SQL, as a schema laid out from model files would have them: that connection (one
-// request) is not in ours' count.
+// otherwise, one connection per run) and compresses at zlib's default level, as ours' archive does
+// (-Z 6); the restore is one transaction (-1), as ours' unpack is. Ours deflates on up to four
+// threads, pg_dump -Fc on one (its parallel mode writes a folder of files, not one archive). It
+// cannot do what ours does: it leaves no transfer row, checks no model and refuses no archive, and
+// the restore lays out its tables in a database of its own instead of a schema beside others; the
+// server's routines that their triggers name are laid into that database untimed. The client cannot
+// count the tools' round trips; they are read from a traced run of each (strace, in clear only).
+// Ours' unpack target gets its tables from the cluster owner's SQL, as a schema laid out from model
+// files would have them: that connection (one request) is not in ours' count.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   bch::correr("pg_dump" + rol.conexion(servidor.base()) + "-Fc -n veld -f " + rutinas);
   const std::string volcar =
       "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n " + esquema + " -f " + volcado;
-  const std::string restaurar = "pg_restore" + rol.conexion(restaurada) + volcado;
+  const std::string restaurar = "pg_restore -1" + rol.conexion(restaurada) + volcado;
 
   QByteArray archivo;
   long long viajesEmpaque = 0, viajesDesempaque = 0;
