@@ -52,6 +52,17 @@ inline void correr(const std::string& orden) {
   }
 }
 
+// Ours' round trips and connections, counted over all the program's connections: taken before a
+// piece of work, `desde` gives what the work made.
+struct CuentaNuestra {
+  qint64 viajes = TnxConexion::ViajesDelPrograma();
+  qint64 conexiones = TnxConexion::ConexionesDelPrograma();
+  CuentaNuestra desde() const {
+    return {TnxConexion::ViajesDelPrograma() - viajes,
+            TnxConexion::ConexionesDelPrograma() - conexiones};
+  }
+};
+
 // A role of the PostgreSQL tools that signs in as the client layer does: over TCP to the
 // loopback with a password and the client's link (cifradoLocal: in clear unless PGSSLMODE says
 // otherwise); the cluster owner signs in only through the local socket. A superuser, so that a

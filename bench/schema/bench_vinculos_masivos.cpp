@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/Rondas.h"
+#include "bench/ServidorMedida.h"
 #include "bench/SesionMedida.h"
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   const std::string vinculos = indices.at(0).at(0).value_or("");
 
   // The unpack into a new target, which `preparar` readies first, untimed.
-  long long viajes = 0;
+  bch::CuentaNuestra viajes;
   const auto desempaquetar = [&](const std::function<void()>& preparar) {
     medida.gestion.Ejecutar(
         "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
@@ -73,15 +74,15 @@ int main(int argc, char** argv) {
          {"f", QDateTime::currentDateTime()}});
     sesion.AddAlias(destino, "s");
     preparar();
-    const qint64 antes = sesion.Conexion().Viajes();
+    const bch::CuentaNuestra antes;
     const double t = bch::segundos(
         [&] { sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName); });
-    viajes = sesion.Conexion().Viajes() - antes;
+    viajes = antes.desde();
     sesion.DeleteAlias(destino);
     return t;
   };
   std::vector<double> nuestro, par;
-  long long viajesNuestros = 0;
+  bch::CuentaNuestra viajesNuestros;
   for (int ronda = 0; ronda < rondas; ++ronda) {
     nuestro.push_back(desempaquetar([] {}));
     viajesNuestros = viajes;
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   bch::imprimir("vínculos", bch::resumir(nuestro));
   bch::imprimir("sin ellos", bch::resumir(par));
   bch::imprimirRazon(bch::resumir(nuestro), bch::resumir(par), 1.2);
-  bch::imprimirViajes(viajesNuestros, viajes, 0, 0);
+  bch::imprimirViajes(viajesNuestros.viajes, viajes.viajes, int(viajesNuestros.conexiones),
+                      int(viajes.conexiones));
   sesion.DeleteAlias(origen);
   return 0;
 }

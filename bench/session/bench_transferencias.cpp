@@ -4,7 +4,8 @@
 // alone (the archive built and stored as a transfer row; the row taken and loaded into a new
 // database laid out for it), so that the transfer layer's own share shows: the archive travels
 // as a transfer row and a file, which pg_dump does not pay for. Needs the running server
-// (scripts/server start); makes and drops its own scratch database.
+// (scripts/server start); makes and drops its own scratch database. A spare presentation is laid
+// out untimed before each new one, as the running server keeps one ready.
 //
 // The peer signs in as ours does (TCP to the loopback, ours' link: in clear unless PGSSLMODE says
 // otherwise, one connection per run) and compresses at zlib's default level, as ours' archive does
@@ -14,8 +15,7 @@
 // gives no user rights, and the restore goes into a database of its own instead of a schema beside
 // others; the server's routines that its triggers name are laid into that database untimed. The
 // client cannot count the tools' round trips; they are read from a traced run of each (strace, in
-// clear only). Ours' count is that of the session's and the management connections; the import's
-// check of the unit opens one connection of its own (two requests) that the count leaves out.
+// clear only). Ours' round trips and connections are counted over all the program's connections.
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -100,16 +100,12 @@ int main(int argc, char** argv) {
       "pg_dump" + rol.conexion(servidor.base()) + "-Fc -Z 6 -n '\"" + esquema + "\"' -f " + volcado;
   const std::string restaurar = "pg_restore -1" + rol.conexion(restaurada) + volcado;
 
-  // Ours' round trips over the session's and the management connections.
-  const auto viajes = [&] {
-    return sesion.Conexion().Viajes() + cliente.ndbGestion.Conexion().Viajes();
-  };
-  long long viajesExportar = 0, viajesImportar = 0;
+  bch::CuentaNuestra viajesExportar, viajesImportar;
   std::vector<double> exportar, dump, empaquetar, importar, restore, desempaquetar;
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const long long antes = viajes();
+    const bch::CuentaNuestra antes;
     exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
-    viajesExportar = viajes() - antes;
+    viajesExportar = antes.desde();
     dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
     empaquetar.push_back(
         bch::segundos([&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); }));
@@ -118,10 +114,14 @@ int main(int argc, char** argv) {
   QFile entrada(archivo);
   entrada.open(QIODevice::ReadOnly);
   const QByteArray datos = entrada.readAll();
+  // As the running server (veld serve) keeps them, a spare presentation waits laid out before
+  // each new one.
+  const auto reponer = [&] { servidor.veld({"reponer", "--reservas", "1"}); };
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const long long antes = viajes();
+    reponer();
+    const bch::CuentaNuestra antes;
     importar.push_back(bch::segundos([&] { qv::qvImportarUnidadAcademica(importada, archivo); }));
-    viajesImportar = viajes() - antes;
+    viajesImportar = antes.desde();
     sesion.DeleteAlias(importada);
     bch::crearDestino(servidor, rol, restaurada, rutinas);
     restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
         "VALUES (:t, :u, :b, localtimestamp)",
         {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", datos}});
+    reponer();
     desempaquetar.push_back(bch::segundos([&] {
       sesion.AddAlias(importada, QStringLiteral("s"));
       sesion.ModifyAlias(importada, nxMsjDescompactarEsquema, sesion.UserName);
@@ -160,11 +161,13 @@ int main(int argc, char** argv) {
                 r * 1000, r / bch::resumir(todo).mediana * 100);
   };
   lado("exportar", "exportar", exportar, "pg_dump", dump, 1.2);
-  bch::imprimirViajes(viajesExportar, viajesDump.viajes, 0, viajesDump.conexiones);
+  bch::imprimirViajes(viajesExportar.viajes, viajesDump.viajes, int(viajesExportar.conexiones),
+                      viajesDump.conexiones);
   lado("empaquetar", "empaquetar", empaquetar, "pg_dump", dump, 1.0);
   capa(exportar, empaquetar);
   lado("importar", "importar", importar, "pg_restore", restore, 1.2);
-  bch::imprimirViajes(viajesImportar, viajesRestore.viajes, 1, viajesRestore.conexiones);
+  bch::imprimirViajes(viajesImportar.viajes, viajesRestore.viajes, int(viajesImportar.conexiones),
+                      viajesRestore.conexiones);
   lado("desempaquetar", "desempaq.", desempaquetar, "pg_restore", restore, 1.0);
   capa(importar, desempaquetar);
   sesion.DeleteAlias(origen);

@@ -681,7 +681,8 @@ void TnxConexion::CopiarHacia(const QString& sql,
                               const std::function<void(const TnxEnvio&)>& producir,
                               const std::function<void(const PGresult*)>& alFallar) {
   VerificarEnlace();
-  viajes_ += 2;  // the COPY's start and its end wait for the server
+  ContarViaje();  // the COPY's start and its end each wait for the server
+  ContarViaje();
   const QByteArray texto = sql.toUtf8();
   TnxMedidaEnvio medida(conn_);
   medida.Texto(texto);
@@ -702,7 +703,7 @@ void TnxConexion::CopiarHacia(const QString& sql,
 std::unique_ptr<PGresult, void (*)(PGresult*)> TnxConexion::EjecutarBinario(
     const char* sql, const QList<QByteArray>& valores) {
   VerificarEnlace();
-  ++viajes_;
+  ContarViaje();
   QVector<const char*> punteros;
   for (const auto& v : valores) punteros << v.constData();
   TnxMedidaEnvio medida(conn_);

@@ -11,7 +11,8 @@
 // server's routines that their triggers name are laid into that database untimed. The client cannot
 // count the tools' round trips; they are read from a traced run of each (strace, in clear only).
 // Ours' unpack target gets its tables from the cluster owner's SQL, as a schema laid out from model
-// files would have them: that connection (one request) is not in ours' count.
+// files would have them: that connection (one request) is not in ours' count, which takes every
+// connection of the platform layer.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -90,19 +91,19 @@ int main(int argc, char** argv) {
   const std::string restaurar = "pg_restore -1" + rol.conexion(restaurada) + volcado;
 
   QByteArray archivo;
-  long long viajesEmpaque = 0, viajesDesempaque = 0;
+  bch::CuentaNuestra viajesEmpaque, viajesDesempaque;
   std::vector<double> empaque, dump, desempaque, restore;
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const qint64 antes = sesion.Conexion().Viajes();
+    const bch::CuentaNuestra antes;
     empaque.push_back(bch::segundos([&] {
       sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName);
       archivo = *nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
     }));
-    viajesEmpaque = sesion.Conexion().Viajes() - antes;
+    viajesEmpaque = antes.desde();
     dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
   }
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const qint64 antes = sesion.Conexion().Viajes() + gestion.Conexion().Viajes();
+    const bch::CuentaNuestra antes;
     desempaque.push_back(bch::segundos([&] {
       gestion.Ejecutar(
           "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
       comoPropietario(destino, tablas(false));
       sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
     }));
-    viajesDesempaque = sesion.Conexion().Viajes() + gestion.Conexion().Viajes() - antes;
+    viajesDesempaque = antes.desde();
     sesion.DeleteAlias(destino);
     bch::crearDestino(servidor, rol, restaurada, rutinas);
     restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
@@ -135,9 +136,11 @@ int main(int argc, char** argv) {
     bch::imprimirRazon(bch::resumir(a), bch::resumir(b), 1.0);
   };
   informar("empaquetar", empaque, "pg_dump", dump);
-  bch::imprimirViajes(viajesEmpaque, viajesDump.viajes, 0, viajesDump.conexiones);
+  bch::imprimirViajes(viajesEmpaque.viajes, viajesDump.viajes, int(viajesEmpaque.conexiones),
+                      viajesDump.conexiones);
   informar("desempaq.", desempaque, "pg_restore", restore);
-  bch::imprimirViajes(viajesDesempaque, viajesRestore.viajes, 1, viajesRestore.conexiones);
+  bch::imprimirViajes(viajesDesempaque.viajes, viajesRestore.viajes,
+                      int(viajesDesempaque.conexiones), viajesRestore.conexiones);
   sesion.DeleteAlias(origen);
   return 0;
 }
