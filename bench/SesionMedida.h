@@ -2,10 +2,12 @@
 // group on the scratch server, signed in by a platform session with its management database open,
 // and SQL run in an alias's schema as the schema's owner.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <string>
 
 #include "platform/nx/nxDatabase.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxSesion.h"
 #include "tests/support/ServidorPrueba.h"
 
@@ -28,6 +30,14 @@ class SesionMedida {
     gestion.Session = &sesion;
     gestion.AliasName = "SIS_MIRTEL";
     gestion.Open();
+  }
+
+  // Sends an archive for an unpack, as the user's transfer row of type 1.
+  void enviar(const QByteArray& archivo) {
+    gestion.Ejecutar(
+        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
+        "VALUES (:t, :u, :b, localtimestamp)",
+        {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", archivo}});
   }
 
   // Runs the SQL in the alias's schema as its owner; the rows of its last statement.

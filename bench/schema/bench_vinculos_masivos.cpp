@@ -4,7 +4,6 @@
 // archive through the transfer table into a new database laid out from the model's files; only
 // the unpack is timed. Needs the running server (scripts/server start); makes and drops its own
 // scratch database.
-#include <QDateTime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,13 +64,7 @@ int main(int argc, char** argv) {
   // The unpack into a new target, which `preparar` readies first, untimed.
   bch::CuentaNuestra viajes;
   const auto desempaquetar = [&](const std::function<void()>& preparar) {
-    medida.gestion.Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-        "VALUES (:t, :u, :b, :f)",
-        {{"t", nxTipoTransferencia::Descomprimir},
-         {"u", sesion.UserName},
-         {"b", archivo},
-         {"f", QDateTime::currentDateTime()}});
+    medida.enviar(archivo);
     sesion.AddAlias(destino, "s");
     preparar();
     const bch::CuentaNuestra antes;

@@ -13,7 +13,6 @@
 // Ours' unpack target gets its tables from the cluster owner's SQL, as a schema laid out from model
 // files would have them: that connection (one request) is not in ours' count, which takes every
 // connection of the platform layer.
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -68,7 +67,6 @@ int main(int argc, char** argv) {
   prueba::ServidorPrueba servidor;
   bch::SesionMedida medida(servidor, "banco");
   TnxSession& sesion = medida.sesion;
-  TnxDatabase& gestion = medida.gestion;
 
   const QString origen = "Banco de pruebas", destino = "Banco restaurado";
   // The tables, with the rights the layout of a presentation gives.
@@ -105,13 +103,7 @@ int main(int argc, char** argv) {
   for (int ronda = 0; ronda < rondas; ++ronda) {
     const bch::CuentaNuestra antes;
     desempaque.push_back(bch::segundos([&] {
-      gestion.Ejecutar(
-          "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-          "VALUES (:t, :u, :b, :f)",
-          {{"t", nxTipoTransferencia::Descomprimir},
-           {"u", sesion.UserName},
-           {"b", archivo},
-           {"f", QDateTime::currentDateTime()}});
+      medida.enviar(archivo);
       sesion.AddAlias(destino, "s");
       comoPropietario(destino, tablas(false));
       sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
