@@ -1,9 +1,11 @@
 // The veld tool against the real server: layout and upgrades, users and groups, rights the server
 // enforces on its own, and the answer to a broadcast search.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -399,13 +401,18 @@ TEST(VeldInit, RestoresAMissingSystemSchemaWithItsAlias) {
   EXPECT_NO_THROW(s.consultar("SELECT veld.agregar_alias('TMP_0_0000ABCD', 'a')"));
 }
 
-// A test program that died leaves its scratch database, or only its roles; the next one drops
-// them.
-TEST(ServidorPrueba, DropsWhatDeadTestProgramsLeft) {
+// The name of a scratch database of a test program that has ended.
+std::string baseDeUnMuerto(const std::string& nombre) {
   const pid_t muerto = fork();
   if (muerto == 0) _exit(0);
   waitpid(muerto, nullptr, 0);
-  const std::string base = "prueba_" + std::to_string(muerto) + "_abandonada";
+  return "prueba_" + std::to_string(muerto) + "_" + nombre;
+}
+
+// A test program that died leaves its scratch database, or only its roles; the next one drops
+// them.
+TEST(ServidorPrueba, DropsWhatDeadTestProgramsLeft) {
+  const std::string base = baseDeUnMuerto("abandonada");
   auto& s = servidorCompartido();
   s.consultar("CREATE ROLE " + base + "_propietario NOLOGIN; CREATE ROLE " + base +
               "_usuarios NOLOGIN; CREATE ROLE " + base + "_cliente LOGIN IN ROLE " + base +
@@ -413,6 +420,22 @@ TEST(ServidorPrueba, DropsWhatDeadTestProgramsLeft) {
   prueba::ServidorPrueba otra;
   EXPECT_TRUE(
       s.consultar("SELECT rolname FROM pg_roles WHERE rolname LIKE '" + base + "%'").empty());
+}
+
+// A database whose test program has ended is still being dropped while the lock file it handed
+// to its drop is held: the sweep leaves it alone until that lock is let go.
+TEST(ServidorPrueba, LeavesADatabaseWhoseDropStillRuns) {
+  const std::string base = baseDeUnMuerto("soltandose");
+  auto& s = servidorCompartido();
+  s.consultar("CREATE ROLE " + base + "_propietario NOLOGIN");
+  const auto roles = "SELECT 1 FROM pg_roles WHERE rolname LIKE '" + base + "%'";
+  const int candado = open(prueba::rutaCandado(base).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(flock(candado, LOCK_EX), 0);
+  { prueba::ServidorPrueba otra; }
+  EXPECT_FALSE(s.consultar(roles).empty());
+  close(candado);
+  { prueba::ServidorPrueba otra; }
+  EXPECT_TRUE(s.consultar(roles).empty());
 }
 
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {

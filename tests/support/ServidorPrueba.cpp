@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <libpq-fe.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -109,12 +110,18 @@ void veldEn(const std::string& base, const std::vector<std::string>& argumentos,
   if (correr(todo, entrada, &salida) != 0) throw std::runtime_error("veld: " + salida);
 }
 
-// Holds an exclusive lock on a file for its lifetime (none when the file cannot be opened).
+}  // namespace
+
+// An exclusive lock on a file, held for the object's lifetime (none when the file cannot be
+// opened): waited for, or with esperar false, given up at once when someone holds it.
 class CandadoArchivo {
  public:
-  explicit CandadoArchivo(const std::string& ruta)
+  CandadoArchivo(const std::string& ruta, bool esperar)
       : fd_(open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
+    if (fd_ >= 0 && flock(fd_, esperar ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
   }
   ~CandadoArchivo() {
     if (fd_ >= 0) close(fd_);
@@ -122,17 +129,23 @@ class CandadoArchivo {
   CandadoArchivo(const CandadoArchivo&) = delete;
   CandadoArchivo& operator=(const CandadoArchivo&) = delete;
 
+  bool tomado() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
  private:
   int fd_;
 };
 
+namespace {
+
 // Drops the scratch databases, and the roles of scratch databases already gone, whose test
-// process no longer runs. Test programs start side by side: one at a time sweeps, under a lock
-// file of the cluster's port, so that two never drop the same leftovers at once; a leftover that
-// cannot be dropped is reported and left, since it is not this test's database.
+// process no longer runs and which no process is dropping. Test programs start side by side: one
+// at a time sweeps, under a lock file of the cluster's port, so that two never drop the same
+// leftovers at once; a leftover that cannot be dropped is reported and left, since it is not this
+// test's database.
 void eliminarAbandonadas() {
-  const CandadoArchivo candado("/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) +
-                               ".lock");
+  const CandadoArchivo candado(
+      "/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) + ".lock", true);
   const std::string prefijo = std::string(kPrefijo) + "%";
   for (const auto& fila : consultarEn(
            "postgres", "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
@@ -143,13 +156,40 @@ void eliminarAbandonadas() {
     const long pid =
         std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
     if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const CandadoArchivo suyo(rutaCandado(base), false);
+    if (!suyo.tomado()) continue;
     try {
       veldEn(base, {"drop"});
+      unlink(rutaCandado(base).c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "No se pudo eliminar la base abandonada %s: %s\n", base.c_str(),
                    e.what());
     }
   }
+}
+
+// Drops the base in a process of its own that outlives the test's: DROP DATABASE waits for a
+// checkpoint of the whole cluster, seconds while other tests write, and no test needs its
+// database gone. That process inherits the base's lock (candado) and holds it until the drop
+// ends; a drop that fails leaves the base to the sweep.
+void eliminarAparte(const std::string& base, int candado) {
+  const std::string veld = VELD_PROGRAMA, puerto = std::to_string(puertoServidor()),
+                    ruta = rutaCandado(base);
+  const char* argv[] = {"/bin/sh", "-c", "\"$0\" --base \"$1\" --puerto \"$2\" drop; rm -f \"$3\"",
+                        veld.c_str(), base.c_str(), puerto.c_str(), ruta.c_str(), nullptr};
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    setsid();
+    if (fork() != 0) _exit(0);
+    const int nulo = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(nulo, fd);
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    fcntl(candado, F_SETFD, 0);
+    execv(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  if (hijo < 0 || waitpid(hijo, nullptr, 0) < 0)
+    std::fprintf(stderr, "No se pudo eliminar la base de prueba %s\n", base.c_str());
 }
 
 // FNV-1a of veld and of every file of the server's schema folder, its name included: what a
@@ -234,6 +274,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) {
   char sufijo[16];
   std::snprintf(sufijo, sizeof sufijo, "%06x", azar() & 0xffffff);
   base_ = std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
+  candado_ = std::make_unique<CandadoArchivo>(rutaCandado(base_), true);
   eliminarAbandonadas();
   if (disposicion == Disposicion::Nueva)
     veldEn(base_, {"init"});
@@ -243,11 +284,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) {
 }
 
 ServidorPrueba::~ServidorPrueba() {
-  try {
-    veldEn(base_, {"drop"});
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "No se pudo eliminar la base de prueba %s: %s\n", base_.c_str(), e.what());
-  }
+  eliminarAparte(base_, candado_->fd());
 }
 
 int ServidorPrueba::puerto() const {
@@ -294,6 +331,10 @@ std::string ServidorPrueba::conexion(const std::string& usuario,
 
 std::string cifradoLocal() {
   return std::getenv("PGSSLMODE") ? "" : " sslmode=disable";
+}
+
+std::string rutaCandado(const std::string& base) {
+  return "/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) + "-" + base + ".lock";
 }
 
 ServidorPrueba& servidorCompartido() {

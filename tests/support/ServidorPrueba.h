@@ -1,16 +1,20 @@
 // ServidorPrueba.h — a scratch server database for tests that need the real server.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace prueba {
 
+class CandadoArchivo;
+
 using Filas = std::vector<std::vector<std::optional<std::string>>>;
 
 // A new server database with a unique name on the running cluster, and roles of its own; on
-// destruction it is dropped with every role it created. Databases left by test processes that died
-// are dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this
+// destruction a process of its own drops it with every role it created, after the test's process
+// has ended (DROP DATABASE waits for a checkpoint of the cluster). Databases left by test
+// processes that died, and that no such process is dropping, are dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this
 // one.
 //
 // The database is not laid out from the schema files each time (veld init) but copied from a
@@ -58,11 +62,16 @@ class ServidorPrueba {
 
  private:
   std::string base_;
+  std::unique_ptr<CandadoArchivo> candado_;  // the base's lock file, see eliminarAparte
 };
 
 // The libpq option that makes a peer's link to loopback what the client layer makes its own: in
 // clear, unless PGSSLMODE in the environment says otherwise (libpq then takes it).
 std::string cifradoLocal();
+
+// The lock file of a scratch database: held by its test process, and after it by the process
+// that drops it, so that the sweep of dead processes' databases leaves one in their hands alone.
+std::string rutaCandado(const std::string& base);
 
 // One scratch database per test program: made on first use, dropped when the program ends.
 ServidorPrueba& servidorCompartido();
