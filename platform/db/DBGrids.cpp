@@ -174,6 +174,7 @@ void TDataSetModel::Reset() {
 }
 
 void TDataSetModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 && sortColumn_ < 0) return;  // already in the data set's order
   sortColumn_ = column;
   sortOrder_ = order;
   Reset();

@@ -460,6 +460,17 @@ TEST_F(Controles, ElEncabezadoMuestraSuTituloMasLargoEnvuelto) {
   grilla.setFont(mayor);
   EXPECT_GE(encabezado->minimumHeight(), envuelto(80));
   EXPECT_GT(encabezado->minimumHeight(), conLaFuente);
+
+  // Wider columns while the grid is hidden: it shows with the lower header over its rows.
+  QApplication::processEvents();
+  grilla.hide();
+  const int oculto = encabezado->minimumHeight();
+  grilla.SetColumnWidths({600});
+  ASSERT_LT(encabezado->minimumHeight(), oculto);
+  grilla.show();
+  QApplication::processEvents();
+  EXPECT_EQ(encabezado->height(), encabezado->minimumHeight());
+  EXPECT_EQ(grilla.View()->viewport()->y(), encabezado->geometry().bottom() + 1);
 }
 
 // A footer shown only once totals come shows them under their columns, as wide as the grid's, one
@@ -686,7 +697,9 @@ TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
   TDBGrid grilla;
   grilla.SetDataSource(&fuente);
   grilla.SetColumns({{"Nombre", "", 80, skNone}, {"idPersonas", "", 60, skNone}});
+  QSignalSpy reinicios(grilla.Model(), &QAbstractItemModel::modelReset);
   grilla.SetSorting(true);
+  EXPECT_EQ(reinicios.count(), 0) << "rows already in the data set's order are not laid out anew";
   grilla.SetMarkedRows({2});
   grilla.show();
   TDataSetModel* modelo = grilla.Model();
@@ -708,6 +721,8 @@ TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
   EXPECT_EQ(grilla.View()->currentIndex().row(), 1) << "the grid shows the record where it sits";
   grilla.View()->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
   EXPECT_EQ(nombres(), QStringList({"Abel", "Beto", "Ana"}));
+  grilla.SetSorting(false);
+  EXPECT_EQ(nombres(), QStringList({"Ana", "Beto", "Abel"})) << "back to the data set's order";
 }
 
 // A view that resizes its rows while its header still lags behind the model asks the size of an
