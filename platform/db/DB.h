@@ -191,6 +191,16 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bo
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
+// Rows kept as they were read, whose values a data set takes on a record's first use, so that a
+// load costs no conversion of values that are never read.
+class TRowSource {
+ public:
+  virtual ~TRowSource() = default;
+  // Puts the values of a row into `values`, one per data field in data-field order (null on
+  // entry); LoadRow's conversion to the fields' types follows.
+  virtual void Fill(int row, std::vector<QVariant>& values) const = 0;
+};
+
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
 // so a bookmark never finds another record: after a reload or a close it finds none (until a
 // rollback puts its record back). The empty bookmark (nullptr) identifies none.
@@ -389,6 +399,9 @@ class TDataSet : public QObject {
   // there is one.
   std::vector<QVariant> NewRow();
   void LoadRow(std::vector<QVariant> values);
+  // Appends `count` records whose values are rows 0 to count - 1 of the source, each taken from
+  // it on the record's first use; the source lives as long as a record still needs it.
+  void LoadRows(const std::shared_ptr<const TRowSource>& source, int count);
   // The values that released records' arrays, kept for the thread's next loads, have room for.
   static size_t KeptRowValues();
   void ResyncAfterLoad();
@@ -406,6 +419,10 @@ class TDataSet : public QObject {
   friend class TDataSource;
 
   const QVariant* ActiveValues() const;
+  // A record's values, taken from its row source on first use.
+  std::vector<QVariant>& Values(const Record& record) const;
+  // A loaded row's values given the calculated slots and converted to the fields' types.
+  void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
   QVariant OldFieldValue(const TField* field) const;
   void SetFieldValue(TField* field, const QVariant& value);
