@@ -844,6 +844,13 @@ void TDataSet::RecalculateAll() {
   for (auto& record : table_) CalculateFields(Values(*record));
 }
 
+void TDataSet::RecalculateFields() {
+  if (!Active() || calcSlots_ == 0) return;
+  RecalculateAll();
+  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(buffer_);
+  DataEvent(deDataSetChange);
+}
+
 void TDataSet::RecalculateCurrent() {
   if (calcSlots_ > 0 && !view_.empty() && state_ == dsBrowse)
     CalculateFields(Values(*view_[current_]));

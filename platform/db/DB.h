@@ -336,6 +336,10 @@ class TDataSet : public QObject {
   void EnableControls();
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
+  // Calculates the calculated fields of every record, and of the record being edited, again (the
+  // values they are calculated from changed elsewhere) and shows them to the bound controls.
+  void RecalculateFields();
+
   // Nested in-memory transactions: each start is a check point; a rollback undoes the changes
   // since its own start; a commit or rollback with none open does nothing.
   void StartTransaction();

@@ -230,6 +230,32 @@ TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
   EXPECT_EQ(mezclado.FieldByName("Horas")->DataIndex(), 0) << "a loaded row holds data fields only";
 }
 
+TEST(TDataSet, CalcularDeNuevoTomaLosValoresDeFueraEnCadaRegistroYEnLaEdicion) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.AddField("Saludo", ftString, 20, fkCalculated);
+  QString saludo = "Hola";
+  ds.OnCalcFields = [&](TDataSet* d) {
+    d->FieldByName("Saludo")->SetAsString(saludo + ' ' + d->FieldByName("Nombre")->AsString());
+  };
+  ds.Open();
+  AgregarPersona(ds, 1, "Ana");
+  AgregarPersona(ds, 2, "Beto");
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  int avisos = 0;
+  fuente.OnDataChange = [&](TDataSource*, TField* f) { avisos += f ? 0 : 1; };
+  saludo = "Chau";
+  ds.RecalculateFields();
+  EXPECT_EQ(avisos, 1) << "the bound controls are told";
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("Saludo")->AsString(), "Chau Anabel");
+  EXPECT_EQ(ds.FieldValueAt(1, ds.FieldByName("Saludo")).toString(), "Chau Beto");
+}
+
 // A data set that loads its rows when it opens and writes every change somewhere else first.
 class Remota : public TDataSet {
  public:
