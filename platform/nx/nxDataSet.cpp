@@ -159,6 +159,9 @@ class FilasDeResultado : public TRowSource {
   std::vector<int> columnas_;
 };
 
+// What Emparejar knows the columns of a record's re-read by; no statement's text is empty.
+const QString kRelectura;
+
 }  // namespace
 
 // Takes a result's rows into the data set's records.
@@ -231,7 +234,9 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
 
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
-  const std::vector<int> columnas = ColumnasDeCampos(r.Campos);
+  // A record's re-reads come one after another with the same columns: the fields' columns are
+  // found once for them.
+  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos);
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
