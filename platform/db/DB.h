@@ -180,6 +180,9 @@ class TField {
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+// True when ConvertFieldValue takes every value of the type to the field type without an
+// EConvertError.
+bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
 // The type in which a field of a type keeps its values; text for an unknown type.
 QMetaType::Type FieldValueType(TFieldType type);
 

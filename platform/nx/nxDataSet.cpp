@@ -176,19 +176,33 @@ class TnxDataSet::Cargador : public TnxLector {
       ds_.TDataSet::InternalOpen();
     }
     columnas_ = &ds_.Emparejar(origen_, campos);
+    diferir_ = true;
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
-      if (f->FieldKind() == fkData && (*columnas_)[f->DataIndex()] < 0)
+      if (f->FieldKind() != fkData) continue;
+      const int columna = (*columnas_)[f->DataIndex()];
+      if (columna < 0)
         throw EDatabaseError(
             QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
+      diferir_ = diferir_ && ConvertsWithoutError(campos[columna].Tipo, f->DataType());
     }
     ds_.ClearRows();
   }
 
-  // The rows stay in the result until each record is first read.
+  // The rows stay in the result until each record is first read, unless a value may not fit its
+  // field: then every row is converted now, so that the load is what fails.
   void Filas(std::shared_ptr<const TnxFilas> filas) override {
     const int cuantas = filas->Cuantas();
-    ds_.LoadRows(std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_), cuantas);
+    auto fuente = std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_);
+    if (diferir_) {
+      ds_.LoadRows(fuente, cuantas);
+      return;
+    }
+    for (int fila = 0; fila < cuantas; ++fila) {
+      std::vector<QVariant> valores = ds_.NewRow();
+      fuente->Fill(fila, valores);
+      ds_.LoadRow(std::move(valores));
+    }
   }
 
   // For each data field in row order, the result's column it takes.
@@ -199,6 +213,7 @@ class TnxDataSet::Cargador : public TnxLector {
   const QString& origen_;
   bool abrir_;
   const std::vector<int>* columnas_ = nullptr;
+  bool diferir_ = true;  // every column's values fit their fields
 };
 
 TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,

@@ -217,6 +217,25 @@ TEST_F(NxDataSet, LoadedRowsReadEveryTypeAsTheResultDoes) {
   comparar("reabierto, con la base cerrada");
 }
 
+// A loaded value that does not fit its declared field fails the load, as it always did, and not
+// a later reading of the record.
+TEST_F(NxDataSet, AValueThatDoesNotFitItsFieldFailsTheLoad) {
+  struct Caso {
+    const char* select;
+    TFieldType tipo;
+  } casos[] = {{"SELECT '7' AS v UNION ALL SELECT 'doce'", ftInteger},
+               {"SELECT 7 AS v UNION ALL SELECT 70000", ftSmallint},
+               {"SELECT CAST(7 AS bigint) AS v UNION ALL SELECT 5000000000", ftInteger}};
+  for (const auto& c : casos) {
+    TnxQuery q;
+    q.Database = db.get();
+    q.AddField("v", c.tipo);
+    q.SQL << c.select;
+    EXPECT_THROW(q.Open(), EConvertError) << c.select;
+    EXPECT_FALSE(q.Active()) << c.select;
+  }
+}
+
 TEST_F(NxDataSet, AStatementRunsAgainAfterItsTableChanged) {
   TnxQuery q;
   q.Database = db.get();
