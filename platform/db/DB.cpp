@@ -845,7 +845,9 @@ void TDataSet::RecalculateAll() {
 }
 
 void TDataSet::RecalculateFields() {
-  if (!Active() || calcSlots_ == 0) return;
+  // Asked for while the fields are being calculated, the calculation running is the one asked
+  // for.
+  if (!Active() || calcSlots_ == 0 || state_ == dsCalcFields) return;
   RecalculateAll();
   if (state_ == dsEdit || state_ == dsInsert) CalculateFields(buffer_);
   DataEvent(deDataSetChange);

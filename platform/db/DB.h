@@ -340,7 +340,8 @@ class TDataSet : public QObject {
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
   // Calculates the calculated fields of every record, and of the record being edited, again (the
-  // values they are calculated from changed elsewhere) and shows them to the bound controls.
+  // values they are calculated from changed elsewhere) and shows them to the bound controls;
+  // nothing while they are being calculated.
   void RecalculateFields();
 
   // Nested in-memory transactions: each start is a check point; a rollback undoes the changes

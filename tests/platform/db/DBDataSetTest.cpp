@@ -236,6 +236,7 @@ TEST(TDataSet, CalcularDeNuevoTomaLosValoresDeFueraEnCadaRegistroYEnLaEdicion) {
   ds.AddField("Saludo", ftString, 20, fkCalculated);
   QString saludo = "Hola";
   ds.OnCalcFields = [&](TDataSet* d) {
+    d->RecalculateFields();  // as a handler that reads another data set may make it do
     d->FieldByName("Saludo")->SetAsString(saludo + ' ' + d->FieldByName("Nombre")->AsString());
   };
   ds.Open();
