@@ -680,11 +680,11 @@ TdmCuerpoAcademico::TdmCuerpoAcademico(QObject* owner)
        &TdmCuerpoAcademico::nxqDocentesCategInvestigacionCalcFields}};
   for (const auto& [nombre, manejador] : rejillas)
     DataSet(QLatin1String(nombre)).OnCalcFields = enlazar(manejador);
-  // The faculty table shows the grid's counts: it is read again when the grid is.
+  // The faculty table shows the grid's counts as they stand: its copies of them are calculated
+  // again from the rows it holds whenever the grid's record changes, without reading anything.
   Fuente(QStringLiteral("ndsTotalCargosDedicacion")).OnDataChange = [this](TDataSource*,
                                                                            TField* campo) {
-    TnxMemQuery& tabla = DataSet(QStringLiteral("nxqCuerposAcademicos"));
-    if (!campo && tabla.Active() && tabla.State() == dsBrowse) tabla.Reabrir();
+    if (!campo) DataSet(QStringLiteral("nxqCuerposAcademicos")).RecalculateFields();
   };
 }
 

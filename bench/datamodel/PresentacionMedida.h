@@ -10,9 +10,8 @@
 
 namespace medida {
 
-// The builders own widgets: an application on no screen unless a platform is set.
+// The builders own widgets: the application, on the platform bch::rondasPedidas picked.
 inline QApplication& aplicacion(int& argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
   return app;
 }

@@ -4,8 +4,8 @@
 // parameters sent through bare libpq, reading every value, as a careful engineer would: one
 // connection kept across rounds as ours keeps its own, the alias resolved and the search path set
 // in one request, and each distinct text prepared on its first use and reused after. Rounds
-// alternate; prints median, spread, the ratio and each side's round trips after its connection
-// was made.
+// alternate; prints median, spread, the ratio and each side's round trips after its connections
+// were made (ours counts the session's and the presentation's), with the connections each opened.
 // Usage: bench_programas [--rondas N]
 #include <libpq-fe.h>
 
@@ -230,7 +230,10 @@ int main(int argc, char** argv) {
   Recorrido recorrido(lista);
   std::vector<Consulta> guion;
   recorrido.recorrer(&guion);
-  const TnxConexion& nuestra = lista.ModuloSolicitudes()->ndbFormalia.Conexion();
+  // Ours reads through the presentation's connection; the session's is counted too.
+  const TnxConexion& presentacion = lista.ModuloSolicitudes()->ndbFormalia.Conexion();
+  const TnxConexion& sesion = cliente.nxsSesion.Conexion();
+  const auto viajesDeLosModulos = [&] { return presentacion.Viajes() + sesion.Viajes(); };
 
   bch::ConexionPQ c(s.conexion(u.administrador, "clave"));
   const QByteArray alias = kAlias.toUtf8();
@@ -240,10 +243,10 @@ int main(int argc, char** argv) {
   std::vector<double> nuestros, pares;
   long long viajesNuestros = 0, viajesPar = 0;
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    const long long antes = nuestra.Viajes(), antesPar = c.viajes();
+    const long long antes = viajesDeLosModulos(), antesPar = c.viajes();
     nuestros.push_back(bch::segundos([&] { recorrido.recorrer(); }));
     pares.push_back(bch::segundos([&] { conLibpq(c, guion); }));
-    viajesNuestros = nuestra.Viajes() - antes;
+    viajesNuestros = viajesDeLosModulos() - antes;
     viajesPar = c.viajes() - antesPar;
   }
   lista.LiberarModulos();
@@ -257,10 +260,8 @@ int main(int argc, char** argv) {
   bch::imprimir("módulos", m);
   bch::imprimir("libpq", p);
   bch::imprimirRazon(m, p, 1.5);
-  std::printf(
-      "viajes por ronda tras conectar: módulos %lld, libpq %lld; una conexión cada uno, "
-      "guardada entre rondas\n",
-      viajesNuestros, viajesPar);
+  std::printf("por ronda (las conexiones quedan abiertas entre rondas):\n");
+  bch::imprimirViajes(viajesNuestros, viajesPar, 2, 1);
   cliente.nxsSesion.DeleteAlias(kAlias);
   dmCliente = nullptr;
   return 0;

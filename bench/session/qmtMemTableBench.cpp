@@ -89,10 +89,8 @@ std::string valorInsertado(int k, int i) {
   }
 }
 
-double medir(const std::function<void()>& trabajo) { return 1000 * bch::segundos(trabajo); }
-
 struct Serie {
-  std::vector<double> ms;
+  std::vector<double> segundos;
   long long viajes = 0;  // in the last round
 };
 
@@ -104,7 +102,7 @@ struct Tiempos {
 template <typename Viajes>
 void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& trabajo) {
   const long long antes = viajes();
-  serie.ms.push_back(medir(trabajo));
+  serie.segundos.push_back(bch::segundos(trabajo));
   serie.viajes = viajes() - antes;
 }
 
@@ -160,22 +158,26 @@ void prepararPar(bch::ConexionPQ& c) {
                                            "veld.ultima_clave(), 0)))"}});
 }
 
-// Touches every value of a result's rows, as a loader that keeps the result would.
+// Touches every value of a result's rows, as a loader that keeps the result would: each value's
+// first byte, length and null flag go into a sum the program prints, so none can be left out.
 size_t tocar(const PGresult* r) {
-  size_t bytes = 0;
+  size_t suma = 0;
   for (int i = 0; i < PQntuples(r); ++i)
-    for (int j = 0; j < PQnfields(r); ++j) bytes += PQgetlength(r, i, j) + PQgetisnull(r, i, j);
-  return bytes;
+    for (int j = 0; j < PQnfields(r); ++j)
+      suma += size_t(static_cast<unsigned char>(*PQgetvalue(r, i, j))) + PQgetlength(r, i, j) +
+              PQgetisnull(r, i, j);
+  return suma;
 }
+
+size_t sumaDelPar = 0;  // what the peer's touching of the values read, printed at the end
 
 // One round of the same work through libpq.
 void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
   const auto viajes = [&] { return c.viajes(); };
   std::optional<bch::ResultadoPQ> carga;
-  medirPaso(t.carga, viajes, [&] { tocar(carga.emplace(c.ejecutar(kCarga)).r); });
+  medirPaso(t.carga, viajes, [&] { sumaDelPar += tocar(carga.emplace(c.ejecutar(kCarga)).r); });
   const PGresult* filas = carga->r;
-  size_t bytes = 0;
-  const auto releer = [&](size_t, const PGresult* r) { bytes += tocar(r); };
+  const auto releer = [&](size_t, const PGresult* r) { sumaDelPar += tocar(r); };
   medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
       const std::string nuevo = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
@@ -206,13 +208,14 @@ void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
   bch::ResultadoPQ(c.pedir(kSinInserciones));
 }
 
-void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double meta, int veces) {
-  const bch::Resumen a = bch::resumir(capa.ms), b = bch::resumir(libpq.ms);
-  std::printf(
-      "%-12s TnxMemQuery %8.1f ms (%.1f-%.1f)   libpq %8.1f ms (%.1f-%.1f)   razón %.2f (meta "
-      "<= %.1f)   viajes por ronda %lld / %lld (%.2f / %.2f cada una)\n",
-      obra, a.mediana, a.minimo, a.maximo, b.mediana, b.minimo, b.maximo, a.mediana / b.mediana,
-      meta, capa.viajes, libpq.viajes, double(capa.viajes) / veces, double(libpq.viajes) / veces);
+// A measure's median, spread and ratio, and the round trips of one round of each side.
+void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double meta) {
+  const bch::Resumen a = bch::resumir(capa.segundos), b = bch::resumir(libpq.segundos);
+  std::printf("%s\n", obra);
+  bch::imprimir("TnxMemQuery", a);
+  bch::imprimir("libpq", b);
+  bch::imprimirRazon(a, b, meta);
+  std::printf("viajes por ronda: TnxMemQuery %lld, libpq %lld\n", capa.viajes, libpq.viajes);
 }
 
 }  // namespace
@@ -244,12 +247,12 @@ int main(int argc, char** argv) {
   }
   std::printf("%d filas de %d campos, %d ediciones, %d altas; mediana (menor-mayor) de %d rondas\n",
               kFilas, kColumnas + 1, kEdiciones, kInserciones, rondas);
-  imprimir("carga:", capa.carga, libpq.carga, 1.3, 1);
-  imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2, kEdiciones);
-  imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2, kInserciones);
-  std::printf(
-      "viajes tras conectar, antes de las rondas: TnxMemQuery %lld, libpq %lld; una conexión "
-      "cada uno, abiertas aparte (la nuestra además de la de la sesión)\n",
-      apertura, aperturaPar);
+  imprimir("carga (el par guarda el resultado y toca cada valor: el piso):", capa.carga,
+           libpq.carga, 1.3);
+  imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
+  imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
+  std::printf("antes de las rondas, tras conectar (la sesión de TnxMemQuery aparte):\n");
+  bch::imprimirViajes(apertura, aperturaPar, 1, 1);
+  std::printf("suma de los valores que tocó el par: %zu\n", sumaDelPar);
   return 0;
 }

@@ -74,8 +74,12 @@ thread_local bool RowArrays::ended_ = false;
 }  // namespace
 
 struct TDataSet::Record {
-  std::vector<QVariant> values;   // data slots, then calculated slots
-  quint64 serial = NextSerial();  // what its bookmark holds
+  // Data slots, then calculated slots; read through TDataSet::Values, which takes them from the
+  // row source first when the record still has one.
+  mutable std::vector<QVariant> values;
+  mutable std::shared_ptr<const TRowSource> source;  // where the values still are, until read
+  int row = 0;                                       // the record's row in the source
+  quint64 serial = NextSerial();                     // what its bookmark holds
 
   Record() = default;
   Record(const Record&) = delete;
@@ -266,7 +270,7 @@ const QVariant* TDataSet::ActiveValues() const {
   if (calcTarget_) return calcTarget_;
   if (state_ == dsEdit || state_ == dsInsert) return buffer_.data();
   if (view_.empty()) return nullptr;
-  return view_[current_]->values.data();
+  return Values(*view_[current_]).data();
 }
 
 QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) const {
@@ -284,7 +288,7 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
 
 QVariant TDataSet::OldFieldValue(const TField* field) const {
   if (state_ == dsInsert || view_.empty()) return QVariant();
-  return GetFieldValue(field, view_[current_]->values.data());
+  return GetFieldValue(field, Values(*view_[current_]).data());
 }
 
 void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
@@ -402,7 +406,7 @@ void TDataSet::Edit() {
     return;
   }
   InternalEdit();
-  buffer_ = view_[current_]->values;
+  buffer_ = Values(*view_[current_]);
   modified_ = false;
   SetState(dsEdit);
   DataEvent(deRecordChange);
@@ -439,8 +443,8 @@ void TDataSet::Post() {
     Journal({.kind = Change::Inserted, .record = record});
   } else {
     record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = record->values});
-    record->values = std::move(buffer_);
+    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
+    Values(*record) = std::move(buffer_);
   }
   buffer_.clear();
   modified_ = false;
@@ -451,7 +455,7 @@ void TDataSet::Post() {
     bof_ = eof_ = view_.empty();
   }
   SetState(dsBrowse);
-  CalculateFields(record->values);
+  CalculateFields(Values(*record));
   DataEvent(deDataSetChange);
   DoAfterPost();
 }
@@ -622,7 +626,7 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
   for (size_t row = 0; row < view_.size(); ++row) {
     bool match = true;
     for (size_t i = 0; match && i < fields.size(); ++i) {
-      const QVariant value = GetFieldValue(fields[i], view_[row]->values.data());
+      const QVariant value = GetFieldValue(fields[i], Values(*view_[row]).data());
       if (options.testFlag(loPartialKey) && IsTextType(fields[i]->DataType()) && !keys[i].isNull())
         match = !value.isNull() && value.toString().startsWith(keys[i].toString(), sensitivity);
       else
@@ -651,10 +655,10 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& values,
   const int row = FindInView(fields, ValueList(values, fields.size()), {});
   if (row < 0) return QVariant();
   const std::vector<TField*> results = GetFieldList(resultFields);
-  if (results.size() == 1) return GetFieldValue(results.front(), view_[row]->values.data());
+  if (results.size() == 1) return GetFieldValue(results.front(), Values(*view_[row]).data());
   QVariantList list;
   for (const TField* field : results)
-    list.push_back(GetFieldValue(field, view_[row]->values.data()));
+    list.push_back(GetFieldValue(field, Values(*view_[row]).data()));
   return list;
 }
 
@@ -663,13 +667,13 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& values,
 bool TDataSet::Visible(const Record& record) const {
   if (restricted_) {
     for (size_t i = 0; i < masterKey_.size(); ++i)
-      if (masterKey_[i].isNull() || CompareFieldValues(record.values[detailSlots_[i]],
+      if (masterKey_[i].isNull() || CompareFieldValues(Values(record)[detailSlots_[i]],
                                                        masterKey_[i], detailTypes_[i], false) != 0)
         return false;
   }
   if (!filtered_ || !filterExpression_) return true;
   return filterExpression_->Matches(
-      [&](const TField* f) { return GetFieldValue(f, record.values.data()); },
+      [&](const TField* f) { return GetFieldValue(f, Values(record).data()); },
       filterOptions_.testFlag(foCaseInsensitive));
 }
 
@@ -837,12 +841,21 @@ void TDataSet::CalculateFields(std::vector<QVariant>& values) {
 
 void TDataSet::RecalculateAll() {
   if (calcSlots_ == 0) return;
-  for (auto& record : table_) CalculateFields(record->values);
+  for (auto& record : table_) CalculateFields(Values(*record));
+}
+
+void TDataSet::RecalculateFields() {
+  // Asked for while the fields are being calculated, the calculation running is the one asked
+  // for.
+  if (!Active() || calcSlots_ == 0 || state_ == dsCalcFields) return;
+  RecalculateAll();
+  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(buffer_);
+  DataEvent(deDataSetChange);
 }
 
 void TDataSet::RecalculateCurrent() {
   if (calcSlots_ > 0 && !view_.empty() && state_ == dsBrowse)
-    CalculateFields(view_[current_]->values);
+    CalculateFields(Values(*view_[current_]));
 }
 
 // ---- controls
@@ -906,7 +919,7 @@ void TDataSet::UndoChange(Change& change) {
       break;
     }
     case Change::Modified:
-      change.record->values = std::move(change.before);
+      Values(*change.record) = std::move(change.before);
       break;
     case Change::Deleted:
       table_.insert(table_.begin() + std::min(change.position, table_.size()),
@@ -942,14 +955,41 @@ size_t TDataSet::KeptRowValues() {
   return RowArrays::Kept();
 }
 
-void TDataSet::LoadRow(std::vector<QVariant> values) {
-  CreateFields();
+void TDataSet::StoredForm(std::vector<QVariant>& values) const {
   values.resize(dataSlots_ + calcSlots_);
   for (int i = 0; i < dataSlots_; ++i)
     if (!values[i].isNull()) slotFields_[i]->CoerceInPlace(values[i]);
+}
+
+void TDataSet::LoadRow(std::vector<QVariant> values) {
+  CreateFields();
+  StoredForm(values);
   auto record = std::make_unique<Record>();
   record->values = std::move(values);
   table_.push_back(std::move(record));
+}
+
+void TDataSet::LoadRows(const std::shared_ptr<const TRowSource>& source, int count) {
+  CreateFields();
+  table_.reserve(table_.size() + size_t(std::max(0, count)));
+  for (int row = 0; row < count; ++row) {
+    auto record = std::make_unique<Record>();
+    record->source = source;
+    record->row = row;
+    table_.push_back(std::move(record));
+  }
+}
+
+std::vector<QVariant>& TDataSet::Values(const Record& record) const {
+  if (record.source) {
+    std::vector<QVariant> values = RowArrays::Take(size_t(dataSlots_ + calcSlots_));
+    values.resize(size_t(dataSlots_));
+    record.source->Fill(record.row, values);
+    StoredForm(values);
+    record.values = std::move(values);
+    record.source.reset();
+  }
+  return record.values;
 }
 
 void TDataSet::ResyncAfterLoad() {
@@ -968,8 +1008,8 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
     target = &buffer_;
   } else if (!view_.empty()) {
     Record* record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = record->values});
-    target = &record->values;
+    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
+    target = &Values(*record);
   }
   if (!target) return;
   for (const auto& [field, value] : values)
@@ -997,7 +1037,7 @@ QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
     return GetFieldValue(field, buffer_.data());
   }
   if (row < 0 || row >= RecordCount()) return QVariant();
-  return GetFieldValue(field, view_[row]->values.data());
+  return GetFieldValue(field, Values(*view_[row]).data());
 }
 
 TBookmark TDataSet::DisplayBookmark(int row) const {

@@ -180,6 +180,9 @@ class TField {
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+// True when ConvertFieldValue takes every value of the type to the field type without an
+// EConvertError.
+bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
 // The type in which a field of a type keeps its values; text for an unknown type.
 QMetaType::Type FieldValueType(TFieldType type);
 
@@ -190,6 +193,16 @@ QString FieldValueText(const QVariant& value);
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bool caseInsensitive);
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+
+// Rows kept as they were read, whose values a data set takes on a record's first use, so that a
+// load costs no conversion of values that are never read.
+class TRowSource {
+ public:
+  virtual ~TRowSource() = default;
+  // Puts the values of a row into `values`, one per data field in data-field order (null on
+  // entry); LoadRow's conversion to the fields' types follows.
+  virtual void Fill(int row, std::vector<QVariant>& values) const = 0;
+};
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
 // so a bookmark never finds another record: after a reload or a close it finds none (until a
@@ -326,6 +339,11 @@ class TDataSet : public QObject {
   void EnableControls();
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
+  // Calculates the calculated fields of every record, and of the record being edited, again (the
+  // values they are calculated from changed elsewhere) and shows them to the bound controls;
+  // nothing while they are being calculated.
+  void RecalculateFields();
+
   // Nested in-memory transactions: each start is a check point; a rollback undoes the changes
   // since its own start; a commit or rollback with none open does nothing.
   void StartTransaction();
@@ -389,6 +407,9 @@ class TDataSet : public QObject {
   // there is one.
   std::vector<QVariant> NewRow();
   void LoadRow(std::vector<QVariant> values);
+  // Appends `count` records whose values are rows 0 to count - 1 of the source, each taken from
+  // it on the record's first use; the source lives as long as a record still needs it.
+  void LoadRows(const std::shared_ptr<const TRowSource>& source, int count);
   // The values that released records' arrays, kept for the thread's next loads, have room for.
   static size_t KeptRowValues();
   void ResyncAfterLoad();
@@ -406,6 +427,10 @@ class TDataSet : public QObject {
   friend class TDataSource;
 
   const QVariant* ActiveValues() const;
+  // A record's values, taken from its row source on first use.
+  std::vector<QVariant>& Values(const Record& record) const;
+  // A loaded row's values given the calculated slots and converted to the fields' types.
+  void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
   QVariant OldFieldValue(const TField* field) const;
   void SetFieldValue(TField* field, const QVariant& value);

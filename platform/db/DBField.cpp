@@ -214,6 +214,28 @@ QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   return value;
 }
 
+bool ConvertsWithoutError(QMetaType::Type from, TFieldType type) {
+  if (type == ftUnknown || IsTextType(type)) return true;
+  const bool small = from == QMetaType::Bool || from == QMetaType::Short;
+  const bool whole = small || from == QMetaType::Int;
+  switch (type) {
+    case ftSmallint:
+      return small;
+    case ftInteger:
+      return whole;
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBoolean:
+      return whole || from == QMetaType::LongLong || from == FieldValueType(type);
+    case ftDate:
+    case ftDateTime:
+      return from == QMetaType::QDate || from == QMetaType::QDateTime;
+    default:
+      return from == FieldValueType(type);
+  }
+}
+
 int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type,
                        bool caseInsensitive) {
   if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());

@@ -207,31 +207,28 @@ Parametro parametro(const QVariant& v) {
   return p;
 }
 
-// The result's columns and, unless a lector takes them, its rows.
-TnxResultado convertir(PGresult* r, TnxLector* lector) {
+// The value of a cell as its column's type; a NULL is a null QVariant of that type.
+QVariant valorCelda(const PGresult* r, int i, int j, QMetaType::Type tipo) {
+  return PQgetisnull(r, i, j) ? QVariant(QMetaType(tipo))
+                              : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), tipo);
+}
+
+// The result's columns and, unless a lector takes them (with the result), its rows.
+TnxResultado convertir(Resultado& r, TnxLector* lector) {
   TnxResultado out;
-  out.Campos = nxCamposDe(r);
-  out.Afectadas = QByteArray(PQcmdTuples(r)).toLongLong();
-  const int filas = PQntuples(r);
-  const auto valor = [&](int i, int j) {
-    return PQgetisnull(r, i, j)
-               ? QVariant(QMetaType(out.Campos[j].Tipo))
-               : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), out.Campos[j].Tipo);
-  };
-  if (lector && PQresultStatus(r) == PGRES_TUPLES_OK) {
-    const std::vector<int> columnas = lector->Columnas(out.Campos);
-    for (int i = 0; i < filas; ++i) {
-      std::vector<QVariant> fila = lector->NuevaFila(columnas.size());
-      for (size_t k = 0; k < columnas.size(); ++k)
-        if (columnas[k] >= 0 && !PQgetisnull(r, i, columnas[k])) fila[k] = valor(i, columnas[k]);
-      lector->Fila(std::move(fila));
-    }
+  out.Campos = nxCamposDe(r.get());
+  out.Afectadas = QByteArray(PQcmdTuples(r.get())).toLongLong();
+  if (lector && PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
+    lector->Columnas(out.Campos);
+    lector->Filas(std::make_shared<const TnxFilas>(r.release(), out.Campos));
     return out;
   }
+  const int filas = PQntuples(r.get());
   out.Filas.reserve(filas);
   for (int i = 0; i < filas; ++i) {
     QVector<QVariant> fila(out.Campos.size());
-    for (qsizetype j = 0; j < out.Campos.size(); ++j) fila[j] = valor(i, j);
+    for (qsizetype j = 0; j < out.Campos.size(); ++j)
+      fila[j] = valorCelda(r.get(), i, j, out.Campos[j].Tipo);
     out.Filas << fila;
   }
   return out;
@@ -447,7 +444,7 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
               &PQclear);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
-  return convertir(r.get(), nullptr);
+  return convertir(r, nullptr);
 }
 
 namespace {
@@ -485,6 +482,25 @@ bool planVencido(const PGresult* r) {
 }
 
 }  // namespace
+
+TnxFilas::TnxFilas(PGresult* resultado, QVector<TnxCampo> campos)
+    : r_(resultado), campos_(std::move(campos)) {}
+
+TnxFilas::~TnxFilas() {
+  PQclear(r_);
+}
+
+int TnxFilas::Cuantas() const {
+  return PQntuples(r_);
+}
+
+bool TnxFilas::Nulo(int fila, int columna) const {
+  return PQgetisnull(r_, fila, columna);
+}
+
+QVariant TnxFilas::Valor(int fila, int columna) const {
+  return valorCelda(r_, fila, columna, campos_[columna].Tipo);
+}
 
 QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,
                                                 TnxLector* lector, int lectorEn) {
@@ -573,7 +589,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     const auto estado = PQresultStatus(r.get());
     if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK || estado == PGRES_EMPTY_QUERY) {
       try {
-        resultados << convertir(r.get(), n == lectorEn ? lector : nullptr);
+        resultados << convertir(r, n == lectorEn ? lector : nullptr);
       } catch (...) {
         if (!fallaLector) fallaLector = std::current_exception();
         resultados << TnxResultado();

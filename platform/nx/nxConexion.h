@@ -50,15 +50,34 @@ struct TnxDestino {
   int LatidoMs = 5000;    // keep-alive interval of the link
 };
 
-// Takes the rows of a result as they are read, instead of their being kept in Filas.
+// The rows of a result as the server sent them, kept so that each value is read (as Filas of
+// TnxResultado reads it) only when it is needed.
+class TnxFilas {
+ public:
+  // Takes the result, which must have rows.
+  TnxFilas(PGresult* resultado, QVector<TnxCampo> campos);
+  ~TnxFilas();
+  TnxFilas(const TnxFilas&) = delete;
+  TnxFilas& operator=(const TnxFilas&) = delete;
+
+  int Cuantas() const;
+  bool Nulo(int fila, int columna) const;
+  // The value as its column's type; a NULL is a null QVariant of that type.
+  QVariant Valor(int fila, int columna) const;
+
+ private:
+  PGresult* r_;
+  QVector<TnxCampo> campos_;
+};
+
+// Takes the rows of a result instead of their being read into Filas.
 class TnxLector {
  public:
   virtual ~TnxLector() = default;
-  // Before the rows: for each value of a row, the result's column it takes (-1: none).
-  virtual std::vector<int> Columnas(const QVector<TnxCampo>& campos) = 0;
-  // A row of that many null values for Fila to take.
-  virtual std::vector<QVariant> NuevaFila(size_t valores) { return std::vector<QVariant>(valores); }
-  virtual void Fila(std::vector<QVariant> valores) = 0;
+  // Before the rows: the result's columns.
+  virtual void Columnas(const QVector<TnxCampo>& campos) = 0;
+  // The rows, for the lector to keep.
+  virtual void Filas(std::shared_ptr<const TnxFilas> filas) = 0;
 };
 
 // The settings the client reads values by, sent with the sign-in (libpq's "options") so that they

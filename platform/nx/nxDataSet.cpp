@@ -140,39 +140,80 @@ const std::vector<int>& TnxDataSet::Emparejar(const QString& origen,
   return e.Destino;
 }
 
+namespace {
+
+// A result's rows as a data set's records take them: each data field from its column.
+class FilasDeResultado : public TRowSource {
+ public:
+  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas)
+      : filas_(std::move(filas)), columnas_(columnas) {}
+
+  void Fill(int fila, std::vector<QVariant>& valores) const override {
+    for (size_t k = 0; k < columnas_.size(); ++k)
+      if (columnas_[k] >= 0 && !filas_->Nulo(fila, columnas_[k]))
+        valores[k] = filas_->Valor(fila, columnas_[k]);
+  }
+
+ private:
+  std::shared_ptr<const TnxFilas> filas_;
+  std::vector<int> columnas_;
+};
+
+// What Emparejar knows the columns of a record's re-read by; no statement's text is empty.
+const QString kRelectura;
+
+}  // namespace
+
 // Takes a result's rows into the data set's records.
 class TnxDataSet::Cargador : public TnxLector {
  public:
   Cargador(TnxDataSet& dataSet, const QString& origen, bool abrir)
       : ds_(dataSet), origen_(origen), abrir_(abrir) {}
 
-  std::vector<int> Columnas(const QVector<TnxCampo>& campos) override {
+  void Columnas(const QVector<TnxCampo>& campos) override {
     if (abrir_) {
       ds_.DefineFields(campos);
       ds_.TDataSet::InternalOpen();
     }
-    const std::vector<int>& columnas = ds_.Emparejar(origen_, campos);
+    columnas_ = &ds_.Emparejar(origen_, campos);
+    diferir_ = true;
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
-      if (f->FieldKind() == fkData && columnas[f->DataIndex()] < 0)
+      if (f->FieldKind() != fkData) continue;
+      const int columna = (*columnas_)[f->DataIndex()];
+      if (columna < 0)
         throw EDatabaseError(
             QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
+      diferir_ = diferir_ && ConvertsWithoutError(campos[columna].Tipo, f->DataType());
     }
     ds_.ClearRows();
-    return columnas;
   }
 
-  std::vector<QVariant> NuevaFila(size_t valores) override {
-    std::vector<QVariant> fila = ds_.NewRow();
-    fila.resize(valores);
-    return fila;
+  // The rows stay in the result until each record is first read, unless a value may not fit its
+  // field: then every row is converted now, so that the load is what fails.
+  void Filas(std::shared_ptr<const TnxFilas> filas) override {
+    const int cuantas = filas->Cuantas();
+    auto fuente = std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_);
+    if (diferir_) {
+      ds_.LoadRows(fuente, cuantas);
+      return;
+    }
+    for (int fila = 0; fila < cuantas; ++fila) {
+      std::vector<QVariant> valores = ds_.NewRow();
+      fuente->Fill(fila, valores);
+      ds_.LoadRow(std::move(valores));
+    }
   }
-  void Fila(std::vector<QVariant> valores) override { ds_.LoadRow(std::move(valores)); }
+
+  // For each data field in row order, the result's column it takes.
+  const std::vector<int>& Destino() const { return *columnas_; }
 
  private:
   TnxDataSet& ds_;
   const QString& origen_;
   bool abrir_;
+  const std::vector<int>* columnas_ = nullptr;
+  bool diferir_ = true;  // every column's values fit their fields
 };
 
 TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
@@ -183,13 +224,14 @@ TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valore
 
 void TnxDataSet::LoadResult(TnxResultado r, const QString& origen) {
   Cargador cargador(*this, origen, false);
-  const std::vector<int> columnas = cargador.Columnas(r.Campos);
+  cargador.Columnas(r.Campos);
+  const std::vector<int>& columnas = cargador.Destino();
   for (auto& fila : r.Filas) {
-    std::vector<QVariant> valores = cargador.NuevaFila(columnas.size());
+    std::vector<QVariant> valores = NewRow();
     for (size_t k = 0; k < columnas.size(); ++k)
       if (columnas[k] >= 0 && !fila[columnas[k]].isNull())
         valores[k] = std::move(fila[columnas[k]]);
-    cargador.Fila(std::move(valores));
+    LoadRow(std::move(valores));
   }
 }
 
@@ -207,7 +249,9 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
 
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
-  const std::vector<int> columnas = ColumnasDeCampos(r.Campos);
+  // A record's re-reads come one after another with the same columns: the fields' columns are
+  // found once for them.
+  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos);
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);

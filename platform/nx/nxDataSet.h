@@ -83,8 +83,9 @@ class TnxDataSet : public TDataSet {
   class Cargador;
   // For each data field in row order, the result's column of its name; -1 when there is none.
   std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
-  // ColumnasDeCampos for the result of `origen`, kept from the last load while the origin, the
-  // result's columns (names and types) and the data fields' names are those it was made for.
+  // ColumnasDeCampos for the result of `origen`, kept from the last load (or record re-read)
+  // while the origin, the result's columns (names and types) and the data fields' names are those
+  // it was made for.
   const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
   bool MismosCampos(const QStringList& nombres) const;
 

@@ -179,6 +179,33 @@ TEST_F(CuerpoAcademico, RejillasDeLaCarrera) {
   EXPECT_EQ(leer(tabla, QStringLiteral("TipoCargo5Ded3")).toDouble(), 0.0);
 }
 
+// The programme's faculty table shows the grid's counts as they stand: a grid read again shows
+// its new counts in the table at once, and a change of the grid that reads nothing (its controls
+// told again, a move) asks the server nothing for the table.
+TEST_F(CuerpoAcademico, LaTablaDeLaCarreraSigueALaRejillaSinReleerse) {
+  const QVariant carrera = agregarCarrera("Veterinaria");
+  agregarDocente(1, "Uno", carrera, {{1, 40}});
+  TnxMemQuery& tabla = ds("nxqCuerposAcademicos");
+  agregar(tabla, {{"ProfesoresTitularesD40", 2}});
+  TnxMemQuery& rejilla = ds("nxqTotalCargosDedicacion");
+  abrir(rejilla);
+  EXPECT_EQ(leer(tabla, "TipoCargo1Ded5").toDouble(), 1.0);
+
+  const TnxConexion& conexion = base().Conexion();
+  const qint64 antes = conexion.Viajes();
+  rejilla.DisableControls();
+  rejilla.EnableControls();
+  rejilla.First();
+  EXPECT_EQ(conexion.Viajes(), antes) << "the table is not read again";
+
+  agregarDocente(2, "Dos", carrera, {{1, 40}, {4, 5}});
+  rejilla.Reabrir();
+  EXPECT_EQ(leer(tabla, "TipoCargo1Ded5").toDouble(), 2.0);
+  EXPECT_EQ(leer(tabla, "TipoCargo4Ded1").toDouble(), 1.0);
+  EXPECT_EQ(leer(tabla, "TotalDedicacion5").toDouble(), 2.0);
+  EXPECT_EQ(leer(tabla, "ProfesoresTitularesD40").toInt(), 2) << "the table's own values stay";
+}
+
 TEST_F(CuerpoAcademico, TablasDeLaUnidad) {
   TnxMemQuery& cuerpos = ds("nxqCuerposAcademicosUA");
   agregar(cuerpos, {{"ProfesorTitularRegularRE", 1},

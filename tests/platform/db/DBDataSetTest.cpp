@@ -1,6 +1,8 @@
 // Data-set states, editing, navigation, field definitions and the hooks subclasses build on.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/platform/db/DBTestSupport.h"
 
 namespace {
@@ -228,6 +230,33 @@ TEST(TDataSet, CamposDeclaradosMandanSobreLasDefiniciones) {
   EXPECT_EQ(mezclado.FieldByName("Horas")->DataIndex(), 0) << "a loaded row holds data fields only";
 }
 
+TEST(TDataSet, CalcularDeNuevoTomaLosValoresDeFueraEnCadaRegistroYEnLaEdicion) {
+  TDataSet ds;
+  DefinePersonas(ds);
+  ds.AddField("Saludo", ftString, 20, fkCalculated);
+  QString saludo = "Hola";
+  ds.OnCalcFields = [&](TDataSet* d) {
+    d->RecalculateFields();  // as a handler that reads another data set may make it do
+    d->FieldByName("Saludo")->SetAsString(saludo + ' ' + d->FieldByName("Nombre")->AsString());
+  };
+  ds.Open();
+  AgregarPersona(ds, 1, "Ana");
+  AgregarPersona(ds, 2, "Beto");
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  int avisos = 0;
+  fuente.OnDataChange = [&](TDataSource*, TField* f) { avisos += f ? 0 : 1; };
+  saludo = "Chau";
+  ds.RecalculateFields();
+  EXPECT_EQ(avisos, 1) << "the bound controls are told";
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("Saludo")->AsString(), "Chau Anabel");
+  EXPECT_EQ(ds.FieldValueAt(1, ds.FieldByName("Saludo")).toString(), "Chau Beto");
+}
+
 // A data set that loads its rows when it opens and writes every change somewhere else first.
 class Remota : public TDataSet {
  public:
@@ -444,6 +473,103 @@ TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
   ds.Refrescar("idPersonas", 99);
   EXPECT_EQ(ds.State(), dsInsert);
   EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 99);
+}
+
+// Rows kept as read, counting the rows whose values were taken.
+class FilasGuardadas : public TRowSource {
+ public:
+  explicit FilasGuardadas(std::vector<std::vector<QVariant>> filas) : filas_(std::move(filas)) {}
+  void Fill(int fila, std::vector<QVariant>& valores) const override {
+    ++leidas;
+    for (size_t k = 0; k < valores.size(); ++k) valores[k] = filas_[fila][k];
+  }
+  mutable int leidas = 0;
+
+ private:
+  std::vector<std::vector<QVariant>> filas_;
+};
+
+// A data set that keeps its loaded rows in their source until each is read.
+class Diferida : public TDataSet {
+ public:
+  std::shared_ptr<FilasGuardadas> fuente;
+  void Cargar(std::vector<std::vector<QVariant>> filas) {
+    const int cuantas = static_cast<int>(filas.size());
+    fuente = std::make_shared<FilasGuardadas>(std::move(filas));
+    ClearRows();
+    LoadRows(fuente, cuantas);
+    ResyncAfterLoad();
+  }
+
+ protected:
+  void InternalOpen() override {
+    if (FieldDefs().Count() == 0) DefinePersonas(*this);
+    TDataSet::InternalOpen();
+  }
+};
+
+const std::vector<std::vector<QVariant>> kTresPersonas = {
+    {1, QString("Ana"), true}, {QString("2"), QString("Beto muy largo"), QVariant()},
+    {3, QString("Carla"), false}};
+
+TEST(SubclaseDeTDataSet, LasFilasGuardadasSeLeenAlUsarseComoLasCargadas) {
+  Diferida ds;
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.fuente->leidas, 0) << "no row is read before it is used";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
+  EXPECT_EQ(ds.fuente->leidas, 1);
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsVariant(), QVariant(2))
+      << "a kept row's values take the field's type";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto muy l");
+  EXPECT_TRUE(ds.FieldByName("Activo")->IsNull());
+  ds.FieldByName("Nombre")->AsString();
+  EXPECT_EQ(ds.fuente->leidas, 2) << "each row is read once";
+
+  // An edit of a kept row, its undo, and a reload whose undo gives the kept rows back.
+  ds.StartTransaction();
+  ds.Last();
+  ds.Edit();
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Carla");
+  ds.FieldByName("Nombre")->SetAsString("Carolina");
+  ds.Post();
+  const std::weak_ptr<FilasGuardadas> primera = ds.fuente;
+  ds.Cargar({{7, QString("Dora"), true}, {8, QString("Eva"), true}, {9, QString("Flor"), true}});
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Dora", "Eva", "Flor"}));
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto muy l", "Carla"}));
+  ds.Close();
+  EXPECT_TRUE(primera.expired()) << "the rows go with the last record that needed them";
+}
+
+TEST(SubclaseDeTDataSet, LasFilasGuardadasCalculanYSiguenAlMaestro) {
+  TDataSet maestro;
+  maestro.FieldDefs().Add("Activo", ftBoolean);
+  maestro.Open();
+  maestro.Append();
+  maestro.FieldByName("Activo")->SetAsBoolean(true);
+  maestro.Post();
+  TDataSource fuenteMaestro;
+  fuenteMaestro.SetDataSet(&maestro);
+
+  Diferida ds;
+  DefinePersonas(ds);
+  ds.AddField("Saludo", ftString, 20, fkCalculated);
+  ds.OnCalcFields = [](TDataSet* d) {
+    d->FieldByName("Saludo")->SetAsString("Hola " + d->FieldByName("Nombre")->AsString());
+  };
+  ds.SetMasterSource(&fuenteMaestro);
+  ds.SetMasterFields("Activo");
+  ds.SetDetailFields("Activo");
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  EXPECT_EQ(Columna(ds, "Saludo"), QStringList{"Hola Ana"});
+  maestro.Edit();
+  maestro.FieldByName("Activo")->SetAsBoolean(false);
+  maestro.Post();
+  EXPECT_EQ(Columna(ds, "Saludo"), QStringList{"Hola Carla"});
 }
 
 }  // namespace

@@ -169,6 +169,73 @@ TEST_F(NxDataSet, EachLoadPutsTheColumnsIntoTheirFields) {
   }
 }
 
+// The rows a data set loads stay in the result until they are read: every type reads the value
+// the result's own reading gives, a NULL stays apart from empty text, and the rows are read
+// after the database closed as before.
+TEST_F(NxDataSet, LoadedRowsReadEveryTypeAsTheResultDoes) {
+  const QString select = QStringLiteral(
+      "SELECT i AS Numero, CAST(i AS smallint) AS Corto, CAST(i * 3000000000 AS bigint) AS "
+      "Grande, i * 1.25 AS Decimal, CAST(i / 3.0 AS double precision) AS Real, i % 2 = 0 AS Par, "
+      "DATE '2024-02-29' + i AS Fecha, TIME '23:59:58.125' AS Hora, TIMESTAMP "
+      "'2024-02-29 23:59:58.125' + i * INTERVAL '1 day' AS Momento, CAST('2024-02-29 "
+      "23:59:58.125+03' AS timestamptz) AS Zona, CAST('ñandú ' || i AS varchar(20)) AS Texto, "
+      "repeat('x', i) AS Libre, decode(repeat('00ff', i), 'hex') AS Bytes "
+      "FROM generate_series(0, 2) i "
+      "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+      "NULL ORDER BY 1");
+  const TnxResultado esperado = db->Ejecutar(select);
+  ASSERT_EQ(esperado.Filas.size(), 4);
+  TnxQuery q;
+  q.Database = db.get();
+  q.SQL << select;
+  q.Open();
+  const auto comparar = [&](const char* cuando) {
+    ASSERT_EQ(q.RecordCount(), esperado.Filas.size()) << cuando;
+    q.First();
+    for (const auto& fila : esperado.Filas) {
+      for (int j = 0; j < q.FieldCount(); ++j) {
+        const TField* f = q.Fields(j);
+        const QVariant valor = ConvertFieldValue(fila[j], f->DataType());
+        EXPECT_EQ(f->IsNull(), valor.isNull()) << cuando << ' ' << f->FieldName().toStdString();
+        if (!valor.isNull())
+          EXPECT_EQ(f->AsVariant(), valor) << cuando << ' ' << f->FieldName().toStdString();
+      }
+      q.Next();
+    }
+  };
+  comparar("al abrir");
+  q.First();
+  EXPECT_FALSE(q.FieldByName("Libre")->IsNull()) << "empty text is not NULL";
+  EXPECT_EQ(q.FieldByName("Libre")->AsString(), QString());
+  EXPECT_EQ(q.FieldByName("Texto")->AsString(), QStringLiteral("ñandú 0"));
+  q.Last();
+  EXPECT_TRUE(q.FieldByName("Libre")->IsNull());
+
+  q.Close();
+  q.Open();
+  db->Close();
+  comparar("reabierto, con la base cerrada");
+}
+
+// A loaded value that does not fit its declared field fails the load, as it always did, and not
+// a later reading of the record.
+TEST_F(NxDataSet, AValueThatDoesNotFitItsFieldFailsTheLoad) {
+  struct Caso {
+    const char* select;
+    TFieldType tipo;
+  } casos[] = {{"SELECT '7' AS v UNION ALL SELECT 'doce'", ftInteger},
+               {"SELECT 7 AS v UNION ALL SELECT 70000", ftSmallint},
+               {"SELECT CAST(7 AS bigint) AS v UNION ALL SELECT 5000000000", ftInteger}};
+  for (const auto& c : casos) {
+    TnxQuery q;
+    q.Database = db.get();
+    q.AddField("v", c.tipo);
+    q.SQL << c.select;
+    EXPECT_THROW(q.Open(), EConvertError) << c.select;
+    EXPECT_FALSE(q.Active()) << c.select;
+  }
+}
+
 TEST_F(NxDataSet, AStatementRunsAgainAfterItsTableChanged) {
   TnxQuery q;
   q.Database = db.get();
