@@ -1,11 +1,11 @@
-// Times a TnxMemQuery of 50 fields over 20,000 rows (the load, 1,000 posted edits and 500 posted
-// inserts) against a careful peer on bare libpq doing the same work on a scratch server database:
-// one connection kept across rounds, its alias resolved and search path set in one request, the
-// same statements prepared once and reused, each write with its re-read pipelined in one round
-// trip inside its transaction as ours does, and the loaded rows kept in their result (each value
-// touched, no copies). Rounds alternate (ours, libpq, ours, ...); each figure is the median of the
-// rounds with their spread (lowest to highest), the ratio, and the round trips of each side after
-// its connection was made.
+// Times a TnxMemQuery of 50 fields over 20,000 rows (the load with every value read once, 1,000
+// posted edits and 500 posted inserts) against a careful peer on bare libpq doing the same work on
+// a scratch server database: one connection kept across rounds, its alias resolved and search path
+// set in one request, the same statements prepared once and reused, each write with its re-read
+// pipelined in one round trip inside its transaction as ours does, and the loaded rows kept in
+// their result (each value touched, no copies). Rounds alternate (ours, libpq, ours, ...); each
+// figure is the median of the rounds with their spread (lowest to highest), the ratio, and the
+// round trips of each side after its connection was made.
 // Usage: bench_session [--rondas N]
 #include <libpq-fe.h>
 
@@ -106,6 +106,8 @@ void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& 
   serie.viajes = viajes() - antes;
 }
 
+size_t nulosNuestros = 0;  // the null values our load read, printed at the end
+
 // One round through the data set: the load, the edits of the first rows, the inserts.
 void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
   TnxMemQuery q;
@@ -118,7 +120,14 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
                  "VALUES (:idAncha, " + lista([](int k) { return ':' + columna(k); }) + ")"};
   q.IdentityField = "idAncha";
   const auto viajes = [&] { return static_cast<long long>(db.Conexion().Viajes()); };
-  medirPaso(t.carga, viajes, [&] { q.Open(); });
+  // The load reads every value once, as the floor touches each one: rows convert their values
+  // on first use, so opening alone would leave that work out of the figure.
+  medirPaso(t.carga, viajes, [&] {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      for (int k = 0; k <= kColumnas; ++k) nulosNuestros += q.Fields(k)->IsNull();
+    q.First();
+  });
   medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
       q.Edit();
@@ -247,12 +256,13 @@ int main(int argc, char** argv) {
   }
   std::printf("%d filas de %d campos, %d ediciones, %d altas; mediana (menor-mayor) de %d rondas\n",
               kFilas, kColumnas + 1, kEdiciones, kInserciones, rondas);
-  imprimir("carga (el par guarda el resultado y toca cada valor: el piso):", capa.carga,
-           libpq.carga, 1.3);
+  imprimir("carga, cada valor leído una vez (el par guarda el resultado y toca cada valor: el piso):",
+           capa.carga, libpq.carga, 1.3);
   imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
   imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
   std::printf("antes de las rondas, tras conectar (la sesión de TnxMemQuery aparte):\n");
   bch::imprimirViajes(apertura, aperturaPar, 1, 1);
   std::printf("suma de los valores que tocó el par: %zu\n", sumaDelPar);
+  std::printf("valores nulos que leyó nuestra carga: %zu\n", nulosNuestros);
   return 0;
 }
