@@ -177,8 +177,7 @@ void copiar(const Destino& d, const std::string& plantilla) {
     if (!crearBase(c, d, plantilla)) throw Error("La base " + d.base + " ya existe.");
   }
   Conexion c(d, d.base);
-  c.ejecutar("SELECT veld.tomar_roles($1, $2, $3)",
-             {d.propietario(), d.grupo(), d.habilitados()});
+  c.ejecutar("SELECT veld.tomar_roles($1, $2, $3)", {d.propietario(), d.grupo(), d.habilitados()});
 }
 
 void eliminar(const Destino& d) {

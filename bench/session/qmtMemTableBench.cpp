@@ -256,8 +256,9 @@ int main(int argc, char** argv) {
   }
   std::printf("%d filas de %d campos, %d ediciones, %d altas; mediana (menor-mayor) de %d rondas\n",
               kFilas, kColumnas + 1, kEdiciones, kInserciones, rondas);
-  imprimir("carga, cada valor leído una vez (el par guarda el resultado y toca cada valor: el piso):",
-           capa.carga, libpq.carga, 1.3);
+  imprimir(
+      "carga, cada valor leído una vez (el par guarda el resultado y toca cada valor: el piso):",
+      capa.carga, libpq.carga, 1.3);
   imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
   imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
   std::printf("antes de las rondas, tras conectar (la sesión de TnxMemQuery aparte):\n");

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                          "e imprime el montón vivo tras cada cierre."));
   QApplication aplicacion(argc, argv);
   const bch::TUnidadAbierta unidad("memoria", QStringLiteral("USR_32_Memoria"), kDocentes,
-                                  kActividades);
+                                   kActividades);
 
   std::vector<double> tras;
   for (int r = 1; r <= rondas; ++r) {

@@ -84,14 +84,15 @@ int main(int argc, char** argv) {
   const int rondas = bch::rondasPedidas(argc, argv, 3, "uso: bench_primera_visita [--rondas N]");
   QApplication aplicacion(argc, argv);
   const TUnidadAbierta unidad("visita", QStringLiteral("USR_32_PrimeraVisita"), kDocentes,
-                             kActividades);
+                              kActividades);
   QMap<QString, std::vector<double>> tiempos;
   for (int ronda = 0; ronda < rondas; ++ronda)
     for (const int carrera : {0, 1}) Recorrer(unidad.alias, carrera, tiempos);
 
-  std::printf("First visit of each sheet in an open presentation (%d teachers, %d activities), "
-              "%d rounds\n",
-              kDocentes, kActividades, rondas);
+  std::printf(
+      "First visit of each sheet in an open presentation (%d teachers, %d activities), "
+      "%d rounds\n",
+      kDocentes, kActividades, rondas);
   std::printf("%-34s %10s %10s %10s\n", "sheet", "median ms", "slowest", "first");
   std::vector<std::pair<double, QString>> orden;
   for (auto it = tiempos.begin(); it != tiempos.end(); ++it) {

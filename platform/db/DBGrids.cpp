@@ -473,8 +473,8 @@ void TDBGrid::FitHeader() {
   for (int i = 0; i < header->count(); ++i) {
     const int width = header->sectionSize(i) - 2 * margin;
     if (header->isSectionHidden(i) || width <= 0) continue;
-    height = std::max(height,
-                      CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
+    height =
+        std::max(height, CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
   }
   const int minimum = height > 0 ? height + 2 * margin : 0;
   if (header->minimumHeight() == minimum) return;  // an unchanged height needs no new layout

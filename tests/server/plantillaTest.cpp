@@ -98,8 +98,8 @@ TEST(CopiaDeServidor, CopiesEnableTheirUsersApart) {
   for (const auto* s : {&a, &b}) s->grupo("Operadores", "IniciarClientes");
   const auto usuario = a.usuario("operador", "clave", "Operadores");
   b.usuario("operador", "clave", "Operadores", "0");
-  const auto habilitado = "SELECT pg_has_role('" + usuario + "', '" + a.base() +
-                          "_habilitados', 'MEMBER')";
+  const auto habilitado =
+      "SELECT pg_has_role('" + usuario + "', '" + a.base() + "_habilitados', 'MEMBER')";
   EXPECT_EQ(a.consultar(habilitado).at(0).at(0), "t");
   EXPECT_EQ(b.veld({"user", "remove", b.base() + "_operador"}), 0);
   EXPECT_EQ(a.consultar(habilitado).at(0).at(0), "t");

@@ -175,8 +175,10 @@ void eliminarAbandonadas() {
 void eliminarAparte(const std::string& base, int candado) {
   const std::string veld = VELD_PROGRAMA, puerto = std::to_string(puertoServidor()),
                     ruta = rutaCandado(base);
-  const char* argv[] = {"/bin/sh", "-c", "\"$0\" --base \"$1\" --puerto \"$2\" drop; rm -f \"$3\"",
-                        veld.c_str(), base.c_str(), puerto.c_str(), ruta.c_str(), nullptr};
+  const char* argv[] = {
+      "/bin/sh",    "-c",         "\"$0\" --base \"$1\" --puerto \"$2\" drop; rm -f \"$3\"",
+      veld.c_str(), base.c_str(), puerto.c_str(),
+      ruta.c_str(), nullptr};
   const pid_t hijo = fork();
   if (hijo == 0) {
     setsid();
@@ -202,14 +204,16 @@ std::string huellaEsquemas() {
   std::sort(archivos.begin() + 2, archivos.end());
   std::uint64_t h = 14695981039346656037ull;
   const auto sumar = [&h](const char* datos, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+    for (std::size_t i = 0; i < n; ++i)
+      h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
   };
   for (const auto& archivo : archivos) {
     const auto nombre = archivo.filename().string();
     sumar(nombre.c_str(), nombre.size() + 1);
     std::ifstream in(archivo, std::ios::binary);
     char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) sumar(buf, static_cast<std::size_t>(in.gcount()));
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+      sumar(buf, static_cast<std::size_t>(in.gcount()));
   }
   char texto[17];
   std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
@@ -233,11 +237,11 @@ bool plantillaLista(const Enlace& postgres, const std::string& plantilla) {
 
 // Drops the templates of other digests or days made over a day ago that no process is copying.
 void eliminarPlantillasViejas(const Enlace& postgres, const std::string& vigente) {
-  for (const auto& fila : postgres.consultar(
-           "SELECT datname FROM pg_database WHERE datname LIKE '" + std::string(kPrefijo) +
-           "plantilla\\_%' AND datname <> '" + vigente +
-           "' AND (pg_stat_file('base/' || oid || '/PG_VERSION')).modification < "
-           "now() - interval '1 day'")) {
+  for (const auto& fila :
+       postgres.consultar("SELECT datname FROM pg_database WHERE datname LIKE '" +
+                          std::string(kPrefijo) + "plantilla\\_%' AND datname <> '" + vigente +
+                          "' AND (pg_stat_file('base/' || oid || '/PG_VERSION')).modification < "
+                          "now() - interval '1 day'")) {
     const std::string clave = "hashtext('" + *fila.at(0) + "')";
     if (postgres.consultar("SELECT pg_try_advisory_lock(" + clave + ")").at(0).at(0) != "t")
       continue;

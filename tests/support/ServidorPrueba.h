@@ -14,8 +14,8 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // A new server database with a unique name on the running cluster, and roles of its own; on
 // destruction a process of its own drops it with every role it created, after the test's process
 // has ended (DROP DATABASE waits for a checkpoint of the cluster). Databases left by test
-// processes that died, and that no such process is dropping, are dropped first. The constructor also sets VELD_BASE, so the client layer and veld reach this
-// one.
+// processes that died, and that no such process is dropping, are dropped first. The constructor
+// also sets VELD_BASE, so the client layer and veld reach this one.
 //
 // The database is not laid out from the schema files each time (veld init) but copied from a
 // template laid out once (veld plantilla, then veld copiar, which hands the copy to its own roles).

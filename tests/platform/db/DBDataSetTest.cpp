@@ -509,7 +509,8 @@ class Diferida : public TDataSet {
 };
 
 const std::vector<std::vector<QVariant>> kTresPersonas = {
-    {1, QString("Ana"), true}, {QString("2"), QString("Beto muy largo"), QVariant()},
+    {1, QString("Ana"), true},
+    {QString("2"), QString("Beto muy largo"), QVariant()},
     {3, QString("Carla"), false}};
 
 TEST(SubclaseDeTDataSet, LasFilasGuardadasSeLeenAlUsarseComoLasCargadas) {
