@@ -302,6 +302,24 @@ TEST_F(Empaque, ElEscritorRechazaLoQueNoPuedeEscribir) {
   }
 }
 
+// The pieces are deflated later on other threads, so a level zlib does not take is refused when
+// the writer is made, before anything is written.
+TEST_F(Empaque, UnNivelDeCompresionInvalidoSeRechazaAlCrearElEscritor) {
+  for (const int nivel : {0, 10, -2}) {
+    SCOPED_TRACE(nivel);
+    QByteArray archivo;
+    QBuffer salida(&archivo);
+    salida.open(QIODevice::WriteOnly);
+    try {
+      empaque::Escritor zip(salida, nivel);
+      ADD_FAILURE() << "no failure";
+    } catch (const EZipError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("Argumento no válido"))) << e.what();
+    }
+    EXPECT_TRUE(archivo.isEmpty());
+  }
+}
+
 TEST_F(Empaque, ArchivoQueNoEsZipSeRechaza) {
   escribir(ruta("texto.zip"), "no es un zip");
   esperarRechazo(ruta("texto.zip"), "No se pudo abrir el archivo comprimido");
