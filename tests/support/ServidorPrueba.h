@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace veld {
+struct Destino;
+}
+
 namespace prueba {
 
 class CandadoArchivo;
@@ -43,10 +47,12 @@ class ServidorPrueba {
   std::string host() const { return "127.0.0.1"; }
   int puerto() const;
 
-  // Adds a group with the listed rights ("IniciarClientes,ModoDebug", ignoring case).
+  // Adds a group with the listed rights ("IniciarClientes,ModoDebug", ignoring case), as veld
+  // group add does, within this process.
   void grupo(const std::string& nombre, const std::string& derechos) const;
-  // Adds a user of a group and returns its user name: the given name behind the database's
-  // prefix, so that it is unique in the cluster. Models as veld takes them ("32,0").
+  // Adds a user of a group, as veld user add does within this process, and returns its user
+  // name: the given name behind the database's prefix, so that it is unique in the cluster.
+  // Models as veld takes them ("32,0").
   std::string usuario(const std::string& nombre, const std::string& contrasenia,
                       const std::string& grupo, const std::string& modelos = "32,0") const;
 
@@ -61,6 +67,8 @@ class ServidorPrueba {
   std::string conexion(const std::string& usuario, const std::string& contrasenia) const;
 
  private:
+  veld::Destino destino() const;  // this database, for veld's own routines
+
   std::string base_;
   std::unique_ptr<CandadoArchivo> candado_;  // the base's lock file, see eliminarAparte
 };
