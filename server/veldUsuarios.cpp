@@ -182,6 +182,11 @@ std::string leerContrasenia() {
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o, const std::function<std::string()>& contrasenia) {
   Conexion c(d, d.base);
+  usuario(c, d, accion, nombre, o, contrasenia);
+}
+
+void usuario(Conexion& c, const Destino& d, const std::string& accion, const std::string& nombre,
+             const Opciones& o, const std::function<std::string()>& contrasenia) {
   const auto rol = c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre});
   enTransaccion(c, [&] {
     if (accion == "add")
@@ -199,6 +204,10 @@ void usuario(const Destino& d, const std::string& accion, const std::string& nom
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,
            const Opciones& o) {
   Conexion c(d, d.base);
+  grupo(c, accion, nombre, o);
+}
+
+void grupo(Conexion& c, const std::string& accion, const std::string& nombre, const Opciones& o) {
   enTransaccion(c, [&] {
     const auto* desc = opcion(o, "descripcion");
     const auto* derechos = opcion(o, "derechos");

@@ -19,9 +19,15 @@ std::string leerContrasenia();
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o,
              const std::function<std::string()>& contrasenia = leerContrasenia);
+// The same over a connection of the cluster owner to the server's database, for several commands
+// in a row.
+void usuario(Conexion& c, const Destino& d, const std::string& accion, const std::string& nombre,
+             const Opciones& o, const std::function<std::string()>& contrasenia);
 
 // group add|set|remove NAME; --derechos takes a comma-separated list of rights (ignoring case).
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,
            const Opciones& o);
+// The same over a connection of the cluster owner to the server's database.
+void grupo(Conexion& c, const std::string& accion, const std::string& nombre, const Opciones& o);
 
 }  // namespace veld

@@ -304,16 +304,31 @@ int ServidorPrueba::puerto() const {
   return puertoServidor();
 }
 
+std::vector<std::string> ServidorPrueba::agregar(
+    const std::vector<std::pair<std::string, std::string>>& grupos,
+    const std::vector<Usuario>& usuarios) const {
+  const veld::Destino d = destino();
+  veld::Conexion c(d, d.base);
+  for (const auto& [nombre, derechos] : grupos)
+    veld::grupo(c, "add", nombre, {{"derechos", derechos}});
+  std::vector<std::string> nombres;
+  for (const Usuario& u : usuarios) {
+    nombres.push_back(base_ + "_" + u.nombre);
+    veld::usuario(c, d, "add", nombres.back(),
+                  {{"grupo", u.grupo}, {"modelos", u.modelos},
+                   {"bloqueado", u.bloqueado ? "si" : "no"}},
+                  [&] { return u.contrasenia; });
+  }
+  return nombres;
+}
+
 void ServidorPrueba::grupo(const std::string& nombre, const std::string& derechos) const {
-  veld::grupo(destino(), "add", nombre, {{"derechos", derechos}});
+  agregar({{nombre, derechos}}, {});
 }
 
 std::string ServidorPrueba::usuario(const std::string& nombre, const std::string& contrasenia,
                                     const std::string& grupo, const std::string& modelos) const {
-  const std::string completo = base_ + "_" + nombre;
-  veld::usuario(destino(), "add", completo, {{"grupo", grupo}, {"modelos", modelos}},
-                [&] { return contrasenia; });
-  return completo;
+  return agregar({}, {{nombre, contrasenia, grupo, modelos}}).at(0);
 }
 
 veld::Destino ServidorPrueba::destino() const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veld {
@@ -47,12 +48,21 @@ class ServidorPrueba {
   std::string host() const { return "127.0.0.1"; }
   int puerto() const;
 
-  // Adds a group with the listed rights ("IniciarClientes,ModoDebug", ignoring case), as veld
-  // group add does, within this process.
+  // A user to add (agregar): its name, password, group, models as veld takes them ("32,0"), and
+  // whether it is blocked.
+  struct Usuario {
+    std::string nombre, contrasenia, grupo, modelos = "32,0";
+    bool bloqueado = false;
+  };
+  // Adds the groups, each with its listed rights ("IniciarClientes,ModoDebug", ignoring case),
+  // then the users, as veld group add and veld user add do, within this process over one
+  // connection. Returns the users' names: each given name behind the database's prefix, so that
+  // it is unique in the cluster.
+  std::vector<std::string> agregar(
+      const std::vector<std::pair<std::string, std::string>>& grupos,
+      const std::vector<Usuario>& usuarios) const;
+  // One group, or one user whose name it returns, as agregar adds them.
   void grupo(const std::string& nombre, const std::string& derechos) const;
-  // Adds a user of a group, as veld user add does within this process, and returns its user
-  // name: the given name behind the database's prefix, so that it is unique in the cluster.
-  // Models as veld takes them ("32,0").
   std::string usuario(const std::string& nombre, const std::string& contrasenia,
                       const std::string& grupo, const std::string& modelos = "32,0") const;
 
