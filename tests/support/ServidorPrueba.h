@@ -19,13 +19,16 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // A new server database with a unique name on the running cluster, and roles of its own; on
 // destruction a process of its own drops it with every role it created, after the test's process
 // has ended (DROP DATABASE waits for a checkpoint of the cluster). Databases left by test
-// processes that died, and that no such process is dropping, are dropped first. The constructor
-// also sets VELD_BASE, so the client layer and veld reach this one.
+// processes that died, and that no such process is dropping, are dropped first. The database's
+// sessions commit without waiting for the disk (synchronous_commit off: a test never outlives a
+// crash of the cluster). The constructor also sets VELD_BASE, so the client layer and veld reach
+// this one.
 //
 // The database is not laid out from the schema files each time (veld init) but copied from a
-// template laid out once (veld plantilla, then veld copiar, which hands the copy to its own roles).
-// The template is the database PRUEBA_PLANTILLA names (./test names one per run,
-// "prueba_<pid>_plantilla", and drops it at the end; a run that died leaves it to the sweep of
+// template laid out once (veld plantilla, with its spare databases, then veld copiar, which hands
+// the copy and the spares to its own roles). The template is the database PRUEBA_PLANTILLA names
+// (./test names one per run, "prueba_<pid>_plantilla", lays it out before the tests start and
+// drops it at the end; a run that died leaves it to the sweep of
 // dead processes' databases), or else "prueba_plantilla_<digest>_<day>", the digest of veld and of
 // the schema files, so that a test program or ctest run alone gets a template that follows the
 // files. Whichever process needs it first makes it under an exclusive advisory lock of its name;
