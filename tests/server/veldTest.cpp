@@ -219,6 +219,27 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
   EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
 }
 
+// An empty password is refused whether it comes from the input of veld or from a caller of its
+// routines, and the user is not added.
+TEST_F(Veld, AnEmptyPasswordIsRefusedFromAnySource) {
+  auto& s = servidorCompartido();
+  std::string salida;
+  EXPECT_EQ(s.veld({"user", "add", s.base() + "_vacio", "--grupo", "Operadores"}, "\n", &salida),
+            1);
+  EXPECT_NE(salida.find("La contraseña no puede estar vacía."), std::string::npos) << salida;
+  EXPECT_EQ(s.veld({"user", "set", operador, "--contrasenia"}, "\n", &salida), 1);
+  EXPECT_NE(salida.find("La contraseña no puede estar vacía."), std::string::npos) << salida;
+  try {
+    s.usuario("vacio_rutina", "", "Operadores");
+    ADD_FAILURE() << "an empty password was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "La contraseña no puede estar vacía.");
+  }
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() +
+                        "\\_vacio%'"),
+            (prueba::Filas{{"0"}}));
+}
+
 TEST_F(Veld, UserAddAndSetHonourEveryOptionTheyList) {
   auto& s = servidorCompartido();
   const std::string bloqueado = s.base() + "_nace_bloqueado", libre = s.base() + "_nace_libre";
