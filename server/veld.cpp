@@ -34,7 +34,7 @@ int ejecutar(const Orden& orden) {
   } else if (n == "init") {
     std::cout << "veld: " << inicializar(d) << " archivos aplicados en " << d.base << std::endl;
   } else if (n == "plantilla") {
-    hacerPlantilla(d);
+    hacerPlantilla(d, numero(o, "reservas", kReservas));
   } else if (n == "copiar") {
     copiar(d, *opcion(o, "plantilla"));
   } else if (n == "drop") {

@@ -1,6 +1,8 @@
 // veldInicio.cpp — laying out, upgrading and removing the server's database.
 #include "server/veldInicio.h"
 
+#include "server/veldReservas.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -158,8 +160,9 @@ int inicializar(const Destino& d) {
   return aplicados;
 }
 
-void hacerPlantilla(const Destino& d) {
+void hacerPlantilla(const Destino& d, int reservas) {
   inicializar(d);
+  reponer(d, reservas);
   Conexion c(d, "postgres");
   const auto base = c.identificador(d.base);
   c.ejecutar("ALTER DATABASE " + base + " OWNER TO CURRENT_USER");

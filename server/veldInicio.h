@@ -13,15 +13,17 @@ namespace veld {
 // locks in the database. Returns the number of files applied.
 int inicializar(const Destino& destino);
 
-// Lays out the database as veld init does and makes it a template for veld copiar: owned by the
-// cluster owner (so that handing a copy to its roles leaves the template alone) and closed to
-// connections (a database is copied only while nobody is connected to it).
-void hacerPlantilla(const Destino& destino);
+// Lays out the database as veld init does, with the given number of spare databases per model
+// (as veld reponer), and makes it a template for veld copiar: owned by the cluster owner (so that
+// handing a copy to its roles leaves the template alone) and closed to connections (a database is
+// copied only while nobody is connected to it).
+void hacerPlantilla(const Destino& destino, int reservas);
 
 // Lays out the missing database as a copy of the template (made by hacerPlantilla) with roles of
-// its own, as veld init would have laid it out from the template's files: the template's roles
-// give the copy's objects, rights and its row of veld.servidor to the copy's roles. Throws Error
-// when the template is not one or the database exists.
+// its own, as veld init and veld reponer would have laid it out from the template's files: the
+// template's roles give the copy's objects, rights and its row of veld.servidor to the copy's
+// roles, and the template's spares are the copy's. Throws Error when the template is not one or
+// the database exists.
 void copiar(const Destino& destino, const std::string& plantilla);
 
 // Drops the database, its users' login roles, the user group, the enabled users' role and the

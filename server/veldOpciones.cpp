@@ -47,9 +47,9 @@ struct DefOrden {
 
 constexpr DefOrden kOrdenes[] = {
     {"init", nullptr, "", "prepara o actualiza la base del servidor"},
-    {"plantilla", nullptr, "",
-     "prepara la base del servidor como plantilla de copias: del propietario del clúster y "
-     "cerrada a las conexiones"},
+    {"plantilla", nullptr, "reservas",
+     "prepara la base del servidor como plantilla de copias, con N bases de reserva por modelo: "
+     "del propietario del clúster y cerrada a las conexiones"},
     {"copiar", nullptr, "plantilla!",
      "crea la base del servidor copiando la plantilla, con roles propios"},
     {"drop", nullptr, "", "elimina la base del servidor y sus roles"},

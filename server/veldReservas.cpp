@@ -25,12 +25,18 @@ int reponerEn(Conexion& c, int cantidad) {
   return puestas;
 }
 
-// Waits until a notice arrives or the time runs out, and consumes every notice that came.
+// Waits until a notice arrives or the time runs out, and consumes every notice that came. A notice
+// that came with the answer to an earlier request (a spare taken while one was laid out) is
+// already in hand: it ends the wait at once.
 void esperarAviso(Conexion& c) {
-  pollfd p{PQsocket(c.pg()), POLLIN, 0};
-  if (poll(&p, 1, kEsperaMs) < 0) throw Error("poll: no se pudo esperar al servidor");
-  if (!PQconsumeInput(c.pg())) throw errorDelServidor(c.pg(), nullptr);
-  while (PGnotify* aviso = PQnotifies(c.pg())) PQfreemem(aviso);
+  PGnotify* aviso = PQnotifies(c.pg());
+  if (!aviso) {
+    pollfd p{PQsocket(c.pg()), POLLIN, 0};
+    if (poll(&p, 1, kEsperaMs) < 0) throw Error("poll: no se pudo esperar al servidor");
+    if (!PQconsumeInput(c.pg())) throw errorDelServidor(c.pg(), nullptr);
+    aviso = PQnotifies(c.pg());
+  }
+  for (; aviso; aviso = PQnotifies(c.pg())) PQfreemem(aviso);
 }
 
 }  // namespace

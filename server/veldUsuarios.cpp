@@ -31,22 +31,9 @@ std::string verdad(bool valor) {
   return valor ? "true" : "false";
 }
 
-// Reads the password without echo from a terminal, or one line of standard input.
-std::string leerContrasenia() {
-  std::string clave;
-  if (isatty(STDIN_FILENO)) {
-    termios antes{};
-    tcgetattr(STDIN_FILENO, &antes);
-    termios sinEco = antes;
-    sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
-    std::cerr << "Contraseña: " << std::flush;
-    std::getline(std::cin, clave);
-    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
-    std::cerr << "\n";
-  } else {
-    std::getline(std::cin, clave);
-  }
+// The password the source gives; an empty one is refused.
+std::string contraseniaDe(const std::function<std::string()>& fuente) {
+  std::string clave = fuente();
   if (clave.empty()) throw Error("La contraseña no puede estar vacía.");
   return clave;
 }
@@ -96,7 +83,8 @@ void asignarModelos(Conexion& c, const std::string& id, const std::string& model
   }
 }
 
-void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, const Opciones& o) {
+void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, const Opciones& o,
+                    const std::function<std::string()>& contrasenia) {
   const auto rol = rolDe(c, nombre);
   if (!c.ejecutar("SELECT 1 FROM pg_roles WHERE rolname = $1 UNION ALL SELECT 1 FROM "
                   "sis_mirtel.Usuarios WHERE lower(Usuario) = $1",
@@ -104,7 +92,7 @@ void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, co
            .empty())
     throw Error("El usuario ya existe: " + nombre);
   const auto id = idGrupo(c, *opcion(o, "grupo"));
-  const auto clave = leerContrasenia();
+  const auto clave = contraseniaDe(contrasenia);
   c.ejecutar("CREATE ROLE " + c.identificador(rol) + " LOGIN PASSWORD " +
              c.literal(verificador(c, rol, clave)) + " IN ROLE " + c.identificador(d.grupo()));
   const auto* desc = opcion(o, "descripcion");
@@ -116,7 +104,8 @@ void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, co
   asignarModelos(c, *f.at(0).at(0), opcion(o, "modelos") ? *opcion(o, "modelos") : "32,0");
 }
 
-void cambiarUsuario(Conexion& c, const std::string& nombre, const Opciones& o) {
+void cambiarUsuario(Conexion& c, const std::string& nombre, const Opciones& o,
+                    const std::function<std::string()>& contrasenia) {
   const auto rol = rolDe(c, nombre);
   const auto id = idUsuario(c, nombre);
   if (const auto* g = opcion(o, "grupo"))
@@ -134,7 +123,7 @@ void cambiarUsuario(Conexion& c, const std::string& nombre, const Opciones& o) {
   if (const auto* m = opcion(o, "modelos")) asignarModelos(c, id, *m);
   if (opcion(o, "contrasenia"))
     c.ejecutar("ALTER ROLE " + c.identificador(rol) + " PASSWORD " +
-               c.literal(verificador(c, rol, leerContrasenia())));
+               c.literal(verificador(c, rol, contraseniaDe(contrasenia))));
 }
 
 void quitarUsuario(Conexion& c, const std::string& nombre) {
@@ -172,15 +161,38 @@ void terminarConexiones(Conexion& c, const std::string& oid) {
 
 }  // namespace
 
+std::string leerContrasenia() {
+  std::string clave;
+  if (isatty(STDIN_FILENO)) {
+    termios antes{};
+    tcgetattr(STDIN_FILENO, &antes);
+    termios sinEco = antes;
+    sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
+    std::cerr << "Contraseña: " << std::flush;
+    std::getline(std::cin, clave);
+    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    std::cerr << "\n";
+  } else {
+    std::getline(std::cin, clave);
+  }
+  return clave;
+}
+
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
-             const Opciones& o) {
+             const Opciones& o, const std::function<std::string()>& contrasenia) {
   Conexion c(d, d.base);
+  usuario(c, d, accion, nombre, o, contrasenia);
+}
+
+void usuario(Conexion& c, const Destino& d, const std::string& accion, const std::string& nombre,
+             const Opciones& o, const std::function<std::string()>& contrasenia) {
   const auto rol = c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre});
   enTransaccion(c, [&] {
     if (accion == "add")
-      agregarUsuario(c, d, nombre, o);
+      agregarUsuario(c, d, nombre, o, contrasenia);
     else if (accion == "set")
-      cambiarUsuario(c, nombre, o);
+      cambiarUsuario(c, nombre, o, contrasenia);
     else if (accion == "remove")
       quitarUsuario(c, nombre);
     else
@@ -192,6 +204,10 @@ void usuario(const Destino& d, const std::string& accion, const std::string& nom
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,
            const Opciones& o) {
   Conexion c(d, d.base);
+  grupo(c, accion, nombre, o);
+}
+
+void grupo(Conexion& c, const std::string& accion, const std::string& nombre, const Opciones& o) {
   enTransaccion(c, [&] {
     const auto* desc = opcion(o, "descripcion");
     const auto* derechos = opcion(o, "derechos");

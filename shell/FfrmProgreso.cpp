@@ -100,6 +100,8 @@ TOperacionesTransferencia::Clave TOperacionesTransferencia::ExportarFicha =
       qv::qvExportarFichaDocente(base, docente, archivo);
     };
 
+int TfrmProgreso::EsperaCierreMs = 1000;
+
 TfrmProgreso::TfrmProgreso(const QString& titulo, Operacion operacion)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       operacion_(std::move(operacion)) {
@@ -129,7 +131,7 @@ TfrmProgreso::TfrmProgreso(const QString& titulo, Operacion operacion)
   btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
   btnCancelar->setEnabled(false);
   tmr1 = new QTimer(this);
-  tmr1->setInterval(1000);
+  tmr1->setInterval(EsperaCierreMs);
   tmr1->setSingleShot(true);
   connect(tmr1, &QTimer::timeout, this, &QDialog::accept);
 

@@ -50,6 +50,10 @@ class TfrmProgreso : public QDialog {
   // The window of one operation; it starts the operation once shown.
   TfrmProgreso(const QString& titulo, std::function<void(const TProgresoTransferencia&)> operacion);
 
+  // How long a window stays once its operation ends, for its last status to be read: a second
+  // (tests that run many transfers may shorten it).
+  static int EsperaCierreMs;
+
   TwdVistaTitulo* lblTitulo;
   QLabel* lblEstado;
   QProgressBar* prgEstado;

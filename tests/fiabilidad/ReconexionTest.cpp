@@ -30,6 +30,7 @@
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/ProgresoInmediato.h"
 #include "tests/support/VentanaPresentacionPrueba.h"
 
 namespace {
@@ -177,6 +178,7 @@ class Reconexion : public prueba::Presentacion {
   std::function<void(QDialog&)> alDialogo;  // any other dialog
 
  private:
+  prueba::ProgresoInmediato progresoInmediato_;
   std::unique_ptr<prueba::Dialogos> dialogos_;
 };
 

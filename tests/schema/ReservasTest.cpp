@@ -36,6 +36,8 @@ class Reserva : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Reserva, UnaReservaEntregadaEsLaBaseQueSeTrazaAlPedirla) {
   const auto& caso = GetParam();
+  // The spares the database came with go as stale ones do, and one is laid out.
+  consultar("UPDATE veld.reservas SET firma = 'otra'; SELECT veld.descartar_reservas()");
   std::string salida;
   ASSERT_EQ(servidorCompartido().veld({"reponer", "--reservas", "1"}, "", &salida), 0) << salida;
   ASSERT_EQ(reservas(caso.modelo), 1);

@@ -78,8 +78,10 @@ std::string faltan(const std::set<std::string>& a, const std::set<std::string>& 
   return texto;
 }
 
+// The template holds veld plantilla's spares, so the fresh one lays out as many (veld reponer).
 TEST(CopiaDeServidor, CopyHasTheOwnersAndRightsOfAFreshInit) {
   const ServidorPrueba nueva(prueba::Disposicion::Nueva);
+  ASSERT_EQ(nueva.veld({"reponer"}), 0);
   const ServidorPrueba copia;
   const auto esperados = derechos(nueva);
   const auto hallados = derechos(copia);
@@ -88,6 +90,21 @@ TEST(CopiaDeServidor, CopyHasTheOwnersAndRightsOfAFreshInit) {
                                                    << faltan(esperados, hallados);
   EXPECT_TRUE(faltan(hallados, esperados).empty()) << "Sobran en la copia:\n"
                                                    << faltan(hallados, esperados);
+}
+
+// The template's spares are the copy's, signed for its roles: its first aliases take them.
+TEST(CopiaDeServidor, ACopyHandsOutTheSparesOfItsTemplate) {
+  const ServidorPrueba copia;
+  const auto reservas = copia.consultar(
+      "SELECT modelo, count(*) FILTER (WHERE firma = veld.firma_plantillas()), count(*) FROM "
+      "veld.reservas GROUP BY 1 ORDER BY 1");
+  EXPECT_EQ(reservas, (prueba::Filas{{"docentes", "2", "2"}, {"presentacion", "2", "2"}}));
+  const auto primera =
+      copia.consultar("SELECT min(esquema) FROM veld.reservas WHERE modelo = 'presentacion'");
+  copia.consultar("SELECT veld.agregar_alias('USR_32_Primera', 'a')");
+  EXPECT_EQ(copia.consultar("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = "
+                            "'USR_32_Primera'"),
+            primera);
 }
 
 // Each copy enables its users in a role of its own: a change of users in one leaves another's

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,27 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
   std::string salida;
   EXPECT_EQ(s.veld({"user", "frob", operador}, "", &salida), 2);
   EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
+}
+
+// An empty password is refused whether it comes from the input of veld or from a caller of its
+// routines, and the user is not added.
+TEST_F(Veld, AnEmptyPasswordIsRefusedFromAnySource) {
+  auto& s = servidorCompartido();
+  std::string salida;
+  EXPECT_EQ(s.veld({"user", "add", s.base() + "_vacio", "--grupo", "Operadores"}, "\n", &salida),
+            1);
+  EXPECT_NE(salida.find("La contraseña no puede estar vacía."), std::string::npos) << salida;
+  EXPECT_EQ(s.veld({"user", "set", operador, "--contrasenia"}, "\n", &salida), 1);
+  EXPECT_NE(salida.find("La contraseña no puede estar vacía."), std::string::npos) << salida;
+  try {
+    s.usuario("vacio_rutina", "", "Operadores");
+    ADD_FAILURE() << "an empty password was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "La contraseña no puede estar vacía.");
+  }
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() +
+                        "\\_vacio%'"),
+            (prueba::Filas{{"0"}}));
 }
 
 TEST_F(Veld, UserAddAndSetHonourEveryOptionTheyList) {
@@ -511,36 +533,47 @@ TEST_F(Veld, ServeAnswersABroadcastOnLoopback) {
       << respuesta;
 }
 
-// veld serve lays out the spares at start and replaces each one taken, without being asked.
+// veld serve lays out the spares at start and replaces each one taken, without being asked: on
+// the take's notice, even one that comes while it lays out spares of another model, not on its
+// timer of a minute.
 TEST(VeldServe, KeepsASpareReadyAndReplacesTheOneTaken) {
   prueba::ServidorPrueba s;
-  const auto reserva = [&] {
-    for (int intento = 0; intento < 1200; ++intento) {
-      const auto filas =
-          s.consultar("SELECT esquema FROM veld.reservas WHERE modelo = 'presentacion'");
-      if (!filas.empty()) return *filas.at(0).at(0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The spares of the model, once there are at least as many as asked, within the time given.
+  const auto reservas = [&](const std::string& modelo, std::size_t cuantas,
+                            std::chrono::seconds plazo) {
+    const auto fin = std::chrono::steady_clock::now() + plazo;
+    for (;;) {
+      auto filas = s.consultar("SELECT esquema FROM veld.reservas WHERE modelo = '" + modelo +
+                               "' ORDER BY esquema");
+      if (filas.size() >= cuantas || std::chrono::steady_clock::now() > fin) return filas;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return std::string();
   };
+  // Three more of each model than the database holds: the serve lays out the presentations
+  // first, and the take comes while it lays out the teacher records.
+  const std::size_t pedidas =
+      std::max(reservas("presentacion", 0, {}).size(), reservas("docentes", 0, {}).size()) + 3;
   const pid_t hijo = fork();
   if (hijo == 0) {
     execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
-          std::to_string(20000 + (getpid() + 7) % 20000).c_str(), "--reservas", "1",
-          static_cast<char*>(nullptr));
+          std::to_string(20000 + (getpid() + 7) % 20000).c_str(), "--reservas",
+          std::to_string(pedidas).c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto primera = reserva();
+  const auto antes = reservas("presentacion", pedidas, std::chrono::seconds(120));
   s.consultar("SELECT veld.agregar_alias('USR_32_Tomada', 'a')");
-  const auto segunda = reserva();
+  const bool enCurso = reservas("docentes", pedidas, {}).size() < pedidas;
+  const auto despues = reservas("presentacion", pedidas, std::chrono::seconds(30));
   kill(hijo, SIGTERM);
   waitpid(hijo, nullptr, 0);
-  ASSERT_FALSE(primera.empty());
-  EXPECT_EQ(s.consultar("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = "
-                        "'USR_32_Tomada'"),
-            (prueba::Filas{{primera}}));
-  EXPECT_FALSE(segunda.empty());
-  EXPECT_NE(segunda, primera);
+  ASSERT_EQ(antes.size(), pedidas);
+  EXPECT_TRUE(enCurso) << "the take came after the serve had laid out every spare";
+  const auto tomada = s.consultar(
+      "SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = 'USR_32_Tomada'");
+  ASSERT_EQ(tomada.size(), 1u);
+  EXPECT_NE(std::find(antes.begin(), antes.end(), tomada.at(0)), antes.end());
+  EXPECT_EQ(despues.size(), pedidas) << "the spare taken is replaced on its notice";
+  EXPECT_EQ(std::find(despues.begin(), despues.end(), tomada.at(0)), despues.end());
 }
 
 TEST_F(Veld, AWrongNumberOfSparesIsRefused) {

@@ -45,22 +45,20 @@ struct Usuarios {
 
 inline const Usuarios& usuarios() {
   static const Usuarios u = [] {
-    auto& s = servidorCompartido();
-    s.grupo("Clientes", "IniciarClientes");
-    s.grupo("Administradores", "IniciarClientes,AdministrarClientes");
-    s.grupo("SinInicio", "IniciarVeld");
-    s.grupo("Depuradores", "IniciarClientes,ModoDebug,ModoSilencioso");
-    s.grupo("Seguros", "IniciarClientes,ModoSeguro");
-    Usuarios r;
-    r.cliente = s.usuario("cliente", "clave", "Clientes");
-    r.administrador = s.usuario("admin", "clave", "Administradores", "0");
-    r.sinModelo = s.usuario("sinmodelo", "clave", "Clientes", "0");
-    r.bloqueado = s.usuario("bloqueado", "clave", "Clientes");
-    s.veld({"user", "set", r.bloqueado, "--bloqueado", "si"});
-    r.sinInicio = s.usuario("sininicio", "clave", "SinInicio");
-    r.depurador = s.usuario("depurador", "clave", "Depuradores");
-    r.seguro = s.usuario("seguro", "clave", "Seguros");
-    return r;
+    const auto n = servidorCompartido().agregar(
+        {{"Clientes", "IniciarClientes"},
+         {"Administradores", "IniciarClientes,AdministrarClientes"},
+         {"SinInicio", "IniciarVeld"},
+         {"Depuradores", "IniciarClientes,ModoDebug,ModoSilencioso"},
+         {"Seguros", "IniciarClientes,ModoSeguro"}},
+        {{"cliente", "clave", "Clientes"},
+         {"admin", "clave", "Administradores", "0"},
+         {"sinmodelo", "clave", "Clientes", "0"},
+         {"bloqueado", "clave", "Clientes", "32,0", true},
+         {"sininicio", "clave", "SinInicio"},
+         {"depurador", "clave", "Depuradores"},
+         {"seguro", "clave", "Seguros"}});
+    return Usuarios{n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(5), n.at(6)};
   }();
   return u;
 }

@@ -25,6 +25,7 @@
 #include "session/qvMigracionesFD.h"
 #include "shell/FfrmProgreso.h"
 #include "tests/datamodel/PresentacionPrueba.h"
+#include "tests/shell/ProgresoInmediato.h"
 
 namespace {
 
@@ -203,6 +204,7 @@ class Transferencias : public prueba::Presentacion {
   QString estadoAlFallar;
 
  private:
+  prueba::ProgresoInmediato progresoInmediato_;
   qv::ManejadorExcepciones anterior_;
   std::vector<Ops::Archivo> originales_;
   std::vector<Ops::Clave> originalesClave_;

@@ -45,6 +45,7 @@
 #include "shell/wdEstandarVista.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/shell/ProgresoInmediato.h"
 #include "tests/support/VentanaPresentacionPrueba.h"
 
 namespace {
@@ -102,7 +103,7 @@ class Comandos : public prueba::Presentacion {
     dialogos_ = std::make_unique<prueba::Dialogos>([this](QDialog& d) {
       vistos << QString::fromLatin1(typeid(d).name());
       if (auto* progreso = dynamic_cast<TfrmProgreso*>(&d)) {
-        // The transfer runs once the window shows; it closes itself a second later.
+        // The transfer runs once the window shows; it closes itself once it ends.
         titulos << progreso->lblTitulo->Titulo();
         QDeadlineTimer limite(10000);
         while (progreso->isVisible() && !limite.hasExpired()) QTest::qWait(10);
@@ -276,6 +277,7 @@ class Comandos : public prueba::Presentacion {
   std::tuple<Ops::Archivo, Ops::Archivo, Ops::Archivo, Ops::Archivo, Ops::Clave, Ops::Clave>
       programa_;
   qv::ManejadorExcepciones anteriorManejador_;
+  prueba::ProgresoInmediato progresoInmediato_;
   std::unique_ptr<prueba::Dialogos> dialogos_;
   QString segunda_;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "datamodel/FdmEstructuraGobierno.h"
@@ -458,15 +459,17 @@ TEST_F(Presentaciones, UnaPresentacionEnUsoSeRechazaSinEsperarAQueSeLibere) {
   PGresult* r = PQexec(otra, ("SELECT count(*) FROM " + tabla).c_str());
   ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(otra);
   PQclear(r);
-  // The other session ends its transaction after a while: a deletion that waited for it would
-  // then go through.
-  std::thread fin([otra] {
-    std::this_thread::sleep_for(std::chrono::seconds(8));
+  // The other session ends its transaction once the deletion is answered, or after a while: a
+  // deletion that waited for it would then go through.
+  std::promise<void> respondida;
+  std::thread fin([otra, listo = respondida.get_future()] {
+    listo.wait_for(std::chrono::seconds(8));
     PQclear(PQexec(otra, "ROLLBACK"));
   });
   ejecutar(&T::EliminarUA, [&](T& v) {
     elegir(*v.grdUAs, 1, QStringLiteral("Facultad Norte"));
     v.btnEliminarUA->click();
+    respondida.set_value();
     EXPECT_GE(fila(*v.grdUAs, 1, QStringLiteral("Facultad Norte")), 0);
     v.btnCancelar->click();
   });

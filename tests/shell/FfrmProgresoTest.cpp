@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <tuple>
 
 #include "core/qvAplicacion.h"
@@ -33,6 +34,7 @@ struct Vista {
   int porcentaje = -1;
   bool animada = false;
   bool cancelarHabilitado = true;
+  int espera = -1;  // ms the window stays once its operation ends
 };
 
 class Progreso : public ::testing::Test {
@@ -64,7 +66,8 @@ class Progreso : public ::testing::Test {
                v->lblEstado->text(),
                v->prgEstado->value(),
                v->Animate1->maximum() == 0,
-               v->btnCancelar->isEnabled()};
+               v->btnCancelar->isEnabled(),
+               v->tmr1->interval()};
     }
     if (fallar) throw qv::Exception(QStringLiteral("No se pudo leer el archivo."));
   }
@@ -136,6 +139,7 @@ TEST_F(Progreso, CadaTransferenciaCorreEnSuVentanaYLaVentanaSeCierraSola) {
     EXPECT_EQ(vista.porcentaje, 60);
     EXPECT_TRUE(vista.animada);
     EXPECT_FALSE(vista.cancelarHabilitado);
+    EXPECT_EQ(vista.espera, 1000);
     EXPECT_EQ(ventanaVisible(), nullptr) << "closed by its timer";
   }
   EXPECT_TRUE(errores.isEmpty());

@@ -21,6 +21,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "server/veldUsuarios.h"
+
 namespace prueba {
 
 namespace {
@@ -143,12 +145,12 @@ namespace {
 // at a time sweeps, under a lock file of the cluster's port, so that two never drop the same
 // leftovers at once; a leftover that cannot be dropped is reported and left, since it is not this
 // test's database.
-void eliminarAbandonadas() {
+void eliminarAbandonadas(const Enlace& postgres) {
   const CandadoArchivo candado(
       "/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) + ".lock", true);
   const std::string prefijo = std::string(kPrefijo) + "%";
-  for (const auto& fila : consultarEn(
-           "postgres", "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
+  for (const auto& fila : postgres.consultar(
+           "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
                            "' UNION SELECT left(rolname, -length('_propietario')) FROM pg_roles "
                            "WHERE rolname LIKE '" +
                            prefijo + "\\_propietario'")) {
@@ -250,12 +252,17 @@ void eliminarPlantillasViejas(const Enlace& postgres, const std::string& vigente
   }
 }
 
+// A test's database commits without waiting for its log to reach the disk: a test never outlives
+// a crash of the cluster, and every commit of every test would wait for the disk it shares.
+void sinEsperarAlDisco(const Enlace& postgres, const std::string& base) {
+  postgres.consultar("ALTER DATABASE \"" + base + "\" SET synchronous_commit = off");
+}
+
 // Lays the base out as a copy of the template, making the template first when it is missing or
 // was left half made.
-void copiarPlantilla(const std::string& base) {
+void copiarPlantilla(const Enlace& postgres, const std::string& base) {
   const std::string plantilla = nombrePlantilla();
   const std::string clave = "hashtext('" + plantilla + "')";
-  const Enlace postgres("postgres");
   postgres.consultar("SELECT pg_advisory_lock_shared(" + clave + ")");
   if (!plantillaLista(postgres, plantilla)) {
     postgres.consultar("SELECT pg_advisory_unlock_shared(" + clave + "), pg_advisory_lock(" +
@@ -279,11 +286,13 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) {
   std::snprintf(sufijo, sizeof sufijo, "%06x", azar() & 0xffffff);
   base_ = std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
   candado_ = std::make_unique<CandadoArchivo>(rutaCandado(base_), true);
-  eliminarAbandonadas();
+  const Enlace postgres("postgres");
+  eliminarAbandonadas(postgres);
   if (disposicion == Disposicion::Nueva)
     veldEn(base_, {"init"});
   else
-    copiarPlantilla(base_);
+    copiarPlantilla(postgres, base_);
+  sinEsperarAlDisco(postgres, base_);
   setenv("VELD_BASE", base_.c_str(), 1);
 }
 
@@ -295,16 +304,39 @@ int ServidorPrueba::puerto() const {
   return puertoServidor();
 }
 
+std::vector<std::string> ServidorPrueba::agregar(
+    const std::vector<std::pair<std::string, std::string>>& grupos,
+    const std::vector<Usuario>& usuarios) const {
+  const veld::Destino d = destino();
+  veld::Conexion c(d, d.base);
+  for (const auto& [nombre, derechos] : grupos)
+    veld::grupo(c, "add", nombre, {{"derechos", derechos}});
+  std::vector<std::string> nombres;
+  for (const Usuario& u : usuarios) {
+    nombres.push_back(base_ + "_" + u.nombre);
+    veld::usuario(c, d, "add", nombres.back(),
+                  {{"grupo", u.grupo}, {"modelos", u.modelos},
+                   {"bloqueado", u.bloqueado ? "si" : "no"}},
+                  [&] { return u.contrasenia; });
+  }
+  return nombres;
+}
+
 void ServidorPrueba::grupo(const std::string& nombre, const std::string& derechos) const {
-  veldEn(base_, {"group", "add", nombre, "--derechos", derechos});
+  agregar({{nombre, derechos}}, {});
 }
 
 std::string ServidorPrueba::usuario(const std::string& nombre, const std::string& contrasenia,
                                     const std::string& grupo, const std::string& modelos) const {
-  const std::string completo = base_ + "_" + nombre;
-  veldEn(base_, {"user", "add", completo, "--grupo", grupo, "--modelos", modelos},
-         contrasenia + "\n");
-  return completo;
+  return agregar({}, {{nombre, contrasenia, grupo, modelos}}).at(0);
+}
+
+veld::Destino ServidorPrueba::destino() const {
+  veld::Destino d;
+  d.base = base_;
+  d.puerto = puerto();
+  d.esquemas = VELD_ESQUEMAS;
+  return d;
 }
 
 int ServidorPrueba::veld(const std::vector<std::string>& argumentos, const std::string& entrada,

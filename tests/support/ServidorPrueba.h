@@ -3,7 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace veld {
+struct Destino;
+}
 
 namespace prueba {
 
@@ -14,13 +19,16 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // A new server database with a unique name on the running cluster, and roles of its own; on
 // destruction a process of its own drops it with every role it created, after the test's process
 // has ended (DROP DATABASE waits for a checkpoint of the cluster). Databases left by test
-// processes that died, and that no such process is dropping, are dropped first. The constructor
-// also sets VELD_BASE, so the client layer and veld reach this one.
+// processes that died, and that no such process is dropping, are dropped first. The database's
+// sessions commit without waiting for the disk (synchronous_commit off: a test never outlives a
+// crash of the cluster). The constructor also sets VELD_BASE, so the client layer and veld reach
+// this one.
 //
 // The database is not laid out from the schema files each time (veld init) but copied from a
-// template laid out once (veld plantilla, then veld copiar, which hands the copy to its own roles).
-// The template is the database PRUEBA_PLANTILLA names (./test names one per run,
-// "prueba_<pid>_plantilla", and drops it at the end; a run that died leaves it to the sweep of
+// template laid out once (veld plantilla, with its spare databases, then veld copiar, which hands
+// the copy and the spares to its own roles). The template is the database PRUEBA_PLANTILLA names
+// (./test names one per run, "prueba_<pid>_plantilla", lays it out before the tests start and
+// drops it at the end; a run that died leaves it to the sweep of
 // dead processes' databases), or else "prueba_plantilla_<digest>_<day>", the digest of veld and of
 // the schema files, so that a test program or ctest run alone gets a template that follows the
 // files. Whichever process needs it first makes it under an exclusive advisory lock of its name;
@@ -43,10 +51,21 @@ class ServidorPrueba {
   std::string host() const { return "127.0.0.1"; }
   int puerto() const;
 
-  // Adds a group with the listed rights ("IniciarClientes,ModoDebug", ignoring case).
+  // A user to add (agregar): its name, password, group, models as veld takes them ("32,0"), and
+  // whether it is blocked.
+  struct Usuario {
+    std::string nombre, contrasenia, grupo, modelos = "32,0";
+    bool bloqueado = false;
+  };
+  // Adds the groups, each with its listed rights ("IniciarClientes,ModoDebug", ignoring case),
+  // then the users, as veld group add and veld user add do, within this process over one
+  // connection. Returns the users' names: each given name behind the database's prefix, so that
+  // it is unique in the cluster.
+  std::vector<std::string> agregar(
+      const std::vector<std::pair<std::string, std::string>>& grupos,
+      const std::vector<Usuario>& usuarios) const;
+  // One group, or one user whose name it returns, as agregar adds them.
   void grupo(const std::string& nombre, const std::string& derechos) const;
-  // Adds a user of a group and returns its user name: the given name behind the database's
-  // prefix, so that it is unique in the cluster. Models as veld takes them ("32,0").
   std::string usuario(const std::string& nombre, const std::string& contrasenia,
                       const std::string& grupo, const std::string& modelos = "32,0") const;
 
@@ -61,6 +80,8 @@ class ServidorPrueba {
   std::string conexion(const std::string& usuario, const std::string& contrasenia) const;
 
  private:
+  veld::Destino destino() const;  // this database, for veld's own routines
+
   std::string base_;
   std::unique_ptr<CandadoArchivo> candado_;  // the base's lock file, see eliminarAparte
 };

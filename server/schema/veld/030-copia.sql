@@ -1,16 +1,20 @@
 -- A database copied from a template (veld plantilla, then veld copiar) still belongs to the
 -- template's roles, named in veld.servidor; roles are the cluster's, so every copy is handed over
--- to roles of its own, or enabling the users of one copy would change another's.
+-- to roles of its own, or enabling the users of one copy would change another's. The template's
+-- spares come with it: once their schemas and rights are the copy's roles' they are what a layout
+-- with those roles makes, and they are signed again for them.
 
 -- Hands the database over from the roles in veld.servidor to the ones given: the owner's objects,
 -- every right the old roles hold on a schema, table, sequence or routine (the advisory lock
--- routines of pg_catalog included) with its grant option, and the row of veld.servidor. Anything
--- else of the database that still names an old role is an error. Run by the cluster owner.
+-- routines of pg_catalog included) with its grant option, the row of veld.servidor and the
+-- signature of the spares current until then. Anything else of the database that still names an
+-- old role is an error. Run by the cluster owner.
 CREATE OR REPLACE FUNCTION veld.tomar_roles(p_propietario name, p_grupo name, p_habilitados name)
 RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 DECLARE
   v_antes record;
+  v_firma text := veld.firma_plantillas();
   v_roles oid[];
   v_despues name[] := ARRAY[p_propietario, p_grupo, p_habilitados];
   v record;
@@ -40,6 +44,7 @@ BEGIN
   END LOOP;
   UPDATE veld.servidor
   SET propietario = p_propietario, grupo = p_grupo, habilitados = p_habilitados;
+  UPDATE veld.reservas SET firma = veld.firma_plantillas() WHERE firma = v_firma;
   IF EXISTS (SELECT 1 FROM pg_shdepend
              WHERE dbid = (SELECT oid FROM pg_database WHERE datname = current_database())
                AND refclassid = 'pg_authid'::regclass AND refobjid = ANY (v_roles)) THEN
