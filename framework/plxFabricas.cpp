@@ -325,6 +325,14 @@ std::optional<TplxEstiloGrilla>& EstiloGrilla() {
   return estilo;
 }
 
+// A grid's font: the grid style's or the template's while the template applies, else the item's.
+QFont FuenteGrilla(const TItemPuntoComponente& item) {
+  if (!PlantillaAplica(item)) return FuenteItem(item);
+  const auto& estilo = EstiloGrilla();
+  return estilo ? FuenteDe(estilo->FuenteNombre, estilo->FuenteSize)
+                : FuenteDe(plxFuenteNombre, plxFuenteSize);
+}
+
 QHash<QString, TplxFabricaMarco>& Marcos() {
   static QHash<QString, TplxFabricaMarco> marcos;
   return marcos;
@@ -555,11 +563,11 @@ void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
   vista.setTextElideMode(Qt::ElideRight);
   control.SetFooterVisible(item.Logico(P::Totales));
   control.SetRowSelect(EnGrillaABM(item));
-  // The font first, and the columns before the data: the header measures its captions once.
+  // The font first (the factory's grid was made with it), and the columns before the data: the
+  // header measures its captions once.
+  control.setFont(FuenteGrilla(item));
   const auto& estilo = EstiloGrilla();
   if (PlantillaAplica(item)) {
-    control.setFont(estilo ? FuenteDe(estilo->FuenteNombre, estilo->FuenteSize)
-                           : FuenteDe(plxFuenteNombre, plxFuenteSize));
     QPalette paleta = vista.palette();
     if (estilo) {
       paleta.setColor(QPalette::Base, plxColor(estilo->ColorFila));
@@ -568,8 +576,6 @@ void plxConfigurarGrilla(TDBGrid& control, const TItemPuntoComponente& item,
       paleta.setColor(QPalette::HighlightedText, plxColor(estilo->ColorTextoSeleccion));
     }
     vista.setPalette(paleta);
-  } else {
-    control.setFont(FuenteItem(item));
   }
   TDataSource* fuente = Fuente(item, tablas);
 
@@ -869,7 +875,7 @@ QWidget* CrearPorTipo(IVistaFormulario& vista, const TItemPuntoComponente& item,
     case tiOpciones:
       return new TDBRadioGroup(contenedor);
     case tiGrilla:
-      return new TDBGrid(contenedor);
+      return new TDBGrid(contenedor, FuenteGrilla(item));
     case tiBoton: {
       auto* boton = new TBotonGlifo(contenedor);
       QObject::connect(boton, &QAbstractButton::clicked, boton,

@@ -10,6 +10,7 @@
 #include "platform/db/DBGrids.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -165,9 +166,14 @@ void TComponentePresentadorMVP::ArmarListaTablas() {
     }
   }
 
+  // Names are looked up once each, as the modules' components are, without regard to case.
+  QSet<QString> buscados;
   for (size_t a = 0; a < std::size(kAtributosFuente); ++a)
     for (int punto : puntos)
       for (const QString& nombre : referencias[size_t(punto)].fuentes[a]) {
+        const qsizetype antes = buscados.size();
+        buscados.insert(nombre.toCaseFolded());
+        if (buscados.size() == antes) continue;
         TDataSource* fuente = plxBuscarFuente(modulos_, nombre);
         if (!fuente || tablas_.contains(fuente)) continue;
         tablas_.append(fuente);

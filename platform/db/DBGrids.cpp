@@ -90,6 +90,41 @@ class CellDelegate : public QStyledItemDelegate {
 
 namespace {
 
+// The header's own measure of a section from its contents, which Qt keeps to the header.
+struct THeaderMeasure : QHeaderView {
+  static QSize SectionSize(const QHeaderView& header, int section) {
+    return (header.*&THeaderMeasure::sectionSizeFromContents)(section);
+  }
+};
+
+// A caption measured in a font within a width.
+struct TCaptionMeasure {
+  QFont font;
+  QString caption;
+  int width;
+  bool operator==(const TCaptionMeasure&) const = default;
+};
+
+size_t qHash(const TCaptionMeasure& measure, size_t seed = 0) {
+  return qHashMulti(seed, measure.font, measure.caption, measure.width);
+}
+
+// The height of a caption wrapped within so many pixels in a font, measured once for the whole
+// program (the last thousand or so kept): grids showing the same captions, a grid built again and
+// a grid resized back to a width it had measure nothing anew.
+int CaptionHeight(const QFont& font, const QString& caption, int width) {
+  static QHash<TCaptionMeasure, int> heights;
+  TCaptionMeasure measure{font, caption, width};
+  const auto known = heights.constFind(measure);
+  if (known != heights.constEnd()) return *known;
+  if (heights.size() >= 1024) heights.clear();
+  const int height = QFontMetrics(font)
+                         .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption)
+                         .height();
+  heights.insert(std::move(measure), height);
+  return height;
+}
+
 QString SummaryText(const QVariant& value) {
   if (value.isNull()) return QString();
   QString text = QString::number(value.toDouble(), 'f', 2);
@@ -233,6 +268,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::SizeHintRole && HeaderSizeHint)
+    return HeaderSizeHint(section);
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
   if (section < static_cast<int>(columns_.size()) &&
@@ -312,13 +349,16 @@ QVariant TDataSetModel::Summary(int column) const {
 
 // ---- TDBGrid
 
-TDBGrid::TDBGrid(QWidget* parent)
-    : QWidget(parent),
-      model_(new TDataSetModel(this)),
-      view_(new QTableView(this)),
-      footer_(new QTableView(this)),
-      footerModel_(new QStandardItemModel(1, 0, this)),
-      delegate_(new CellDelegate(model_, view_)) {
+TDBGrid::TDBGrid(QWidget* parent) : TDBGrid(parent, std::nullopt) {}
+
+TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(parent) {
+  // A font given here reaches the grid's parts as they are made, not as a change to each later.
+  if (font) setFont(*font);
+  model_ = new TDataSetModel(this);
+  view_ = new QTableView(this);
+  footer_ = new QTableView(this);
+  footerModel_ = new QStandardItemModel(1, 0, this);
+  delegate_ = new CellDelegate(model_, view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -336,9 +376,11 @@ TDBGrid::TDBGrid(QWidget* parent)
   footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   footer_->setFocusPolicy(Qt::NoFocus);
   footer_->hide();
-  view_->horizontalHeader()->setDefaultAlignment(
-      Qt::Alignment(view_->horizontalHeader()->defaultAlignment() | Qt::TextWordWrap));
-  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+  QHeaderView* header = view_->horizontalHeader();
+  header->setDefaultAlignment(Qt::Alignment(header->defaultAlignment() | Qt::TextWordWrap));
+  // The header's font changes with the grid's, the view's or its own: each is heard here.
+  header->installEventFilter(this);
+  connect(header, &QHeaderView::sectionResized, this, [this] {
     if (settingWidths_) return;
     FitFooter();
     FitHeader();
@@ -351,6 +393,12 @@ TDBGrid::TDBGrid(QWidget* parent)
               Synchronize();
           });
   model_->AfterChange = [this] { Synchronize(); };
+  model_->HeaderSizeHint = [this](int section) { return SectionSize(section); };
+}
+
+// The header may still lay itself out while the grid's parts go: it measures on its own then.
+TDBGrid::~TDBGrid() {
+  model_->HeaderSizeHint = nullptr;
 }
 
 void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
@@ -444,26 +492,27 @@ void TDBGrid::Synchronize() {
   synchronizing_ = false;
 }
 
-void TDBGrid::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) FitHeader();
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
+  const bool font = event->type() == QEvent::FontChange;
+  if ((font || event->type() == QEvent::StyleChange) && watched == view_->horizontalHeader()) {
+    sectionSizes_.clear();
+    if (font) FitHeader();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-int TDBGrid::CaptionHeight(const QString& caption, int width) {
-  const QFont font = view_->horizontalHeader()->font();
-  // A new font, or widths piling up while the grid is resized, start the measures anew.
-  if (font != captionFont_ || captionHeights_.size() > 256) {
-    captionHeights_.clear();
-    captionFont_ = font;
-  }
-  const auto key = std::make_pair(caption, width);
-  const auto known = captionHeights_.constFind(key);
-  if (known != captionHeights_.constEnd()) return *known;
-  const int height = QFontMetrics(font)
-                         .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption)
-                         .height();
-  captionHeights_.insert(key, height);
-  return height;
+QVariant TDBGrid::SectionSize(int section) {
+  if (measuringSection_) return QVariant();  // the header measures it itself
+  QHeaderView* header = view_->horizontalHeader();
+  const auto key = std::make_pair(model_->headerData(section, Qt::Horizontal).toString(),
+                                  header->isSortIndicatorShown());
+  const auto known = sectionSizes_.constFind(key);
+  if (known != sectionSizes_.constEnd()) return *known;
+  measuringSection_ = true;
+  const QSize size = THeaderMeasure::SectionSize(*header, section);
+  measuringSection_ = false;
+  sectionSizes_.insert(key, size);
+  return size;
 }
 
 void TDBGrid::FitHeader() {
@@ -473,8 +522,9 @@ void TDBGrid::FitHeader() {
   for (int i = 0; i < header->count(); ++i) {
     const int width = header->sectionSize(i) - 2 * margin;
     if (header->isSectionHidden(i) || width <= 0) continue;
-    height =
-        std::max(height, CaptionHeight(model_->headerData(i, Qt::Horizontal).toString(), width));
+    height = std::max(
+        height,
+        CaptionHeight(header->font(), model_->headerData(i, Qt::Horizontal).toString(), width));
   }
   const int minimum = height > 0 ? height + 2 * margin : 0;
   if (header->minimumHeight() == minimum) return;  // an unchanged height needs no new layout

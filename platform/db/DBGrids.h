@@ -60,6 +60,8 @@ class TDataSetModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   // Runs after every change the model shows (rows, values, current record).
   std::function<void()> AfterChange;
+  // The size hint of a column's header section (Qt::SizeHintRole); none when not set.
+  std::function<QVariant(int column)> HeaderSizeHint;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -92,6 +94,9 @@ class TDBGrid : public QWidget {
 
  public:
   explicit TDBGrid(QWidget* parent = nullptr);
+  // A grid made in its font from the start.
+  TDBGrid(QWidget* parent, const std::optional<QFont>& font);
+  ~TDBGrid() override;
   TDataSource* DataSource() const { return model_->DataSource(); }
   void SetDataSource(TDataSource* source) { model_->SetDataSource(source); }
   void SetColumns(std::vector<TDBGridColumn> columns);
@@ -121,25 +126,26 @@ class TDBGrid : public QWidget {
   void SetFooterVisible(bool visible);
 
  protected:
-  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Synchronize();
   void FitFooter();
+  // A header section's size as the header measures it from its contents, measured once for each
+  // caption and sort indicator until the header's font or style change: the header is laid out
+  // several times while the grid is built and shown, and a width change forgets Qt's own measure.
+  QVariant SectionSize(int section);
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
-  // The height of the caption wrapped within so many pixels in the header's font, measured once
-  // for each caption and width in that font (the last few hundred kept).
-  int CaptionHeight(const QString& caption, int width);
-  TDataSetModel* model_;
-  QTableView* view_;
-  QTableView* footer_;
-  QStandardItemModel* footerModel_;
-  class CellDelegate* delegate_;
+  TDataSetModel* model_ = nullptr;
+  QTableView* view_ = nullptr;
+  QTableView* footer_ = nullptr;
+  QStandardItemModel* footerModel_ = nullptr;
+  class CellDelegate* delegate_ = nullptr;
   bool synchronizing_ = false;
   bool autoRowHeight_ = false;
   std::optional<bool> footerVisible_;
   bool settingWidths_ = false;  // while SetColumnWidths runs, a column's resize fits nothing
-  QHash<std::pair<QString, int>, int> captionHeights_;
-  QFont captionFont_;  // the font captionHeights_ were measured in
+  QHash<std::pair<QString, bool>, QSize> sectionSizes_;  // by caption and sort indicator shown
+  bool measuringSection_ = false;  // while the header measures a section from its contents
 };

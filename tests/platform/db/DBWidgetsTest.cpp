@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -471,6 +473,65 @@ TEST_F(Controles, ElEncabezadoMuestraSuTituloMasLargoEnvuelto) {
   QApplication::processEvents();
   EXPECT_EQ(encabezado->height(), encabezado->minimumHeight());
   EXPECT_EQ(grilla.View()->viewport()->y(), encabezado->geometry().bottom() + 1);
+}
+
+// A font set on the grid's inner view, as a dialog's grid style does, refits the header as the
+// grid's own font does.
+TEST_F(Controles, ElEncabezadoSigueLaFuenteDeLaVistaInterior) {
+  TDBGrid grilla;
+  grilla.resize(400, 200);
+  grilla.SetDataSource(&fuente);
+  const QString titulo = "Un título largo que no cabe entero en una sola línea";
+  grilla.SetColumns({{"Nombre", titulo, 120, skNone}});
+  grilla.show();
+  QApplication::processEvents();
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  const int antes = encabezado->minimumHeight();
+  QFont mayor = grilla.font();
+  mayor.setPointSizeF(mayor.pointSizeF() * 2);
+  grilla.View()->setFont(mayor);
+  ASSERT_EQ(encabezado->font(), mayor);
+  EXPECT_GT(encabezado->minimumHeight(), antes);
+  EXPECT_GE(encabezado->minimumHeight(),
+            QFontMetrics(mayor)
+                .boundingRect(QRect(0, 0, 120, 100000), Qt::TextWordWrap, titulo)
+                .height());
+}
+
+// A grid made in a font has its parts in it, and its header measures each caption as Qt's own
+// header would in the header's font, before and after a new font and with the sort indicator.
+TEST_F(Controles, ElEncabezadoMideComoElDeQt) {
+  QFont fuenteGrilla = QApplication::font();
+  fuenteGrilla.setPointSizeF(fuenteGrilla.pointSizeF() * 1.5);
+  TDBGrid grilla(nullptr, fuenteGrilla);
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  EXPECT_EQ(grilla.View()->font(), fuenteGrilla);
+  EXPECT_EQ(encabezado->font(), fuenteGrilla);
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns(
+      {{"Nombre", "Nombre de la persona", 60, skNone}, {"idPersonas", "", 40, skNone}});
+  const auto comparar = [&](const char* caso) {
+    QStandardItemModel modelo(1, 2);
+    modelo.setHorizontalHeaderLabels({grilla.Model()->headerData(0, Qt::Horizontal).toString(),
+                                      grilla.Model()->headerData(1, Qt::Horizontal).toString()});
+    QTableView tabla;
+    tabla.setFont(encabezado->font());
+    tabla.setModel(&modelo);
+    tabla.horizontalHeader()->setSortIndicatorShown(encabezado->isSortIndicatorShown());
+    QSize medida;
+    for (int i = 0; i < 2; ++i)
+      medida = medida.expandedTo(
+          grilla.Model()->headerData(i, Qt::Horizontal, Qt::SizeHintRole).toSize());
+    EXPECT_EQ(medida, tabla.horizontalHeader()->sizeHint()) << caso;
+  };
+  encabezado->sizeHint();  // the header lays itself out, measuring its sections
+  comparar("made in its font");
+  QFont menor = fuenteGrilla;
+  menor.setPointSizeF(fuenteGrilla.pointSizeF() / 2);
+  grilla.View()->setFont(menor);
+  comparar("after a new font");
+  grilla.SetSorting(true);
+  comparar("with the sort indicator");
 }
 
 // A footer shown only once totals come shows them under their columns, as wide as the grid's, one
