@@ -17,6 +17,7 @@
 // client cannot count the tools' round trips; they are read from a traced run of each (strace, in
 // clear only). Ours' round trips and connections are counted over all the program's connections.
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -126,10 +127,8 @@ int main(int argc, char** argv) {
     bch::crearDestino(servidor, rol, restaurada, rutinas);
     restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
-    cliente.ndbGestion.Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-        "VALUES (:t, :u, :b, localtimestamp)",
-        {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", datos}});
+    nxEnviarTransferencia(cliente.ndbGestion, sesion.UserName, datos,
+                          QDateTime::currentDateTime());
     reponer();
     desempaquetar.push_back(bch::segundos([&] {
       sesion.AddAlias(importada, QStringLiteral("s"));
