@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
     bch::crearDestino(servidor, rol, restaurada, rutinas);
     restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
-    nxEnviarTransferencia(cliente.ndbGestion, sesion.UserName, datos,
-                          QDateTime::currentDateTime());
+    nxEnviarTransferencia(cliente.ndbGestion, sesion.UserName, datos, QDateTime::currentDateTime());
     reponer();
     desempaquetar.push_back(bch::segundos([&] {
       sesion.AddAlias(importada, QStringLiteral("s"));

@@ -313,10 +313,11 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
         "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
         "= lower($2)",
         {nxTipoTransferencia::Comprimido, usuario});
-    recordar(s, c.Ejecutar("INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, "
-                           "Usuario, Binario, FechaHora) VALUES ($1, $2, $3, localtimestamp) " +
-                               kClaveYVersion,
-                           {nxTipoTransferencia::Comprimido, usuario, archivo}),
+    recordar(s,
+             c.Ejecutar("INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, "
+                        "Usuario, Binario, FechaHora) VALUES ($1, $2, $3, localtimestamp) " +
+                            kClaveYVersion,
+                        {nxTipoTransferencia::Comprimido, usuario, archivo}),
              archivo);
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
@@ -358,7 +359,8 @@ QVariant nxEnviarTransferencia(TnxDatabase& gestion, const QString& usuario,
                                const QByteArray& archivo, const QDateTime& fecha) {
   const TnxResultado fila = gestion.Ejecutar(
       QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n") +
+                     "Binario)\n"
+                     "VALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n") +
           kClaveYVersion,
       {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
        {QStringLiteral("FechaHora"), fecha},

@@ -33,9 +33,8 @@ void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuar
 void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
 
 // Sends an archive for an unpack: stores it through the management database as the user's transfer
-// row of type 1 written at `fecha`, and its session remembers it (TnxSession::
-// RecordarTransferencia), so that the unpack that takes the row does not bring it back. The row's
-// key.
+// row of type 1 written at `fecha`, and the database's session remembers it (TransferenciaPropia),
+// so that the unpack that takes the row does not bring it back. The row's key.
 QVariant nxEnviarTransferencia(TnxDatabase& gestion, const QString& usuario,
                                const QByteArray& archivo, const QDateTime& fecha);
 

@@ -195,8 +195,8 @@ TEST_F(NxEmpaquetado, TheSessionsOwnArchiveDoesNotTravelBack) {
   const QByteArray propio = azar(1), ajeno = azar(2);
   const auto tomar = [&](qint64* viajaron = nullptr) {
     const qint64 antes = recibidos();
-    const auto archivo = nxTomarTransferencia(ses, nxTipoTransferencia::Descomprimir,
-                                              sesionUsuario());
+    const auto archivo =
+        nxTomarTransferencia(ses, nxTipoTransferencia::Descomprimir, sesionUsuario());
     if (viajaron) *viajaron = recibidos() - antes;
     return archivo.value_or("ninguno");
   };
@@ -215,9 +215,10 @@ TEST_F(NxEmpaquetado, TheSessionsOwnArchiveDoesNotTravelBack) {
   EXPECT_EQ(tomar(), ajeno) << "stored by someone else";
 
   prepararOrigen();
-  enEsquema(origen,
-            "UPDATE Muestras SET Datos = (SELECT string_agg(decode(md5(g::text), 'hex'), ''::bytea) "
-            "FROM generate_series(1, 40000) g) WHERE idMuestras = 41");
+  enEsquema(
+      origen,
+      "UPDATE Muestras SET Datos = (SELECT string_agg(decode(md5(g::text), 'hex'), ''::bytea) "
+      "FROM generate_series(1, 40000) g) WHERE idMuestras = 41");
   ses.ModifyAlias(origen, nxMsjCompactarEsquema, sesionUsuario());
   const qint64 antes = recibidos();
   const auto empaquetado =
@@ -227,9 +228,9 @@ TEST_F(NxEmpaquetado, TheSessionsOwnArchiveDoesNotTravelBack) {
   EXPECT_GT(empaquetado->size(), 100000);
   EXPECT_LT(tras - antes, 10000);
   desempaquetar(*empaquetado);
-  EXPECT_EQ(nxValor(cliente->abrir(destino)->Ejecutar("SELECT sum(length(Datos)) FROM Muestras"))
-                .toInt(),
-            640256);
+  EXPECT_EQ(
+      nxValor(cliente->abrir(destino)->Ejecutar("SELECT sum(length(Datos)) FROM Muestras")).toInt(),
+      640256);
 }
 
 TEST_F(NxEmpaquetado, PackingTwiceLeavesOneRowAndTheClientRemovesIt) {
