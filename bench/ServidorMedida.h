@@ -154,6 +154,16 @@ inline ViajesHerramienta viajesDe(const std::string& orden, int puerto) {
   return cuenta;
 }
 
+// The transfer layer's own share of a path: the median of each round's whole path less its part
+// measured beside it (the pack or the unpack alone), and its share of the whole path's median.
+inline void imprimirCapa(const std::vector<double>& todo, const std::vector<double>& parte) {
+  std::vector<double> resto;
+  for (size_t i = 0; i < todo.size(); ++i) resto.push_back(todo[i] - parte[i]);
+  const double r = resumir(resto).mediana;
+  std::printf("capa de transferencias (fuera del empaque): %.1f ms, %.0f %% del total\n", r * 1000,
+              r / resumir(todo).mediana * 100);
+}
+
 // Both sides' medians and spreads in seconds, and the ratio ours / peer.
 inline void informar(const char* nombre, const std::vector<double>& nuestro, const char* par,
                      const std::vector<double>& suyo) {

@@ -3,6 +3,7 @@
 // and SQL run in an alias's schema as the schema's owner.
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <string>
 
@@ -34,10 +35,7 @@ class SesionMedida {
 
   // Sends an archive for an unpack, as the user's transfer row of type 1.
   void enviar(const QByteArray& archivo) {
-    gestion.Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-        "VALUES (:t, :u, :b, localtimestamp)",
-        {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", archivo}});
+    nxEnviarTransferencia(gestion, sesion.UserName, archivo, QDateTime::currentDateTime());
   }
 
   // Runs the SQL in the alias's schema as its owner; the rows of its last statement.

@@ -28,12 +28,13 @@ TnxDatabase& esquemaActual() {
   return *base;
 }
 
-// Deletes a transfer row on the way out. A failure is not reported: the error that may be on its
-// way is the one to show.
+// Deletes a transfer row on the way out, and the session forgets its archive. A failure is not
+// reported: the error that may be on its way is the one to show.
 struct BorrarTransferencia {
   TnxDatabase& base;
   QVariant id;
   ~BorrarTransferencia() {
+    base.Session->TransferenciaPropia.reset();
     try {
       base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
                     {{QStringLiteral("id"), id}});
@@ -154,14 +155,8 @@ bool TdmCliente::DescompactarEsquema(const QString& archivo, const QString& esqu
   const QByteArray datos = entrada.readAll();
   const QString usuario = ObtenerUsuarioActual();
   nxqTransferencias->Close();
-  const QVariant fila = nxValor(ndbGestion.Ejecutar(
-      QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                     "Binario)\nVALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n"
-                     "RETURNING idTransferencias"),
-      {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
-       {QStringLiteral("FechaHora"), QDateTime::currentDateTime()},
-       {QStringLiteral("Usuario"), usuario},
-       {QStringLiteral("Binario"), datos}}));
+  const QVariant fila =
+      nxEnviarTransferencia(ndbGestion, usuario, datos, QDateTime::currentDateTime());
   // The unpack takes the row; a refused request must not leave the archive behind either.
   const BorrarTransferencia borrar{ndbGestion, fila};
   nxsSesion.AddAlias(destino, QStringLiteral("s"));

@@ -17,6 +17,7 @@
 // client cannot count the tools' round trips; they are read from a traced run of each (strace, in
 // clear only). Ours' round trips and connections are counted over all the program's connections.
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -126,10 +127,7 @@ int main(int argc, char** argv) {
     bch::crearDestino(servidor, rol, restaurada, rutinas);
     restore.push_back(bch::segundos([&] { bch::correr(restaurar); }));
     servidor.consultar("DROP DATABASE \"" + restaurada + "\"");
-    cliente.ndbGestion.Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario, FechaHora) "
-        "VALUES (:t, :u, :b, localtimestamp)",
-        {{"t", nxTipoTransferencia::Descomprimir}, {"u", sesion.UserName}, {"b", datos}});
+    nxEnviarTransferencia(cliente.ndbGestion, sesion.UserName, datos, QDateTime::currentDateTime());
     reponer();
     desempaquetar.push_back(bch::segundos([&] {
       sesion.AddAlias(importada, QStringLiteral("s"));
@@ -152,24 +150,16 @@ int main(int argc, char** argv) {
     bch::imprimir(par, bch::resumir(b));
     bch::imprimirRazon(bch::resumir(a), bch::resumir(b), meta);
   };
-  // The median of each round's whole path less its pack or unpack, measured side by side.
-  const auto capa = [](const std::vector<double>& todo, const std::vector<double>& parte) {
-    std::vector<double> resto;
-    for (size_t i = 0; i < todo.size(); ++i) resto.push_back(todo[i] - parte[i]);
-    const double r = bch::resumir(resto).mediana;
-    std::printf("capa de transferencias (fuera del empaque): %.1f ms, %.0f %% del total\n",
-                r * 1000, r / bch::resumir(todo).mediana * 100);
-  };
   lado("exportar", "exportar", exportar, "pg_dump", dump, 1.2);
   bch::imprimirViajes(viajesExportar.viajes, viajesDump.viajes, int(viajesExportar.conexiones),
                       viajesDump.conexiones);
   lado("empaquetar", "empaquetar", empaquetar, "pg_dump", dump, 1.0);
-  capa(exportar, empaquetar);
+  bch::imprimirCapa(exportar, empaquetar);
   lado("importar", "importar", importar, "pg_restore", restore, 1.2);
   bch::imprimirViajes(viajesImportar.viajes, viajesRestore.viajes, int(viajesImportar.conexiones),
                       viajesRestore.conexiones);
   lado("desempaquetar", "desempaq.", desempaquetar, "pg_restore", restore, 1.0);
-  capa(importar, desempaquetar);
+  bch::imprimirCapa(importar, desempaquetar);
   sesion.DeleteAlias(origen);
   dmCliente = nullptr;
   return 0;

@@ -9,7 +9,9 @@
 #include <QSet>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxRegistroSentencias.h"
 #include "platform/nx/nxSesion.h"
@@ -61,6 +63,14 @@ void fallaCarga(const PGresult* resultado, const QString& tabla) {
   if (const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr)
     for (const auto& m : kMotivosCarga)
       if (std::strcmp(m.sqlstate, estado) == 0) rechazar(QString::fromUtf8(m.motivo).arg(tabla));
+}
+
+// What a statement that stores a transfer row returns: the row's key and version.
+const QString kClaveYVersion = QStringLiteral("RETURNING idTransferencias, xmin::text");
+
+void recordar(TnxSession& s, const TnxResultado& fila, const QByteArray& archivo) {
+  s.TransferenciaPropia = TnxTransferenciaPropia{fila.Filas.at(0).at(0).toLongLong(),
+                                                 fila.Filas.at(0).at(1).toByteArray(), archivo};
 }
 
 void exigirUsuario(TnxSession& s, const QString& usuario) {
@@ -303,11 +313,12 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
         "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
         "= lower($2)",
         {nxTipoTransferencia::Comprimido, usuario});
-    c.Ejecutar(
-        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Binario, "
-        "FechaHora) "
-        "VALUES ($1, $2, $3, localtimestamp)",
-        {nxTipoTransferencia::Comprimido, usuario, archivo});
+    recordar(s,
+             c.Ejecutar("INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, "
+                        "Usuario, Binario, FechaHora) VALUES ($1, $2, $3, localtimestamp) " +
+                            kClaveYVersion,
+                        {nxTipoTransferencia::Comprimido, usuario, archivo}),
+             archivo);
     c.Comando("COMMIT");
   } catch (const EnxDatabaseError&) {
     deshacer(c);
@@ -344,15 +355,41 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
   }
 }
 
+QVariant nxEnviarTransferencia(TnxDatabase& gestion, const QString& usuario,
+                               const QByteArray& archivo, const QDateTime& fecha) {
+  const TnxResultado fila = gestion.Ejecutar(
+      QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
+                     "Binario)\n"
+                     "VALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n") +
+          kClaveYVersion,
+      {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
+       {QStringLiteral("FechaHora"), fecha},
+       {QStringLiteral("Usuario"), usuario},
+       {QStringLiteral("Binario"), archivo}});
+  recordar(*gestion.Session, fila, archivo);
+  return nxValor(fila);
+}
+
+// The row's archive comes back only when it is not the one the session stored there: a row
+// changed since has another version.
 std::optional<QByteArray> nxTomarTransferencia(TnxSession& s, int tipo, const QString& usuario,
                                                qint64 posterior) {
+  const auto propia = std::exchange(s.TransferenciaPropia, std::nullopt);
   const auto r = s.Conexion().EjecutarBinario(
       "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
       "SELECT idTransferencias FROM sis_mirtel.Transferencias "
       "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
       "AND idTransferencias > $3::integer "
-      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) RETURNING Binario",
-      {QByteArray::number(tipo), usuario.toUtf8(), QByteArray::number(posterior)});
+      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) "
+      "RETURNING idTransferencias::text, xmin::text, CASE WHEN idTransferencias = $4::integer "
+      "AND xmin::text = $5 THEN NULL ELSE Binario END",
+      {QByteArray::number(tipo), usuario.toUtf8(), QByteArray::number(posterior),
+       QByteArray::number(propia ? propia->clave : 0), propia ? propia->version : QByteArray()});
   if (PQntuples(r.get()) == 0) return std::nullopt;
-  return QByteArray(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+  const auto valor = [&](int columna) {
+    return QByteArray(PQgetvalue(r.get(), 0, columna), PQgetlength(r.get(), 0, columna));
+  };
+  if (propia && valor(0).toLongLong() == propia->clave && valor(1) == propia->version)
+    return propia->archivo;
+  return valor(2);
 }

@@ -6,9 +6,12 @@
 // empty field and an empty text a quoted one; binary data travels as hexadecimal text.
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
+class TnxDatabase;
 class TnxSession;
 
 // Types of the rows of the transfer table.
@@ -29,8 +32,15 @@ void nxEmpaquetar(TnxSession& sesion, const QString& alias, const QString& usuar
 // session's log receiver.
 void nxDesempaquetar(TnxSession& sesion, const QString& alias, const QString& usuario);
 
+// Sends an archive for an unpack: stores it through the management database as the user's transfer
+// row of type 1 written at `fecha`, and the database's session remembers it (TransferenciaPropia),
+// so that the unpack that takes the row does not bring it back. The row's key.
+QVariant nxEnviarTransferencia(TnxDatabase& gestion, const QString& usuario,
+                               const QByteArray& archivo, const QDateTime& fecha);
+
 // Takes the user's newest transfer row of the type with a key above `posterior`, deleting it, and
-// returns its archive, which travels as bytes rather than as text; empty when there is none. Runs
-// on the session's own connection, outside the transactions of any database.
+// returns its archive, which travels as bytes rather than as text; empty when there is none. The
+// archive the session stored in that row, unchanged since, does not travel back. Runs on the
+// session's own connection, outside the transactions of any database.
 std::optional<QByteArray> nxTomarTransferencia(TnxSession& sesion, int tipo, const QString& usuario,
                                                qint64 posterior = 0);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/nx/nxConexion.h"
 #include "platform/nx/nxTransporte.h"
@@ -24,6 +25,13 @@ class TnxTarea {
  private:
   PGconn* conn_;
   bool completada_ = false;
+};
+
+// A transfer row as a session stored it: its key, its version (the row's xmin) and its archive.
+struct TnxTransferenciaPropia {
+  qint64 clave = 0;
+  QByteArray version;
+  QByteArray archivo;
 };
 
 class TnxSession {
@@ -64,6 +72,10 @@ class TnxSession {
   // Where the databases of this session connect.
   TnxDestino Destino() const;
   TnxConexion& Conexion();
+
+  // The archive this session stored last as a transfer row, until the next take of a row
+  // (nxTomarTransferencia): taking that row back unchanged does not bring the bytes back.
+  std::optional<TnxTransferenciaPropia> TransferenciaPropia;
 
  private:
   std::unique_ptr<TnxConexion> conexion_;

@@ -204,6 +204,7 @@ TEST_F(Esquemas, DescomprimirRechazadoNoDejaElArchivoEnElServidor) {
       EXPECT_EQ(e.ErrorCode(), c.codigo);
     }
     EXPECT_EQ(transferenciasDelUsuario(), 0);
+    EXPECT_FALSE(cliente.nxsSesion.TransferenciaPropia) << "nor its copy in the session";
   }
 }
 

@@ -12,7 +12,12 @@
 // count the tools' round trips; they are read from a traced run of each (strace, in clear only).
 // Ours' unpack target gets its tables from the cluster owner's SQL, as a schema laid out from model
 // files would have them: that connection (one request) is not in ours' count, which takes every
-// connection of the platform layer.
+// connection of the platform layer. The unpack is timed over the work pg_restore does: the
+// target's tables laid out (pg_restore creates them too, with their keys, triggers and rights) and
+// the archive loaded, its transfer row taken on the way. The archive's trip to the server as a
+// transfer row, which pg_restore does not pay for, is timed apart in the same rounds and shown as
+// the transfer layer's own share, with the whole path (send and unpack) against pg_restore; the
+// round trips count the whole path.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
 
   QByteArray archivo;
   bch::CuentaNuestra viajesEmpaque, viajesDesempaque;
-  std::vector<double> empaque, dump, desempaque, restore;
+  std::vector<double> empaque, dump, envio, desempaque, restore;
   for (int ronda = 0; ronda < rondas; ++ronda) {
     const bch::CuentaNuestra antes;
     empaque.push_back(bch::segundos([&] {
@@ -102,8 +107,8 @@ int main(int argc, char** argv) {
   }
   for (int ronda = 0; ronda < rondas; ++ronda) {
     const bch::CuentaNuestra antes;
+    envio.push_back(bch::segundos([&] { medida.enviar(archivo); }));
     desempaque.push_back(bch::segundos([&] {
-      medida.enviar(archivo);
       sesion.AddAlias(destino, "s");
       comoPropietario(destino, tablas(false));
       sesion.ModifyAlias(destino, nxMsjDescompactarEsquema, sesion.UserName);
@@ -131,6 +136,10 @@ int main(int argc, char** argv) {
   bch::imprimirViajes(viajesEmpaque.viajes, viajesDump.viajes, int(viajesEmpaque.conexiones),
                       viajesDump.conexiones);
   informar("desempaq.", desempaque, "pg_restore", restore);
+  std::vector<double> camino;
+  for (size_t i = 0; i < envio.size(); ++i) camino.push_back(envio[i] + desempaque[i]);
+  bch::imprimirCapa(camino, desempaque);
+  bch::imprimirLados("enviar+des.", bch::resumir(camino), "pg_restore", bch::resumir(restore), 1.2);
   bch::imprimirViajes(viajesDesempaque.viajes, viajesRestore.viajes,
                       int(viajesDesempaque.conexiones), viajesRestore.conexiones);
   sesion.DeleteAlias(origen);

@@ -4,6 +4,10 @@
 #include <QDateTime>
 #include <cstring>
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <zip.h>
 
 #include <QDir>
@@ -11,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "platform/zip/Empaque.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 #include "tests/platform/nx/ClientePrueba.h"
 
@@ -157,6 +162,75 @@ TEST_F(NxEmpaquetado, ArchivesOfTheFirstFormatStillUnpack) {
     EXPECT_EQ(nxValor(b->Ejecutar(consulta)).toString(), nxValor(a->Ejecutar(consulta)).toString());
   }
   EXPECT_EQ(nxValor(b->Ejecutar("SELECT count(*) FROM Muestras")).toInt(), 3);
+}
+
+// An archive is stored as it comes, never compressed again by the server.
+TEST_F(NxEmpaquetado, AnArchiveIsStoredUncompressed) {
+  const QByteArray archivo(1 << 20, 'a');
+  nxEnviarTransferencia(*gestion, sesionUsuario(), archivo, QDateTime::currentDateTime());
+  const auto r = gestion->Ejecutar(
+      "SELECT pg_column_compression(Binario) IS NULL, octet_length(Binario) FROM Transferencias");
+  ASSERT_EQ(r.Filas.size(), 1);
+  EXPECT_TRUE(r.Filas[0][0].toBool());
+  EXPECT_EQ(r.Filas[0][1].toInt(), archivo.size());
+}
+
+// The archive a session stored does not come back from the server when the session takes the
+// row back unchanged: sent for an unpack, or left by its pack. A row changed since, or stored by
+// someone else, comes back as the server has it.
+TEST_F(NxEmpaquetado, TheSessionsOwnArchiveDoesNotTravelBack) {
+  auto& ses = cliente->sesion;
+  const auto recibidos = [&] {
+    tcp_info info{};
+    socklen_t largo = sizeof info;
+    EXPECT_EQ(getsockopt(PQsocket(ses.Conexion().pg()), IPPROTO_TCP, TCP_INFO, &info, &largo), 0);
+    return qint64(info.tcpi_bytes_received);
+  };
+  const auto azar = [](char semilla) {
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    quint32 x = quint32(semilla) * 2654435761u + 1;
+    for (char& b : bytes) b = char((x = x * 1664525u + 1013904223u) >> 24);
+    return bytes;
+  };
+  const QByteArray propio = azar(1), ajeno = azar(2);
+  const auto tomar = [&](qint64* viajaron = nullptr) {
+    const qint64 antes = recibidos();
+    const auto archivo =
+        nxTomarTransferencia(ses, nxTipoTransferencia::Descomprimir, sesionUsuario());
+    if (viajaron) *viajaron = recibidos() - antes;
+    return archivo.value_or("ninguno");
+  };
+  qint64 viajaron = 0;
+  nxEnviarTransferencia(*gestion, sesionUsuario(), propio, QDateTime::currentDateTime());
+  EXPECT_EQ(tomar(&viajaron), propio);
+  EXPECT_LT(viajaron, 10000);
+  nxEnviarTransferencia(*gestion, sesionUsuario(), propio, QDateTime::currentDateTime());
+  gestion->Ejecutar("UPDATE Transferencias SET Binario = :b", {{"b", ajeno}});
+  EXPECT_EQ(tomar(), ajeno) << "changed after it was stored";
+  nxEnviarTransferencia(*gestion, sesionUsuario(), propio, QDateTime::currentDateTime());
+  gestion->Ejecutar("DELETE FROM Transferencias");
+  gestion->Ejecutar(
+      "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario) VALUES (1, :u, :b)",
+      {{"u", sesionUsuario()}, {"b", ajeno}});
+  EXPECT_EQ(tomar(), ajeno) << "stored by someone else";
+
+  prepararOrigen();
+  enEsquema(
+      origen,
+      "UPDATE Muestras SET Datos = (SELECT string_agg(decode(md5(g::text), 'hex'), ''::bytea) "
+      "FROM generate_series(1, 40000) g) WHERE idMuestras = 41");
+  ses.ModifyAlias(origen, nxMsjCompactarEsquema, sesionUsuario());
+  const qint64 antes = recibidos();
+  const auto empaquetado =
+      nxTomarTransferencia(ses, nxTipoTransferencia::Comprimido, sesionUsuario());
+  const qint64 tras = recibidos();
+  ASSERT_TRUE(empaquetado);
+  EXPECT_GT(empaquetado->size(), 100000);
+  EXPECT_LT(tras - antes, 10000);
+  desempaquetar(*empaquetado);
+  EXPECT_EQ(
+      nxValor(cliente->abrir(destino)->Ejecutar("SELECT sum(length(Datos)) FROM Muestras")).toInt(),
+      640256);
 }
 
 TEST_F(NxEmpaquetado, PackingTwiceLeavesOneRowAndTheClientRemovesIt) {
