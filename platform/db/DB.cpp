@@ -286,6 +286,15 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
   return field->LookupDataSet->Lookup(field->LookupKeyFields, key, field->LookupResultField);
 }
 
+bool TDataSet::FieldIsNull(const TField* field) const {
+  if (field->kind_ == fkData && !calcTarget_ && state_ != dsEdit && state_ != dsInsert &&
+      !view_.empty()) {
+    const Record& record = *view_[current_];
+    if (record.source) return record.source->IsNull(record.row, field->slot_);
+  }
+  return GetFieldValue(field, ActiveValues()).isNull();
+}
+
 QVariant TDataSet::OldFieldValue(const TField* field) const {
   if (state_ == dsInsert || view_.empty()) return QVariant();
   return GetFieldValue(field, Values(*view_[current_]).data());

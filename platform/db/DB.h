@@ -132,7 +132,9 @@ class TField {
   // Gives the text that controls show for the value; the text holds AsString() on entry.
   std::function<void(const TField* sender, QString& text)> OnGetText;
 
-  bool IsNull() const { return AsVariant().isNull(); }
+  // Whether the value is null; a record not yet taken from its row source answers from the
+  // source, without converting its values.
+  bool IsNull() const;
   QVariant AsVariant() const;
   QVariant Value() const { return AsVariant(); }
   // Text of the value; Booleans read "True" and "False", null reads "".
@@ -202,6 +204,8 @@ class TRowSource {
   // Puts the values of a row into `values`, one per data field in data-field order (null on
   // entry); LoadRow's conversion to the fields' types follows.
   virtual void Fill(int row, std::vector<QVariant>& values) const = 0;
+  // Whether Fill gives that data field of the row a null value.
+  virtual bool IsNull(int row, int slot) const = 0;
 };
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
@@ -408,7 +412,9 @@ class TDataSet : public QObject {
   std::vector<QVariant> NewRow();
   void LoadRow(std::vector<QVariant> values);
   // Appends `count` records whose values are rows 0 to count - 1 of the source, each taken from
-  // it on the record's first use; the source lives as long as a record still needs it.
+  // it on the record's first use; the source lives as long as a record still needs it. Until
+  // then IsNull answers from the source, so no value the source gives may turn null on its
+  // conversion (as a blank text does for a field that does not hold text).
   void LoadRows(const std::shared_ptr<const TRowSource>& source, int count);
   // The values that released records' arrays, kept for the thread's next loads, have room for.
   static size_t KeptRowValues();
@@ -432,6 +438,7 @@ class TDataSet : public QObject {
   // A loaded row's values given the calculated slots and converted to the fields' types.
   void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
+  bool FieldIsNull(const TField* field) const;
   QVariant OldFieldValue(const TField* field) const;
   void SetFieldValue(TField* field, const QVariant& value);
   void CheckActive() const;

@@ -292,6 +292,10 @@ QVariant TField::AsVariant() const {
   return dataSet_->GetFieldValue(this, dataSet_->ActiveValues());
 }
 
+bool TField::IsNull() const {
+  return dataSet_->FieldIsNull(this);
+}
+
 QString TField::AsString() const {
   return FieldValueText(AsVariant());
 }

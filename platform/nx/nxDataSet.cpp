@@ -154,6 +154,10 @@ class FilasDeResultado : public TRowSource {
         valores[k] = filas_->Valor(fila, columnas_[k]);
   }
 
+  bool IsNull(int fila, int campo) const override {
+    return columnas_[campo] < 0 || filas_->Nulo(fila, columnas_[campo]);
+  }
+
  private:
   std::shared_ptr<const TnxFilas> filas_;
   std::vector<int> columnas_;

@@ -483,6 +483,7 @@ class FilasGuardadas : public TRowSource {
     ++leidas;
     for (size_t k = 0; k < valores.size(); ++k) valores[k] = filas_[fila][k];
   }
+  bool IsNull(int fila, int campo) const override { return filas_[fila][campo].isNull(); }
   mutable int leidas = 0;
 
  private:
@@ -543,6 +544,25 @@ TEST(SubclaseDeTDataSet, LasFilasGuardadasSeLeenAlUsarseComoLasCargadas) {
   EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto muy l", "Carla"}));
   ds.Close();
   EXPECT_TRUE(primera.expired()) << "the rows go with the last record that needed them";
+}
+
+TEST(SubclaseDeTDataSet, IsNullDeUnaFilaGuardadaNoConvierteSusValores) {
+  Diferida ds;
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  ds.Next();
+  TField* activo = ds.FieldByName("Activo");
+  EXPECT_TRUE(activo->IsNull());
+  EXPECT_FALSE(ds.FieldByName("Nombre")->IsNull());
+  EXPECT_EQ(ds.fuente->leidas, 0) << "the null flags come from the kept row";
+  ds.Edit();
+  activo->SetAsBoolean(true);
+  EXPECT_FALSE(activo->IsNull()) << "while editing, the value being edited answers";
+  ds.Cancel();
+  EXPECT_TRUE(activo->IsNull());
+  ds.Next();
+  EXPECT_FALSE(activo->IsNull());
+  EXPECT_EQ(ds.fuente->leidas, 1) << "only the edited row was read";
 }
 
 TEST(SubclaseDeTDataSet, LasFilasGuardadasCalculanYSiguenAlMaestro) {
