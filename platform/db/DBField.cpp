@@ -289,7 +289,7 @@ TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size
     : DisplayLabel(name), dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
 
 QVariant TField::AsVariant() const {
-  return dataSet_->GetFieldValue(this, dataSet_->ActiveValues());
+  return dataSet_->FieldValue(this);
 }
 
 bool TField::IsNull() const {
