@@ -149,8 +149,7 @@ class FilasDeResultado : public TRowSource {
       : filas_(std::move(filas)), columnas_(columnas) {}
 
   QVariant Value(int fila, int campo) const override {
-    const int columna = columnas_[campo];
-    return columna < 0 || filas_->Nulo(fila, columna) ? QVariant() : filas_->Valor(fila, columna);
+    return columnas_[campo] < 0 ? QVariant() : filas_->Valor(fila, columnas_[campo]);
   }
 
   bool IsNull(int fila, int campo) const override {
