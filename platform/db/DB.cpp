@@ -697,9 +697,8 @@ bool TDataSet::Visible(const Record& record) const {
         return false;
   }
   if (!filtered_ || !filterExpression_) return true;
-  return filterExpression_->Matches(
-      [&](const TField* f) { return RecordValue(record, f); },
-      filterOptions_.testFlag(foCaseInsensitive));
+  return filterExpression_->Matches([&](const TField* f) { return RecordValue(record, f); },
+                                    filterOptions_.testFlag(foCaseInsensitive));
 }
 
 std::vector<QVariant> TDataSet::MasterKey(bool& restricted) const {

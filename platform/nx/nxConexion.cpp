@@ -514,10 +514,10 @@ bool TnxFilas::Nulo(int fila, int columna) const {
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {
-  return PQgetisnull(r_, fila, columna) ? QVariant()
-                                        : leerValor(PQgetvalue(r_, fila, columna),
-                                                    PQgetlength(r_, fila, columna),
-                                                    campos_[columna].Tipo);
+  return PQgetisnull(r_, fila, columna)
+             ? QVariant()
+             : leerValor(PQgetvalue(r_, fila, columna), PQgetlength(r_, fila, columna),
+                         campos_[columna].Tipo);
 }
 
 QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,
