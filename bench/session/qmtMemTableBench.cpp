@@ -3,12 +3,16 @@
 // a scratch server database: one connection kept across rounds, its alias resolved and search path
 // set in one request, the same statements prepared once and reused, each write with its re-read
 // pipelined in one round trip inside its transaction as ours does, and the loaded rows kept in
-// their result (each value touched, no copies). Rounds alternate (ours, libpq, ours, ...); each
+// their result (each value touched, no copies). A second load reads every value as its type, as
+// a caller that uses the values does (ours through the fields, as QVariant; the peer parses the
+// numbers and Booleans of its result and leaves text in place), since a field's IsNull answers
+// from the loaded rows without converting them. Rounds alternate (ours, libpq, ours, ...); each
 // figure is the median of the rounds with their spread (lowest to highest), the ratio, and the
 // round trips of each side after its connection was made.
 // Usage: bench_session [--rondas N]
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -95,7 +99,7 @@ struct Serie {
 };
 
 struct Tiempos {
-  Serie carga, ediciones, inserciones;
+  Serie carga, lectura, ediciones, inserciones;
 };
 
 // Counts the round trips of a step of a round into its series.
@@ -106,7 +110,7 @@ void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& 
   serie.viajes = viajes() - antes;
 }
 
-size_t nulosNuestros = 0;  // the null values our load read, printed at the end
+size_t nulosNuestros = 0;  // the null values our loads read, printed at the end
 
 // One round through the data set: the load, the edits of the first rows, the inserts.
 void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
@@ -126,6 +130,13 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
       for (int k = 0; k <= kColumnas; ++k) nulosNuestros += q.Fields(k)->IsNull();
+    q.First();
+  });
+  q.Close();
+  medirPaso(t.lectura, viajes, [&] {
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      for (int k = 0; k <= kColumnas; ++k) nulosNuestros += q.Fields(k)->AsVariant().isNull();
     q.First();
   });
   medirPaso(t.ediciones, viajes, [&] {
@@ -178,6 +189,38 @@ size_t tocar(const PGresult* r) {
   return suma;
 }
 
+// Reads every value of a result as its type, as a caller that uses the values must: integers and
+// floats parsed, Booleans from their letter, text left in place (its first byte and length); what
+// it read goes into a sum the program prints.
+size_t leerConTipo(const PGresult* r) {
+  std::vector<Oid> tipos;
+  for (int j = 0; j < PQnfields(r); ++j) tipos.push_back(PQftype(r, j));
+  size_t suma = 0;
+  for (int i = 0; i < PQntuples(r); ++i)
+    for (int j = 0; j < PQnfields(r); ++j) {
+      if (PQgetisnull(r, i, j)) {
+        ++suma;
+        continue;
+      }
+      const char* v = PQgetvalue(r, i, j);
+      const int n = PQgetlength(r, i, j);
+      if (tipos[j] == 23) {
+        int entero = 0;
+        std::from_chars(v, v + n, entero);
+        suma += size_t(entero);
+      } else if (tipos[j] == 701) {
+        double real = 0;
+        std::from_chars(v, v + n, real);
+        suma += size_t(real);
+      } else if (tipos[j] == 16) {
+        suma += *v == 't';
+      } else {
+        suma += size_t(static_cast<unsigned char>(*v)) + n;
+      }
+    }
+  return suma;
+}
+
 size_t sumaDelPar = 0;  // what the peer's touching of the values read, printed at the end
 
 // One round of the same work through libpq.
@@ -185,6 +228,9 @@ void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
   const auto viajes = [&] { return c.viajes(); };
   std::optional<bch::ResultadoPQ> carga;
   medirPaso(t.carga, viajes, [&] { sumaDelPar += tocar(carga.emplace(c.ejecutar(kCarga)).r); });
+  std::optional<bch::ResultadoPQ> lectura;
+  medirPaso(t.lectura, viajes,
+            [&] { sumaDelPar += leerConTipo(lectura.emplace(c.ejecutar(kCarga)).r); });
   const PGresult* filas = carga->r;
   const auto releer = [&](size_t, const PGresult* r) { sumaDelPar += tocar(r); };
   medirPaso(t.ediciones, viajes, [&] {
@@ -259,6 +305,8 @@ int main(int argc, char** argv) {
   imprimir(
       "carga, cada valor leído una vez (el par guarda el resultado y toca cada valor: el piso):",
       capa.carga, libpq.carga, 1.3);
+  imprimir("carga, cada valor leído con su tipo (el par lee números y lógicos de su resultado):",
+           capa.lectura, libpq.lectura, 1.3);
   imprimir("ediciones:", capa.ediciones, libpq.ediciones, 1.2);
   imprimir("altas:", capa.inserciones, libpq.inserciones, 1.2);
   std::printf("antes de las rondas, tras conectar (la sesión de TnxMemQuery aparte):\n");

@@ -286,9 +286,34 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
   return field->LookupDataSet->Lookup(field->LookupKeyFields, key, field->LookupResultField);
 }
 
+const TDataSet::Record* TDataSet::KeptCurrent(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_ || state_ == dsEdit || state_ == dsInsert ||
+      view_.empty())
+    return nullptr;
+  const Record* record = view_[current_];
+  return record->source ? record : nullptr;
+}
+
+bool TDataSet::FieldIsNull(const TField* field) const {
+  if (const Record* kept = KeptCurrent(field)) return kept->source->IsNull(kept->row, field->slot_);
+  return GetFieldValue(field, ActiveValues()).isNull();
+}
+
+QVariant TDataSet::FieldValue(const TField* field) const {
+  if (const Record* kept = KeptCurrent(field)) return RecordValue(*kept, field);
+  return GetFieldValue(field, ActiveValues());
+}
+
+QVariant TDataSet::RecordValue(const Record& record, const TField* field) const {
+  if (!record.source || field->kind_ != fkData) return GetFieldValue(field, Values(record).data());
+  QVariant value = record.source->Value(record.row, field->slot_);
+  field->CoerceInPlace(value);
+  return value;
+}
+
 QVariant TDataSet::OldFieldValue(const TField* field) const {
   if (state_ == dsInsert || view_.empty()) return QVariant();
-  return GetFieldValue(field, Values(*view_[current_]).data());
+  return RecordValue(*view_[current_], field);
 }
 
 void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
@@ -626,7 +651,7 @@ int TDataSet::FindInView(const std::vector<TField*>& fields, const QVariantList&
   for (size_t row = 0; row < view_.size(); ++row) {
     bool match = true;
     for (size_t i = 0; match && i < fields.size(); ++i) {
-      const QVariant value = GetFieldValue(fields[i], Values(*view_[row]).data());
+      const QVariant value = RecordValue(*view_[row], fields[i]);
       if (options.testFlag(loPartialKey) && IsTextType(fields[i]->DataType()) && !keys[i].isNull())
         match = !value.isNull() && value.toString().startsWith(keys[i].toString(), sensitivity);
       else
@@ -655,10 +680,9 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& values,
   const int row = FindInView(fields, ValueList(values, fields.size()), {});
   if (row < 0) return QVariant();
   const std::vector<TField*> results = GetFieldList(resultFields);
-  if (results.size() == 1) return GetFieldValue(results.front(), Values(*view_[row]).data());
+  if (results.size() == 1) return RecordValue(*view_[row], results.front());
   QVariantList list;
-  for (const TField* field : results)
-    list.push_back(GetFieldValue(field, Values(*view_[row]).data()));
+  for (const TField* field : results) list.push_back(RecordValue(*view_[row], field));
   return list;
 }
 
@@ -667,14 +691,14 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& values,
 bool TDataSet::Visible(const Record& record) const {
   if (restricted_) {
     for (size_t i = 0; i < masterKey_.size(); ++i)
-      if (masterKey_[i].isNull() || CompareFieldValues(Values(record)[detailSlots_[i]],
-                                                       masterKey_[i], detailTypes_[i], false) != 0)
+      if (masterKey_[i].isNull() ||
+          CompareFieldValues(RecordValue(record, slotFields_[detailSlots_[i]]), masterKey_[i],
+                             detailTypes_[i], false) != 0)
         return false;
   }
   if (!filtered_ || !filterExpression_) return true;
-  return filterExpression_->Matches(
-      [&](const TField* f) { return GetFieldValue(f, Values(record).data()); },
-      filterOptions_.testFlag(foCaseInsensitive));
+  return filterExpression_->Matches([&](const TField* f) { return RecordValue(record, f); },
+                                    filterOptions_.testFlag(foCaseInsensitive));
 }
 
 std::vector<QVariant> TDataSet::MasterKey(bool& restricted) const {
@@ -969,13 +993,15 @@ void TDataSet::LoadRow(std::vector<QVariant> values) {
   table_.push_back(std::move(record));
 }
 
-void TDataSet::LoadRows(const std::shared_ptr<const TRowSource>& source, int count) {
+void TDataSet::LoadRows(const std::shared_ptr<const TRowSource>& source, int count,
+                        bool convertNow) {
   CreateFields();
   table_.reserve(table_.size() + size_t(std::max(0, count)));
   for (int row = 0; row < count; ++row) {
     auto record = std::make_unique<Record>();
     record->source = source;
     record->row = row;
+    if (convertNow) Values(*record);  // a value that does not convert fails before it joins
     table_.push_back(std::move(record));
   }
 }
@@ -983,9 +1009,8 @@ void TDataSet::LoadRows(const std::shared_ptr<const TRowSource>& source, int cou
 std::vector<QVariant>& TDataSet::Values(const Record& record) const {
   if (record.source) {
     std::vector<QVariant> values = RowArrays::Take(size_t(dataSlots_ + calcSlots_));
-    values.resize(size_t(dataSlots_));
-    record.source->Fill(record.row, values);
-    StoredForm(values);
+    for (const TField* field : slotFields_) values.push_back(RecordValue(record, field));
+    values.resize(size_t(dataSlots_ + calcSlots_));
     record.values = std::move(values);
     record.source.reset();
   }
@@ -1037,7 +1062,7 @@ QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
     return GetFieldValue(field, buffer_.data());
   }
   if (row < 0 || row >= RecordCount()) return QVariant();
-  return GetFieldValue(field, Values(*view_[row]).data());
+  return RecordValue(*view_[row], field);
 }
 
 TBookmark TDataSet::DisplayBookmark(int row) const {

@@ -132,7 +132,9 @@ class TField {
   // Gives the text that controls show for the value; the text holds AsString() on entry.
   std::function<void(const TField* sender, QString& text)> OnGetText;
 
-  bool IsNull() const { return AsVariant().isNull(); }
+  // A record still kept in its row source (see TDataSet::LoadRows) answers these two from the
+  // source, converting only the value asked for.
+  bool IsNull() const;
   QVariant AsVariant() const;
   QVariant Value() const { return AsVariant(); }
   // Text of the value; Booleans read "True" and "False", null reads "".
@@ -194,14 +196,16 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, TFieldType type, bo
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
-// Rows kept as they were read, whose values a data set takes on a record's first use, so that a
-// load costs no conversion of values that are never read.
+// Rows kept as they were read, whose values a data set takes when they are used, so that a load
+// costs no conversion of values that are never read.
 class TRowSource {
  public:
   virtual ~TRowSource() = default;
-  // Puts the values of a row into `values`, one per data field in data-field order (null on
-  // entry); LoadRow's conversion to the fields' types follows.
-  virtual void Fill(int row, std::vector<QVariant>& values) const = 0;
+  // The value of a data field (by its position among the data fields, TField::DataIndex) in a
+  // row, null when it has none; the data set converts it to the field's type.
+  virtual QVariant Value(int row, int slot) const = 0;
+  // Whether Value gives that field of the row a null value, read without the value.
+  virtual bool IsNull(int row, int slot) const = 0;
 };
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
@@ -407,9 +411,15 @@ class TDataSet : public QObject {
   // there is one.
   std::vector<QVariant> NewRow();
   void LoadRow(std::vector<QVariant> values);
-  // Appends `count` records whose values are rows 0 to count - 1 of the source, each taken from
-  // it on the record's first use; the source lives as long as a record still needs it.
-  void LoadRows(const std::shared_ptr<const TRowSource>& source, int count);
+  // Appends `count` records whose values are rows 0 to count - 1 of the source. Each record keeps
+  // its row in the source until it is edited or wholly needed (calculated fields, lookups), and
+  // reads its values from there meanwhile, each converted when it is read; the source lives as
+  // long as a record still needs it. So no value the source gives may turn null on its
+  // conversion (as a blank text does for a field that does not hold text), and a value that may
+  // fail its conversion must be loaded with `convertNow`, which takes every row now so that the
+  // load is what fails.
+  void LoadRows(const std::shared_ptr<const TRowSource>& source, int count,
+                bool convertNow = false);
   // The values that released records' arrays, kept for the thread's next loads, have room for.
   static size_t KeptRowValues();
   void ResyncAfterLoad();
@@ -429,9 +439,16 @@ class TDataSet : public QObject {
   const QVariant* ActiveValues() const;
   // A record's values, taken from its row source on first use.
   std::vector<QVariant>& Values(const Record& record) const;
+  // The value of a field in a record, read from the record's row source while it keeps one.
+  QVariant RecordValue(const Record& record, const TField* field) const;
+  // The current record when it still keeps its row source and no edit or calculation is under
+  // way, so that a data field's value is read from the source; else null.
+  const Record* KeptCurrent(const TField* field) const;
   // A loaded row's values given the calculated slots and converted to the fields' types.
   void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
+  bool FieldIsNull(const TField* field) const;
+  QVariant FieldValue(const TField* field) const;
   QVariant OldFieldValue(const TField* field) const;
   void SetFieldValue(TField* field, const QVariant& value);
   void CheckActive() const;

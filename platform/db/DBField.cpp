@@ -289,7 +289,11 @@ TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size
     : DisplayLabel(name), dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
 
 QVariant TField::AsVariant() const {
-  return dataSet_->GetFieldValue(this, dataSet_->ActiveValues());
+  return dataSet_->FieldValue(this);
+}
+
+bool TField::IsNull() const {
+  return dataSet_->FieldIsNull(this);
 }
 
 QString TField::AsString() const {

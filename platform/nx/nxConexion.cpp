@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -113,20 +114,34 @@ std::optional<QTime> horaISO(const char* s, int largo) {
   return QTime(h, m, seg, ms);
 }
 
+// A number as the server writes it, when the whole text is one (std::from_chars reads it without
+// the detours of Qt's reading); null for any other text, which Qt's reading then takes.
+template <typename Numero>
+std::optional<Numero> numero(const char* texto, int largo) {
+  Numero valor{};
+  const auto [fin, error] = std::from_chars(texto, texto + largo, valor);
+  if (error != std::errc() || fin != texto + largo) return std::nullopt;
+  return valor;
+}
+
 QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
   const QByteArray bytes = QByteArray::fromRawData(texto, largo);
   switch (tipo) {
     case QMetaType::Bool:
-      return bytes == "t";
+      return largo == 1 && *texto == 't';
     case QMetaType::QByteArray:
       return QByteArray::fromHex(bytes.mid(2));
     case QMetaType::LongLong:
+      if (const auto n = numero<qlonglong>(texto, largo)) return *n;
       return bytes.toLongLong();
     case QMetaType::Short:
+      if (const auto n = numero<short>(texto, largo)) return *n;
       return bytes.toShort();
     case QMetaType::Int:
+      if (const auto n = numero<int>(texto, largo)) return *n;
       return bytes.toInt();
     case QMetaType::Double:
+      if (const auto n = numero<double>(texto, largo)) return *n;
       return bytes.toDouble();
     case QMetaType::QDate:
       if (const auto fecha = fechaISO(texto, largo)) return *fecha;
@@ -499,7 +514,10 @@ bool TnxFilas::Nulo(int fila, int columna) const {
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {
-  return valorCelda(r_, fila, columna, campos_[columna].Tipo);
+  return PQgetisnull(r_, fila, columna)
+             ? QVariant()
+             : leerValor(PQgetvalue(r_, fila, columna), PQgetlength(r_, fila, columna),
+                         campos_[columna].Tipo);
 }
 
 QVector<TnxResultado> TnxConexion::EjecutarLote(const QVector<TnxLlamada>& llamadas,

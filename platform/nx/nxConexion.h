@@ -62,7 +62,7 @@ class TnxFilas {
 
   int Cuantas() const;
   bool Nulo(int fila, int columna) const;
-  // The value as its column's type; a NULL is a null QVariant of that type.
+  // The value as its column's type; a NULL is an invalid QVariant.
   QVariant Valor(int fila, int columna) const;
 
  private:

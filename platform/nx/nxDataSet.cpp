@@ -148,10 +148,12 @@ class FilasDeResultado : public TRowSource {
   FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas)
       : filas_(std::move(filas)), columnas_(columnas) {}
 
-  void Fill(int fila, std::vector<QVariant>& valores) const override {
-    for (size_t k = 0; k < columnas_.size(); ++k)
-      if (columnas_[k] >= 0 && !filas_->Nulo(fila, columnas_[k]))
-        valores[k] = filas_->Valor(fila, columnas_[k]);
+  QVariant Value(int fila, int campo) const override {
+    return columnas_[campo] < 0 ? QVariant() : filas_->Valor(fila, columnas_[campo]);
+  }
+
+  bool IsNull(int fila, int campo) const override {
+    return columnas_[campo] < 0 || filas_->Nulo(fila, columnas_[campo]);
   }
 
  private:
@@ -193,16 +195,8 @@ class TnxDataSet::Cargador : public TnxLector {
   // field: then every row is converted now, so that the load is what fails.
   void Filas(std::shared_ptr<const TnxFilas> filas) override {
     const int cuantas = filas->Cuantas();
-    auto fuente = std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_);
-    if (diferir_) {
-      ds_.LoadRows(fuente, cuantas);
-      return;
-    }
-    for (int fila = 0; fila < cuantas; ++fila) {
-      std::vector<QVariant> valores = ds_.NewRow();
-      fuente->Fill(fila, valores);
-      ds_.LoadRow(std::move(valores));
-    }
+    ds_.LoadRows(std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_), cuantas,
+                 !diferir_);
   }
 
   // For each data field in row order, the result's column it takes.

@@ -479,10 +479,11 @@ TEST(SubclaseDeTDataSet, RefrescaUnRegistroEnSuLugar) {
 class FilasGuardadas : public TRowSource {
  public:
   explicit FilasGuardadas(std::vector<std::vector<QVariant>> filas) : filas_(std::move(filas)) {}
-  void Fill(int fila, std::vector<QVariant>& valores) const override {
+  QVariant Value(int fila, int campo) const override {
     ++leidas;
-    for (size_t k = 0; k < valores.size(); ++k) valores[k] = filas_[fila][k];
+    return filas_[fila][campo];
   }
+  bool IsNull(int fila, int campo) const override { return filas_[fila][campo].isNull(); }
   mutable int leidas = 0;
 
  private:
@@ -518,16 +519,14 @@ TEST(SubclaseDeTDataSet, LasFilasGuardadasSeLeenAlUsarseComoLasCargadas) {
   ds.Open();
   ds.Cargar(kTresPersonas);
   EXPECT_EQ(ds.RecordCount(), 3);
-  EXPECT_EQ(ds.fuente->leidas, 0) << "no row is read before it is used";
+  EXPECT_EQ(ds.fuente->leidas, 0) << "no value is read before it is used";
   EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Ana");
-  EXPECT_EQ(ds.fuente->leidas, 1);
+  EXPECT_EQ(ds.fuente->leidas, 1) << "only the value asked for is read";
   ds.Next();
   EXPECT_EQ(ds.FieldByName("idPersonas")->AsVariant(), QVariant(2))
       << "a kept row's values take the field's type";
   EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto muy l");
   EXPECT_TRUE(ds.FieldByName("Activo")->IsNull());
-  ds.FieldByName("Nombre")->AsString();
-  EXPECT_EQ(ds.fuente->leidas, 2) << "each row is read once";
 
   // An edit of a kept row, its undo, and a reload whose undo gives the kept rows back.
   ds.StartTransaction();
@@ -543,6 +542,25 @@ TEST(SubclaseDeTDataSet, LasFilasGuardadasSeLeenAlUsarseComoLasCargadas) {
   EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto muy l", "Carla"}));
   ds.Close();
   EXPECT_TRUE(primera.expired()) << "the rows go with the last record that needed them";
+}
+
+TEST(SubclaseDeTDataSet, IsNullDeUnaFilaGuardadaNoConvierteSusValores) {
+  Diferida ds;
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  ds.Next();
+  TField* activo = ds.FieldByName("Activo");
+  EXPECT_TRUE(activo->IsNull());
+  EXPECT_FALSE(ds.FieldByName("Nombre")->IsNull());
+  EXPECT_EQ(ds.fuente->leidas, 0) << "the null flags come from the kept row";
+  ds.Edit();
+  activo->SetAsBoolean(true);
+  EXPECT_FALSE(activo->IsNull()) << "while editing, the value being edited answers";
+  ds.Cancel();
+  EXPECT_TRUE(activo->IsNull());
+  ds.Next();
+  EXPECT_FALSE(activo->IsNull());
+  EXPECT_EQ(ds.fuente->leidas, 3) << "only the edited row's values were read";
 }
 
 TEST(SubclaseDeTDataSet, LasFilasGuardadasCalculanYSiguenAlMaestro) {

@@ -1,6 +1,9 @@
 // Queries and tables of the client layer as data sets, against the real server.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxQuery.h"
 #include "platform/nx/nxTable.h"
@@ -215,6 +218,38 @@ TEST_F(NxDataSet, LoadedRowsReadEveryTypeAsTheResultDoes) {
   q.Open();
   db->Close();
   comparar("reabierto, con la base cerrada");
+}
+
+// Numbers read as the server writes them, its infinities and not-a-number included, and a
+// number a double cannot hold as before.
+TEST_F(NxDataSet, LoadedNumbersReadEveryValueTheServerWrites) {
+  const double inf = std::numeric_limits<double>::infinity();
+  TnxQuery q;
+  q.Database = db.get();
+  q.SQL << "SELECT CAST(v AS double precision) AS Real, CAST(v AS numeric) AS Decimal FROM "
+           "(VALUES ('Infinity'), ('-Infinity'), ('NaN'), ('-0.5e-3'), ('12345678.25')) AS t(v)";
+  q.Open();
+  const double esperados[] = {inf, -inf, std::nan(""), -0.0005, 12345678.25};
+  for (const double esperado : esperados) {
+    for (const char* campo : {"Real", "Decimal"}) {
+      const double leido = q.FieldByName(campo)->AsFloat();
+      if (std::isnan(esperado))
+        EXPECT_TRUE(std::isnan(leido)) << campo;
+      else
+        EXPECT_EQ(leido, esperado) << campo;
+    }
+    q.Next();
+  }
+  TnxQuery limites;
+  limites.Database = db.get();
+  limites.SQL << "SELECT CAST('1e400' AS numeric) AS Enorme, CAST(-2147483648 AS integer) AS "
+                 "Menor, CAST(-9223372036854775808 AS bigint) AS Grande, CAST(-32768 AS smallint) "
+                 "AS Corto";
+  limites.Open();
+  EXPECT_EQ(limites.FieldByName("Enorme")->AsFloat(), 0.0) << "beyond a double, as Qt reads it";
+  EXPECT_EQ(limites.FieldByName("Menor")->AsInteger(), std::numeric_limits<int>::min());
+  EXPECT_EQ(limites.FieldByName("Grande")->AsLargeInt(), std::numeric_limits<qint64>::min());
+  EXPECT_EQ(limites.FieldByName("Corto")->AsInteger(), -32768);
 }
 
 // A loaded value that does not fit its declared field fails the load, as it always did, and not
