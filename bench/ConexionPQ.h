@@ -108,9 +108,9 @@ class ConexionPQ {
               hecho == nombres_.end()};
       if (e.preparar)
         enviado = enviado && PQsendPrepare(c_, e.nombre.c_str(), l.sql.c_str(), 0, nullptr) == 1;
-      enviado = enviado && PQsendQueryPrepared(c_, e.nombre.c_str(),
-                                               static_cast<int>(l.valores.size()),
-                                               l.valores.data(), nullptr, nullptr, 0) == 1;
+      enviado =
+          enviado && PQsendQueryPrepared(c_, e.nombre.c_str(), static_cast<int>(l.valores.size()),
+                                         l.valores.data(), nullptr, nullptr, 0) == 1;
       envios.push_back(std::move(e));
     }
     enviado = enviado && PQpipelineSync(c_) == 1;

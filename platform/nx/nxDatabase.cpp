@@ -230,7 +230,8 @@ TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave
     resultados = c.EjecutarLote(lote);
   } catch (const EnxDatabaseError& e) {
     if (nivel_ > 0 && c.Valida())
-      c.Comando(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(kPuntoBloqueo));
+      c.Comando(
+          QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(kPuntoBloqueo));
     if (esperar && e.ErrorCode() == nxCodigo::RegistroBloqueado)
       throw EnxDatabaseError(
           nxCodigo::EsperaBloqueo,

@@ -241,9 +241,9 @@ class Libpq {
   bool tomar(const char* tabla, int clave, int esperaMs) {
     const std::string nombre = esquema_ + "." + tabla, numero = std::to_string(clave),
                       espera = std::to_string(esperaMs);
-    return c_.intentar({{"SELECT set_config('lock_timeout', $1, true)", {espera.c_str()}},
-                        {"SELECT pg_advisory_lock(hashtext($1), $2::integer)",
-                         {nombre.c_str(), numero.c_str()}}});
+    return c_.intentar(
+        {{"SELECT set_config('lock_timeout', $1, true)", {espera.c_str()}},
+         {"SELECT pg_advisory_lock(hashtext($1), $2::integer)", {nombre.c_str(), numero.c_str()}}});
   }
   void soltar(const char* tabla, int clave) {
     ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2::integer)",
