@@ -181,6 +181,14 @@ bool enviar(Abierta& a, const PedidoRegistrado& p, const std::vector<Sentencia>&
   return s.conParametros ? conParametros(a.c, s) : texto(a.c, s);
 }
 
+// Whether the request waits for a record lock, which another session may hold as long as it
+// likes: the server's wait is no data work.
+bool esperaBloqueo(const QJsonArray& sentencias) {
+  for (const auto& s : sentencias)
+    if (s.toObject()["sql"].toString().contains(QLatin1String("pg_advisory_lock("))) return true;
+  return false;
+}
+
 }  // namespace
 
 Registro leerRegistro(const QString& archivo) {
@@ -198,9 +206,9 @@ Registro leerRegistro(const QString& archivo) {
       registro.pedidos.push_back({o["cierre"].toInt(), true, 0, true, false, false, {}});
     } else if (o.contains("s") && !o["s"].toArray().isEmpty()) {
       registro.pedidos.push_back({o["c"].toInt(), false, o["ns"].toDouble() / 1e9,
-                                  !o.contains("tarea"), o["fallo"].toBool(),
-                                  o["preparadas"].toBool(), o["s"].toArray(), 0,
-                                  o["t0"].toDouble() / 1e9});
+                                  !o.contains("tarea") && !esperaBloqueo(o["s"].toArray()),
+                                  o["fallo"].toBool(), o["preparadas"].toBool(), o["s"].toArray(),
+                                  0, o["t0"].toDouble() / 1e9});
     } else {
       terminar(QStringLiteral("%1:%2 no es una línea del registro de sentencias.")
                    .arg(archivo)

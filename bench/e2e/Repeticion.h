@@ -24,7 +24,8 @@ struct PedidoRegistrado {
   int conexion = 0;
   bool cierre = false;
   double segundos = 0;
-  bool datos = true;  // no administration (alias, pack, unpack, optimisation)
+  // No administration (alias, pack, unpack, optimisation) nor a wait for a record lock.
+  bool datos = true;
   bool fallo = false;
   bool preparadas = false;  // sent as a pipeline of statements prepared at their first use
   QJsonArray sentencias;

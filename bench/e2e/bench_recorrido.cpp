@@ -5,7 +5,8 @@
 // bare libpq on a twin of that database in the walk's starting state, one libpq connection per
 // logged connection with ours' connection options, the statements ours sent prepared prepared
 // and reused as ours does, every value read (the peer). Figures for every request and for the
-// data requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours
+// data requests alone (without alias creation, pack, unpack, optimisation and the waits for
+// another session's record lock, which the server makes in one request); the ratio is ours
 // / libpq, with the round trips of one walk, and the data requests' times grouped by how long
 // ours was away (doing its own work) before sending each. Rounds alternate ours and the peer:
 //   bench_recorrido [--rondas N]   (3 unless told)
