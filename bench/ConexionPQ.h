@@ -83,6 +83,59 @@ class ConexionPQ {
     return terminar(enviado, 2, {});
   }
 
+  // A statement with its values.
+  struct Llamada {
+    std::string sql;
+    std::vector<const char*> valores;
+  };
+
+  // Runs the statements in one pipeline with one sync, each prepared at its first use as
+  // `consultar` prepares it; false when one failed (the server skips those after it). A time-out
+  // that may run out, as a lock's wait, is one.
+  bool intentar(const std::vector<Llamada>& llamadas) {
+    ++viajes_;
+    struct Envio {
+      std::string nombre;
+      bool preparar;
+    };
+    std::vector<Envio> envios;
+    size_t nuevos = 0;
+    bool enviado = PQenterPipelineMode(c_) == 1;
+    for (const Llamada& l : llamadas) {
+      const auto hecho = nombres_.find(l.sql);
+      Envio e{hecho != nombres_.end() ? hecho->second
+                                      : "p" + std::to_string(nombres_.size() + ++nuevos),
+              hecho == nombres_.end()};
+      if (e.preparar)
+        enviado = enviado && PQsendPrepare(c_, e.nombre.c_str(), l.sql.c_str(), 0, nullptr) == 1;
+      enviado =
+          enviado && PQsendQueryPrepared(c_, e.nombre.c_str(), static_cast<int>(l.valores.size()),
+                                         l.valores.data(), nullptr, nullptr, 0) == 1;
+      envios.push_back(std::move(e));
+    }
+    enviado = enviado && PQpipelineSync(c_) == 1;
+    if (!enviado) {
+      std::fprintf(stderr, "%s\n", PQerrorMessage(c_));
+      std::exit(1);
+    }
+    // After a failure the server skips the rest, so the statements prepared are the first ones.
+    bool bien = true;
+    for (size_t i = 0; i < envios.size(); ++i)
+      for (int paso = envios[i].preparar ? 0 : 1; paso < 2; ++paso) {
+        PGresult* r = PQgetResult(c_);
+        const auto estado = PQresultStatus(r);
+        bien = bien && (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK);
+        if (paso == 0 && bien) nombres_.emplace(llamadas[i].sql, envios[i].nombre);
+        PQclear(r);
+        PQgetResult(c_);  // the end of that request's results
+      }
+    PGresult* sincronia = PQgetResult(c_);
+    if (PQresultStatus(sincronia) != PGRES_PIPELINE_SYNC) std::exit(1);
+    PQclear(sincronia);
+    PQexitPipelineMode(c_);
+    return bien;
+  }
+
   // A prepared statement of a pipeline with its values.
   struct Envio {
     std::string nombre;

@@ -398,6 +398,36 @@ void agregarFila(TnxMemQuery& q) {
 
 }  // namespace
 
+// The student module's two views of the student rows, found at once, each opened at its first use
+// and both closed when this ends: the rules that one post sets off read them once.
+class TdmEstructuraGobierno::VistasAlumnos {
+ public:
+  explicit VistasAlumnos(const TdmEstructuraGobierno& modulo)
+      : conCiclo_(modulo.DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUACiC"))),
+        sinCiclo_(modulo.DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUA"))) {}
+  ~VistasAlumnos() {
+    conCiclo_.Close();
+    sinCiclo_.Close();
+  }
+  VistasAlumnos(const VistasAlumnos&) = delete;
+  VistasAlumnos& operator=(const VistasAlumnos&) = delete;
+
+  // The rows of the programmes on the common cycle, and the cycle's own row (idCarreras 0).
+  TnxMemQuery& ConCiclo() { return abierta(conCiclo_); }
+  // The rows of the programmes off the common cycle.
+  TnxMemQuery& SinCiclo() { return abierta(sinCiclo_); }
+  // The database both read.
+  TnxDatabase* Base() const { return conCiclo_.Database; }
+
+ private:
+  static TnxMemQuery& abierta(TnxMemQuery& vista) {
+    abrir(vista);
+    return vista;
+  }
+  TnxMemQuery& conCiclo_;
+  TnxMemQuery& sinCiclo_;
+};
+
 #undef RESPONSABLE
 #undef CARRERA_CAMPOS_SELECT
 #undef CARRERA_UNIONES
@@ -531,8 +561,9 @@ void TdmEstructuraGobierno::nxqCarrerasAfterPost(TDataSet* d) {
   try {
     if (d->FieldByName(QStringLiteral("idTiposCarrera"))->AsInteger() == 4)
       conFilasDeAlumnos(sqlCICCompartidos->Database, [this] {
-        ActualizarAlumnosCarreras();
-        ActualizarCICCompartidos();
+        VistasAlumnos vistas(*this);
+        ActualizarAlumnosCarreras(vistas);
+        ActualizarCICCompartidos(vistas);
       });
   } catch (...) {
     terminar();
@@ -568,7 +599,10 @@ void TdmEstructuraGobierno::nxqInformacionInstitucionalNewRecord(TDataSet* d) {
 
 void TdmEstructuraGobierno::nxqInformacionInstitucionalAfterPost(TDataSet* d) {
   sinDespuesDeGuardar(*d, [this] {
-    conFilasDeAlumnos(sqlCICCompartidos->Database, [this] { ActualizarCICCompartidos(); });
+    conFilasDeAlumnos(sqlCICCompartidos->Database, [this] {
+      VistasAlumnos vistas(*this);
+      ActualizarCICCompartidos(vistas);
+    });
   });
 }
 
@@ -583,7 +617,7 @@ void TdmEstructuraGobierno::nxqCarrerasPosgradoNewRecord(TDataSet* d) {
 
 // ---- keeping dependent rows current
 
-void TdmEstructuraGobierno::ActualizarCICCompartidos() {
+void TdmEstructuraGobierno::ActualizarCICCompartidos(VistasAlumnos& vistas) {
   const auto cerrarConsulta = [this] { sqlCICCompartidos->Close(); };
   try {
     sqlCICCompartidos->Close();
@@ -598,25 +632,12 @@ void TdmEstructuraGobierno::ActualizarCICCompartidos() {
               sqlCICCompartidos->FieldByName(QStringLiteral("CICCompartidos"))->AsInteger());
       // This is the work the information's own after-post event would do again.
       if (comenzada) sinDespuesDeGuardar(informacion, [&] { informacion.Post(); });
-      TnxMemQuery& conCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUACiC"));
-      TnxMemQuery& sinCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUA"));
-      const auto cerrarVistas = [&] {
-        conCiclo.Close();
-        sinCiclo.Close();
-      };
-      try {
-        abrir(conCiclo);
-        abrir(sinCiclo);
-        if (informacion.FieldByName(QStringLiteral("IdentificacionCICCarrera"))->AsBoolean()) {
-          while (conCiclo.Locate(kCarreraComun, 0)) conCiclo.Delete();
-        } else if (!conCiclo.Locate(kCarreraComun, 0)) {
-          agregarFilaCarrera(conCiclo, 0);
-        }
-      } catch (...) {
-        cerrarVistas();
-        throw;
+      TnxMemQuery& conCiclo = vistas.ConCiclo();
+      if (informacion.FieldByName(QStringLiteral("IdentificacionCICCarrera"))->AsBoolean()) {
+        while (conCiclo.Locate(kCarreraComun, 0)) conCiclo.Delete();
+      } else if (!conCiclo.Locate(kCarreraComun, 0)) {
+        agregarFilaCarrera(conCiclo, 0);
       }
-      cerrarVistas();
     }
   } catch (...) {
     cerrarConsulta();
@@ -632,37 +653,25 @@ bool TdmEstructuraGobierno::guardaFilaDelCiclo() {
          !informacion.FieldByName(QStringLiteral("IdentificacionCICCarrera"))->AsBoolean();
 }
 
-void TdmEstructuraGobierno::ActualizarAlumnosCarreras() {
+void TdmEstructuraGobierno::ActualizarAlumnosCarreras(VistasAlumnos& vistas) {
   const TnxMemQuery& carreras = DataSet(QStringLiteral("nxqCarreras"));
-  TnxMemQuery& sinCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUA"));
-  TnxMemQuery& conCiclo = DataSetDe(kAlumnos, QStringLiteral("nxqAlumnosCarrerasUACiC"));
   const QVariant carrera = carreras.FieldByName(kCarreraComun)->AsVariant();
-  const auto cerrar = [&] {
-    sinCiclo.Close();
-    conCiclo.Close();
-  };
-  try {
-    abrir(sinCiclo);
-    abrir(conCiclo);
-    TnxMemQuery& vista = carreras.FieldByName(QStringLiteral("CicloInicialComun"))->AsBoolean()
-                             ? conCiclo
-                             : sinCiclo;
-    // The row is looked up in the table: a programme in neither view (not active) may have one.
-    const bool tieneFila =
-        !vista.Database
-             ->Ejecutar(
-                 QStringLiteral("SELECT 1 FROM AlumnosCarrerasUA WHERE idCarreras = :idCarreras"),
-                 {{kCarreraComun, carrera}})
-             .Filas.isEmpty();
-    if (!tieneFila) agregarFilaCarrera(vista, carrera);
-    if (!conCiclo.Locate(kCarreraComun, 0)) agregarFilaCarrera(conCiclo, 0);
-    // A unit that does not identify the cycle per programme keeps the cycle's row (the shared
-    // counts' rule, which runs next, adds it back at once): deleting it here would lose its counts.
-    if (conCiclo.RecordCount() < 2 && !guardaFilaDelCiclo() && conCiclo.Locate(kCarreraComun, 0))
-      conCiclo.Delete();
-  } catch (...) {
-    cerrar();
-    throw;
-  }
-  cerrar();
+  // The row is looked up in the table: a programme in neither view (not active) may have one.
+  const bool tieneFila =
+      !vistas.Base()
+           ->Ejecutar(
+               QStringLiteral("SELECT 1 FROM AlumnosCarrerasUA WHERE idCarreras = :idCarreras"),
+               {{kCarreraComun, carrera}})
+           .Filas.isEmpty();
+  if (!tieneFila)
+    agregarFilaCarrera(carreras.FieldByName(QStringLiteral("CicloInicialComun"))->AsBoolean()
+                           ? vistas.ConCiclo()
+                           : vistas.SinCiclo(),
+                       carrera);
+  TnxMemQuery& conCiclo = vistas.ConCiclo();
+  if (!conCiclo.Locate(kCarreraComun, 0)) agregarFilaCarrera(conCiclo, 0);
+  // A unit that does not identify the cycle per programme keeps the cycle's row (the shared
+  // counts' rule, which runs next, adds it back at once): deleting it here would lose its counts.
+  if (conCiclo.RecordCount() < 2 && !guardaFilaDelCiclo() && conCiclo.Locate(kCarreraComun, 0))
+    conCiclo.Delete();
 }

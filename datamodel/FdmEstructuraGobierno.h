@@ -36,8 +36,9 @@ class TdmEstructuraGobierno : public TqvModuloDatos {
   void nxqInformacionInstitucionalAfterPost(TDataSet* d);
   void nxqUnidadesAcademicasNewRecord(TDataSet* d);
   void nxqCarrerasPosgradoNewRecord(TDataSet* d);
-  void ActualizarCICCompartidos();
-  void ActualizarAlumnosCarreras();
+  class VistasAlumnos;
+  void ActualizarCICCompartidos(VistasAlumnos& vistas);
+  void ActualizarAlumnosCarreras(VistasAlumnos& vistas);
   // Whether the unit keeps the common cycle's student row: it has its institutional information
   // and does not identify the cycle per programme.
   bool guardaFilaDelCiclo();

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,14 @@ bool enviar(Abierta& a, const PedidoRegistrado& p, const std::vector<Sentencia>&
   return s.conParametros ? conParametros(a.c, s) : texto(a.c, s);
 }
 
+// Whether the request waits for a record lock, which another session may hold as long as it
+// likes: the server's wait is no data work.
+bool esperaBloqueo(const QJsonArray& sentencias) {
+  for (const auto& s : sentencias)
+    if (s.toObject()["sql"].toString().contains(QLatin1String("pg_advisory_lock("))) return true;
+  return false;
+}
+
 }  // namespace
 
 Registro leerRegistro(const QString& archivo) {
@@ -197,8 +206,9 @@ Registro leerRegistro(const QString& archivo) {
       registro.pedidos.push_back({o["cierre"].toInt(), true, 0, true, false, false, {}});
     } else if (o.contains("s") && !o["s"].toArray().isEmpty()) {
       registro.pedidos.push_back({o["c"].toInt(), false, o["ns"].toDouble() / 1e9,
-                                  !o.contains("tarea"), o["fallo"].toBool(),
-                                  o["preparadas"].toBool(), o["s"].toArray()});
+                                  !o.contains("tarea") && !esperaBloqueo(o["s"].toArray()),
+                                  o["fallo"].toBool(), o["preparadas"].toBool(), o["s"].toArray(),
+                                  0, o["t0"].toDouble() / 1e9});
     } else {
       terminar(QStringLiteral("%1:%2 no es una línea del registro de sentencias.")
                    .arg(archivo)
@@ -222,6 +232,24 @@ Tiempos tiemposRegistrados(const Registro& registro) {
     }
   }
   return t;
+}
+
+std::vector<GrupoPausa> porPausa(const Registro& registro) {
+  std::vector<GrupoPausa> grupos{{0, 1e-4}, {1e-4, 1e-3}, {1e-3, 1e-2}, {1e-2, 1e9}};
+  double fin = -1;  // when ours' previous request ended
+  for (const auto& p : registro.pedidos) {
+    if (p.cierre) continue;
+    const double pausa = fin < 0 ? 1e9 - 1 : std::max(0.0, p.enviado - fin);
+    fin = p.enviado + p.segundos;
+    if (!p.datos) continue;
+    for (auto& g : grupos)
+      if (pausa >= g.desde && pausa < g.hasta) {
+        ++g.pedidos;
+        g.nuestro += p.segundos;
+        g.suyo += p.repetido;
+      }
+  }
+  return grupos;
 }
 
 Registro registrar(const std::function<void()>& trabajo) {

@@ -24,11 +24,13 @@ struct PedidoRegistrado {
   int conexion = 0;
   bool cierre = false;
   double segundos = 0;
-  bool datos = true;  // no administration (alias, pack, unpack, optimisation)
+  // No administration (alias, pack, unpack, optimisation) nor a wait for a record lock.
+  bool datos = true;
   bool fallo = false;
   bool preparadas = false;  // sent as a pipeline of statements prepared at their first use
   QJsonArray sentencias;
   double repetido = 0;  // seconds the replay took
+  double enviado = 0;   // when ours sent it, in seconds of the monotonic clock
 };
 
 struct Registro {
@@ -52,6 +54,15 @@ struct Tiempos {
 
 // The times the log holds.
 Tiempos tiemposRegistrados(const Registro& registro);
+
+// The data requests grouped by how long ours was away from the server before sending each one
+// (since its previous request ended, on any connection): both sides' seconds in each group.
+struct GrupoPausa {
+  double desde = 0, hasta = 0;  // seconds of the pause
+  int pedidos = 0;
+  double nuestro = 0, suyo = 0;
+};
+std::vector<GrupoPausa> porPausa(const Registro& registro);
 
 // Runs the work with the statement log on, into a file of its own, and reads back what it logged:
 // ours' round trips and the connections they went on, as the client layer counts them.

@@ -3,13 +3,13 @@
 // point (a counter written and read back). Ours runs the program's modules and data sets
 // (sesion_prueba carga); the peer makes the same locks, writes and reads through bare libpq
 // (sesion_prueba libpq), resolving the alias as the client layer does and preparing each
-// statement once. The peer does not run the modules' rules a programme's write sets off (the
-// students' rows and the shared common-cycle count, FdmEstructuraGobierno), which ours must:
-// the round trips show that work apart. Alternating rounds; per side the median, over rounds, of
-// the sessions' median time per edit, its spread, the ratio, the rate of all together and the
-// round trips of all the sessions' edits in the last round (counted by each child's client after
-// its connection was made). Needs the running server (scripts/server start); makes and drops its
-// own scratch database.
+// statement once, and runs the rule a programme's write sets off in ours (the students' rows and
+// the shared common-cycle count, FdmEstructuraGobierno) under the same lock, which all the
+// sessions share; both sides wait for a lock on the server. Alternating rounds; per side the
+// median, over rounds, of the sessions' median time per edit, its spread, the ratio, the rate of
+// all together and the round trips of all the sessions' edits in the last round (counted by each
+// child's client after its connection was made). Needs the running server (scripts/server
+// start); makes and drops its own scratch database.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>

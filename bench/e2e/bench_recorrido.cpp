@@ -5,8 +5,10 @@
 // bare libpq on a twin of that database in the walk's starting state, one libpq connection per
 // logged connection with ours' connection options, the statements ours sent prepared prepared
 // and reused as ours does, every value read (the peer). Figures for every request and for the
-// data requests alone (without alias creation, pack, unpack and optimisation); the ratio is ours
-// / libpq, with the round trips of one walk. Rounds alternate ours and the peer:
+// data requests alone (without alias creation, pack, unpack, optimisation and the waits for
+// another session's record lock, which the server makes in one request); the ratio is ours
+// / libpq, with the round trips of one walk, and the data requests' times grouped by how long
+// ours was away (doing its own work) before sending each. Rounds alternate ours and the peer:
 //   bench_recorrido [--rondas N]   (3 unless told)
 // FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
 // Needs the running server (scripts/server start).
@@ -29,11 +31,12 @@
 #include "bench/ResultadoPQ.h"
 #include "bench/Rondas.h"
 #include "bench/e2e/Repeticion.h"
+#include "platform/nx/nxConexion.h"
 #include "tests/support/ServidorPrueba.h"
 
 namespace {
 
-constexpr auto kMarca = "RONDA";
+constexpr auto kMarca = "RONDA", kMarcaPausa = "PAUSA";
 
 // A connection as the cluster's owner to one of its databases; the program ends on a failure.
 class Propietario {
@@ -138,8 +141,9 @@ class Gemela {
     destino.ejecutar("DELETE FROM sis_32.InstitucionDatosGenerales");
   }
 
-  // A libpq connection string of a logged connection, moved to the twin; its user signs in
-  // with a password the benchmark sets.
+  // A libpq connection string of a logged connection, moved to the twin, with the session
+  // settings and keep-alives the client layer signs in with; its user signs in with a password
+  // the benchmark sets.
   std::string conexion(const bch::ConexionRegistrada& c) {
     const std::string usuario = c.usuario.toStdString();
     auto clave = claves_.find(usuario);
@@ -152,7 +156,9 @@ class Gemela {
     }
     return "host=" + c.host.toStdString() + " port=" + std::to_string(c.puerto) +
            " dbname=" + base_ + " user=" + usuario + " password=" + clave->second +
-           " application_name=repeticion client_encoding=UTF8" + prueba::cifradoLocal();
+           " application_name=repeticion client_encoding=UTF8 options='" + kNxAjustesSesion +
+           "' keepalives=1 keepalives_idle=5 keepalives_interval=5 keepalives_count=3" +
+           prueba::cifradoLocal();
   }
 
  private:
@@ -198,6 +204,8 @@ int ronda(int argc, char** argv) {
                   nuestro.datos, suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos,
                   suyo.diferencias, nuestro.viajes, suyo.viajes, nuestro.conexiones,
                   suyo.conexiones);
+      for (const auto& g : bch::porPausa(leido))
+        std::printf("%s %d %.6f %.6f\n", kMarcaPausa, g.pedidos, g.nuestro, g.suyo);
       std::fflush(stdout);
       detallar(leido);
       resultado = 0;
@@ -208,7 +216,31 @@ int ronda(int argc, char** argv) {
 
 struct Lados {
   std::vector<double> nuestroTodo, nuestroDatos, suyoTodo, suyoDatos;
+  std::vector<bch::GrupoPausa> pausas = bch::porPausa({});  // summed over the rounds
+  // Adds a round's line of a group of pauses, in the order porPausa gives them.
+  void sumarPausa(size_t i, const QStringList& cifras) {
+    if (i >= pausas.size()) return;
+    pausas[i].pedidos += cifras[1].toInt();
+    pausas[i].nuestro += cifras[2].toDouble();
+    pausas[i].suyo += cifras[3].toDouble();
+  }
 };
+
+// The data requests' seconds by the pause before each: where the replay, which sends the next
+// request at once, gains on ours, which was away doing its own work.
+void imprimirPausas(const std::vector<bch::GrupoPausa>& pausas) {
+  std::printf(
+      "sentencias de datos según la pausa de nuestro antes de cada una (todas las rondas):\n");
+  for (const auto& g : pausas)
+    if (g.pedidos > 0)
+      std::printf(
+          "  pausa %s: %5d pedidos, nuestro %7.1f us, libpq %7.1f us cada uno, razón %.2f\n",
+          g.hasta > 1
+              ? qPrintable(QStringLiteral(">= %1 ms").arg(g.desde * 1e3))
+              : qPrintable(QStringLiteral("%1-%2 ms").arg(g.desde * 1e3).arg(g.hasta * 1e3)),
+          g.pedidos, g.nuestro / g.pedidos * 1e6, g.suyo / g.pedidos * 1e6,
+          g.suyo > 0 ? g.nuestro / g.suyo : 0.0);
+}
 
 }  // namespace
 
@@ -225,8 +257,12 @@ int main(int argc, char** argv) {
     hijo.waitForFinished(-1);
     const QByteArray salida = hijo.readAllStandardOutput();
     cifras.clear();
-    for (const QByteArray& linea : salida.split('\n'))
+    size_t pausa = 0;
+    for (const QByteArray& linea : salida.split('\n')) {
       if (linea.startsWith(kMarca)) cifras = QString::fromLatin1(linea).split(' ');
+      if (linea.startsWith(kMarcaPausa))
+        lados.sumarPausa(pausa++, QString::fromLatin1(linea).split(' '));
+    }
     if (hijo.exitCode() != 0 || cifras.size() != 12) {
       std::fprintf(stderr, "%s\nLa ronda %d falló.\n", salida.constData(), i + 1);
       return 1;
@@ -250,6 +286,7 @@ int main(int argc, char** argv) {
   std::printf("sentencias de datos:\n");
   bch::imprimirLados("nuestro", bch::resumir(lados.nuestroDatos), "libpq",
                      bch::resumir(lados.suyoDatos), 1.2);
+  imprimirPausas(lados.pausas);
   bch::imprimirViajes(cifras[8].toLongLong(), cifras[9].toLongLong(), cifras[10].toInt(),
                       cifras[11].toInt());
   return 0;

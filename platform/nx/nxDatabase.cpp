@@ -1,9 +1,6 @@
 // nxDatabase.cpp — a database by alias.
 #include "platform/nx/nxDatabase.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSentencias.h"
 #include "platform/nx/nxSesion.h"
@@ -15,6 +12,7 @@ QString puntoTransaccion(int nivel) {
 }
 
 constexpr auto kPuntoSentencia = "nx_sentencia";
+constexpr auto kPuntoBloqueo = "nx_bloqueo";
 
 // The lock's two keys: the table (by its schema, which a rename never changes) and the record.
 QList<QVariant> clavesBloqueo(const QString& esquema, const QString& tabla, const QVariant& clave,
@@ -204,25 +202,50 @@ std::unique_ptr<TnxTarea> TnxDatabase::PackTable(const QString& tabla) {
   return Session->PackTable(AliasName, tabla);
 }
 
-void TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs) {
+TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs,
+                                     const TnxLlamada* leer) {
   QString argumentos;
   const auto claves = clavesBloqueo(esquema_, tabla, clave, argumentos);
-  const QString sql = "SELECT pg_try_advisory_lock(" + argumentos + ")";
-  QElapsedTimer reloj;
-  reloj.start();
-  for (;;) {
-    if (nxValor(Conexion().Ejecutar(sql, claves)).toBool()) return;
-    const qint64 resta = timeoutMs - reloj.elapsed();
-    if (resta <= 0) break;
-    QThread::msleep(static_cast<unsigned long>(qMin<qint64>(resta, 100)));
+  // With a time-out the server waits for the lock itself, up to the time-out (local to the
+  // request's own transaction, or undone with the savepoint inside an open one): one round trip
+  // however long the wait. The savepoint's rollback keeps the lock, which is the session's.
+  const bool esperar = timeoutMs > 0;
+  QVector<TnxLlamada> lote;
+  if (nivel_ > 0) lote << TnxLlamada{QStringLiteral("SAVEPOINT ") + kPuntoBloqueo, {}};
+  if (esperar)
+    lote << TnxLlamada{QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
+                       {QString::number(timeoutMs)}}
+         << TnxLlamada{"SELECT pg_advisory_lock(" + argumentos + ")", claves};
+  else
+    lote << TnxLlamada{"SELECT pg_try_advisory_lock(" + argumentos + ")", claves};
+  const int enBloqueo = static_cast<int>(lote.size()) - 1;
+  if (leer) lote << *leer;
+  if (nivel_ > 0)
+    lote << TnxLlamada{QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoBloqueo, {}}
+         << TnxLlamada{QStringLiteral("RELEASE SAVEPOINT ") + kPuntoBloqueo, {}};
+  TnxConexion& c = Conexion();
+  c.FijarTimeout(0);  // the wait is bounded by its own time-out
+  QVector<TnxResultado> resultados;
+  try {
+    resultados = c.EjecutarLote(lote);
+  } catch (const EnxDatabaseError& e) {
+    if (nivel_ > 0 && c.Valida())
+      c.Comando(
+          QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(kPuntoBloqueo));
+    if (esperar && e.ErrorCode() == nxCodigo::RegistroBloqueado)
+      throw EnxDatabaseError(
+          nxCodigo::EsperaBloqueo,
+          QStringLiteral("Se agotó la espera del registro bloqueado de %1.").arg(tabla));
+    // The read failed after the lock may have been taken.
+    if (leer && c.Valida()) UnlockRecord(tabla, clave);
+    throw;
   }
-  if (timeoutMs > 0)
+  if (!esperar && !nxValor(resultados[enBloqueo]).toBool()) {
     throw EnxDatabaseError(
-        nxCodigo::EsperaBloqueo,
-        QStringLiteral("Se agotó la espera del registro bloqueado de %1.").arg(tabla));
-  throw EnxDatabaseError(
-      nxCodigo::RegistroBloqueado,
-      QStringLiteral("El registro de %1 está bloqueado por otro usuario.").arg(tabla));
+        nxCodigo::RegistroBloqueado,
+        QStringLiteral("El registro de %1 está bloqueado por otro usuario.").arg(tabla));
+  }
+  return leer ? resultados[enBloqueo + 1] : TnxResultado();
 }
 
 void TnxDatabase::UnlockRecord(const QString& tabla, const QVariant& clave) {

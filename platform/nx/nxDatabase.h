@@ -61,9 +61,12 @@ class TnxDatabase {
   // The pack task of a table, run on the session's connection outside any transaction.
   std::unique_ptr<TnxTarea> PackTable(const QString& tabla);
 
-  // Record locks (a session advisory lock per table and key), polled until timeoutMs; refused with
-  // 10241 when the time-out is 0 and with 10249 after waiting. A key of several fields is a list.
-  void LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs);
+  // Record locks (a session advisory lock per table and key), waited for by the server up to
+  // timeoutMs; refused with 10241 when the time-out is 0 and with 10249 after waiting. A key of
+  // several fields is a list. `leer` runs in the same round trip once the lock is held, and its
+  // result is returned (a lock refused or a read that fails leaves no lock).
+  TnxResultado LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs,
+                          const TnxLlamada* leer = nullptr);
   void UnlockRecord(const QString& tabla, const QVariant& clave);
 
   QString Esquema() const { return esquema_; }

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -154,7 +155,12 @@ TnxMedidaEnvio::TnxMedidaEnvio(const PGconn* conexion)
       activa_(nxRegistroActivo()),
       excepciones_(std::uncaught_exceptions()),
       tarea_(tareaActual) {
-  if (activa_) reloj_.start();
+  if (activa_) {
+    reloj_.start();
+    inicio_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+  }
 }
 
 TnxMedidaEnvio::~TnxMedidaEnvio() {
@@ -201,7 +207,7 @@ void TnxMedidaEnvio::Datos(const char* datos, qint64 largo) {
 void TnxMedidaEnvio::Terminar() {
   if (!activa_) return;
   activa_ = false;
-  QJsonObject linea{{"ns", reloj_.nsecsElapsed() - descuento_}};
+  QJsonObject linea{{"ns", reloj_.nsecsElapsed() - descuento_}, {"t0", inicio_}};
   if (!datos_.isEmpty() && !sentencias_.isEmpty()) {
     QJsonObject ultima = sentencias_.last().toObject();
     ultima.insert(QStringLiteral("d"), QString::fromLatin1(datos_.toBase64()));

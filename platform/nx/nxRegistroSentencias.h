@@ -3,8 +3,9 @@
 // set, when one takes them). Off unless the environment variable FORMALIA_REGISTRO_SENTENCIAS
 // names a file; each request is then appended to it as one JSON line. A connection's first
 // request is preceded by {"conexion":1,"host":…,"puerto":…,"base":…,"usuario":…}; a request is
-// {"c":1,"ns":81234,"s":[{"sql":…,"p":[{"t":23,"v":"5"},{"t":17,"b":"AAE="},{"t":0,"v":null}]}]}
-// and {"cierre":1} says the connection closed. "p" holds the values of a statement sent with
+// {"c":1,"ns":81234,"t0":…,"s":[{"sql":…,"p":[{"t":23,"v":"5"},{"t":17,"b":"AAE="}]}]} ("t0":
+// when it was sent, in ns of the monotonic clock; a null value is {"t":0,"v":null}) and
+// {"cierre":1} says the connection closed. "p" holds the values of a statement sent with
 // parameters (type oid, text or base64 of binary, null); a statement without "p" went as a plain
 // text, and "d" holds the data a COPY FROM STDIN sent. "tarea" names the administration a request
 // belongs to (alias, empaque, desempaque, optimizacion); "fallo" marks a request that raised an
@@ -71,6 +72,7 @@ class TnxMedidaEnvio {
   QByteArray datos_;
   const char* tarea_;
   bool preparadas_ = false;
+  qint64 inicio_ = 0;  // when the request began, in ns of the monotonic clock
 };
 
 // While it lives, the requests of this thread are logged as part of the named administration;

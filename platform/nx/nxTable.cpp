@@ -16,13 +16,17 @@ QString TnxTable::Identificador(const QString& nombre) const {
   return Database->Conexion().Identificador(nombre);
 }
 
-TnxResultado TnxTable::Leer(const QString& condicion, const TnxValores& valores) {
+TnxLlamada TnxTable::Lectura(const QString& condicion, const TnxValores& valores) {
   QStringList orden;
   for (const auto& c : orden_) orden << Identificador(c);
-  return Database->Ejecutar("SELECT * FROM " + Identificador(nombre_) +
-                                (condicion.isEmpty() ? QString() : " WHERE " + condicion) +
-                                (orden.isEmpty() ? QString() : " ORDER BY " + orden.join(", ")),
-                            valores, Timeout);
+  const QString sql = "SELECT * FROM " + Identificador(nombre_) +
+                      (condicion.isEmpty() ? QString() : " WHERE " + condicion) +
+                      (orden.isEmpty() ? QString() : " ORDER BY " + orden.join(", "));
+  return TnxConexion::Llamada(Database->Conexion().Sentencias(sql).value(0), valores);
+}
+
+TnxResultado TnxTable::Leer(const QString& condicion, const TnxValores& valores) {
+  return Database->EjecutarLlamadas({Lectura(condicion, valores)}, Timeout);
 }
 
 void TnxTable::InternalOpen() {
@@ -72,10 +76,11 @@ QString TnxTable::CondicionClave(const QString& prefijo) const {
 
 void TnxTable::InternalEdit() {
   const QVariant clave = ClaveActual();
-  Database->LockRecord(nombre_, clave, LockTimeout);
+  // The record is read afresh in the lock's own round trip.
+  const TnxLlamada lectura = Lectura(CondicionClave({}), FieldValues(false));
+  const TnxResultado r = Database->LockRecord(nombre_, clave, LockTimeout, &lectura);
   bloqueada_ = clave;
   try {
-    const TnxResultado r = Leer(CondicionClave({}), FieldValues(false));
     if (r.Filas.isEmpty())
       throw EDatabaseError(QStringLiteral("El registro de %1 ya no existe.").arg(TableName));
     RefreshFrom(r);

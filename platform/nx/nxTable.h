@@ -30,6 +30,8 @@ class TnxTable : public TnxDataSet {
   void InternalCancel() override;
 
  private:
+  // The statement that reads the rows (those meeting the condition), in the table's order.
+  TnxLlamada Lectura(const QString& condicion, const TnxValores& valores);
   TnxResultado Leer(const QString& condicion = {}, const TnxValores& valores = {});
   QVariant ClaveActual() const;
   QString CondicionClave(const QString& prefijo) const;

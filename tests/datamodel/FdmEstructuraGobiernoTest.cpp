@@ -258,8 +258,9 @@ TEST_F(EstructuraGobierno, UnaEdicionDeCarreraActualizaLosCompartidosUnaVez) {
   carreras.Edit();
   carreras.FieldByName(QStringLiteral("Orientacion"))->SetAsString(QStringLiteral("Clínica"));
   carreras.Post();
-  // The edit with its re-read, the rule's lock, views, count, information, and the lock's release.
-  EXPECT_LE(conexion.Viajes() - antes, 11);
+  // The post with its re-read; the rule's lock, the programme's row, the cycle's view (read once
+  // for both rules), the count, the information, and the lock's release.
+  EXPECT_EQ(conexion.Viajes() - antes, 7);
   EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(idCarreras::text, ' ' ORDER BY idCarreras) "
                                  "FROM AlumnosCarrerasUA"))
                 .toString(),

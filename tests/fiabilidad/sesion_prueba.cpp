@@ -94,7 +94,6 @@ struct Sesion {
   bool tomar(int punto) {
     TnxTable& puntos = *solicitudes().nxtPuntos;
     if (puntos.State() == dsEdit) puntos.Cancel();
-    puntos.Refresh();
     if (!puntos.Locate(QStringLiteral("idPuntos"), punto))
       throw qv::Exception(QStringLiteral("No existe el punto %1.").arg(punto));
     try {
@@ -205,15 +204,32 @@ int carga(char** a) {
   return 0;
 }
 
-// Bare libpq: one connection that resolves the alias as the client layer does, the same locks
-// (advisory, polled up to 500 ms), writes and reads, each statement prepared once and reused.
+// How long a session waits for a point's lock and for the students' rows' lock, in ms.
+constexpr int kEsperaPunto = 500, kEsperaFilas = 60000;
+
+// The count the institutional information keeps of how the grado programmes share the common
+// cycle (1 all, 2 none, 3 some), with whether the unit identifies the cycle per programme.
+constexpr auto kCICCompartidos =
+    "SELECT II.IdentificacionCICCarrera, (CASE WHEN (SELECT COUNT(C.idCarreras) FROM Carreras C "
+    "WHERE C.CicloInicialComun = True AND C.idTiposCarrera = 4) = (SELECT COUNT(C.idCarreras) FROM "
+    "Carreras C WHERE C.idTiposCarrera = 4) THEN 1 WHEN (SELECT COUNT(C.idCarreras) FROM Carreras "
+    "C WHERE C.CicloInicialComun = True AND C.idTiposCarrera = 4) = 0 THEN 2 ELSE 3 END) AS "
+    "CICCompartidos FROM InformacionInstitucional II";
+
+// Bare libpq: one connection that resolves the alias as the client layer does, the same record
+// locks (session advisory locks of the table and key, the server waiting up to the time-out in
+// one round trip), writes and reads, each statement prepared once and reused. A programme's
+// write runs the students' rows rule as a careful engineer would: under the lock all sessions
+// share, the programme's row and the common cycle's looked up (each added when missing, the
+// cycle's deleted when no programme is on it and the unit does not keep it), the shared count
+// read and stored, the lock let go.
 class Libpq {
  public:
   Libpq(const char* conexion, const std::string& alias) : c_(conexion) {
     const bch::ResultadoPQ r(c_.consultar(
         "SELECT e, set_config('search_path', quote_ident(e), false) FROM veld.esquema_alias($1) e",
         {alias.c_str()}));
-    clave_ = std::string(PQgetvalue(r.r, 0, 0)) + ".puntos";
+    esquema_ = PQgetvalue(r.r, 0, 0);
   }
   std::string ejecutar(const std::string& sql, const std::vector<std::string>& valores) {
     std::vector<const char*> v;
@@ -221,26 +237,45 @@ class Libpq {
     const bch::ResultadoPQ r(c_.consultar(sql, v));
     return PQntuples(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
   }
-  bool tomar(int punto) {
-    QElapsedTimer reloj;
-    reloj.start();
-    for (;;) {
-      if (ejecutar("SELECT pg_try_advisory_lock(hashtext($1), $2::integer)",
-                   {clave_, std::to_string(punto)}) == "t")
-        return true;
-      if (reloj.elapsed() >= 500) return false;
-      QThread::msleep(100);
-    }
+  // Waits up to the time-out for the record's lock; false when it ran out.
+  bool tomar(const char* tabla, int clave, int esperaMs) {
+    const std::string nombre = esquema_ + "." + tabla, numero = std::to_string(clave),
+                      espera = std::to_string(esperaMs);
+    return c_.intentar(
+        {{"SELECT set_config('lock_timeout', $1, true)", {espera.c_str()}},
+         {"SELECT pg_advisory_lock(hashtext($1), $2::integer)", {nombre.c_str(), numero.c_str()}}});
   }
-  void soltar(int punto) {
+  void soltar(const char* tabla, int clave) {
     ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2::integer)",
-             {clave_, std::to_string(punto)});
+             {esquema_ + "." + tabla, std::to_string(clave)});
+  }
+  // The students' rows rule after a programme's write (the unit has its information): the
+  // programme's row added when missing, the shared count stored, and the common cycle's row kept
+  // exactly when the unit does not identify the cycle per programme.
+  void filasDeAlumnos(const std::string& carrera) {
+    if (!tomar("alumnoscarrerasua", 0, kEsperaFilas))
+      throw std::runtime_error("Las filas de alumnos, bloqueadas.");
+    if (ejecutar("SELECT 1 FROM AlumnosCarrerasUA WHERE idCarreras = $1", {carrera}).empty())
+      ejecutar("INSERT INTO AlumnosCarrerasUA (idUnidadesAcademicas, idCarreras) VALUES (1, $1)",
+               {carrera});
+    const bch::ResultadoPQ compartidos(c_.consultar(kCICCompartidos, {}));
+    const bool identificado = std::string(PQgetvalue(compartidos.r, 0, 0)) == "t";
+    ejecutar("UPDATE InformacionInstitucional SET CICCompartidos = $1",
+             {PQgetvalue(compartidos.r, 0, 1)});
+    const bool filaDelCiclo =
+        !ejecutar("SELECT 1 FROM AlumnosCarrerasUA WHERE idCarreras = 0", {}).empty();
+    if (identificado && filaDelCiclo)
+      ejecutar("DELETE FROM AlumnosCarrerasUA WHERE idCarreras = 0", {});
+    else if (!identificado && !filaDelCiclo)
+      ejecutar("INSERT INTO AlumnosCarrerasUA (idUnidadesAcademicas, idCarreras) VALUES (1, 0)",
+               {});
+    soltar("alumnoscarrerasua", 0);
   }
   long long viajes() const { return c_.viajes(); }
 
  private:
   bch::ConexionPQ c_;
-  std::string clave_;
+  std::string esquema_;
 };
 
 int libpq(char** a) {
@@ -256,14 +291,16 @@ int libpq(char** a) {
   QElapsedTimer reloj;
   reloj.start();
   for (int i = 1; i <= ediciones; ++i) {
-    if (!l.tomar(punto)) throw std::runtime_error("Su propio punto, rechazado.");
+    if (!l.tomar("puntos", punto, kEsperaPunto))
+      throw std::runtime_error("Su propio punto, rechazado.");
     const std::string valor = "Carrera " + std::to_string(punto) + "-" + std::to_string(i);
     l.ejecutar("SELECT * FROM Carreras WHERE idCarreras = $1", {id});
     l.ejecutar("UPDATE Carreras SET Carrera = $1 WHERE idCarreras = $2", {valor, id});
+    l.filasDeAlumnos(id);
     if (l.ejecutar("SELECT Carrera FROM Carreras WHERE idCarreras = $1", {id}) != valor)
       ++r.diferencias;
-    l.soltar(punto);
-    if (!l.tomar(compartido)) {
+    l.soltar("puntos", punto);
+    if (!l.tomar("puntos", compartido, kEsperaPunto)) {
       ++r.rechazos;
       continue;
     }
@@ -272,7 +309,7 @@ int libpq(char** a) {
     l.ejecutar("UPDATE UnidadesAcademicas SET UnidadAcademica = $1", {cuenta});
     if (l.ejecutar("SELECT UnidadAcademica FROM UnidadesAcademicas", {}) != cuenta) ++r.diferencias;
     ++r.compartidas;
-    l.soltar(compartido);
+    l.soltar("puntos", compartido);
   }
   const double segundos = double(reloj.nsecsElapsed()) / 1e9;
   r.viajes = l.viajes() - viajes;

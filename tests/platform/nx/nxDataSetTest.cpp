@@ -398,8 +398,10 @@ TEST_F(NxDataSet, EditLocksTheRecordUntilPostOrCancel) {
   EXPECT_EQ(codigoDe([&] { suya->Edit(); }), nxCodigo::EsperaBloqueo);
   EXPECT_EQ(suya->State(), dsBrowse);
   mia->Post();
+  const qint64 viajes = otraDb->Conexion().Viajes();
   suya->Edit();
   EXPECT_EQ(suya->FieldByName("Nombre")->AsString(), "nuevo") << "an edit reads the record afresh";
+  EXPECT_EQ(otraDb->Conexion().Viajes() - viajes, 1) << "in the lock's own round trip";
   suya->Cancel();
   mia->Next();
   mia->Edit();

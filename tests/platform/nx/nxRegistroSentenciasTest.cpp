@@ -124,11 +124,16 @@ TEST_F(NxRegistro, ALineHoldsConnectionTextValuesTimeAndOutcome) {
     return l["cierre"].toInt() == numero;
   });
   EXPECT_NE(cierre, lineas.end());
+  // Each request says when it was sent: in order, each after the previous one ended.
+  double finAnterior = 0;
   for (const auto& l : lineas) {
     if (l.contains("s")) {
       EXPECT_FALSE(l.contains("tarea")) << "data statements";
+      EXPECT_GE(l["t0"].toDouble(), finAnterior);
+      finAnterior = l["t0"].toDouble() + l["ns"].toDouble();
     }
   }
+  EXPECT_GT(finAnterior, 0);
 }
 
 TEST_F(NxRegistro, AdministrationIsMarkedAndKeepsWhatItSent) {

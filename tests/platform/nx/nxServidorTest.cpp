@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include "platform/nx/nxErrores.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -174,6 +175,54 @@ TEST_F(NxServidor, RecordLocksWaitRefuseAndFreeOnUnlock) {
   uno->UnlockRecord("Carreras", 5);
   EXPECT_EQ(codigoDe([&] { dos->LockRecord("Carreras", 5, 0); }), 0);
   cliente->sesion.DeleteAlias("Bloqueos");
+}
+
+// A wait for a record lock is the server's, in one round trip however long it lasts: it takes a
+// lock freed during the wait, runs out after its time-out, reads the record in the same round
+// trip, and leaves neither its time-out nor a broken transaction behind, in a transaction or not.
+TEST_F(NxServidor, ARecordLockWaitIsOneRoundTrip) {
+  cliente->sesion.AddAlias("Esperas", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Esperas"),
+                  "CREATE TABLE T (id integer PRIMARY KEY, nombre text); "
+                  "INSERT INTO T VALUES (7, 'siete')");
+  auto db = cliente->abrir("Esperas");
+  auto otra = cliente->abrir("Esperas");
+  PGconn* ajena = otra->Conexion().pg();
+  const auto tiempoDeEspera = [&] { return nxValor(db->Ejecutar("SHOW lock_timeout")); };
+  for (const bool enTransaccion : {false, true}) {
+    SCOPED_TRACE(enTransaccion ? "in a transaction" : "outside a transaction");
+    if (enTransaccion) db->StartTransaction();
+    otra->LockRecord("T", 7, 0);
+    // The other session lets the lock go while this one waits.
+    ASSERT_EQ(PQsendQuery(ajena, "SELECT pg_sleep(0.4); SELECT pg_advisory_unlock_all()"), 1);
+    const TnxLlamada leer{QStringLiteral("SELECT nombre FROM T WHERE id = $1"), {7}};
+    const qint64 viajes = db->Conexion().Viajes();
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(nxValor(db->LockRecord("T", 7, 10000, &leer)).toString(), "siete");
+    EXPECT_GE(reloj.elapsed(), 300);
+    EXPECT_EQ(db->Conexion().Viajes() - viajes, 1);
+    while (PGresult* r = PQgetResult(ajena)) PQclear(r);
+
+    // Now this session holds it: the other one's wait runs out.
+    const qint64 suyos = otra->Conexion().Viajes();
+    reloj.restart();
+    EXPECT_EQ(codigoDe([&] { otra->LockRecord("T", 7, 300); }), nxCodigo::EsperaBloqueo);
+    EXPECT_GE(reloj.elapsed(), 250);
+    EXPECT_EQ(otra->Conexion().Viajes() - suyos, 1);
+    db->UnlockRecord("T", 7);
+    EXPECT_EQ(tiempoDeEspera().toString(), "0");
+    if (enTransaccion) db->Rollback();
+  }
+  otra->StartTransaction();
+  db->LockRecord("T", 7, 0);
+  EXPECT_EQ(codigoDe([&] { otra->LockRecord("T", 7, 200); }), nxCodigo::EsperaBloqueo);
+  EXPECT_EQ(nxValor(otra->Ejecutar("SHOW lock_timeout")).toString(), "0");
+  otra->Ejecutar("INSERT INTO T VALUES (9, 'nueve')");
+  otra->Commit();
+  EXPECT_EQ(nxValor(db->Ejecutar("SELECT string_agg(id::text, ',' ORDER BY id) FROM T")).toString(),
+            "7,9");
+  cliente->sesion.DeleteAlias("Esperas");
 }
 
 TEST_F(NxServidor, ALockOfAKilledClientIsFreed) {
