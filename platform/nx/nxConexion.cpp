@@ -672,9 +672,13 @@ TnxResultado TnxConexion::EjecutarLlamada(const TnxLlamada& llamada, TnxLector* 
   } catch (const EnxDatabaseError&) {
     // A plan that a change of its tables made stale was dropped: outside a transaction the
     // statement is prepared again once.
-    if (!vencida_ || !Valida() || PQtransactionStatus(conn_) != PQTRANS_IDLE) throw;
+    if (!Repetible()) throw;
     return EjecutarLote({llamada}, lector).value(0);
   }
+}
+
+bool TnxConexion::Repetible() const {
+  return vencida_ && Valida() && PQtransactionStatus(conn_) == PQTRANS_IDLE;
 }
 
 void TnxConexion::Comando(const QString& sql) {

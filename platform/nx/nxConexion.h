@@ -109,6 +109,9 @@ class TnxConexion {
   // Runs one statement prepared as in EjecutarLote; outside a transaction, a statement whose
   // prepared plan a change of its tables made stale is prepared and run again.
   TnxResultado EjecutarLlamada(const TnxLlamada& llamada, TnxLector* lector = nullptr);
+  // Whether the batch that just failed may run again as it was: it failed only on a prepared plan
+  // that a change of its tables made stale (now dropped), and no transaction is open.
+  bool Repetible() const;
   // Runs one statement written with :name parameters, taking each value by name (ignoring case).
   TnxResultado EjecutarNombrado(const QString& sentencia, const TnxValores& valores);
   // The call of a statement with its values taken by name (ignoring case) from the list.

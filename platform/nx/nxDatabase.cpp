@@ -226,19 +226,24 @@ TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave
   TnxConexion& c = Conexion();
   c.FijarTimeout(0);  // the wait is bounded by its own time-out
   QVector<TnxResultado> resultados;
-  try {
-    resultados = c.EjecutarLote(lote);
-  } catch (const EnxDatabaseError& e) {
-    if (nivel_ > 0 && c.Valida())
-      c.Comando(
-          QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(kPuntoBloqueo));
-    if (esperar && e.ErrorCode() == nxCodigo::RegistroBloqueado)
-      throw EnxDatabaseError(
-          nxCodigo::EsperaBloqueo,
-          QStringLiteral("Se agotó la espera del registro bloqueado de %1.").arg(tabla));
-    // The read failed after the lock may have been taken.
-    if (leer && c.Valida()) UnlockRecord(tabla, clave);
-    throw;
+  for (bool repetido = false;; repetido = true) {
+    try {
+      resultados = c.EjecutarLote(lote);
+      break;
+    } catch (const EnxDatabaseError& e) {
+      if (nivel_ > 0 && c.Valida())
+        c.Comando(
+            QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(kPuntoBloqueo));
+      if (esperar && e.ErrorCode() == nxCodigo::RegistroBloqueado)
+        throw EnxDatabaseError(
+            nxCodigo::EsperaBloqueo,
+            QStringLiteral("Se agotó la espera del registro bloqueado de %1.").arg(tabla));
+      // The read failed after the lock may have been taken; a read whose plan had gone stale
+      // runs again once, prepared anew.
+      const bool repetir = !repetido && leer && c.Repetible();
+      if (leer && c.Valida()) UnlockRecord(tabla, clave);
+      if (!repetir) throw;
+    }
   }
   if (!esperar && !nxValor(resultados[enBloqueo]).toBool()) {
     throw EnxDatabaseError(

@@ -282,6 +282,21 @@ TEST_F(NxDataSet, AStatementRunsAgainAfterItsTableChanged) {
   EXPECT_EQ(q.RecordCount(), 3);
 }
 
+// An edit reads its record in the lock's own request: a plan made stale by a change of the table
+// is prepared again there too, and the lock is held once, so one release frees it.
+TEST_F(NxDataSet, AnEditAfterItsTableChangedLocksAndReadsAgain) {
+  auto t = tabla(db.get(), "Carreras");
+  t->Open();
+  t->Edit();
+  t->Cancel();
+  comoPropietario(db->Esquema(), "ALTER TABLE Carreras ADD COLUMN Extra integer");
+  ASSERT_NO_THROW(t->Edit());
+  t->Cancel();
+  const QString bloqueados = QStringLiteral(
+      "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()");
+  EXPECT_EQ(nxValor(db->Ejecutar(bloqueados)).toInt(), 0);
+}
+
 TEST_F(NxDataSet, TableWriteOfARecordAnotherSessionDeletedIsRefused) {
   for (const bool borrar : {false, true}) {
     auto t = tabla(db.get(), "Carreras");
