@@ -180,8 +180,10 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
                                           const QVariant& nulos) const {
   QVector<TnxLlamada> llamadas;
+  llamadas.reserve(static_cast<qsizetype>(sentencias.size()) + 1);  // room for a re-read
   for (const Enlazada& enlazada : sentencias) {
     TnxLlamada llamada{enlazada.sentencia.sql, {}};
+    llamada.valores.reserve(static_cast<qsizetype>(enlazada.campos.size()));
     for (const auto& [campo, anterior] : enlazada.campos) {
       QVariant valor;
       if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
@@ -193,11 +195,19 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   return llamadas;
 }
 
+const QString& TnxMemQuery::TextoRelectura(bool alta) {
+  Relectura& r = relecturas_[alta ? 1 : 0];
+  const QString consulta = TextoConsulta();
+  if (r.texto.isEmpty() || r.consulta != consulta || r.clave != IdentityField ||
+      r.maestro != activarMaestro_)
+    r = {consulta, IdentityField, activarMaestro_,
+         qmt::qmtTextoRelectura(consulta, IdentityField, activarMaestro_, alta)};
+  return r.texto;
+}
+
 TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
-  const QString texto =
-      qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta);
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
-  return Llamadas(Enlazar(texto), alta ? QVariant() : QVariant(generada)).value(0);
+  return Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada)).value(0);
 }
 
 void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {

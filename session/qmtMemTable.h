@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -107,6 +108,9 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   // The call that re-reads the current record by IdentityField; spends the last generated key.
   // That of a record being inserted takes the key the server generates for it.
   TnxLlamada LlamadaRelectura(bool alta = false);
+  // The text of that re-read, made again only when the query's text, the key or the master's
+  // restriction changed.
+  const QString& TextoRelectura(bool alta);
   void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();
@@ -133,4 +137,10 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
   std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
+  struct Relectura {
+    QString consulta, clave;
+    bool maestro = false;
+    QString texto;
+  };
+  std::array<Relectura, 2> relecturas_;  // of a record written, of a record inserted
 };
