@@ -197,7 +197,8 @@ class Parametros {
   const Oid* oids() const { return oids_.data(); }
   const char* const* datos() const { return datos_.data(); }
   const int* largos() const { return largos_.data(); }
-  const int* formatos() const { return formatos_.data(); }
+  // Null when every value is text, so that the request does not carry a format per value.
+  const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
 
  private:
   // The value's oid and format, and its text at the end of the buffer (none for a NULL).
@@ -243,6 +244,7 @@ class Parametros {
       case QMetaType::QByteArray:
         oid = kBytea;
         formato = 1;
+        binario_ = true;
         if (!nulo) bytes(v.toByteArray());
         break;
       default:
@@ -276,6 +278,7 @@ class Parametros {
   std::vector<const char*> datos_;
   std::vector<int> largos_, formatos_;
   std::vector<char> texto_;  // moving it keeps the values where datos_ points
+  bool binario_ = false;
 };
 
 // The columns of one statement's results, read anew only when a result's differ from the last
