@@ -197,11 +197,10 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
 
 const QString& TnxMemQuery::TextoRelectura(bool alta) {
   Relectura& r = relecturas_[alta ? 1 : 0];
-  const QString consulta = TextoConsulta();
-  if (r.texto.isEmpty() || r.consulta != consulta || r.clave != IdentityField ||
+  if (r.texto.isEmpty() || r.sql != SQL || r.clave != IdentityField ||
       r.maestro != activarMaestro_)
-    r = {consulta, IdentityField, activarMaestro_,
-         qmt::qmtTextoRelectura(consulta, IdentityField, activarMaestro_, alta)};
+    r = {SQL, IdentityField, activarMaestro_,
+         qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta)};
   return r.texto;
 }
 
@@ -288,9 +287,7 @@ void TnxMemQuery::ApplyPost(bool inserting) {
 void TnxMemQuery::Escribir(TipoEscritura tipo) {
   if (Ocupada()) return;
   Ocupado ocupado(*this);
-  const QStringList& lineas =
-      tipo == kModificar ? SQLUpdate : (tipo == kAgregar ? SQLInsert : SQLDelete);
-  const QString texto = lineas.join(QLatin1Char('\n'));
+  const QString& texto = TextoEscritura(tipo);
   if (texto.trimmed().isEmpty()) return;
   try {
     if (tipo == kAgregar)
@@ -301,6 +298,17 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
     ultimaClaveGenerada_ = 0;
     throw;
   }
+}
+
+const QString& TnxMemQuery::TextoEscritura(TipoEscritura tipo) {
+  const QStringList& lineas =
+      tipo == kModificar ? SQLUpdate : (tipo == kAgregar ? SQLInsert : SQLDelete);
+  auto& [unidas, texto] = escrituras_[tipo];
+  if (texto.isNull() || unidas != lineas) {
+    unidas = lineas;
+    texto = lineas.join(QLatin1Char('\n'));
+  }
+  return texto;
 }
 
 void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {

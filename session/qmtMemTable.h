@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/plxDBFunciones.h"
@@ -108,7 +109,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   // The call that re-reads the current record by IdentityField; spends the last generated key.
   // That of a record being inserted takes the key the server generates for it.
   TnxLlamada LlamadaRelectura(bool alta = false);
-  // The text of that re-read, made again only when the query's text, the key or the master's
+  // The text of that re-read, made again only when the query's lines, the key or the master's
   // restriction changed.
   const QString& TextoRelectura(bool alta);
   void AplicarRelectura(const TnxResultado& resultado);
@@ -118,6 +119,8 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   qint64 ClaveMaestro() const;
   QString NombreMaestro() const;
   void Escribir(TipoEscritura tipo);
+  // The lines of the write's statements joined, made again only when the lines changed.
+  const QString& TextoEscritura(TipoEscritura tipo);
   void EscribirCambio(TipoEscritura tipo, const QString& texto);
   void EscribirInsercion(const QString& texto);
   // The open data sets of the same owner whose master is this one.
@@ -138,9 +141,11 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
   std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
   struct Relectura {
-    QString consulta, clave;
+    QStringList sql;
+    QString clave;
     bool maestro = false;
     QString texto;
   };
   std::array<Relectura, 2> relecturas_;  // of a record written, of a record inserted
+  std::array<std::pair<QStringList, QString>, 3> escrituras_;  // lines and text, by TipoEscritura
 };

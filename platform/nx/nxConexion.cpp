@@ -342,7 +342,7 @@ TnxResultado convertir(Resultado& r, TnxLector* lector, Columnas* columnas = nul
   for (int i = 0; i < filas; ++i) {
     QVector<QVariant> fila(out.Campos.size());
     for (qsizetype j = 0; j < out.Campos.size(); ++j)
-      fila[j] = valorCelda(r.get(), i, j, out.Campos[j].Tipo);
+      fila[j] = valorCelda(r.get(), i, j, std::as_const(out.Campos)[j].Tipo);
     out.Filas << std::move(fila);
   }
   return out;
