@@ -358,18 +358,26 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   }
 }
 
+const TnxMemQuery::Insercion& TnxMemQuery::TextoInsercion(const QString& texto) {
+  if (insercion_.texto.isNull() || insercion_.texto != texto) {
+    const QString tabla = qmt::qmtTablaAdivinada(texto);
+    QString completo = texto.trimmed();
+    if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
+    insercion_ = {texto, tabla, completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)};
+  }
+  return insercion_;
+}
+
 void TnxMemQuery::EscribirInsercion(const QString& texto) {
   TnxDatabase& db = BaseDatos();
-  const QString tabla = qmt::qmtTablaAdivinada(texto);
+  const Insercion& insercion = TextoInsercion(texto);
+  const QString& tabla = insercion.tabla;
   const auto verTabla = [&](bool tiene) {
     if (!tiene)
       RegistrarError(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
                          .arg(Name() + QStringLiteral("_QAgregar"), tabla));
   };
-  QString completo = texto.trimmed();
-  if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
-  QVector<TnxLlamada> lote =
-      Llamadas(Enlazar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)));
+  QVector<TnxLlamada> lote = Llamadas(Enlazar(insercion.completo));
   // The table names, when the guessed table is not among those read, and the record read back by
   // the key the server gave it go in the same round trip as the insert.
   const bool leerTablas = !db.TablaConocida(tabla);

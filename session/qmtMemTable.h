@@ -123,6 +123,12 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   const QString& TextoEscritura(TipoEscritura tipo);
   void EscribirCambio(TipoEscritura tipo, const QString& texto);
   void EscribirInsercion(const QString& texto);
+  // An insert's text with the reading of the key it generated, and the table it guesses, made
+  // again only when the insert's text changed.
+  struct Insercion {
+    QString texto, tabla, completo;
+  };
+  const Insercion& TextoInsercion(const QString& texto);
   // The open data sets of the same owner whose master is this one.
   std::vector<TnxMemQuery*> Detalles() const;
   // Deletes, on the server too, the rows that belong to the master's current record.
@@ -147,5 +153,6 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
     QString texto;
   };
   std::array<Relectura, 2> relecturas_;  // of a record written, of a record inserted
+  Insercion insercion_;
   std::array<std::pair<QStringList, QString>, 3> escrituras_;  // lines and text, by TipoEscritura
 };

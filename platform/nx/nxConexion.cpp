@@ -247,8 +247,11 @@ class Parametros {
         binario_ = true;
         if (!nulo) bytes(v.toByteArray());
         break;
+      case QMetaType::QString:
+        if (!nulo) texto(*static_cast<const QString*>(v.constData()));
+        break;
       default:
-        if (!nulo) bytes(v.toString().toUtf8());
+        if (!nulo) texto(v.toString());
         break;
     }
     oids_.push_back(oid);
@@ -273,6 +276,19 @@ class Parametros {
   }
 
   void bytes(QByteArrayView b) { texto_.insert(texto_.end(), b.begin(), b.end()); }
+
+  // A text in UTF-8; one of ASCII only is copied as it is, without a conversion of its own.
+  void texto(const QString& t) {
+    const size_t inicio = texto_.size();
+    for (const QChar c : t) {
+      if (c.unicode() >= 0x80) {
+        texto_.resize(inicio);
+        bytes(t.toUtf8());
+        return;
+      }
+      texto_.push_back(static_cast<char>(c.unicode()));
+    }
+  }
 
   std::vector<Oid> oids_;
   std::vector<const char*> datos_;

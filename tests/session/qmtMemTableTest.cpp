@@ -388,6 +388,16 @@ TEST_F(MemQuery, CadaEscrituraConSuRelecturaEsUnSoloViajeAlServidor) {
        },
        "SELECT Nombre FROM Carreras WHERE idCarreras = 3",
        {"Odontología"}},
+      {"alta con otro texto",
+       [&] {
+         carreras.SQLInsert = {"INSERT INTO Carreras", "(idCarreras, Nombre, Horas)",
+                               "VALUES (:idCarreras, :Nombre, 99)"};
+         carreras.Append();
+         carreras.FieldByName("Nombre")->SetAsString("Kinesiología");
+         carreras.Post();
+       },
+       "SELECT Horas FROM Carreras WHERE Nombre = 'Kinesiología'",
+       {"99"}},
       {"alta de dos sentencias",
        [&] {
          materias.SQLInsert = QStringList{"INSERT INTO Domicilios", "(Calle) VALUES (:Materia);"} +
