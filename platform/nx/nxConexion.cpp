@@ -459,9 +459,14 @@ class TnxPreparadas {
     std::list<Forma> formas;  // a form stays where it is while others come and go
   };
 
+  // A text usually comes again as the same shared string: it is found by the address of its
+  // characters, which the kept key holds alive and unchanged, before its text is hashed.
   Texto& De(const QString& sql) {
+    if (const auto visto = porDireccion_.find(sql.constData()); visto != porDireccion_.end())
+      if (visto->second->first.size() == sql.size()) return visto->second->second;
     auto [it, nuevo] = textos_.try_emplace(sql);
     if (nuevo) it->second.sql = sql.toUtf8();
+    if (!it->first.isEmpty()) porDireccion_[it->first.constData()] = &*it;
     return it->second;
   }
   Forma* Buscar(Texto& texto, const std::vector<Oid>& tipos) {
@@ -482,12 +487,14 @@ class TnxPreparadas {
     return cuantas_ > limite || static_cast<int>(textos_.size()) > limite;
   }
   void Vaciar() {
+    porDireccion_.clear();
     textos_.clear();
     cuantas_ = 0;
   }
 
  private:
   std::unordered_map<QString, Texto> textos_;  // node-based: references stay valid
+  std::unordered_map<const QChar*, std::pair<const QString, Texto>*> porDireccion_;
   int cuantas_ = 0;
   int numero_ = 0;  // of the last name given
 };
