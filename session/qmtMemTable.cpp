@@ -180,8 +180,10 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
                                           const QVariant& nulos) const {
   QVector<TnxLlamada> llamadas;
+  llamadas.reserve(static_cast<qsizetype>(sentencias.size()) + 1);  // room for a re-read
   for (const Enlazada& enlazada : sentencias) {
     TnxLlamada llamada{enlazada.sentencia.sql, {}};
+    llamada.valores.reserve(static_cast<qsizetype>(enlazada.campos.size()));
     for (const auto& [campo, anterior] : enlazada.campos) {
       QVariant valor;
       if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
@@ -193,11 +195,18 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   return llamadas;
 }
 
+const QString& TnxMemQuery::TextoRelectura(bool alta) {
+  Relectura& r = relecturas_[alta ? 1 : 0];
+  if (r.texto.isEmpty() || r.sql != SQL || r.clave != IdentityField ||
+      r.maestro != activarMaestro_)
+    r = {SQL, IdentityField, activarMaestro_,
+         qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta)};
+  return r.texto;
+}
+
 TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
-  const QString texto =
-      qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta);
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
-  return Llamadas(Enlazar(texto), alta ? QVariant() : QVariant(generada)).value(0);
+  return Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada)).value(0);
 }
 
 void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {
@@ -278,9 +287,7 @@ void TnxMemQuery::ApplyPost(bool inserting) {
 void TnxMemQuery::Escribir(TipoEscritura tipo) {
   if (Ocupada()) return;
   Ocupado ocupado(*this);
-  const QStringList& lineas =
-      tipo == kModificar ? SQLUpdate : (tipo == kAgregar ? SQLInsert : SQLDelete);
-  const QString texto = lineas.join(QLatin1Char('\n'));
+  const QString& texto = TextoEscritura(tipo);
   if (texto.trimmed().isEmpty()) return;
   try {
     if (tipo == kAgregar)
@@ -291,6 +298,17 @@ void TnxMemQuery::Escribir(TipoEscritura tipo) {
     ultimaClaveGenerada_ = 0;
     throw;
   }
+}
+
+const QString& TnxMemQuery::TextoEscritura(TipoEscritura tipo) {
+  const QStringList& lineas =
+      tipo == kModificar ? SQLUpdate : (tipo == kAgregar ? SQLInsert : SQLDelete);
+  auto& [unidas, texto] = escrituras_[tipo];
+  if (texto.isNull() || unidas != lineas) {
+    unidas = lineas;
+    texto = lineas.join(QLatin1Char('\n'));
+  }
+  return texto;
 }
 
 void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
@@ -340,18 +358,26 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   }
 }
 
+const TnxMemQuery::Insercion& TnxMemQuery::TextoInsercion(const QString& texto) {
+  if (insercion_.texto.isNull() || insercion_.texto != texto) {
+    const QString tabla = qmt::qmtTablaAdivinada(texto);
+    QString completo = texto.trimmed();
+    if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
+    insercion_ = {texto, tabla, completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)};
+  }
+  return insercion_;
+}
+
 void TnxMemQuery::EscribirInsercion(const QString& texto) {
   TnxDatabase& db = BaseDatos();
-  const QString tabla = qmt::qmtTablaAdivinada(texto);
+  const Insercion& insercion = TextoInsercion(texto);
+  const QString& tabla = insercion.tabla;
   const auto verTabla = [&](bool tiene) {
     if (!tiene)
       RegistrarError(QStringLiteral("%1 (ExecSQL): No se encontró la tabla adivinada \"%2\".")
                          .arg(Name() + QStringLiteral("_QAgregar"), tabla));
   };
-  QString completo = texto.trimmed();
-  if (!completo.endsWith(QLatin1Char(';'))) completo += QLatin1Char(';');
-  QVector<TnxLlamada> lote =
-      Llamadas(Enlazar(completo + QLatin1Char('\n') + qmt::qmtTextoUltimaClave(tabla)));
+  QVector<TnxLlamada> lote = Llamadas(Enlazar(insercion.completo));
   // The table names, when the guessed table is not among those read, and the record read back by
   // the key the server gave it go in the same round trip as the insert.
   const bool leerTablas = !db.TablaConocida(tabla);

@@ -4,9 +4,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/plxDBFunciones.h"
@@ -107,6 +109,9 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   // The call that re-reads the current record by IdentityField; spends the last generated key.
   // That of a record being inserted takes the key the server generates for it.
   TnxLlamada LlamadaRelectura(bool alta = false);
+  // The text of that re-read, made again only when the query's lines, the key or the master's
+  // restriction changed.
+  const QString& TextoRelectura(bool alta);
   void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();
@@ -114,8 +119,16 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   qint64 ClaveMaestro() const;
   QString NombreMaestro() const;
   void Escribir(TipoEscritura tipo);
+  // The lines of the write's statements joined, made again only when the lines changed.
+  const QString& TextoEscritura(TipoEscritura tipo);
   void EscribirCambio(TipoEscritura tipo, const QString& texto);
   void EscribirInsercion(const QString& texto);
+  // An insert's text with the reading of the key it generated, and the table it guesses, made
+  // again only when the insert's text changed.
+  struct Insercion {
+    QString texto, tabla, completo;
+  };
+  const Insercion& TextoInsercion(const QString& texto);
   // The open data sets of the same owner whose master is this one.
   std::vector<TnxMemQuery*> Detalles() const;
   // Deletes, on the server too, the rows that belong to the master's current record.
@@ -133,4 +146,13 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
   std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
+  struct Relectura {
+    QStringList sql;
+    QString clave;
+    bool maestro = false;
+    QString texto;
+  };
+  std::array<Relectura, 2> relecturas_;  // of a record written, of a record inserted
+  Insercion insercion_;
+  std::array<std::pair<QStringList, QString>, 3> escrituras_;  // lines and text, by TipoEscritura
 };

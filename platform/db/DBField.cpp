@@ -1,7 +1,9 @@
 // Field definitions, fields and the conversions between values and field types.
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/DB.h"
 #include "platform/db/DBText.h"
@@ -31,9 +33,27 @@ qint64 TextToInteger(const QString& text) {
   return result;
 }
 
+// A text of plain digits, point, sign and exponent, read as the C locale reads it but without its
+// general machinery; null for any other text (a leading '+', group separators, "inf", ...).
+std::optional<double> PlainNumber(QStringView text) {
+  char ascii[64];
+  if (text.isEmpty() || text.size() > qsizetype(sizeof ascii)) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if ((c < u'0' || c > u'9') && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
+      return std::nullopt;
+    ascii[i] = static_cast<char>(c);
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(ascii, ascii + text.size(), value);
+  if (error != std::errc() || end != ascii + text.size()) return std::nullopt;
+  return value;
+}
+
 double TextToFloat(const QString& text) {
   QString clean = text.trimmed();
   if (!clean.contains(u'.')) clean.replace(u',', u'.');
+  if (const std::optional<double> plain = PlainNumber(clean)) return *plain;
   bool ok = false;
   const double result = QLocale::c().toDouble(clean, &ok);
   if (!ok) NotValid(text, "un valor numérico");

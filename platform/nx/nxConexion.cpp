@@ -10,10 +10,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTime>
+#include <QtNumeric>
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <list>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/nx/nxCifrado.h"
 #include "platform/nx/nxErrores.h"
@@ -163,64 +168,172 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
   }
 }
 
-// The parameter's type oid, text and format as libpq takes them. Strings go untyped, so the server
-// reads them as it would read a literal in that place.
-struct Parametro {
-  Oid oid = 0;
-  QByteArray valor;
-  bool nulo = true;
-  int formato = 0;
+// The parameters of a call as libpq takes them: each value's type oid, format and text, the texts
+// kept one after another in one buffer. Strings go untyped, so the server reads them as it would
+// read a literal in that place.
+class Parametros {
+ public:
+  explicit Parametros(const QList<QVariant>& valores) {
+    const int n = static_cast<int>(valores.size());
+    oids_.reserve(n);
+    formatos_.reserve(n);
+    largos_.reserve(n);
+    texto_.reserve(static_cast<size_t>(n) * 16);
+    std::vector<qsizetype> inicios;
+    inicios.reserve(n);
+    for (const QVariant& v : valores) {
+      inicios.push_back(v.isNull() ? -1 : static_cast<qsizetype>(texto_.size()));
+      agregar(v);
+      largos_.push_back(v.isNull() ? 0 : static_cast<int>(texto_.size() - inicios.back()));
+      texto_.push_back('\0');  // text values are read up to their end
+    }
+    datos_.reserve(n);
+    for (const qsizetype inicio : inicios)
+      datos_.push_back(inicio < 0 ? nullptr : texto_.data() + inicio);
+  }
+
+  int cuantos() const { return static_cast<int>(oids_.size()); }
+  const std::vector<Oid>& tipos() const { return oids_; }
+  const Oid* oids() const { return oids_.data(); }
+  const char* const* datos() const { return datos_.data(); }
+  const int* largos() const { return largos_.data(); }
+  // Null when every value is text, so that the request does not carry a format per value.
+  const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
+
+ private:
+  // The value's oid and format, and its text at the end of the buffer (none for a NULL).
+  void agregar(const QVariant& v) {
+    Oid oid = 0;
+    int formato = 0;
+    const bool nulo = v.isNull();
+    switch (static_cast<QMetaType::Type>(v.typeId())) {
+      case QMetaType::Bool:
+        oid = kBool;
+        if (!nulo) texto_.push_back(v.toBool() ? 't' : 'f');
+        break;
+      case QMetaType::Int:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+        oid = kInt4;
+        if (!nulo) numero(v.toInt());
+        break;
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Long:
+        oid = kInt8;
+        if (!nulo) numero(v.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        oid = kFloat8;
+        if (!nulo) real(v.toDouble());
+        break;
+      case QMetaType::QDate:
+        oid = kDate;
+        if (!nulo) bytes(v.toDate().toString(Qt::ISODate).toLatin1());
+        break;
+      case QMetaType::QTime:
+        oid = kTime;
+        if (!nulo) bytes(v.toTime().toString(Qt::ISODateWithMs).toLatin1());
+        break;
+      case QMetaType::QDateTime:
+        oid = kTimestamp;
+        if (!nulo) bytes(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz").toLatin1());
+        break;
+      case QMetaType::QByteArray:
+        oid = kBytea;
+        formato = 1;
+        binario_ = true;
+        if (!nulo) bytes(v.toByteArray());
+        break;
+      case QMetaType::QString:
+        if (!nulo) texto(*static_cast<const QString*>(v.constData()));
+        break;
+      default:
+        if (!nulo) texto(v.toString());
+        break;
+    }
+    oids_.push_back(oid);
+    formatos_.push_back(formato);
+  }
+
+  template <typename Entero>
+  void numero(Entero n) {
+    char cifras[24];
+    bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), n).ptr - cifras));
+  }
+
+  // The fewest digits that read back as the same double; infinities and NaN as Qt writes them,
+  // which the server reads.
+  void real(double d) {
+    if (!qIsFinite(d)) {
+      bytes(QByteArray::number(d, 'g', 17));
+      return;
+    }
+    char cifras[32];
+    bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), d).ptr - cifras));
+  }
+
+  void bytes(QByteArrayView b) { texto_.insert(texto_.end(), b.begin(), b.end()); }
+
+  // A text in UTF-8; one of ASCII only is copied as it is, without a conversion of its own.
+  void texto(const QString& t) {
+    const size_t inicio = texto_.size();
+    for (const QChar c : t) {
+      if (c.unicode() >= 0x80) {
+        texto_.resize(inicio);
+        bytes(t.toUtf8());
+        return;
+      }
+      texto_.push_back(static_cast<char>(c.unicode()));
+    }
+  }
+
+  std::vector<Oid> oids_;
+  std::vector<const char*> datos_;
+  std::vector<int> largos_, formatos_;
+  std::vector<char> texto_;  // moving it keeps the values where datos_ points
+  bool binario_ = false;
 };
 
-Parametro parametro(const QVariant& v) {
-  Parametro p;
-  p.nulo = v.isNull();
-  switch (static_cast<QMetaType::Type>(v.typeId())) {
-    case QMetaType::Bool:
-      p.oid = kBool;
-      p.valor = v.toBool() ? "t" : "f";
-      break;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      p.oid = kInt4;
-      p.valor = QByteArray::number(v.toInt());
-      break;
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-      p.oid = kInt8;
-      p.valor = QByteArray::number(v.toLongLong());
-      break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-      p.oid = kFloat8;
-      p.valor = QByteArray::number(v.toDouble(), 'g', 17);
-      break;
-    case QMetaType::QDate:
-      p.oid = kDate;
-      p.valor = v.toDate().toString(Qt::ISODate).toLatin1();
-      break;
-    case QMetaType::QTime:
-      p.oid = kTime;
-      p.valor = v.toTime().toString(Qt::ISODateWithMs).toLatin1();
-      break;
-    case QMetaType::QDateTime:
-      p.oid = kTimestamp;
-      p.valor = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz").toLatin1();
-      break;
-    case QMetaType::QByteArray:
-      p.oid = kBytea;
-      p.valor = v.toByteArray();
-      p.formato = 1;
-      break;
-    default:
-      p.valor = v.toString().toUtf8();
-      break;
+// The columns of one statement's results, read anew only when a result's differ from the last
+// one's in names, types or sizes.
+class Columnas {
+ public:
+  const QVector<TnxCampo>& De(const PGresult* r) {
+    if (Iguales(r)) return campos_;
+    campos_ = nxCamposDe(r);
+    tipos_.clear();
+    modos_.clear();
+    nombres_.clear();
+    for (int j = 0; j < PQnfields(r); ++j) {
+      tipos_.push_back(PQftype(r, j));
+      modos_.push_back(PQfmod(r, j));
+      nombres_.append(PQfname(r, j)).push_back('\0');
+    }
+    return campos_;
   }
-  return p;
-}
+
+ private:
+  bool Iguales(const PGresult* r) const {
+    const int n = PQnfields(r);
+    if (n != static_cast<int>(tipos_.size())) return false;
+    const char* nombre = nombres_.c_str();
+    for (int j = 0; j < n; ++j) {
+      if (PQftype(r, j) != tipos_[j] || PQfmod(r, j) != modos_[j] ||
+          std::strcmp(PQfname(r, j), nombre) != 0)
+        return false;
+      nombre += std::strlen(nombre) + 1;
+    }
+    return true;
+  }
+
+  QVector<TnxCampo> campos_;
+  std::vector<Oid> tipos_;
+  std::vector<int> modos_;
+  std::string nombres_;  // each name ended by a NUL
+};
 
 // The value of a cell as its column's type; a NULL is a null QVariant of that type.
 QVariant valorCelda(const PGresult* r, int i, int j, QMetaType::Type tipo) {
@@ -228,11 +341,13 @@ QVariant valorCelda(const PGresult* r, int i, int j, QMetaType::Type tipo) {
                               : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), tipo);
 }
 
-// The result's columns and, unless a lector takes them (with the result), its rows.
-TnxResultado convertir(Resultado& r, TnxLector* lector) {
+// The result's columns (kept in `columnas` when given) and, unless a lector takes them (with the
+// result), its rows.
+TnxResultado convertir(Resultado& r, TnxLector* lector, Columnas* columnas = nullptr) {
   TnxResultado out;
-  out.Campos = nxCamposDe(r.get());
-  out.Afectadas = QByteArray(PQcmdTuples(r.get())).toLongLong();
+  out.Campos = columnas ? columnas->De(r.get()) : nxCamposDe(r.get());
+  const char* afectadas = PQcmdTuples(r.get());
+  std::from_chars(afectadas, afectadas + std::strlen(afectadas), out.Afectadas);
   if (lector && PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
     lector->Columnas(out.Campos);
     lector->Filas(std::make_shared<const TnxFilas>(r.release(), out.Campos));
@@ -243,8 +358,8 @@ TnxResultado convertir(Resultado& r, TnxLector* lector) {
   for (int i = 0; i < filas; ++i) {
     QVector<QVariant> fila(out.Campos.size());
     for (qsizetype j = 0; j < out.Campos.size(); ++j)
-      fila[j] = valorCelda(r.get(), i, j, out.Campos[j].Tipo);
-    out.Filas << fila;
+      fila[j] = valorCelda(r.get(), i, j, std::as_const(out.Campos)[j].Tipo);
+    out.Filas << std::move(fila);
   }
   return out;
 }
@@ -330,6 +445,60 @@ void zonaLocalUnaVez() {
 
 }  // namespace
 
+// The statements prepared on a connection: by text (its UTF-8 made once) and, for each text, one
+// form per list of value types, each with the columns of its last result.
+class TnxPreparadas {
+ public:
+  struct Forma {
+    std::vector<Oid> tipos;
+    QByteArray nombre;
+    Columnas columnas;
+  };
+  struct Texto {
+    QByteArray sql;
+    std::list<Forma> formas;  // a form stays where it is while others come and go
+  };
+
+  // A text usually comes again as the same shared string: it is found by the address of its
+  // characters, which the kept key holds alive and unchanged, before its text is hashed.
+  Texto& De(const QString& sql) {
+    if (const auto visto = porDireccion_.find(sql.constData()); visto != porDireccion_.end())
+      if (visto->second->first.size() == sql.size()) return visto->second->second;
+    auto [it, nuevo] = textos_.try_emplace(sql);
+    if (nuevo) it->second.sql = sql.toUtf8();
+    if (!it->first.isEmpty()) porDireccion_[it->first.constData()] = &*it;
+    return it->second;
+  }
+  Forma* Buscar(Texto& texto, const std::vector<Oid>& tipos) {
+    for (Forma& forma : texto.formas)
+      if (forma.tipos == tipos) return &forma;
+    return nullptr;
+  }
+  Forma& Agregar(Texto& texto, const std::vector<Oid>& tipos) {
+    ++cuantas_;
+    return texto.formas.emplace_back(Forma{tipos, "nx_" + QByteArray::number(++numero_), {}});
+  }
+  void Quitar(Texto& texto, const Forma* forma) {
+    cuantas_ -=
+        static_cast<int>(texto.formas.remove_if([&](const Forma& f) { return &f == forma; }));
+  }
+  // Whether the texts or their forms passed the limit.
+  bool Excedidas(int limite) const {
+    return cuantas_ > limite || static_cast<int>(textos_.size()) > limite;
+  }
+  void Vaciar() {
+    porDireccion_.clear();
+    textos_.clear();
+    cuantas_ = 0;
+  }
+
+ private:
+  std::unordered_map<QString, Texto> textos_;  // node-based: references stay valid
+  std::unordered_map<const QChar*, std::pair<const QString, Texto>*> porDireccion_;
+  int cuantas_ = 0;
+  int numero_ = 0;  // of the last name given
+};
+
 QVector<TnxCampo> nxCamposDe(const PGresult* r) {
   QVector<TnxCampo> campos;
   for (int j = 0; j < PQnfields(r); ++j) {
@@ -353,7 +522,7 @@ QVariant nxValor(const TnxResultado& r) {
   return r.Filas.isEmpty() || r.Campos.isEmpty() ? QVariant() : r.Filas[0][0];
 }
 
-TnxConexion::TnxConexion(const TnxDestino& d) {
+TnxConexion::TnxConexion(const TnxDestino& d) : preparadas_(std::make_unique<TnxPreparadas>()) {
   zonaLocalUnaVez();
   const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
                    base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
@@ -438,24 +607,13 @@ void TnxConexion::VerificarEnlace() const {
 
 TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& valores) {
   VerificarEnlace();
-  QVector<Parametro> ps;
-  for (const auto& v : valores) ps << parametro(v);
-  QVector<Oid> oids;
-  QVector<const char*> datos;
-  QVector<int> largos, formatos;
-  for (const auto& p : ps) {
-    oids << p.oid;
-    datos << (p.nulo ? nullptr : p.valor.constData());
-    largos << static_cast<int>(p.valor.size());
-    formatos << p.formato;
-  }
+  const Parametros p(valores);
   const QByteArray texto = sql.toUtf8();
   ContarViaje();
   TnxMedidaEnvio medida(conn_);
-  medida.Parametros(texto, static_cast<int>(ps.size()), oids.data(), datos.data(), largos.data(),
-                    formatos.data());
-  Resultado r(PQexecParams(conn_, texto.constData(), static_cast<int>(ps.size()), oids.data(),
-                           datos.data(), largos.data(), formatos.data(), 0),
+  medida.Parametros(texto, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
+  Resultado r(PQexecParams(conn_, texto.constData(), p.cuantos(), p.oids(), p.datos(), p.largos(),
+                           p.formatos(), 0),
               &PQclear);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
@@ -465,30 +623,6 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
 namespace {
 
 constexpr int kLimiteCaches = 500;
-
-// The parameters of a call as libpq takes them.
-struct Parametros {
-  QVector<Parametro> ps;
-  QVector<Oid> oids;
-  QVector<const char*> datos;
-  QVector<int> largos, formatos;
-
-  explicit Parametros(const QList<QVariant>& valores) {
-    for (const auto& v : valores) ps << parametro(v);
-    for (const auto& p : ps) {
-      oids << p.oid;
-      datos << (p.nulo ? nullptr : p.valor.constData());
-      largos << static_cast<int>(p.valor.size());
-      formatos << p.formato;
-    }
-  }
-  int cuantos() const { return static_cast<int>(ps.size()); }
-  // The key of a prepared statement: its text and the types it was prepared with.
-  QByteArray clave(const QByteArray& sql) const {
-    return sql + '\0' +
-           QByteArray(reinterpret_cast<const char*>(oids.data()), oids.size() * int(sizeof(Oid)));
-  }
-};
 
 // A plan prepared before a change of the tables it reads no longer fits its result.
 bool planVencido(const PGresult* r) {
@@ -541,47 +675,56 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
                                               TnxLector* lector, int lectorEn) {
   VerificarEnlace();
   Limitar();
+  // A statement goes in the form prepared for its values' types; a form new to the connection is
+  // prepared by its first statement in the batch and kept once its preparation succeeded.
   struct Envio {
-    QByteArray clave, nombre;
+    TnxPreparadas::Texto* texto;
+    TnxPreparadas::Forma* forma;
     bool preparar = false;
+    bool quitar = false;  // not prepared after all, or its plan went stale
   };
   std::vector<Parametros> parametros;
   parametros.reserve(llamadas.size());
-  QVector<Envio> envios;
+  std::vector<Envio> envios;
+  envios.reserve(llamadas.size());
   vencida_ = false;
   TnxMedidaEnvio medida(conn_);
   medida.Preparadas();
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {
-    parametros.emplace_back(llamada.valores);
-    const Parametros& p = parametros.back();
-    const QByteArray sql = llamada.sql.toUtf8();
-    medida.Parametros(sql, p.cuantos(), p.oids.data(), p.datos.data(), p.largos.data(),
-                      p.formatos.data());
-    Envio envio{p.clave(sql), {}, false};
-    envio.nombre = preparadas_.value(envio.clave);
-    if (envio.nombre.isEmpty()) {
-      envio.nombre = "nx_" + QByteArray::number(++numeroPreparada_);
+    const Parametros& p = parametros.emplace_back(llamada.valores);
+    TnxPreparadas::Texto& texto = preparadas_->De(llamada.sql);
+    medida.Parametros(texto.sql, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
+    Envio envio{&texto, preparadas_->Buscar(texto, p.tipos())};
+    if (!envio.forma) {
+      envio.forma = &preparadas_->Agregar(texto, p.tipos());
       envio.preparar = true;
-      enviado = enviado && PQsendPrepare(conn_, envio.nombre.constData(), sql.constData(),
-                                         p.cuantos(), p.oids.data()) == 1;
+      envio.quitar = true;
+      enviado = enviado && PQsendPrepare(conn_, envio.forma->nombre.constData(),
+                                         texto.sql.constData(), p.cuantos(), p.oids()) == 1;
     }
-    enviado =
-        enviado && PQsendQueryPrepared(conn_, envio.nombre.constData(), p.cuantos(), p.datos.data(),
-                                       p.largos.data(), p.formatos.data(), 0) == 1;
-    envios << envio;
+    enviado = enviado && PQsendQueryPrepared(conn_, envio.forma->nombre.constData(), p.cuantos(),
+                                             p.datos(), p.largos(), p.formatos(), 0) == 1;
+    envios.push_back(envio);
   }
+  // Forms whose preparation failed or was never seen, and stale ones, are forgotten.
+  const auto olvidar = [&] {
+    for (const Envio& envio : envios)
+      if (envio.quitar) preparadas_->Quitar(*envio.texto, envio.forma);
+  };
   enviado = enviado && PQpipelineSync(conn_) == 1;
   ContarViaje();
   if (!enviado) {
     const QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     PQexitPipelineMode(conn_);
+    olvidar();
     throw EnxDatabaseError(nxCodigoDe(conn_, nullptr), mensaje);
   }
   // Every result of the pipeline is read, up to its synchronisation point, before anything is
   // raised, so the connection is ready for the next request.
   QVector<TnxResultado> resultados;
+  resultados.reserve(llamadas.size());
   Resultado fallo(nullptr, &PQclear);
   const auto siguiente = [&]() -> Resultado {
     Resultado r(PQgetResult(conn_), &PQclear);
@@ -590,13 +733,13 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   };
   bool perdida = false;
   std::exception_ptr fallaLector;
-  for (int n = 0; n < envios.size(); ++n) {
-    const Envio& envio = envios[n];
+  for (size_t n = 0; n < envios.size(); ++n) {
+    Envio& envio = envios[n];
     if (envio.preparar && !perdida) {
       Resultado r = siguiente();
       perdida = !r;
       if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK)
-        preparadas_.insert(envio.clave, envio.nombre);
+        envio.quitar = false;
       else if (r && !fallo && PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
         fallo = std::move(r);
     }
@@ -607,17 +750,19 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     const auto estado = PQresultStatus(r.get());
     if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK || estado == PGRES_EMPTY_QUERY) {
       try {
-        resultados << convertir(r, n == lectorEn ? lector : nullptr);
+        resultados << convertir(r, static_cast<int>(n) == lectorEn ? lector : nullptr,
+                                &envio.forma->columnas);
       } catch (...) {
         if (!fallaLector) fallaLector = std::current_exception();
         resultados << TnxResultado();
       }
     } else if (estado == PGRES_FATAL_ERROR && !fallo) {
       vencida_ = planVencido(r.get());
-      if (vencida_) preparadas_.remove(envio.clave);
+      envio.quitar = envio.quitar || vencida_;
       fallo = std::move(r);
     }
   }
+  olvidar();
   if (!perdida)
     while (Resultado r{PQgetResult(conn_), &PQclear})
       if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
@@ -642,9 +787,10 @@ const QVector<TnxSentencia>& TnxConexion::Sentencias(const QString& texto, const
 
 void TnxConexion::Limitar() {
   if (textos_.size() > kLimiteCaches) textos_.clear();
-  if (preparadas_.size() <= kLimiteCaches || PQtransactionStatus(conn_) == PQTRANS_INERROR) return;
+  if (!preparadas_->Excedidas(kLimiteCaches) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+    return;
   Comando(QStringLiteral("DEALLOCATE ALL"));
-  preparadas_.clear();
+  preparadas_->Vaciar();
 }
 
 TnxLlamada TnxConexion::Llamada(const TnxSentencia& sentencia, const TnxValores& valores) {

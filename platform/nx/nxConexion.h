@@ -15,6 +15,8 @@
 
 #include "platform/nx/nxSentencias.h"
 
+class TnxPreparadas;
+
 // A result column: its name as the server returns it, its type and, for text, its size.
 struct TnxCampo {
   QString Nombre;
@@ -157,8 +159,7 @@ class TnxConexion {
   int timeout_ = 0;                               // the time-out the server has
   int timeoutPedido_ = 0;                         // the time-out the next batch is to have
   QHash<QString, QVector<TnxSentencia>> textos_;  // parsed texts
-  QHash<QByteArray, QByteArray> preparadas_;      // statement and value types -> prepared name
-  int numeroPreparada_ = 0;
+  std::unique_ptr<TnxPreparadas> preparadas_;     // the statements prepared on the connection
   qint64 viajes_ = 0;
   bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };

@@ -247,6 +247,7 @@ void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   // found once for them.
   const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos);
   std::vector<std::pair<TField*, QVariant>> valores;
+  valores.reserve(FieldCount());
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
     const int c = f->FieldKind() == fkData ? columnas[f->DataIndex()] : -1;

@@ -388,6 +388,16 @@ TEST_F(MemQuery, CadaEscrituraConSuRelecturaEsUnSoloViajeAlServidor) {
        },
        "SELECT Nombre FROM Carreras WHERE idCarreras = 3",
        {"Odontología"}},
+      {"alta con otro texto",
+       [&] {
+         carreras.SQLInsert = {"INSERT INTO Carreras", "(idCarreras, Nombre, Horas)",
+                               "VALUES (:idCarreras, :Nombre, 99)"};
+         carreras.Append();
+         carreras.FieldByName("Nombre")->SetAsString("Kinesiología");
+         carreras.Post();
+       },
+       "SELECT Horas FROM Carreras WHERE Nombre = 'Kinesiología'",
+       {"99"}},
       {"alta de dos sentencias",
        [&] {
          materias.SQLInsert = QStringList{"INSERT INTO Domicilios", "(Calle) VALUES (:Materia);"} +
@@ -719,6 +729,24 @@ TEST_F(MemQuery, RefrescarYReabrirLeenDeNuevoDelServidor) {
   EXPECT_EQ(columna(carreras, "Nombre"), QStringList({"Medicina Humana", "Derecho"}));
   carreras.Reabrir();
   EXPECT_EQ(columna(carreras, "Nombre"), QStringList({"Medicina Humana", "Derecho", "Enfermería"}));
+}
+
+TEST_F(MemQuery, LaRelecturaSigueAlTextoDeLaConsultaQueTieneAhora) {
+  comoPropietario(db->Esquema(),
+                  "CREATE VIEW CarrerasMayusculas AS SELECT idCarreras, upper(Nombre) AS Nombre, "
+                  "Horas, Vigente, AnioInicio, Promedio, Alumnos FROM Carreras; "
+                  "CALL sis_1.preparar_tablas()");
+  Modulo m(db.get(), false);
+  m.abrir();
+  TnxMemQuery& carreras = *m.nxqCarreras;
+  carreras.RefrescarRegistro();
+  carreras.SQL = {"SELECT C.*", "FROM CarrerasMayusculas C", "ORDER BY C.idCarreras"};
+  carreras.Edit();
+  carreras.FieldByName("Horas")->SetAsInteger(12);
+  carreras.Post();
+  EXPECT_EQ(carreras.FieldByName("Nombre")->AsString(), QStringLiteral("MEDICINA"));
+  carreras.RefrescarRegistro();
+  EXPECT_EQ(carreras.FieldByName("Horas")->AsInteger(), 12);
 }
 
 TEST_F(MemQuery, LasFallasDeConfiguracionQuedanEnErroresBD) {

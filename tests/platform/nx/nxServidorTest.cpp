@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <limits>
 
 #include "platform/nx/nxErrores.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -304,6 +305,55 @@ TEST_F(NxServidor, QueriesReturnTypedFieldsAndBindTypedParameters) {
     }
   }
   EXPECT_EQ(codigoDe([&] { db->Ejecutar("SELECT :falta"); }), nxCodigo::ErrorCliente);
+}
+
+TEST_F(NxServidor, DoublesReachTheServerExactly) {
+  auto db = cliente->abrir("SIS_MIRTEL");
+  const double infinito = std::numeric_limits<double>::infinity();
+  const struct {
+    double valor;
+    const char* texto;  // as the server writes the value it received
+  } casos[] = {
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.3333333333333333"},
+      {123456789.125, "123456789.125"},
+      {1e300, "1e+300"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {-0.0, "-0"},
+      {infinito, "Infinity"},
+      {-infinito, "-Infinity"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(nxValor(db->Ejecutar("SELECT CAST(:v AS text)", {{"v", c.valor}})).toString(),
+              QString::fromLatin1(c.texto));
+}
+
+TEST_F(NxServidor, AStatementRepeatedInABatchIsPreparedOnce) {
+  auto db = cliente->abrir("SIS_MIRTEL");
+  TnxConexion& c = db->Conexion();
+  const auto preparadas = [&] {
+    return nxValor(c.Ejecutar("SELECT count(*) FROM pg_prepared_statements")).toInt();
+  };
+  const int antes = preparadas();
+  const QString doble = QStringLiteral("SELECT $1::integer * 2 AS doble");
+  const auto r = c.EjecutarLote({{doble, {1}}, {doble, {2}}, {doble, {3}}});
+  ASSERT_EQ(r.size(), 3);
+  EXPECT_EQ(nxValor(r[2]).toInt(), 6);
+  EXPECT_EQ(preparadas() - antes, 1);
+}
+
+TEST_F(NxServidor, AStatementThatFailedToPrepareIsPreparedAgainLater) {
+  cliente->sesion.AddAlias("Tardia", "a");
+  auto db = cliente->abrir("Tardia");
+  TnxConexion& c = db->Conexion();
+  const TnxLlamada lectura{QStringLiteral("SELECT count(*) FROM Tardia"), {}};
+  EXPECT_EQ(codigoDe([&] { c.EjecutarLote({lectura, lectura}); }), nxCodigo::TablaInexistente);
+  comoPropietario(cliente->sesion.EsquemaServidor("Tardia"), "CREATE TABLE Tardia (id integer)");
+  EXPECT_EQ(nxValor(c.EjecutarLote({lectura}).value(0)).toInt(), 0);
+  db.reset();
+  cliente->sesion.DeleteAlias("Tardia");
 }
 
 TEST_F(NxServidor, TableNamesAndPackTasks) {
