@@ -17,8 +17,7 @@ std::string leerContrasenia();
 // take the password from contrasenia, called once the command's checks have passed; an empty one
 // is refused.
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
-             const Opciones& o,
-             const std::function<std::string()>& contrasenia = leerContrasenia);
+             const Opciones& o, const std::function<std::string()>& contrasenia = leerContrasenia);
 // The same over a connection of the cluster owner to the server's database, for several commands
 // in a row.
 void usuario(Conexion& c, const Destino& d, const std::string& accion, const std::string& nombre,

@@ -197,8 +197,7 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
 
 const QString& TnxMemQuery::TextoRelectura(bool alta) {
   Relectura& r = relecturas_[alta ? 1 : 0];
-  if (r.texto.isEmpty() || r.sql != SQL || r.clave != IdentityField ||
-      r.maestro != activarMaestro_)
+  if (r.texto.isEmpty() || r.sql != SQL || r.clave != IdentityField || r.maestro != activarMaestro_)
     r = {SQL, IdentityField, activarMaestro_,
          qmt::qmtTextoRelectura(TextoConsulta(), IdentityField, activarMaestro_, alta)};
   return r.texto;

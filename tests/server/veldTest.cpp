@@ -235,9 +235,9 @@ TEST_F(Veld, AnEmptyPasswordIsRefusedFromAnySource) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "La contraseña no puede estar vacía.");
   }
-  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() +
-                        "\\_vacio%'"),
-            (prueba::Filas{{"0"}}));
+  EXPECT_EQ(
+      s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() + "\\_vacio%'"),
+      (prueba::Filas{{"0"}}));
 }
 
 TEST_F(Veld, UserAddAndSetHonourEveryOptionTheyList) {

@@ -45,19 +45,19 @@ struct Usuarios {
 
 inline const Usuarios& usuarios() {
   static const Usuarios u = [] {
-    const auto n = servidorCompartido().agregar(
-        {{"Clientes", "IniciarClientes"},
-         {"Administradores", "IniciarClientes,AdministrarClientes"},
-         {"SinInicio", "IniciarVeld"},
-         {"Depuradores", "IniciarClientes,ModoDebug,ModoSilencioso"},
-         {"Seguros", "IniciarClientes,ModoSeguro"}},
-        {{"cliente", "clave", "Clientes"},
-         {"admin", "clave", "Administradores", "0"},
-         {"sinmodelo", "clave", "Clientes", "0"},
-         {"bloqueado", "clave", "Clientes", "32,0", true},
-         {"sininicio", "clave", "SinInicio"},
-         {"depurador", "clave", "Depuradores"},
-         {"seguro", "clave", "Seguros"}});
+    const auto n =
+        servidorCompartido().agregar({{"Clientes", "IniciarClientes"},
+                                      {"Administradores", "IniciarClientes,AdministrarClientes"},
+                                      {"SinInicio", "IniciarVeld"},
+                                      {"Depuradores", "IniciarClientes,ModoDebug,ModoSilencioso"},
+                                      {"Seguros", "IniciarClientes,ModoSeguro"}},
+                                     {{"cliente", "clave", "Clientes"},
+                                      {"admin", "clave", "Administradores", "0"},
+                                      {"sinmodelo", "clave", "Clientes", "0"},
+                                      {"bloqueado", "clave", "Clientes", "32,0", true},
+                                      {"sininicio", "clave", "SinInicio"},
+                                      {"depurador", "clave", "Depuradores"},
+                                      {"seguro", "clave", "Seguros"}});
     return Usuarios{n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(5), n.at(6)};
   }();
   return u;

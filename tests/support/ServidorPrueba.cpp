@@ -149,11 +149,11 @@ void eliminarAbandonadas(const Enlace& postgres) {
   const CandadoArchivo candado(
       "/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) + ".lock", true);
   const std::string prefijo = std::string(kPrefijo) + "%";
-  for (const auto& fila : postgres.consultar(
-           "SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
-                           "' UNION SELECT left(rolname, -length('_propietario')) FROM pg_roles "
-                           "WHERE rolname LIKE '" +
-                           prefijo + "\\_propietario'")) {
+  for (const auto& fila :
+       postgres.consultar("SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
+                          "' UNION SELECT left(rolname, -length('_propietario')) FROM pg_roles "
+                          "WHERE rolname LIKE '" +
+                          prefijo + "\\_propietario'")) {
     const std::string base = *fila.at(0);
     const long pid =
         std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
@@ -314,10 +314,10 @@ std::vector<std::string> ServidorPrueba::agregar(
   std::vector<std::string> nombres;
   for (const Usuario& u : usuarios) {
     nombres.push_back(base_ + "_" + u.nombre);
-    veld::usuario(c, d, "add", nombres.back(),
-                  {{"grupo", u.grupo}, {"modelos", u.modelos},
-                   {"bloqueado", u.bloqueado ? "si" : "no"}},
-                  [&] { return u.contrasenia; });
+    veld::usuario(
+        c, d, "add", nombres.back(),
+        {{"grupo", u.grupo}, {"modelos", u.modelos}, {"bloqueado", u.bloqueado ? "si" : "no"}},
+        [&] { return u.contrasenia; });
   }
   return nombres;
 }

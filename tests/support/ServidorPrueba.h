@@ -61,9 +61,8 @@ class ServidorPrueba {
   // then the users, as veld group add and veld user add do, within this process over one
   // connection. Returns the users' names: each given name behind the database's prefix, so that
   // it is unique in the cluster.
-  std::vector<std::string> agregar(
-      const std::vector<std::pair<std::string, std::string>>& grupos,
-      const std::vector<Usuario>& usuarios) const;
+  std::vector<std::string> agregar(const std::vector<std::pair<std::string, std::string>>& grupos,
+                                   const std::vector<Usuario>& usuarios) const;
   // One group, or one user whose name it returns, as agregar adds them.
   void grupo(const std::string& nombre, const std::string& derechos) const;
   std::string usuario(const std::string& nombre, const std::string& contrasenia,
