@@ -3,6 +3,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 #include "platform/nx/nxErrores.h"
 
@@ -62,8 +64,34 @@ TFieldType nxTipoCampo(const TnxCampo& campo) {
   }
 }
 
+namespace {
+
+bool mismoNombre(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether two columns share a name (ignoring case), found by sorting the names.
+bool nombresRepetidos(const QVector<TnxCampo>& campos) {
+  std::vector<const QString*> nombres;
+  nombres.reserve(campos.size());
+  for (const TnxCampo& campo : campos) nombres.push_back(&campo.Nombre);
+  std::sort(nombres.begin(), nombres.end(), [](const QString* a, const QString* b) {
+    return a->compare(*b, Qt::CaseInsensitive) < 0;
+  });
+  return std::adjacent_find(nombres.begin(), nombres.end(), [](const QString* a, const QString* b) {
+           return mismoNombre(*a, *b);
+         }) != nombres.end();
+}
+
+}  // namespace
+
 QStringList nxNombresColumnas(const QVector<TnxCampo>& campos) {
   QStringList nombres;
+  nombres.reserve(campos.size());
+  if (!nombresRepetidos(campos)) {
+    for (const TnxCampo& campo : campos) nombres << campo.Nombre;
+    return nombres;
+  }
   QSet<QString> usados;
   QHash<QString, int> veces;
   for (const TnxCampo& campo : campos) {
@@ -106,14 +134,23 @@ TFieldDef TnxDataSet::DefinicionColumna(const TnxCampo& columna, const QString& 
 }
 
 std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas) const {
-  QHash<QString, int> posiciones;
   const QStringList nombres = nxNombresColumnas(columnas);
-  for (int j = 0; j < nombres.size(); ++j) posiciones.insert(nombres[j].toLower(), j);
+  const qsizetype n = nombres.size();
   std::vector<int> destino(DataFieldCount(), -1);
+  // The fields mostly follow the columns' order, so each field's column is looked for from the
+  // one after the last found, round to it: a field in its column's order is found at once.
+  qsizetype siguiente = 0;
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
-    if (f->FieldKind() == fkData)
-      destino[f->DataIndex()] = posiciones.value(f->FieldName().toLower(), -1);
+    if (f->FieldKind() != fkData) continue;
+    for (qsizetype k = 0; k < n; ++k) {
+      const qsizetype j = (siguiente + k) % n;
+      if (mismoNombre(nombres[j], f->FieldName())) {
+        destino[f->DataIndex()] = static_cast<int>(j);
+        siguiente = j + 1;
+        break;
+      }
+    }
   }
   return destino;
 }
