@@ -234,13 +234,31 @@ Tiempos tiemposRegistrados(const Registro& registro) {
   return t;
 }
 
-std::vector<GrupoPausa> porPausa(const Registro& registro) {
-  std::vector<GrupoPausa> grupos{{0, 1e-4}, {1e-4, 1e-3}, {1e-3, 1e-2}, {1e-2, 1e9}};
+std::vector<double> pausasPrevias(const Registro& registro) {
+  std::vector<double> pausas;
+  pausas.reserve(registro.pedidos.size());
   double fin = -1;  // when ours' previous request ended
   for (const auto& p : registro.pedidos) {
-    if (p.cierre) continue;
-    const double pausa = fin < 0 ? 1e9 - 1 : std::max(0.0, p.enviado - fin);
+    if (p.cierre) {
+      pausas.push_back(0);
+      continue;
+    }
+    pausas.push_back(fin < 0 ? 0 : std::max(0.0, p.enviado - fin));
     fin = p.enviado + p.segundos;
+  }
+  return pausas;
+}
+
+std::vector<GrupoPausa> porPausa(const Registro& registro) {
+  std::vector<GrupoPausa> grupos{{0, 1e-4}, {1e-4, 1e-3}, {1e-3, 1e-2}, {1e-2, 1e9}};
+  const std::vector<double> pausas = pausasPrevias(registro);
+  bool primero = true;
+  for (size_t i = 0; i < registro.pedidos.size(); ++i) {
+    const auto& p = registro.pedidos[i];
+    if (p.cierre) continue;
+    // The first request follows no other: it counts with the longest pauses.
+    const double pausa = primero ? 1e9 - 1 : pausas[i];
+    primero = false;
     if (!p.datos) continue;
     for (auto& g : grupos)
       if (pausa >= g.desde && pausa < g.hasta) {
@@ -262,10 +280,15 @@ Registro registrar(const std::function<void()>& trabajo) {
 }
 
 Tiempos repetir(Registro& registro,
-                const std::function<std::string(const ConexionRegistrada&)>& conexion) {
+                const std::function<std::string(const ConexionRegistrada&)>& conexion,
+                bool pausado) {
+  const std::vector<double> pausas = pausado ? pausasPrevias(registro) : std::vector<double>();
   std::map<int, Abierta> abiertas;
   Tiempos t;
-  for (auto& p : registro.pedidos) {
+  QElapsedTimer desdeElAnterior;  // since the previous request's answer was read
+  desdeElAnterior.start();
+  for (size_t i = 0; i < registro.pedidos.size(); ++i) {
+    auto& p = registro.pedidos[i];
     auto abierta = abiertas.find(p.conexion);
     if (p.cierre) {
       if (abierta != abiertas.end()) {
@@ -287,10 +310,16 @@ Tiempos repetir(Registro& registro,
     }
     std::vector<Sentencia> sentencias;
     for (const auto& s : p.sentencias) sentencias.emplace_back(s.toObject());
+    // Busy, not asleep: ours spent its pauses working, and a sleeping client would let the
+    // processor rest in a way ours' never did.
+    if (pausado)
+      while (double(desdeElAnterior.nsecsElapsed()) / 1e9 < pausas[i]) {
+      }
     QElapsedTimer reloj;
     reloj.start();
     const bool bien = enviar(abierta->second, p, sentencias);
     const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    desdeElAnterior.start();
     p.repetido = segundos;
     t.todo += segundos;
     ++t.pedidos;

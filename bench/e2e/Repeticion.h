@@ -55,8 +55,11 @@ struct Tiempos {
 // The times the log holds.
 Tiempos tiemposRegistrados(const Registro& registro);
 
-// The data requests grouped by how long ours was away from the server before sending each one
-// (since its previous request ended, on any connection): both sides' seconds in each group.
+// How long ours was away from the server before sending each request of the log (since its
+// previous request ended, on any connection): seconds, in the log's order (a closing's is 0).
+std::vector<double> pausasPrevias(const Registro& registro);
+
+// The data requests grouped by the pause before each one: both sides' seconds in each group.
 struct GrupoPausa {
   double desde = 0, hasta = 0;  // seconds of the pause
   int pedidos = 0;
@@ -70,8 +73,11 @@ Registro registrar(const std::function<void()>& trabajo);
 
 // Replays the requests; `conexion` gives the libpq connection string of a logged connection,
 // opened at its first request (outside the time measured) and closed where the log closes it.
-// Each request keeps its replay's time.
+// Each request keeps its replay's time. With `pausado`, the replay first waits as long as ours
+// was away before it (outside the time measured), busy as ours was with its own work, so that
+// the server's backends idle between requests as long as ours let them.
 Tiempos repetir(Registro& registro,
-                const std::function<std::string(const ConexionRegistrada&)>& conexion);
+                const std::function<std::string(const ConexionRegistrada&)>& conexion,
+                bool pausado = false);
 
 }  // namespace bch

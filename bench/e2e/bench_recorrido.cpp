@@ -1,14 +1,20 @@
 // The end-to-end walk against bare libpq. Each round runs in a process of its own (the walk's
 // scratch database lives as long as its process): the program's walk, every step it has, runs
-// on a scratch database with the statement log on (ours: the time from sending each request
-// until its rows were in the data set); then the logged requests are replayed in order through
-// bare libpq on a twin of that database in the walk's starting state, one libpq connection per
-// logged connection with ours' connection options, the statements ours sent prepared prepared
-// and reused as ours does, every value read (the peer). Figures for every request and for the
-// data requests alone (without alias creation, pack, unpack, optimisation and the waits for
-// another session's record lock, which the server makes in one request); the ratio is ours
-// / libpq, with the round trips of one walk, and the data requests' times grouped by how long
-// ours was away (doing its own work) before sending each. Rounds alternate ours and the peer:
+// on a scratch database with the statement log on (ours: the time from building each request's
+// values until its rows were in the data set, or converted when no data set takes them); then
+// the logged requests are replayed in order through bare libpq, one libpq connection per logged
+// connection with ours' connection options, the statements ours sent prepared prepared and
+// reused as ours does, every value of every result touched (the peer: the time from sending
+// each request, its values ready, until each value was touched). The replay runs twice, each
+// time on its own twin of the scratch database in the walk's starting state: once sending each
+// request as soon as the last was answered, and once paced, waiting before each request as long
+// as ours was away doing its own work (the wait is in neither side's time), so that both sides
+// find the server's backends as warm or as cold; the two replays take turns going first.
+// Figures for every request and for the data requests alone (without alias creation, pack,
+// unpack, optimisation and the waits for another session's record lock, which the server makes
+// in one request); the ratios are ours / libpq, with the round trips of one walk, and the data
+// requests' times grouped by how long ours was away before sending each. Rounds alternate ours
+// and the peer:
 //   bench_recorrido [--rondas N]   (3 unless told)
 // FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
 // Needs the running server (scripts/server start).
@@ -25,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,7 +43,7 @@
 
 namespace {
 
-constexpr auto kMarca = "RONDA", kMarcaPausa = "PAUSA";
+constexpr auto kMarca = "RONDA", kMarcaPausa = "PAUSA", kMarcaPausado = "PAUSADO";
 
 // A connection as the cluster's owner to one of its databases; the program ends on a failure.
 class Propietario {
@@ -102,8 +109,8 @@ constexpr std::pair<const char*, const char*> kTablasUsuarios[] = {
 // this object. It belongs to the scratch database's roles, so the walk's users reach it.
 class Gemela {
  public:
-  explicit Gemela(const prueba::ServidorPrueba& servidor)
-      : servidor_(servidor), base_(servidor.base() + "_gemela") {
+  Gemela(const prueba::ServidorPrueba& servidor, const std::string& nombre)
+      : servidor_(servidor), base_(servidor.base() + "_" + nombre) {
     Propietario p(servidor.puerto(), "postgres");
     const std::string base = p.identificador(base_);
     const std::string crear = "CREATE DATABASE " + base + " TEMPLATE " +
@@ -184,53 +191,75 @@ void detallar(const bch::Registro& registro) {
                   .toUtf8());
 }
 
-// One round in this process: the walk with the log on, then its replay on the twin. Prints the
-// marked line of both sides' seconds.
-int ronda(int argc, char** argv) {
+// A replay of the log on a twin, paced or not; prints the data requests' seconds by the pause
+// before each under the mark.
+bch::Tiempos repetirEn(Gemela& gemela, bch::Registro& registro, bool pausado) {
+  const bch::Tiempos suyo = bch::repetir(
+      registro, [&](const bch::ConexionRegistrada& c) { return gemela.conexion(c); }, pausado);
+  for (const auto& g : bch::porPausa(registro))
+    std::printf("%s %d %.6f %.6f\n", pausado ? kMarcaPausado : kMarcaPausa, g.pedidos, g.nuestro,
+                g.suyo);
+  return suyo;
+}
+
+// One round in this process: the walk with the log on, then its two replays, the paced one
+// first when `pausadoPrimero`. Prints the marked line of both sides' seconds.
+int ronda(int argc, char** argv, bool pausadoPrimero) {
   auto& servidor = prueba::servidorCompartido();
   int resultado = 1;
   {
-    Gemela gemela(servidor);
+    Gemela seguida(servidor, "gemela"), pausada(servidor, "gemela_pausada");
     ::testing::GTEST_FLAG(filter) = "Recorrido.*";
     ::testing::InitGoogleTest(&argc, argv);
     bool recorrido = false;
     bch::Registro leido = bch::registrar([&] { recorrido = RUN_ALL_TESTS() == 0; });
     if (recorrido) {
-      gemela.comoAlEmpezar();
+      seguida.comoAlEmpezar();
+      pausada.comoAlEmpezar();
       const bch::Tiempos nuestro = bch::tiemposRegistrados(leido);
-      const bch::Tiempos suyo =
-          bch::repetir(leido, [&](const bch::ConexionRegistrada& c) { return gemela.conexion(c); });
-      std::printf("%s %.6f %.6f %.6f %.6f %d %d %d %lld %lld %d %d\n", kMarca, nuestro.todo,
-                  nuestro.datos, suyo.todo, suyo.datos, nuestro.pedidos, nuestro.pedidosDatos,
-                  suyo.diferencias, nuestro.viajes, suyo.viajes, nuestro.conexiones,
-                  suyo.conexiones);
-      for (const auto& g : bch::porPausa(leido))
-        std::printf("%s %d %.6f %.6f\n", kMarcaPausa, g.pedidos, g.nuestro, g.suyo);
-      std::fflush(stdout);
+      bch::Tiempos suyo, suyoPausado;
+      if (pausadoPrimero) suyoPausado = repetirEn(pausada, leido, true);
+      suyo = repetirEn(seguida, leido, false);
       detallar(leido);
+      if (!pausadoPrimero) suyoPausado = repetirEn(pausada, leido, true);
+      std::printf("%s %.6f %.6f %.6f %.6f %d %d %d %lld %lld %d %d %.6f %.6f %d\n", kMarca,
+                  nuestro.todo, nuestro.datos, suyo.todo, suyo.datos, nuestro.pedidos,
+                  nuestro.pedidosDatos, suyo.diferencias, nuestro.viajes, suyo.viajes,
+                  nuestro.conexiones, suyo.conexiones, suyoPausado.todo, suyoPausado.datos,
+                  suyoPausado.diferencias);
+      std::fflush(stdout);
       resultado = 0;
     }
   }
   return resultado;
 }
 
-struct Lados {
-  std::vector<double> nuestroTodo, nuestroDatos, suyoTodo, suyoDatos;
-  std::vector<bch::GrupoPausa> pausas = bch::porPausa({});  // summed over the rounds
-  // Adds a round's line of a group of pauses, in the order porPausa gives them.
-  void sumarPausa(size_t i, const QStringList& cifras) {
-    if (i >= pausas.size()) return;
-    pausas[i].pedidos += cifras[1].toInt();
-    pausas[i].nuestro += cifras[2].toDouble();
-    pausas[i].suyo += cifras[3].toDouble();
+// Groups of pauses summed over the rounds.
+struct Pausas {
+  std::vector<bch::GrupoPausa> grupos = bch::porPausa({});
+  size_t siguiente = 0;  // the group the round's next line adds to
+  // Adds a round's line of a group, in the order porPausa gives them.
+  void sumar(const QStringList& cifras) {
+    if (siguiente >= grupos.size()) return;
+    bch::GrupoPausa& g = grupos[siguiente++];
+    g.pedidos += cifras[1].toInt();
+    g.nuestro += cifras[2].toDouble();
+    g.suyo += cifras[3].toDouble();
   }
 };
 
-// The data requests' seconds by the pause before each: where the replay, which sends the next
-// request at once, gains on ours, which was away doing its own work.
-void imprimirPausas(const std::vector<bch::GrupoPausa>& pausas) {
+struct Lados {
+  std::vector<double> nuestroTodo, nuestroDatos, suyoTodo, suyoDatos, pausadoTodo, pausadoDatos;
+  Pausas seguidas, pausadas;
+};
+
+// The data requests' seconds by the pause before each: where the replay that sends the next
+// request at once gains on ours, which was away doing its own work.
+void imprimirPausas(const char* replay, const std::vector<bch::GrupoPausa>& pausas) {
   std::printf(
-      "sentencias de datos según la pausa de nuestro antes de cada una (todas las rondas):\n");
+      "sentencias de datos según la pausa de nuestro antes de cada una, repetición %s (todas las "
+      "rondas):\n",
+      replay);
   for (const auto& g : pausas)
     if (g.pedidos > 0)
       std::printf(
@@ -245,7 +274,8 @@ void imprimirPausas(const std::vector<bch::GrupoPausa>& pausas) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--ronda") return ronda(argc, argv);
+  if (argc > 2 && std::string(argv[1]) == "--ronda")
+    return ronda(argc, argv, std::string(argv[2]) == "pausada");
   const int rondas = bch::rondasPedidas(argc, argv, 3, "uso: bench_recorrido [--rondas N]");
   QCoreApplication aplicacion(argc, argv);
   Lados lados;
@@ -253,17 +283,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < rondas; ++i) {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ronda")});
+    hijo.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--ronda"), i % 2 ? QStringLiteral("pausada") : QStringLiteral("seguida")});
     hijo.waitForFinished(-1);
     const QByteArray salida = hijo.readAllStandardOutput();
     cifras.clear();
-    size_t pausa = 0;
+    lados.seguidas.siguiente = lados.pausadas.siguiente = 0;
     for (const QByteArray& linea : salida.split('\n')) {
-      if (linea.startsWith(kMarca)) cifras = QString::fromLatin1(linea).split(' ');
-      if (linea.startsWith(kMarcaPausa))
-        lados.sumarPausa(pausa++, QString::fromLatin1(linea).split(' '));
+      const QStringList partes = QString::fromLatin1(linea).split(' ');
+      if (partes[0] == kMarca) cifras = partes;
+      if (partes[0] == kMarcaPausa) lados.seguidas.sumar(partes);
+      if (partes[0] == kMarcaPausado) lados.pausadas.sumar(partes);
     }
-    if (hijo.exitCode() != 0 || cifras.size() != 12) {
+    if (hijo.exitCode() != 0 || cifras.size() != 15) {
       std::fprintf(stderr, "%s\nLa ronda %d falló.\n", salida.constData(), i + 1);
       return 1;
     }
@@ -271,22 +304,34 @@ int main(int argc, char** argv) {
     lados.nuestroDatos.push_back(cifras[2].toDouble());
     lados.suyoTodo.push_back(cifras[3].toDouble());
     lados.suyoDatos.push_back(cifras[4].toDouble());
+    lados.pausadoTodo.push_back(cifras[12].toDouble());
+    lados.pausadoDatos.push_back(cifras[13].toDouble());
     std::printf(
-        "ronda %d: nuestro %.3f s (datos %.3f s), libpq %.3f s (datos %.3f s); %s pedidos, %s de "
-        "datos, %s con otro resultado al repetirlos\n",
+        "ronda %d: nuestro %.3f s (datos %.3f s), libpq seguido %.3f s (datos %.3f s), libpq "
+        "pausado %.3f s (datos %.3f s); %s pedidos, %s de datos, %s y %s con otro resultado al "
+        "repetirlos\n",
         i + 1, lados.nuestroTodo.back(), lados.nuestroDatos.back(), lados.suyoTodo.back(),
-        lados.suyoDatos.back(), qPrintable(cifras[5]), qPrintable(cifras[6]),
-        qPrintable(cifras[7]));
+        lados.suyoDatos.back(), lados.pausadoTodo.back(), lados.pausadoDatos.back(),
+        qPrintable(cifras[5]), qPrintable(cifras[6]), qPrintable(cifras[7]),
+        qPrintable(cifras[14]));
     std::fflush(stdout);
   }
-  std::printf("%d rondas alternadas (el recorrido, luego su repetición)\n", rondas);
-  std::printf("todas las sentencias:\n");
-  bch::imprimirLados("nuestro", bch::resumir(lados.nuestroTodo), "libpq",
-                     bch::resumir(lados.suyoTodo), 1.2);
-  std::printf("sentencias de datos:\n");
-  bch::imprimirLados("nuestro", bch::resumir(lados.nuestroDatos), "libpq",
-                     bch::resumir(lados.suyoDatos), 1.2);
-  imprimirPausas(lados.pausas);
+  std::printf(
+      "%d rondas alternadas (el recorrido, luego sus dos repeticiones, cada ronda empezando por "
+      "la otra)\n",
+      rondas);
+  for (const auto& [replay, todo, datos] :
+       {std::tuple{"seguida", &lados.suyoTodo, &lados.suyoDatos},
+        std::tuple{"pausada como nuestro", &lados.pausadoTodo, &lados.pausadoDatos}}) {
+    std::printf("repetición %s, todas las sentencias:\n", replay);
+    bch::imprimirLados("nuestro", bch::resumir(lados.nuestroTodo), "libpq", bch::resumir(*todo),
+                       1.2);
+    std::printf("repetición %s, sentencias de datos:\n", replay);
+    bch::imprimirLados("nuestro", bch::resumir(lados.nuestroDatos), "libpq", bch::resumir(*datos),
+                       1.2);
+  }
+  imprimirPausas("seguida", lados.seguidas.grupos);
+  imprimirPausas("pausada", lados.pausadas.grupos);
   bch::imprimirViajes(cifras[8].toLongLong(), cifras[9].toLongLong(), cifras[10].toInt(),
                       cifras[11].toInt());
   return 0;
