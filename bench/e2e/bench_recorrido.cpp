@@ -1,7 +1,7 @@
 // The end-to-end walk against bare libpq. Each round runs in a process of its own (the walk's
 // scratch database lives as long as its process): the program's walk, every step it has, runs
-// on a scratch database with the statement log on (ours: the time from building each request's
-// values until its rows were in the data set, or converted when no data set takes them); then
+// on a scratch database with the statement log on (ours: each request's time in the client
+// layer, until its rows were in the data set, or converted when no data set takes them); then
 // the logged requests are replayed in order through bare libpq, one libpq connection per logged
 // connection with ours' connection options, the statements ours sent prepared prepared and
 // reused as ours does, every value of every result touched (the peer: the time from sending
@@ -16,7 +16,8 @@
 // requests' times grouped by how long ours was away before sending each. Rounds alternate ours
 // and the peer:
 //   bench_recorrido [--rondas N]   (3 unless told)
-// FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's two times, to profile by.
+// FORMALIA_DETALLE_RECORRIDO=<archivo> also writes each request's time on both sides (the replay
+// that is not paced), to profile by.
 // Needs the running server (scripts/server start).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
