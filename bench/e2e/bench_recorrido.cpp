@@ -330,6 +330,13 @@ int main(int argc, char** argv) {
     std::printf("repetición %s, sentencias de datos:\n", replay);
     bch::imprimirLados("nuestro", bch::resumir(lados.nuestroDatos), "libpq", bch::resumir(*datos),
                        1.2);
+    // Each round's own ratio: a busy machine slows both sides of a round alike.
+    std::vector<double> razones;
+    for (size_t k = 0; k < datos->size(); ++k)
+      razones.push_back(lados.nuestroDatos[k] / (*datos)[k]);
+    const bch::Resumen r = bch::resumir(razones);
+    std::printf("razón de datos de cada ronda: mediana %.2f (%.2f a %.2f)\n", r.mediana, r.minimo,
+                r.maximo);
   }
   imprimirPausas("seguida", lados.seguidas.grupos);
   imprimirPausas("pausada", lados.pausadas.grupos);
