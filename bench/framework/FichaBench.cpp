@@ -3,9 +3,10 @@
 // grids open, built as the item dialog builds it and shown (viewing the first record). The data
 // sets the sheet names are held in memory with the fields its items name and one row, so no
 // server takes part. The peer loads, through QUiLoader from memory, the .ui of each tree the
-// first build made. Rounds alternate (ours, peer, ...); refuses to report when a tree of one side
-// differs from the other's in its widgets per standard Qt class. Goal: within 1.5 times
-// QUiLoader.
+// first build made; each widget of the .ui carries, as a palette, the colours the sheet gave it
+// that it does not take from its parent, so both sides build trees in the same colours. Rounds
+// alternate (ours, peer, ...); refuses to report when a tree of one side differs from the
+// other's in its widgets per standard Qt class and colours. Goal: within 1.5 times QUiLoader.
 // Usage: bench_ficha [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
