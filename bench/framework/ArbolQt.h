@@ -95,12 +95,15 @@ inline QString MarcaColores(const QWidget* control) {
   return QString::number(marca % 0xFFFFFF, 16);
 }
 
-// How many widgets of each standard class and colours the tree holds below its root (windows
-// left out), each told as "QLabel 3fa2c1".
-inline QMap<QString, int> ContarClases(const QWidget* raiz) {
+// How many widgets of each standard class the tree holds below its root (windows left out);
+// conColores tells apart, by the mark of their colours, widgets of a class drawn in different
+// colours ("QLabel 3fa2c1").
+inline QMap<QString, int> ContarClases(const QWidget* raiz, bool conColores = false) {
   QMap<QString, int> cuenta;
   for (const QWidget* control : raiz->findChildren<QWidget*>())
-    if (!control->isWindow()) ++cuenta[ClaseEstandar(control) + ' ' + MarcaColores(control)];
+    if (!control->isWindow())
+      ++cuenta[conColores ? ClaseEstandar(control) + ' ' + MarcaColores(control)
+                          : ClaseEstandar(control)];
   return cuenta;
 }
 

@@ -6,7 +6,8 @@
 // first build made; each widget of the .ui carries, as a palette, the colours the sheet gave it
 // that it does not take from its parent, so both sides build trees in the same colours. Rounds
 // alternate (ours, peer, ...); refuses to report when a tree of one side differs from the
-// other's in its widgets per standard Qt class and colours. Goal: within 1.5 times QUiLoader.
+// other's in its widgets per standard Qt class (in every round) or in their colours (checked
+// once, before the rounds). Goal: within 1.5 times QUiLoader.
 // Usage: bench_ficha [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
@@ -227,18 +228,25 @@ int main(int argc, char** argv) {
   const TLecturaFicha lectura = LeerFicha(bytes);
   TDatosFicha datos(lectura);
 
-  // The first build gives the .ui of each tree, and the counts the peer must match.
+  // The first build gives the .ui of each tree, and the counts the peer must match: in every
+  // round per class, and here once also per colours.
   std::vector<QByteArray> uis;
-  TCuentas cuentaNuestra;
+  TCuentas cuentaNuestra, coloresNuestros, coloresPares;
   {
     TFicha ficha(archivo, datos);
-    uis.push_back(bch::EscribirUi(ficha.anfitrion.get(), "Ficha"));
-    cuentaNuestra.push_back(bch::ContarClases(ficha.anfitrion.get()));
+    const auto anotar = [&](QWidget* raiz, const QString& clase) {
+      uis.push_back(bch::EscribirUi(raiz, clase));
+      cuentaNuestra.push_back(bch::ContarClases(raiz));
+      coloresNuestros.push_back(bch::ContarClases(raiz, true));
+    };
+    anotar(ficha.anfitrion.get(), "Ficha");
     ficha.Detalles(lectura.detalles, [&](QDialog& dialogo) {
-      uis.push_back(bch::EscribirUi(&dialogo, QStringLiteral("Detalle%1").arg(uis.size())));
-      cuentaNuestra.push_back(bch::ContarClases(&dialogo));
+      anotar(&dialogo, QStringLiteral("Detalle%1").arg(uis.size()));
     });
   }
+  for (const QByteArray& ui : uis)
+    coloresPares.push_back(bch::ContarClases(bch::CargarUi(ui).get(), true));
+  if (!Iguales(coloresNuestros, coloresPares)) return 1;
 
   // Each side's time for the visible points and for the detail points, round by round.
   TMedidas nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;

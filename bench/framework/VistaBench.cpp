@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     auto vista = std::make_unique<bch::TVistaGrande>(kFicha, datos);
     procesoNuestro.push_back(bch::segundosDeProceso(
         [&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
-    cuentaNuestra = bch::ContarClases(vista->anfitrion.get());
+    cuentaNuestra = bch::ContarClases(vista->anfitrion.get(), true);
     vista.reset();
 
     std::unique_ptr<QWidget> raiz;
     procesoPar.push_back(bch::segundosDeProceso(
         [&] { pares.push_back(bch::segundos([&] { raiz = bch::CargarUi(ui); })); }));
-    cuentaPar = bch::ContarClases(raiz.get());
+    cuentaPar = bch::ContarClases(raiz.get(), true);
     raiz.reset();
 
     if (cuentaNuestra != cuentaPar) {
