@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 namespace plx {
 
@@ -32,10 +31,29 @@ QMultiHash<size_t, QPalette>& Paletas() {
   return paletas;
 }
 
+// The palette of those colours that every control given them shares: it sets all its roles, so
+// the control holding it no longer takes any from its parent.
+QPalette Compartida(const QPalette& paleta) {
+  QMultiHash<size_t, QPalette>& paletas = Paletas();
+  const size_t resumen = Resumen(paleta);
+  for (auto it = paletas.constFind(resumen); it != paletas.cend() && it.key() == resumen; ++it)
+    if (*it == paleta) return *it;
+  if (paletas.size() >= kMaximoPaletas) paletas.clear();
+  QPalette completa = paleta;
+  for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo)
+    for (int rol = 0; rol < QPalette::NColorRoles; ++rol) {
+      const auto g = QPalette::ColorGroup(grupo);
+      const auto r = QPalette::ColorRole(rol);
+      completa.setBrush(g, r, paleta.brush(g, r));
+    }
+  paletas.insert(resumen, completa);
+  return completa;
+}
+
 // Gives the control the own palette it keeps again, over what it inherits now, shared.
 void Recolorear(QWidget& control, const QPalette& propia) {
   control.setPalette(propia);
-  control.setPalette(plxPaletaCompartida(control.palette()));
+  control.setPalette(Compartida(control.palette()));
 }
 
 // Watches the parents of coloured controls: a shared palette sets every role, so Qt no longer
@@ -72,23 +90,6 @@ TVigia& Vigia() {
 
 }  // namespace
 
-QPalette plxPaletaCompartida(const QPalette& paleta) {
-  QMultiHash<size_t, QPalette>& paletas = Paletas();
-  const size_t resumen = Resumen(paleta);
-  for (auto it = paletas.constFind(resumen); it != paletas.cend() && it.key() == resumen; ++it)
-    if (*it == paleta) return *it;
-  if (paletas.size() >= kMaximoPaletas) paletas.clear();
-  QPalette completa = paleta;
-  for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo)
-    for (int rol = 0; rol < QPalette::NColorRoles; ++rol) {
-      const auto g = QPalette::ColorGroup(grupo);
-      const auto r = QPalette::ColorRole(rol);
-      completa.setBrush(g, r, paleta.brush(g, r));
-    }
-  paletas.insert(resumen, completa);
-  return completa;
-}
-
 void plxColorear(QWidget& control, const std::function<void(QPalette&)>& cambio) {
   std::optional<QPalette>& propia = plxAsignarDatosControl(&control).Colores;
   if (!propia) propia = control.palette();
@@ -97,7 +98,7 @@ void plxColorear(QWidget& control, const std::function<void(QPalette&)>& cambio)
   // While no role given before is dropped, the roles left to the parent hold in the control's
   // palette what it inherits.
   if ((propia->resolveMask() & antes) == antes)
-    control.setPalette(plxPaletaCompartida(propia->resolve(control.palette())));
+    control.setPalette(Compartida(propia->resolve(control.palette())));
   else
     Recolorear(control, *propia);
   Vigia().Vigilar(control.parentWidget());

@@ -16,8 +16,4 @@ namespace plx {
 // cambio leaves unset still follow the parent's palette, and the application's, when they change.
 void plxColorear(QWidget& control, const std::function<void(QPalette&)>& cambio);
 
-// The palette of those colours that every control given them shares: it sets all its roles, so
-// the control holding it no longer takes any from its parent.
-QPalette plxPaletaCompartida(const QPalette& paleta);
-
 }  // namespace plx

@@ -128,8 +128,8 @@ inline std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
 }
 
 // The writing of a tree as a .ui: each widget as its nearest standard Qt class, with its
-// geometry, texts, font, the colours it does not inherit, style sheet and hidden state; children Qt makes inside its own widgets
-// are left to Qt.
+// geometry, texts, font, the colours it does not inherit, style sheet and hidden state; children
+// Qt makes inside its own widgets are left to Qt.
 namespace ui {
 
 inline void Propiedad(QXmlStreamWriter& xml, const char* nombre, const char* tipo,
@@ -164,11 +164,12 @@ inline void Color(QXmlStreamWriter& xml, const QColor& color) {
 // A brush of the kinds the views paint with: a solid colour or a linear gradient.
 inline void Pincel(QXmlStreamWriter& xml, const QBrush& pincel) {
   xml.writeStartElement("brush");
-  xml.writeAttribute("brushstyle",
-                     QLatin1String(QMetaEnum::fromType<Qt::BrushStyle>().valueToKey(pincel.style())));
+  xml.writeAttribute(
+      "brushstyle",
+      QLatin1String(QMetaEnum::fromType<Qt::BrushStyle>().valueToKey(pincel.style())));
   if (pincel.style() == Qt::LinearGradientPattern) {
-    static const char* const modos[] = {"LogicalMode", "StretchToDeviceMode",
-                                        "ObjectBoundingMode", "ObjectMode"};
+    static const char* const modos[] = {"LogicalMode", "StretchToDeviceMode", "ObjectBoundingMode",
+                                        "ObjectMode"};
     const auto& degrade = *static_cast<const QLinearGradient*>(pincel.gradient());
     xml.writeStartElement("gradient");
     xml.writeAttribute("startx", QString::number(degrade.start().x()));
@@ -195,16 +196,16 @@ inline void Pincel(QXmlStreamWriter& xml, const QBrush& pincel) {
 // Qt Designer writes a palette: each group with the roles it sets.
 inline void Paleta(QXmlStreamWriter& xml, const QWidget* control) {
   const QPalette& propia = control->palette();
-  const QPalette heredada = control->parentWidget() ? control->parentWidget()->palette()
-                                                    : QApplication::palette(control);
+  const QPalette heredada =
+      control->parentWidget() ? control->parentWidget()->palette() : QApplication::palette(control);
   if (propia == heredada) return;
   const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
   xml.writeStartElement("property");
   xml.writeAttribute("name", "palette");
   xml.writeStartElement("palette");
-  for (const auto& [grupo, nombre] : {std::pair{QPalette::Active, "active"},
-                                      std::pair{QPalette::Inactive, "inactive"},
-                                      std::pair{QPalette::Disabled, "disabled"}}) {
+  for (const auto& [grupo, nombre] :
+       {std::pair{QPalette::Active, "active"}, std::pair{QPalette::Inactive, "inactive"},
+        std::pair{QPalette::Disabled, "disabled"}}) {
     xml.writeStartElement(QLatin1String(nombre));
     for (int rol = 0; rol < QPalette::NColorRoles; ++rol) {
       const QBrush& pincel = propia.brush(grupo, QPalette::ColorRole(rol));
