@@ -248,15 +248,16 @@ int main(int argc, char** argv) {
     coloresPares.push_back(bch::ContarClases(bch::CargarUi(ui).get(), true));
   if (!Iguales(coloresNuestros, coloresPares)) return 1;
 
-  // Each side's time for the visible points and for the detail points, round by round.
+  // Each side's time for the visible points and for the detail points, round by round. Both
+  // sides keep their visible tree, counted and freed after its clock, through their detail
+  // points; each detail tree is counted and freed within its side's clock, as the dialog runner
+  // frees each dialog.
   TMedidas nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;
   for (int ronda = 0; ronda < rondas; ++ronda) {
     TCuentas cuenta;
     std::unique_ptr<TFicha> ficha;
-    nuestrosVisibles.Medir([&] {
-      ficha = std::make_unique<TFicha>(archivo, datos);
-      cuenta.push_back(bch::ContarClases(ficha->anfitrion.get()));
-    });
+    nuestrosVisibles.Medir([&] { ficha = std::make_unique<TFicha>(archivo, datos); });
+    cuenta.push_back(bch::ContarClases(ficha->anfitrion.get()));
     nuestrosDetalles.Medir([&] {
       ficha->Detalles(lectura.detalles,
                       [&](QDialog& dialogo) { cuenta.push_back(bch::ContarClases(&dialogo)); });
@@ -265,13 +266,14 @@ int main(int argc, char** argv) {
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
 
     cuenta.clear();
-    const auto cargar = [&](const QByteArray& ui) {
-      cuenta.push_back(bch::ContarClases(bch::CargarUi(ui).get()));
-    };
-    paresVisibles.Medir([&] { cargar(uis.front()); });
+    std::unique_ptr<QWidget> visible;
+    paresVisibles.Medir([&] { visible = bch::CargarUi(uis.front()); });
+    cuenta.push_back(bch::ContarClases(visible.get()));
     paresDetalles.Medir([&] {
-      for (size_t i = 1; i < uis.size(); ++i) cargar(uis[i]);
+      for (size_t i = 1; i < uis.size(); ++i)
+        cuenta.push_back(bch::ContarClases(bch::CargarUi(uis[i]).get()));
     });
+    visible.reset();
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
   }
 
