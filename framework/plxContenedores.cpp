@@ -6,6 +6,7 @@
 #include "framework/plxAcciones.h"
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxPaletas.h"
 #include "framework/plxPresentador.h"
 #include "framework/plxTexto.h"
 #include "platform/db/DBCtrls.h"
@@ -41,9 +42,7 @@ const QString kRestantes = QStringLiteral("Caracteres restantes: %1 de %2");
 constexpr TColor kColorPlano = 0x00C56A31;
 
 void PonerColor(QWidget* control, QPalette::ColorRole rol, TColor color) {
-  QPalette paleta = control->palette();
-  paleta.setColor(rol, plxColor(color));
-  control->setPalette(paleta);
+  plxColorear(*control, [&](QPalette& paleta) { paleta.setColor(rol, plxColor(color)); });
 }
 
 bool TieneColor(const QWidget* control, QPalette::ColorRole rol, TColor color) {

@@ -3,6 +3,8 @@
 #include "framework/plxEstilo.h"
 #include "framework/plxItems.h"
 
+#include <QPalette>
+
 #include <optional>
 
 class QObject;
@@ -16,6 +18,7 @@ enum TplxAncla : unsigned char { akIzquierda = 1, akArriba = 2, akDerecha = 4, a
 struct TplxDatosControl {
   TItem Item;                         // the item the control shows
   std::optional<TColor> ColorNormal;  // the background an entry brings back
+  std::optional<QPalette> Colores;    // the roles given to the control (plxColorear), if any
   int Punto = 0;                      // the point a button opens
   unsigned char Anclas = akIzquierda | akArriba;
   int AnchoPadre = -1;   // anchored to the right: the parent's width its geometry is laid out for

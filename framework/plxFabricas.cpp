@@ -9,6 +9,7 @@
 #include "framework/plxGlifos.h"
 #include "framework/plxMedidas.h"
 #include "framework/plxNavegador.h"
+#include "framework/plxPaletas.h"
 #include "framework/plxCelda.h"
 #include "framework/plxPresentador.h"
 #include "framework/plxTexto.h"
@@ -154,23 +155,23 @@ QFont FuenteItem(const TItemPuntoComponente& item) {
 // set before that is not passed on to the list a second time.
 void AplicarFuente(QWidget& control, const TItemPuntoComponente& item) {
   const QColor color = plxColor(PlantillaAplica(item) ? plxFuenteColor : clWindowText);
-  QPalette paleta = control.palette();
-  for (const auto rol : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive})
-      paleta.setColor(grupo, rol, color);
-  control.setPalette(paleta);
+  plxColorear(control, [&](QPalette& paleta) {
+    for (const auto rol : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+      for (const auto grupo : {QPalette::Active, QPalette::Inactive})
+        paleta.setColor(grupo, rol, color);
+  });
   control.setFont(FuenteItem(item));
 }
 
 // The background of a data control, its disabled background and its normal colour.
 void AplicarFondo(QWidget& control, TColor fondo) {
-  QPalette paleta = control.palette();
-  for (const auto rol : {QPalette::Base, QPalette::Button}) {
-    paleta.setColor(QPalette::Active, rol, plxColor(fondo));
-    paleta.setColor(QPalette::Inactive, rol, plxColor(fondo));
-    paleta.setColor(QPalette::Disabled, rol, plxColor(kCalculado));
-  }
-  control.setPalette(paleta);
+  plxColorear(control, [&](QPalette& paleta) {
+    for (const auto rol : {QPalette::Base, QPalette::Button}) {
+      paleta.setColor(QPalette::Active, rol, plxColor(fondo));
+      paleta.setColor(QPalette::Inactive, rol, plxColor(fondo));
+      paleta.setColor(QPalette::Disabled, rol, plxColor(kCalculado));
+    }
+  });
   plxAsignarDatosControl(&control).ColorNormal = fondo;
 }
 
@@ -521,15 +522,15 @@ void plxConfigurarCasilla(QCheckBox& control, const TItemPuntoComponente& item,
     control.setChecked(item.Logico(P::Marcado));
   }
   const bool plano = item.Logico(P::BordePlano);
-  QPalette paleta = control.palette();
-  if (plano) {
-    paleta.setColor(QPalette::Highlight, plxColor(kCasillaResaltado));
-    paleta.setColor(QPalette::Light, plxColor(kCasillaSeguimiento));
-    paleta.setColor(QPalette::Dark, plxColor(kCasillaMarco));
-  } else {
-    paleta = QPalette();
-  }
-  control.setPalette(paleta);
+  plxColorear(control, [&](QPalette& paleta) {
+    if (plano) {
+      paleta.setColor(QPalette::Highlight, plxColor(kCasillaResaltado));
+      paleta.setColor(QPalette::Light, plxColor(kCasillaSeguimiento));
+      paleta.setColor(QPalette::Dark, plxColor(kCasillaMarco));
+    } else {
+      paleta = QPalette();
+    }
+  });
   control.setText(QString());
   control.setAutoFillBackground(false);
   AplicarFuente(control, item);

@@ -6,6 +6,7 @@
 #include "framework/plxDialogos.h"
 #include "framework/plxEdificadorInterfaces.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxPaletas.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
 
@@ -70,13 +71,13 @@ void MarcarVacio(QWidget* control) {
   if (!campo || !datos || !datos->Item || datos->Item->Entero(Propiedad::Requerido) != 1 ||
       !(campo->IsNull() || campo->AsString().isEmpty()))
     return;
-  QPalette paleta = control->palette();
   const QColor rojo = plxColor(clRed);
-  if (paleta.color(QPalette::Base) != rojo)
-    datos->ColorNormal = ColorDe(paleta.color(QPalette::Base));
-  paleta.setColor(QPalette::Base, rojo);
-  paleta.setColor(QPalette::Text, plxColor(clWhite));
-  control->setPalette(paleta);
+  if (const QColor fondo = control->palette().color(QPalette::Base); fondo != rojo)
+    datos->ColorNormal = ColorDe(fondo);
+  plxColorear(*control, [&](QPalette& paleta) {
+    paleta.setColor(QPalette::Base, rojo);
+    paleta.setColor(QPalette::Text, plxColor(clWhite));
+  });
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QMetaEnum>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -25,6 +27,7 @@
 #include <QUiLoader>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 namespace bch {
 
@@ -79,11 +82,28 @@ inline QString ClaseEstandar(const QWidget* control) {
   return QLatin1String(clase->className());
 }
 
-// How many widgets of each standard class the tree holds below its root (windows left out).
-inline QMap<QString, int> ContarClases(const QWidget* raiz) {
+// The colours of the widget's palette, every group and role, as a short mark: two widgets with
+// the same mark draw in the same colours.
+inline QString MarcaColores(const QWidget* control) {
+  const QPalette& paleta = control->palette();
+  size_t marca = 0;
+  for (int grupo = 0; grupo < QPalette::NColorGroups; ++grupo)
+    for (int rol = 0; rol < QPalette::NColorRoles; ++rol) {
+      const QBrush& pincel = paleta.brush(QPalette::ColorGroup(grupo), QPalette::ColorRole(rol));
+      marca = qHashMulti(marca, pincel.color().rgba(), int(pincel.style()));
+    }
+  return QString::number(marca % 0xFFFFFF, 16);
+}
+
+// How many widgets of each standard class the tree holds below its root (windows left out);
+// conColores tells apart, by the mark of their colours, widgets of a class drawn in different
+// colours ("QLabel 3fa2c1").
+inline QMap<QString, int> ContarClases(const QWidget* raiz, bool conColores = false) {
   QMap<QString, int> cuenta;
   for (const QWidget* control : raiz->findChildren<QWidget*>())
-    if (!control->isWindow()) ++cuenta[ClaseEstandar(control)];
+    if (!control->isWindow())
+      ++cuenta[conColores ? ClaseEstandar(control) + ' ' + MarcaColores(control)
+                          : ClaseEstandar(control)];
   return cuenta;
 }
 
@@ -108,8 +128,8 @@ inline std::unique_ptr<QWidget> CargarUi(const QByteArray& ui) {
 }
 
 // The writing of a tree as a .ui: each widget as its nearest standard Qt class, with its
-// geometry, texts, font, style sheet and hidden state; children Qt makes inside its own widgets
-// are left to Qt.
+// geometry, texts, font, the colours it does not inherit, style sheet and hidden state; children
+// Qt makes inside its own widgets are left to Qt.
 namespace ui {
 
 inline void Propiedad(QXmlStreamWriter& xml, const char* nombre, const char* tipo,
@@ -128,6 +148,76 @@ inline void Geometria(QXmlStreamWriter& xml, const QRect& r) {
   xml.writeTextElement("y", QString::number(r.y()));
   xml.writeTextElement("width", QString::number(r.width()));
   xml.writeTextElement("height", QString::number(r.height()));
+  xml.writeEndElement();
+  xml.writeEndElement();
+}
+
+inline void Color(QXmlStreamWriter& xml, const QColor& color) {
+  xml.writeStartElement("color");
+  xml.writeAttribute("alpha", QString::number(color.alpha()));
+  xml.writeTextElement("red", QString::number(color.red()));
+  xml.writeTextElement("green", QString::number(color.green()));
+  xml.writeTextElement("blue", QString::number(color.blue()));
+  xml.writeEndElement();
+}
+
+// A brush of the kinds the views paint with: a solid colour or a linear gradient.
+inline void Pincel(QXmlStreamWriter& xml, const QBrush& pincel) {
+  xml.writeStartElement("brush");
+  xml.writeAttribute(
+      "brushstyle",
+      QLatin1String(QMetaEnum::fromType<Qt::BrushStyle>().valueToKey(pincel.style())));
+  if (pincel.style() == Qt::LinearGradientPattern) {
+    static const char* const modos[] = {"LogicalMode", "StretchToDeviceMode", "ObjectBoundingMode",
+                                        "ObjectMode"};
+    const auto& degrade = *static_cast<const QLinearGradient*>(pincel.gradient());
+    xml.writeStartElement("gradient");
+    xml.writeAttribute("startx", QString::number(degrade.start().x()));
+    xml.writeAttribute("starty", QString::number(degrade.start().y()));
+    xml.writeAttribute("endx", QString::number(degrade.finalStop().x()));
+    xml.writeAttribute("endy", QString::number(degrade.finalStop().y()));
+    xml.writeAttribute("type", "LinearGradient");
+    xml.writeAttribute("spread", "PadSpread");
+    xml.writeAttribute("coordinatemode", QLatin1String(modos[degrade.coordinateMode()]));
+    for (const QGradientStop& parada : degrade.stops()) {
+      xml.writeStartElement("gradientstop");
+      xml.writeAttribute("position", QString::number(parada.first));
+      Color(xml, parada.second);
+      xml.writeEndElement();
+    }
+    xml.writeEndElement();
+  } else {
+    Color(xml, pincel.color());
+  }
+  xml.writeEndElement();
+}
+
+// The colours the widget does not take from its parent (from the application, for the root), as
+// Qt Designer writes a palette: each group with the roles it sets.
+inline void Paleta(QXmlStreamWriter& xml, const QWidget* control) {
+  const QPalette& propia = control->palette();
+  const QPalette heredada =
+      control->parentWidget() ? control->parentWidget()->palette() : QApplication::palette(control);
+  if (propia == heredada) return;
+  const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+  xml.writeStartElement("property");
+  xml.writeAttribute("name", "palette");
+  xml.writeStartElement("palette");
+  for (const auto& [grupo, nombre] :
+       {std::pair{QPalette::Active, "active"}, std::pair{QPalette::Inactive, "inactive"},
+        std::pair{QPalette::Disabled, "disabled"}}) {
+    xml.writeStartElement(QLatin1String(nombre));
+    for (int rol = 0; rol < QPalette::NColorRoles; ++rol) {
+      const QBrush& pincel = propia.brush(grupo, QPalette::ColorRole(rol));
+      if (rol == QPalette::NoRole || pincel == heredada.brush(grupo, QPalette::ColorRole(rol)))
+        continue;
+      xml.writeStartElement("colorrole");
+      xml.writeAttribute("role", QLatin1String(roles.valueToKey(rol)));
+      Pincel(xml, pincel);
+      xml.writeEndElement();
+    }
+    xml.writeEndElement();
+  }
   xml.writeEndElement();
   xml.writeEndElement();
 }
@@ -171,6 +261,7 @@ inline void Escribir(QXmlStreamWriter& xml, QWidget* control, int& anonimos) {
   Geometria(xml, control->geometry());
   if (control->parentWidget() && control->font() != control->parentWidget()->font())
     Fuente(xml, control->font());
+  Paleta(xml, control);
   if (!control->styleSheet().isEmpty())
     Propiedad(xml, "styleSheet", "string", control->styleSheet());
   if (control->isHidden()) Propiedad(xml, "visible", "bool", "false");

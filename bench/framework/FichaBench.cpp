@@ -3,9 +3,11 @@
 // grids open, built as the item dialog builds it and shown (viewing the first record). The data
 // sets the sheet names are held in memory with the fields its items name and one row, so no
 // server takes part. The peer loads, through QUiLoader from memory, the .ui of each tree the
-// first build made. Rounds alternate (ours, peer, ...); refuses to report when a tree of one side
-// differs from the other's in its widgets per standard Qt class. Goal: within 1.5 times
-// QUiLoader.
+// first build made; each widget of the .ui carries, as a palette, the colours the sheet gave it
+// that it does not take from its parent, so both sides build trees in the same colours. Rounds
+// alternate (ours, peer, ...); refuses to report when a tree of one side differs from the
+// other's in its widgets per standard Qt class (in every round) or in their colours (checked
+// once, before the rounds). Goal: within 1.5 times QUiLoader.
 // Usage: bench_ficha [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
@@ -226,28 +228,36 @@ int main(int argc, char** argv) {
   const TLecturaFicha lectura = LeerFicha(bytes);
   TDatosFicha datos(lectura);
 
-  // The first build gives the .ui of each tree, and the counts the peer must match.
+  // The first build gives the .ui of each tree, and the counts the peer must match: in every
+  // round per class, and here once also per colours.
   std::vector<QByteArray> uis;
-  TCuentas cuentaNuestra;
+  TCuentas cuentaNuestra, coloresNuestros, coloresPares;
   {
     TFicha ficha(archivo, datos);
-    uis.push_back(bch::EscribirUi(ficha.anfitrion.get(), "Ficha"));
-    cuentaNuestra.push_back(bch::ContarClases(ficha.anfitrion.get()));
+    const auto anotar = [&](QWidget* raiz, const QString& clase) {
+      uis.push_back(bch::EscribirUi(raiz, clase));
+      cuentaNuestra.push_back(bch::ContarClases(raiz));
+      coloresNuestros.push_back(bch::ContarClases(raiz, true));
+    };
+    anotar(ficha.anfitrion.get(), "Ficha");
     ficha.Detalles(lectura.detalles, [&](QDialog& dialogo) {
-      uis.push_back(bch::EscribirUi(&dialogo, QStringLiteral("Detalle%1").arg(uis.size())));
-      cuentaNuestra.push_back(bch::ContarClases(&dialogo));
+      anotar(&dialogo, QStringLiteral("Detalle%1").arg(uis.size()));
     });
   }
+  for (const QByteArray& ui : uis)
+    coloresPares.push_back(bch::ContarClases(bch::CargarUi(ui).get(), true));
+  if (!Iguales(coloresNuestros, coloresPares)) return 1;
 
-  // Each side's time for the visible points and for the detail points, round by round.
+  // Each side's time for the visible points and for the detail points, round by round. Both
+  // sides keep their visible tree, counted and freed after its clock, through their detail
+  // points; each detail tree is counted and freed within its side's clock, as the dialog runner
+  // frees each dialog.
   TMedidas nuestrosVisibles, nuestrosDetalles, paresVisibles, paresDetalles;
   for (int ronda = 0; ronda < rondas; ++ronda) {
     TCuentas cuenta;
     std::unique_ptr<TFicha> ficha;
-    nuestrosVisibles.Medir([&] {
-      ficha = std::make_unique<TFicha>(archivo, datos);
-      cuenta.push_back(bch::ContarClases(ficha->anfitrion.get()));
-    });
+    nuestrosVisibles.Medir([&] { ficha = std::make_unique<TFicha>(archivo, datos); });
+    cuenta.push_back(bch::ContarClases(ficha->anfitrion.get()));
     nuestrosDetalles.Medir([&] {
       ficha->Detalles(lectura.detalles,
                       [&](QDialog& dialogo) { cuenta.push_back(bch::ContarClases(&dialogo)); });
@@ -256,13 +266,14 @@ int main(int argc, char** argv) {
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
 
     cuenta.clear();
-    const auto cargar = [&](const QByteArray& ui) {
-      cuenta.push_back(bch::ContarClases(bch::CargarUi(ui).get()));
-    };
-    paresVisibles.Medir([&] { cargar(uis.front()); });
+    std::unique_ptr<QWidget> visible;
+    paresVisibles.Medir([&] { visible = bch::CargarUi(uis.front()); });
+    cuenta.push_back(bch::ContarClases(visible.get()));
     paresDetalles.Medir([&] {
-      for (size_t i = 1; i < uis.size(); ++i) cargar(uis[i]);
+      for (size_t i = 1; i < uis.size(); ++i)
+        cuenta.push_back(bch::ContarClases(bch::CargarUi(uis[i]).get()));
     });
+    visible.reset();
     if (!Iguales(cuentaNuestra, cuenta)) return 1;
   }
 

@@ -4,8 +4,8 @@
 // read and its tables opened before the clock starts, as the .ui file is read into memory before.
 // Rounds alternate (ours, peer, ours, ...); the figures are medians of wall-clock time, and beside
 // them the medians of the processor time each side took, which a busy machine disturbs less.
-// Refuses to report when the two trees differ in their widgets per standard Qt class. Goal: within
-// 1.5 times QUiLoader.
+// Refuses to report when the two trees differ in their widgets per standard Qt class and colours
+// (Grande.ui carries the view's colours as palettes). Goal: within 1.5 times QUiLoader.
 // Usage: bench_vista [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
     auto vista = std::make_unique<bch::TVistaGrande>(kFicha, datos);
     procesoNuestro.push_back(bch::segundosDeProceso(
         [&] { nuestros.push_back(bch::segundos([&] { vista->Mostrar(); })); }));
-    cuentaNuestra = bch::ContarClases(vista->anfitrion.get());
+    cuentaNuestra = bch::ContarClases(vista->anfitrion.get(), true);
     vista.reset();
 
     std::unique_ptr<QWidget> raiz;
     procesoPar.push_back(bch::segundosDeProceso(
         [&] { pares.push_back(bch::segundos([&] { raiz = bch::CargarUi(ui); })); }));
-    cuentaPar = bch::ContarClases(raiz.get());
+    cuentaPar = bch::ContarClases(raiz.get(), true);
     raiz.reset();
 
     if (cuentaNuestra != cuentaPar) {

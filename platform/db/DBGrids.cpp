@@ -356,26 +356,16 @@ TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(pa
   if (font) setFont(*font);
   model_ = new TDataSetModel(this);
   view_ = new QTableView(this);
-  footer_ = new QTableView(this);
-  footerModel_ = new QStandardItemModel(1, 0, this);
   delegate_ = new CellDelegate(model_, view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(view_);
-  layout->addWidget(footer_);
   view_->setModel(model_);
   view_->setItemDelegate(delegate_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->verticalHeader()->hide();
-  footer_->horizontalHeader()->hide();
-  footer_->verticalHeader()->hide();
-  footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  footer_->setFocusPolicy(Qt::NoFocus);
-  footer_->hide();
   QHeaderView* header = view_->horizontalHeader();
   header->setDefaultAlignment(Qt::Alignment(header->defaultAlignment() | Qt::TextWordWrap));
   // The header's font changes with the grid's, the view's or its own: each is heard here.
@@ -385,8 +375,6 @@ TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(pa
     FitFooter();
     FitHeader();
   });
-  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
-          &QScrollBar::setValue);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!synchronizing_ && current.isValid() && !model_->MoveToRow(current.row()))
@@ -458,8 +446,24 @@ void TDBGrid::SetFooterVisible(bool visible) {
 }
 
 QString TDBGrid::FooterText(int column) const {
-  const QStandardItem* item = footerModel_->item(0, column);
-  return item ? item->text() : QString();
+  return SummaryText(model_->Summary(column));
+}
+
+QTableView* TDBGrid::Footer() {
+  if (footer_) return footer_;
+  footerModel_ = new QStandardItemModel(1, 0, this);
+  footer_ = new QTableView(this);
+  footer_->horizontalHeader()->hide();
+  footer_->verticalHeader()->hide();
+  footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  footer_->setFocusPolicy(Qt::NoFocus);
+  footer_->setModel(footerModel_);
+  layout()->addWidget(footer_);
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  return footer_;
 }
 
 void TDBGrid::Synchronize() {
@@ -472,21 +476,23 @@ void TDBGrid::Synchronize() {
     view_->setCurrentIndex(model_->index(row, column));
   else
     view_->setCurrentIndex(QModelIndex());
-  bool anySummary = false;
-  const int columns = model_->columnCount();
-  footerModel_->setColumnCount(columns);
-  for (int i = 0; i < columns; ++i) {
-    const bool summarized =
-        i < static_cast<int>(model_->Columns().size()) && model_->Columns()[i].Summary != skNone;
-    anySummary = anySummary || summarized;
-    auto* item = new QStandardItem(summarized ? SummaryText(model_->Summary(i)) : QString());
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    footerModel_->setItem(0, i, item);
-  }
-  // The footer takes its model the first time it shows: a hidden footer costs no model set-up.
+  const auto& defined = model_->Columns();
+  const bool anySummary = std::any_of(defined.begin(), defined.end(), [](const TDBGridColumn& c) {
+    return c.Summary != skNone;
+  });
+  // The footer is made the first time it shows: a grid whose footer never shows builds none.
   const bool footerVisible = footerVisible_.value_or(anySummary);
-  if (footerVisible && footer_->model() != footerModel_) footer_->setModel(footerModel_);
-  footer_->setVisible(footerVisible);
+  if (footerVisible) Footer();
+  if (footer_) {
+    const int columns = model_->columnCount();
+    footerModel_->setColumnCount(columns);
+    for (int i = 0; i < columns; ++i) {
+      auto* item = new QStandardItem(FooterText(i));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      footerModel_->setItem(0, i, item);
+    }
+    footer_->setVisible(footerVisible);
+  }
   if (autoRowHeight_) view_->resizeRowsToContents();
   FitFooter();
   synchronizing_ = false;
@@ -533,7 +539,7 @@ void TDBGrid::FitHeader() {
 }
 
 void TDBGrid::FitFooter() {
-  if (footer_->model() != footerModel_) return;
+  if (!footer_) return;
   footer_->setColumnWidth(0, 0);
   for (int i = 0; i < footerModel_->columnCount(); ++i)
     footer_->setColumnWidth(i, view_->columnWidth(i));

@@ -107,7 +107,8 @@ class TDBGrid : public QWidget {
   void SetReadOnly(bool readOnly);
   TDataSetModel* Model() const { return model_; }
   QTableView* View() const { return view_; }
-  // The footer's text under a column; "" for a column without summary.
+  // The footer's text under a column, whether the footer shows or not; "" for a column without
+  // summary.
   QString FooterText(int column) const;
   // Whole rows are selected, or single cells.
   void SetRowSelect(bool rows);
@@ -130,6 +131,8 @@ class TDBGrid : public QWidget {
 
  private:
   void Synchronize();
+  // The footer row, made with its model on first call.
+  QTableView* Footer();
   void FitFooter();
   // A header section's size as the header measures it from its contents, measured once for each
   // caption and sort indicator until the header's font or style change: the header is laid out
@@ -139,7 +142,7 @@ class TDBGrid : public QWidget {
   void FitHeader();
   TDataSetModel* model_ = nullptr;
   QTableView* view_ = nullptr;
-  QTableView* footer_ = nullptr;
+  QTableView* footer_ = nullptr;  // none until the footer first shows
   QStandardItemModel* footerModel_ = nullptr;
   class CellDelegate* delegate_ = nullptr;
   bool synchronizing_ = false;

@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -534,22 +536,32 @@ TEST_F(Controles, ElEncabezadoMideComoElDeQt) {
   comparar("with the sort indicator");
 }
 
-// A footer shown only once totals come shows them under their columns, as wide as the grid's, one
-// row high; later totals and column widths reach it too.
+// A grid builds no footer until one shows, yet tells its totals; a footer shown only once totals
+// come shows them under their columns, as wide as the grid's, one row high; later totals and column
+// widths reach it too.
 TEST_F(Controles, ElPieQueApareceTardeMuestraLosTotalesBajoSusColumnas) {
   TDBGrid grilla;
   grilla.resize(300, 200);
   grilla.show();
   grilla.SetDataSource(&fuente);
   grilla.SetColumns({{"Nombre", "", 120, skNone}, {"idPersonas", "", 60, skNone}});
-  QTableView* pie = nullptr;
-  for (QTableView* tabla : grilla.findChildren<QTableView*>())
-    if (tabla != grilla.View()) pie = tabla;
-  ASSERT_NE(pie, nullptr);
-  EXPECT_TRUE(pie->isHidden());
-
+  const auto buscarPie = [&] {
+    QTableView* pie = nullptr;
+    for (QTableView* tabla : grilla.findChildren<QTableView*>())
+      if (tabla != grilla.View()) pie = tabla;
+    return pie;
+  };
+  EXPECT_EQ(buscarPie(), nullptr) << "a footer that never showed is not built";
+  grilla.SetFooterVisible(false);
   grilla.SetColumns({{"Nombre", "", 120, skCount}, {"idPersonas", "", 60, skSum}});
+  EXPECT_EQ(buscarPie(), nullptr) << "nor one kept hidden";
+  EXPECT_EQ(grilla.FooterText(1), "3") << "the totals are told without a footer";
+
+  grilla.SetFooterVisible(true);
+  QTableView* pie = buscarPie();
+  ASSERT_NE(pie, nullptr);
   ASSERT_FALSE(pie->isHidden());
+  EXPECT_EQ(grilla.layout()->indexOf(pie), 1) << "the footer goes under the grid";
   const auto celda = [&](int columna) {
     return pie->model()->data(pie->model()->index(0, columna)).toString();
   };
@@ -565,6 +577,13 @@ TEST_F(Controles, ElPieQueApareceTardeMuestraLosTotalesBajoSusColumnas) {
   Campo("idPersonas")->SetAsInteger(5);
   EXPECT_EQ(celda(1), "7");
   ds.Cancel();
+
+  grilla.View()->setColumnWidth(0, 600);
+  QApplication::processEvents();
+  QScrollBar* barra = grilla.View()->horizontalScrollBar();
+  barra->setValue(barra->maximum());
+  ASSERT_GT(barra->value(), 0);
+  EXPECT_EQ(pie->horizontalScrollBar()->value(), barra->value()) << "the footer scrolls along";
 }
 
 TEST_F(Controles, LaGrillaNoDejaUnaFilaQueNoSePuedeGuardar) {
