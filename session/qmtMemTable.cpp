@@ -188,7 +188,7 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
       QVariant valor;
       if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
       if (valor.isNull() && nulos.isValid()) valor = nulos;
-      llamada.valores << (campo ? nxValorParametro(valor, campo->DataType()) : valor);
+      llamada.valores << (campo ? nxValorParametro(std::move(valor), campo->DataType()) : valor);
     }
     llamadas << llamada;
   }

@@ -468,7 +468,7 @@ void TDataSet::Post() {
     Journal({.kind = Change::Inserted, .record = record});
   } else {
     record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
+    JournalModified(record);
     Values(*record) = std::move(buffer_);
   }
   buffer_.clear();
@@ -934,6 +934,11 @@ void TDataSet::Journal(Change change) {
   if (!checkpoints_.empty()) journal_.push_back(std::move(change));
 }
 
+void TDataSet::JournalModified(Record* record) {
+  if (!checkpoints_.empty())
+    journal_.push_back({.kind = Change::Modified, .record = record, .before = Values(*record)});
+}
+
 void TDataSet::UndoChange(Change& change) {
   switch (change.kind) {
     case Change::Inserted: {
@@ -1033,7 +1038,7 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
     target = &buffer_;
   } else if (!view_.empty()) {
     Record* record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
+    JournalModified(record);
     target = &Values(*record);
   }
   if (!target) return;

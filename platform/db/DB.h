@@ -182,6 +182,8 @@ class TField {
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+// The same in place: a value already in its stored form is left as it is, without a copy.
+void ConvertFieldValueInPlace(QVariant& value, TFieldType type);
 // True when ConvertFieldValue takes every value of the type to the field type without an
 // EConvertError.
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
@@ -465,6 +467,8 @@ class TDataSet : public QObject {
   void SetState(TDataSetState state);
   void CheckDetailsBrowseMode();
   void Journal(Change change);
+  // Journals a record's values before a modification, copied only while a transaction is open.
+  void JournalModified(Record* record);
   void UndoChange(Change& change);
   // Position of the bookmarked record among the visible ones; -1 when it is not there.
   int ViewIndexOf(TBookmark bookmark) const;

@@ -234,6 +234,10 @@ QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   return value;
 }
 
+void ConvertFieldValueInPlace(QVariant& value, TFieldType type) {
+  if (!IsStoredForm(value, type)) value = ConvertFieldValue(value, type);
+}
+
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type) {
   if (type == ftUnknown || IsTextType(type)) return true;
   const bool small = from == QMetaType::Bool || from == QMetaType::Short;
@@ -366,7 +370,7 @@ QVariant TField::Coerce(const QVariant& value) const {
 }
 
 void TField::CoerceInPlace(QVariant& value) const {
-  if (!IsStoredForm(value, type_)) value = ConvertFieldValue(value, type_);
+  ConvertFieldValueInPlace(value, type_);
   if (type_ == ftString && size_ > 0 && !value.isNull()) {
     const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
     if (text->size() > size_ && TextLength(*text) > size_) value = TextLeft(*text, size_);

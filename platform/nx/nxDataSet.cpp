@@ -27,10 +27,11 @@ void TParams::Rebuild(const QStringList& names) {
   params_ = std::move(nuevos);
 }
 
-QVariant nxValorParametro(const QVariant& valor, TFieldType tipo) {
+QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
   if (tipo == ftUnknown) return valor;
-  const QVariant v = ConvertFieldValue(valor, tipo);
-  return v.isNull() ? QVariant(QMetaType(FieldValueType(tipo))) : v;
+  ConvertFieldValueInPlace(valor, tipo);
+  if (valor.isNull()) return QVariant(QMetaType(FieldValueType(tipo)));
+  return valor;
 }
 
 TnxValores TParams::Values() const {
