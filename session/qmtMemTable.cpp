@@ -208,15 +208,13 @@ TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
   return Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada)).value(0);
 }
 
-void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {
-  if (resultado.Filas.size() == 1) RefreshFrom(resultado);
-}
-
 void TnxMemQuery::RefrescarRegistro() {
   if (IdentityField.isEmpty() || !Active()) return;
   Ocupado ocupado(*this);
   qv::TqvRelojArena reloj;
-  AplicarRelectura(BaseDatos().EjecutarLlamadas({LlamadaRelectura()}, timeoutConsulta));
+  LectorRelectura lector;
+  BaseDatos().EjecutarLlamadas({LlamadaRelectura()}, timeoutConsulta, &lector);
+  RefreshFrom(lector);
 }
 
 // ---- the master
@@ -332,9 +330,11 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   }
   const bool relectura = tipo == kModificar && !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura();
+  LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados = db.EscribirLote(lote, timeoutConsulta, true, confirmar);
+    resultados =
+        db.EscribirLote(lote, timeoutConsulta, true, confirmar, relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError& e) {
     if (e.Message().contains(kSinFilas)) throw nxRegistroAjeno(Name());
     throw;
@@ -353,7 +353,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   if (!tocada) throw nxRegistroAjeno(Name());
   if (relectura) {
     qv::TqvRelojArena reloj;
-    AplicarRelectura(resultados.last());
+    RefreshFrom(lector);
   }
 }
 
@@ -383,9 +383,10 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
   if (leerTablas) lote.prepend(db.LlamadaTablas());
   const bool relectura = !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura(true);
+  LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados = db.EscribirLote(lote, timeoutConsulta, true, true);
+    resultados = db.EscribirLote(lote, timeoutConsulta, true, true, relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError&) {
     // A failed batch brings no names back: they are read on their own, on a link still up.
     if (leerTablas && db.Conexion().Valida()) verTabla(db.TieneTabla(tabla));
@@ -397,7 +398,7 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
   }
   if (relectura) {
     qv::TqvRelojArena reloj;
-    AplicarRelectura(resultados.last());
+    RefreshFrom(lector);
     return;
   }
   const TnxResultado& ultimo = resultados.last();

@@ -112,7 +112,6 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   // The text of that re-read, made again only when the query's lines, the key or the master's
   // restriction changed.
   const QString& TextoRelectura(bool alta);
-  void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();
   // The master's current key; 0 without a master or a key.

@@ -268,7 +268,7 @@ void TDataSet::CreateFields() {
 
 const QVariant* TDataSet::ActiveValues() const {
   if (calcTarget_) return calcTarget_;
-  if (state_ == dsEdit || state_ == dsInsert) return buffer_.data();
+  if (state_ == dsEdit || state_ == dsInsert) return Buffer().data();
   if (view_.empty()) return nullptr;
   return Values(*view_[current_]).data();
 }
@@ -286,29 +286,47 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
   return field->LookupDataSet->Lookup(field->LookupKeyFields, key, field->LookupResultField);
 }
 
-const TDataSet::Record* TDataSet::KeptCurrent(const TField* field) const {
-  if (field->kind_ != fkData || calcTarget_ || state_ == dsEdit || state_ == dsInsert ||
-      view_.empty())
-    return nullptr;
+std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_) return {nullptr, 0};
+  if (state_ == dsEdit || state_ == dsInsert) return {bufferSource_.get(), bufferRow_};
+  if (view_.empty()) return {nullptr, 0};
   const Record* record = view_[current_];
-  return record->source ? record : nullptr;
+  return {record->source.get(), record->row};
 }
 
 bool TDataSet::FieldIsNull(const TField* field) const {
-  if (const Record* kept = KeptCurrent(field)) return kept->source->IsNull(kept->row, field->slot_);
+  if (const auto [source, row] = KeptRow(field); source) return source->IsNull(row, field->slot_);
   return GetFieldValue(field, ActiveValues()).isNull();
 }
 
 QVariant TDataSet::FieldValue(const TField* field) const {
-  if (const Record* kept = KeptCurrent(field)) return RecordValue(*kept, field);
+  if (const auto [source, row] = KeptRow(field); source) return SourceValue(*source, row, field);
   return GetFieldValue(field, ActiveValues());
+}
+
+QVariant TDataSet::SourceValue(const TRowSource& source, int row, const TField* field) {
+  QVariant value = source.Value(row, field->slot_);
+  field->CoerceInPlace(value);
+  return value;
 }
 
 QVariant TDataSet::RecordValue(const Record& record, const TField* field) const {
   if (!record.source || field->kind_ != fkData) return GetFieldValue(field, Values(record).data());
-  QVariant value = record.source->Value(record.row, field->slot_);
-  field->CoerceInPlace(value);
-  return value;
+  return SourceValue(*record.source, record.row, field);
+}
+
+std::vector<QVariant>& TDataSet::Buffer() const {
+  if (bufferSource_) {
+    for (const TField* field : slotFields_)
+      buffer_[field->slot_] = SourceValue(*bufferSource_, bufferRow_, field);
+    bufferSource_.reset();
+  }
+  return buffer_;
+}
+
+void TDataSet::ClearBuffer() {
+  buffer_.clear();
+  bufferSource_.reset();
 }
 
 QVariant TDataSet::OldFieldValue(const TField* field) const {
@@ -330,7 +348,7 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
     Fail(QStringLiteral("El conjunto de datos no está en modo de edición o inserción."));
   if (field->ReadOnly)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
-  buffer_[field->slot_] = field->Coerce(value);
+  Buffer()[field->slot_] = field->Coerce(value);
   modified_ = true;
   CalculateFields(buffer_);
   if (field->OnChange) {
@@ -370,7 +388,7 @@ void TDataSet::Open() {
 
 void TDataSet::Close() {
   if (!Active()) return;
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   InternalClose();
   journal_.clear();
@@ -403,6 +421,7 @@ void TDataSet::BeginNew(bool append) {
   CheckBrowseMode();
   DoBeforeInsert();
   DoBeforeScroll();
+  ClearBuffer();
   buffer_.assign(dataSlots_ + calcSlots_, QVariant());
   insertAt_ = append || view_.empty() ? static_cast<int>(view_.size()) : current_;
   MasterValuesInto(buffer_);
@@ -410,7 +429,7 @@ void TDataSet::BeginNew(bool append) {
   try {
     DoOnNewRecord();
   } catch (...) {
-    buffer_.clear();
+    ClearBuffer();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     throw;
@@ -431,6 +450,7 @@ void TDataSet::Edit() {
     return;
   }
   InternalEdit();
+  ClearBuffer();
   buffer_ = Values(*view_[current_]);
   modified_ = false;
   SetState(dsEdit);
@@ -453,8 +473,8 @@ void TDataSet::Post() {
   Record* record;
   if (inserting) {
     auto made = std::make_unique<Record>();
-    made->values = std::move(buffer_);
     record = made.get();
+    StoreBuffer(*record);
     auto at = table_.end();
     insertAt_ = std::min(insertAt_, static_cast<int>(view_.size()));
     if (insertAt_ < static_cast<int>(view_.size())) {
@@ -469,9 +489,9 @@ void TDataSet::Post() {
   } else {
     record = view_[current_];
     JournalModified(record);
-    Values(*record) = std::move(buffer_);
+    StoreBuffer(*record);
   }
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   bof_ = eof_ = false;
   if ((restricted_ || (filtered_ && filterExpression_)) && !Visible(*record)) {
@@ -480,14 +500,25 @@ void TDataSet::Post() {
     bof_ = eof_ = view_.empty();
   }
   SetState(dsBrowse);
-  CalculateFields(Values(*record));
+  if (calcSlots_ > 0) CalculateFields(Values(*record));
   DataEvent(deDataSetChange);
   DoAfterPost();
 }
 
+void TDataSet::StoreBuffer(Record& record) {
+  if (!bufferSource_) {
+    record.source.reset();
+    record.values = std::move(buffer_);
+    return;
+  }
+  RowArrays::Give(record.values);
+  record.source = std::move(bufferSource_);
+  record.row = bufferRow_;
+}
+
 void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   bof_ = eof_ = view_.empty();
   SetState(dsBrowse);
@@ -508,7 +539,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   if (view_.empty()) return;
   ApplyDelete();
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   Record* record = view_[current_];
   view_.erase(view_.begin() + current_);
@@ -873,7 +904,7 @@ void TDataSet::RecalculateFields() {
   // for.
   if (!Active() || calcSlots_ == 0 || state_ == dsCalcFields) return;
   RecalculateAll();
-  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(buffer_);
+  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(Buffer());
   DataEvent(deDataSetChange);
 }
 
@@ -948,7 +979,8 @@ void TDataSet::UndoChange(Change& change) {
       break;
     }
     case Change::Modified:
-      Values(*change.record) = std::move(change.before);
+      change.record->source.reset();
+      change.record->values = std::move(change.before);
       break;
     case Change::Deleted:
       table_.insert(table_.begin() + std::min(change.position, table_.size()),
@@ -964,7 +996,7 @@ void TDataSet::UndoChange(Change& change) {
 
 void TDataSet::ClearRows() {
   if (state_ == dsEdit || state_ == dsInsert) {
-    buffer_.clear();
+    ClearBuffer();
     modified_ = false;
     SetState(dsBrowse);
   }
@@ -1035,7 +1067,7 @@ void TDataSet::ResyncAfterLoad() {
 void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& values) {
   std::vector<QVariant>* target = nullptr;
   if (state_ == dsEdit || state_ == dsInsert) {
-    target = &buffer_;
+    target = &Buffer();
   } else if (!view_.empty()) {
     Record* record = view_[current_];
     JournalModified(record);
@@ -1045,6 +1077,24 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
   for (const auto& [field, value] : values)
     if (field->FieldKind() == fkData) (*target)[field->slot_] = field->Coerce(value);
   CalculateFields(*target);
+  DataEvent(deRecordChange);
+}
+
+void TDataSet::RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row) {
+  if (state_ == dsEdit || state_ == dsInsert) {
+    bufferSource_ = source;
+    bufferRow_ = row;
+    if (calcSlots_ > 0) CalculateFields(Buffer());
+  } else if (!view_.empty()) {
+    Record* record = view_[current_];
+    JournalModified(record);
+    RowArrays::Give(record->values);
+    record->source = source;
+    record->row = row;
+    if (calcSlots_ > 0) CalculateFields(Values(*record));
+  } else {
+    return;
+  }
   DataEvent(deRecordChange);
 }
 
@@ -1061,10 +1111,10 @@ int TDataSet::DisplayRow() const {
 
 QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
   if (state_ == dsInsert) {
-    if (row == insertAt_) return GetFieldValue(field, buffer_.data());
+    if (row == insertAt_) return GetFieldValue(field, Buffer().data());
     if (row > insertAt_) --row;
   } else if (state_ == dsEdit && row == current_) {
-    return GetFieldValue(field, buffer_.data());
+    return GetFieldValue(field, Buffer().data());
   }
   if (row < 0 || row >= RecordCount()) return QVariant();
   return RecordValue(*view_[row], field);

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DBErrors.h"
@@ -428,6 +429,11 @@ class TDataSet : public QObject {
   // Puts fresh values into fields of the current record in place, without events: into the edit
   // buffer while editing or inserting, else into the stored record (its old values too).
   void RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& values);
+  // The same with a row of a source giving every data field's value: the record keeps the row
+  // and converts each value when it is read, as a record of LoadRows does (the same conditions
+  // hold for the source's values); while editing or inserting, the edit buffer takes the row so,
+  // and the post keeps it.
+  void RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row);
   // Number of data fields, the length of a loaded row.
   int DataFieldCount() const { return dataSlots_; }
 
@@ -443,9 +449,15 @@ class TDataSet : public QObject {
   std::vector<QVariant>& Values(const Record& record) const;
   // The value of a field in a record, read from the record's row source while it keeps one.
   QVariant RecordValue(const Record& record, const TField* field) const;
-  // The current record when it still keeps its row source and no edit or calculation is under
-  // way, so that a data field's value is read from the source; else null.
-  const Record* KeptCurrent(const TField* field) const;
+  static QVariant SourceValue(const TRowSource& source, int row, const TField* field);
+  // The row source and row a data field of the active record (the edit buffer while editing or
+  // inserting) is read from while it keeps one and no calculation is under way; else null.
+  std::pair<const TRowSource*, int> KeptRow(const TField* field) const;
+  // The edit buffer, its data values taken from its row source first when it keeps one.
+  std::vector<QVariant>& Buffer() const;
+  void ClearBuffer();
+  // Puts the edit buffer into a record being posted: its values, or the row it keeps.
+  void StoreBuffer(Record& record);
   // A loaded row's values given the calculated slots and converted to the fields' types.
   void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
@@ -494,7 +506,10 @@ class TDataSet : public QObject {
 
   TDataSetState state_ = dsInactive;
   bool modified_ = false;
-  std::vector<QVariant> buffer_;
+  mutable std::vector<QVariant> buffer_;
+  // Where the buffer's data values still are, until read (see Buffer).
+  mutable std::shared_ptr<const TRowSource> bufferSource_;
+  int bufferRow_ = 0;
   int insertAt_ = 0;
   const QVariant* calcTarget_ = nullptr;
   std::vector<QVariant>* calcValues_ = nullptr;

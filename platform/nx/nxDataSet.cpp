@@ -179,16 +179,13 @@ class TnxDataSet::Cargador : public TnxLector {
       ds_.TDataSet::InternalOpen();
     }
     columnas_ = &ds_.Emparejar(origen_, campos);
-    diferir_ = true;
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
-      if (f->FieldKind() != fkData) continue;
-      const int columna = (*columnas_)[f->DataIndex()];
-      if (columna < 0)
+      if (f->FieldKind() == fkData && (*columnas_)[f->DataIndex()] < 0)
         throw EDatabaseError(
             QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
-      diferir_ = diferir_ && ConvertsWithoutError(campos[columna].Tipo, f->DataType());
     }
+    diferir_ = ds_.ConviertenSinError(campos, *columnas_);
     ds_.ClearRows();
   }
 
@@ -240,6 +237,33 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
       valores.append({"OLD_" + f->FieldName(), nxValorParametro(f->OldValue(), f->DataType())});
   }
   return valores;
+}
+
+bool TnxDataSet::ConviertenSinError(const QVector<TnxCampo>& campos,
+                                    const std::vector<int>& columnas) const {
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* f = Fields(i);
+    if (f->FieldKind() != fkData) continue;
+    const int c = columnas[f->DataIndex()];
+    if (c < 0 || !ConvertsWithoutError(campos[c].Tipo, f->DataType())) return false;
+  }
+  return true;
+}
+
+void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
+  if (!lector.filas_ || lector.filas_->Cuantas() != 1) return;
+  const std::vector<int>& columnas = Emparejar(kRelectura, lector.campos_);
+  if (ConviertenSinError(lector.campos_, columnas)) {
+    RefreshRecord(std::make_shared<const FilasDeResultado>(lector.filas_, columnas), 0);
+    return;
+  }
+  std::vector<std::pair<TField*, QVariant>> valores;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* f = Fields(i);
+    const int c = f->FieldKind() == fkData ? columnas[f->DataIndex()] : -1;
+    if (c >= 0) valores.emplace_back(f, lector.filas_->Valor(0, c));
+  }
+  RefreshRecord(valores);
 }
 
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {

@@ -53,6 +53,17 @@ EnxDatabaseError nxRegistroAjeno(const QString& dataSet);
 class TnxDataSet : public TDataSet {
  public:
   using TDataSet::TDataSet;
+  // Takes the rows of a statement that re-reads the current record, for RefreshFrom.
+  class LectorRelectura : public TnxLector {
+   public:
+    void Columnas(const QVector<TnxCampo>& campos) override { campos_ = campos; }
+    void Filas(std::shared_ptr<const TnxFilas> filas) override { filas_ = std::move(filas); }
+
+   private:
+    friend class TnxDataSet;
+    QVector<TnxCampo> campos_;
+    std::shared_ptr<const TnxFilas> filas_;
+  };
   TnxDatabase* Database = nullptr;
   // Server-side time-out of each statement in ms (0: none).
   int Timeout = 0;
@@ -78,6 +89,10 @@ class TnxDataSet : public TDataSet {
   TnxValores FieldValues(bool oldValues) const;
   // The values of the result's first row put into the current record's fields of the same names.
   void RefreshFrom(const TnxResultado& resultado);
+  // The same with the row a re-read gave, when it gave exactly one. When every data field has its
+  // column and its values fit the field, the record keeps the row and converts each value when
+  // it is read.
+  void RefreshFrom(const LectorRelectura& lector);
 
  private:
   class Cargador;
@@ -88,6 +103,9 @@ class TnxDataSet : public TDataSet {
   // it was made for.
   const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
   bool MismosCampos(const QStringList& nombres) const;
+  // Whether every data field has its column among `columnas` (as ColumnasDeCampos gives them)
+  // and every value of the column converts to the field without an error.
+  bool ConviertenSinError(const QVector<TnxCampo>& campos, const std::vector<int>& columnas) const;
 
   struct Emparejamiento {
     QString Origen;
