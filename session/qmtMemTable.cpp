@@ -142,6 +142,7 @@ qint64 TnxMemQuery::ClaveMaestro() const {
 void TnxMemQuery::InternalOpen() {
   const bool anidado = Ocupada();
   Ocupado ocupado(*this);
+  porDireccion_.clear();
   enlazadas_.clear();
   if (!DetailFields().isEmpty() && DetailFields().compare(MasterFields(), Qt::CaseInsensitive) == 0)
     SetDetailFields(QString());
@@ -160,7 +161,12 @@ void TnxMemQuery::Reabrir() {
 
 const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const QString& forma) {
   const QString clave = forma == kFormaParametro ? texto : forma + QChar(u'\0') + texto;
-  if (const auto it = enlazadas_.find(clave); it != enlazadas_.end()) return it->second;
+  if (const auto visto = porDireccion_.find(clave.constData()); visto != porDireccion_.end())
+    if (visto->second->first.size() == clave.size()) return visto->second->second;
+  if (auto it = enlazadas_.find(clave); it != enlazadas_.end()) {
+    porDireccion_[it->first.constData()] = &*it;
+    return it->second;
+  }
   Enlazadas enlazadas;
   for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto, forma)) {
     Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia)};
@@ -174,7 +180,9 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
     }
     enlazadas.push_back(std::move(enlazada));
   }
-  return enlazadas_.emplace(clave, std::move(enlazadas)).first->second;
+  auto& nueva = *enlazadas_.emplace(clave, std::move(enlazadas)).first;
+  porDireccion_[nueva.first.constData()] = &nueva;
+  return nueva.second;
 }
 
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
@@ -182,15 +190,15 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   QVector<TnxLlamada> llamadas;
   llamadas.reserve(static_cast<qsizetype>(sentencias.size()) + 1);  // room for a re-read
   for (const Enlazada& enlazada : sentencias) {
-    TnxLlamada llamada{enlazada.sentencia.sql, {}};
-    llamada.valores.reserve(static_cast<qsizetype>(enlazada.campos.size()));
+    TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}});
+    llamada.valores.resize(static_cast<qsizetype>(enlazada.campos.size()));
+    QVariant* valor = llamada.valores.data();
     for (const auto& [campo, anterior] : enlazada.campos) {
-      QVariant valor;
-      if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
-      if (valor.isNull() && nulos.isValid()) valor = nulos;
-      llamada.valores << (campo ? nxValorParametro(std::move(valor), campo->DataType()) : valor);
+      if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
+      if (valor->isNull() && nulos.isValid()) *valor = nulos;
+      if (campo) nxValorParametroEn(*valor, campo->DataType());
+      ++valor;
     }
-    llamadas << llamada;
   }
   return llamadas;
 }

@@ -182,9 +182,10 @@ class Parametros {
     std::vector<qsizetype> inicios;
     inicios.reserve(n);
     for (const QVariant& v : valores) {
-      inicios.push_back(v.isNull() ? -1 : static_cast<qsizetype>(texto_.size()));
-      agregar(v);
-      largos_.push_back(v.isNull() ? 0 : static_cast<int>(texto_.size() - inicios.back()));
+      const bool nulo = v.isNull();
+      inicios.push_back(nulo ? -1 : static_cast<qsizetype>(texto_.size()));
+      agregar(v, nulo);
+      largos_.push_back(nulo ? 0 : static_cast<int>(texto_.size() - inicios.back()));
       texto_.push_back('\0');  // text values are read up to their end
     }
     datos_.reserve(n);
@@ -201,33 +202,37 @@ class Parametros {
   const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
 
  private:
-  // The value's oid and format, and its text at the end of the buffer (none for a NULL).
-  void agregar(const QVariant& v) {
+  // The value's oid and format, and its text at the end of the buffer (none for a NULL). The
+  // client's usual types are read where the value keeps them, without a conversion.
+  void agregar(const QVariant& v, bool nulo) {
     Oid oid = 0;
     int formato = 0;
-    const bool nulo = v.isNull();
-    switch (static_cast<QMetaType::Type>(v.typeId())) {
+    switch (const auto tipo = static_cast<QMetaType::Type>(v.typeId())) {
       case QMetaType::Bool:
         oid = kBool;
-        if (!nulo) texto_.push_back(v.toBool() ? 't' : 'f');
+        if (!nulo) texto_.push_back(*static_cast<const bool*>(v.constData()) ? 't' : 'f');
         break;
       case QMetaType::Int:
       case QMetaType::Short:
       case QMetaType::UShort:
         oid = kInt4;
-        if (!nulo) numero(v.toInt());
+        if (!nulo) numero(tipo == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt());
         break;
       case QMetaType::UInt:
       case QMetaType::LongLong:
       case QMetaType::ULongLong:
       case QMetaType::Long:
         oid = kInt8;
-        if (!nulo) numero(v.toLongLong());
+        if (!nulo)
+          numero(tipo == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData())
+                                             : v.toLongLong());
         break;
       case QMetaType::Double:
       case QMetaType::Float:
         oid = kFloat8;
-        if (!nulo) real(v.toDouble());
+        if (!nulo)
+          real(tipo == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                         : v.toDouble());
         break;
       case QMetaType::QDate:
         oid = kDate;

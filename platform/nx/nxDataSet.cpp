@@ -27,10 +27,14 @@ void TParams::Rebuild(const QStringList& names) {
   params_ = std::move(nuevos);
 }
 
-QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
-  if (tipo == ftUnknown) return valor;
+void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
+  if (tipo == ftUnknown) return;
   ConvertFieldValueInPlace(valor, tipo);
-  if (valor.isNull()) return QVariant(QMetaType(FieldValueType(tipo)));
+  if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
+}
+
+QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
+  nxValorParametroEn(valor, tipo);
   return valor;
 }
 

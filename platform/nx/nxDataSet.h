@@ -36,8 +36,10 @@ class TParams {
 };
 
 // A value as a parameter of a field type sends it: converted to the type; a null keeps the type,
-// so it is sent as a typed NULL. A value already in the type's stored form is not copied.
+// so it is sent as a typed NULL.
 QVariant nxValorParametro(QVariant valor, TFieldType tipo);
+// The same in place: a value already in the type's stored form is left as it is, without a copy.
+void nxValorParametroEn(QVariant& valor, TFieldType tipo);
 
 // The type of a data-set field for a result column.
 TFieldType nxTipoCampo(const TnxCampo& campo);
