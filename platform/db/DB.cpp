@@ -288,19 +288,31 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
 
 std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
   if (field->kind_ != fkData || calcTarget_) return {nullptr, 0};
-  if (state_ == dsEdit || state_ == dsInsert) return {bufferSource_.get(), bufferRow_};
+  if (state_ == dsEdit || state_ == dsInsert) {
+    if (!bufferSource_ || bufferTaken_[field->slot_]) return {nullptr, 0};
+    return {bufferSource_.get(), bufferRow_};
+  }
   if (view_.empty()) return {nullptr, 0};
   const Record* record = view_[current_];
   return {record->source.get(), record->row};
 }
 
+const QVariant* TDataSet::TakenValue(const TField* field) const {
+  if (!bufferSource_ || field->kind_ != fkData || calcTarget_ ||
+      (state_ != dsEdit && state_ != dsInsert))
+    return nullptr;
+  return &buffer_[field->slot_];
+}
+
 bool TDataSet::FieldIsNull(const TField* field) const {
   if (const auto [source, row] = KeptRow(field); source) return source->IsNull(row, field->slot_);
+  if (const QVariant* taken = TakenValue(field)) return taken->isNull();
   return GetFieldValue(field, ActiveValues()).isNull();
 }
 
 QVariant TDataSet::FieldValue(const TField* field) const {
   if (const auto [source, row] = KeptRow(field); source) return SourceValue(*source, row, field);
+  if (const QVariant* taken = TakenValue(field)) return *taken;
   return GetFieldValue(field, ActiveValues());
 }
 
@@ -318,10 +330,17 @@ QVariant TDataSet::RecordValue(const Record& record, const TField* field) const 
 std::vector<QVariant>& TDataSet::Buffer() const {
   if (bufferSource_) {
     for (const TField* field : slotFields_)
-      buffer_[field->slot_] = SourceValue(*bufferSource_, bufferRow_, field);
+      if (!bufferTaken_[field->slot_])
+        buffer_[field->slot_] = SourceValue(*bufferSource_, bufferRow_, field);
     bufferSource_.reset();
   }
   return buffer_;
+}
+
+void TDataSet::KeepInBuffer(const std::shared_ptr<const TRowSource>& source, int row) {
+  bufferSource_ = source;
+  bufferRow_ = row;
+  bufferTaken_.assign(size_t(dataSlots_), false);
 }
 
 void TDataSet::ClearBuffer() {
@@ -348,7 +367,9 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
     Fail(QStringLiteral("El conjunto de datos no está en modo de edición o inserción."));
   if (field->ReadOnly)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
-  Buffer()[field->slot_] = field->Coerce(value);
+  // The buffer's other values stay in its row source, unless calculated fields read them.
+  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_] = field->Coerce(value);
+  if (bufferSource_) bufferTaken_[field->slot_] = true;
   modified_ = true;
   CalculateFields(buffer_);
   if (field->OnChange) {
@@ -451,7 +472,13 @@ void TDataSet::Edit() {
   }
   InternalEdit();
   ClearBuffer();
-  buffer_ = Values(*view_[current_]);
+  const Record& record = *view_[current_];
+  if (record.source && calcSlots_ == 0) {  // the buffer reads the kept row as the record does
+    buffer_.resize(size_t(dataSlots_));
+    KeepInBuffer(record.source, record.row);
+  } else {
+    buffer_ = Values(record);
+  }
   modified_ = false;
   SetState(dsEdit);
   DataEvent(deRecordChange);
@@ -506,6 +533,8 @@ void TDataSet::Post() {
 }
 
 void TDataSet::StoreBuffer(Record& record) {
+  if (bufferSource_ && std::find(bufferTaken_.begin(), bufferTaken_.end(), true) != bufferTaken_.end())
+    Buffer();  // a changed value goes with the others
   if (!bufferSource_) {
     record.source.reset();
     record.values = std::move(buffer_);
@@ -1082,8 +1111,7 @@ void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& va
 
 void TDataSet::RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row) {
   if (state_ == dsEdit || state_ == dsInsert) {
-    bufferSource_ = source;
-    bufferRow_ = row;
+    KeepInBuffer(source, row);
     if (calcSlots_ > 0) CalculateFields(Buffer());
   } else if (!view_.empty()) {
     Record* record = view_[current_];

@@ -455,6 +455,11 @@ class TDataSet : public QObject {
   std::pair<const TRowSource*, int> KeptRow(const TField* field) const;
   // The edit buffer, its data values taken from its row source first when it keeps one.
   std::vector<QVariant>& Buffer() const;
+  // The edit buffer's data values are those of a row of a source, until each is set or read.
+  void KeepInBuffer(const std::shared_ptr<const TRowSource>& source, int row);
+  // A data field's value set in the edit buffer while the buffer keeps a row source for the
+  // others; null when the buffer keeps none.
+  const QVariant* TakenValue(const TField* field) const;
   void ClearBuffer();
   // Puts the edit buffer into a record being posted: its values, or the row it keeps.
   void StoreBuffer(Record& record);
@@ -507,9 +512,10 @@ class TDataSet : public QObject {
   TDataSetState state_ = dsInactive;
   bool modified_ = false;
   mutable std::vector<QVariant> buffer_;
-  // Where the buffer's data values still are, until read (see Buffer).
+  // Where the buffer's data values still are, until read (see Buffer), and the slots set since.
   mutable std::shared_ptr<const TRowSource> bufferSource_;
   int bufferRow_ = 0;
+  std::vector<bool> bufferTaken_;
   int insertAt_ = 0;
   const QVariant* calcTarget_ = nullptr;
   std::vector<QVariant>* calcValues_ = nullptr;

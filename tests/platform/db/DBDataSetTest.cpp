@@ -556,11 +556,12 @@ TEST(SubclaseDeTDataSet, IsNullDeUnaFilaGuardadaNoConvierteSusValores) {
   ds.Edit();
   activo->SetAsBoolean(true);
   EXPECT_FALSE(activo->IsNull()) << "while editing, the value being edited answers";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto muy l") << "the others, the kept row";
   ds.Cancel();
   EXPECT_TRUE(activo->IsNull());
   ds.Next();
   EXPECT_FALSE(activo->IsNull());
-  EXPECT_EQ(ds.fuente->leidas, 3) << "only the edited row's values were read";
+  EXPECT_EQ(ds.fuente->leidas, 1) << "an edit reads only the values it uses";
 }
 
 // A data set whose writes read the record back from where they were written, as a row kept as
@@ -643,6 +644,19 @@ TEST(SubclaseDeTDataSet, UnaReleidaSinCamposCalculadosLeeSoloLoQueSeUsa) {
   EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto") << "a change keeps the other values";
   ds.Post();
   EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 5);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "BETO");
+
+  // A plain edit of the row read back: the changed value and the kept others are posted.
+  ds.StartTransaction();
+  ds.Edit();
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "BETO");
+  ds.FieldByName("Nombre")->SetAsString("Bruno");
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "BETO");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "BRUNO");
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 5);
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"ANABEL", "BETO", "Carla"}));
 }
 
 TEST(SubclaseDeTDataSet, LasFilasGuardadasCalculanYSiguenAlMaestro) {
