@@ -194,9 +194,16 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
     llamada.valores.resize(static_cast<qsizetype>(enlazada.campos.size()));
     QVariant* valor = llamada.valores.data();
     for (const auto& [campo, anterior] : enlazada.campos) {
-      if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
-      if (valor->isNull() && nulos.isValid()) *valor = nulos;
-      if (campo) nxValorParametroEn(*valor, campo->DataType());
+      int largo = 0;
+      const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr;
+      if (texto) {  // the server's own text of a value still as it was read
+        *valor = QVariant::fromValue(
+            TnxTextoServidor{texto, largo, FieldValueType(campo->DataType())});
+      } else {
+        if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
+        if (valor->isNull() && nulos.isValid()) *valor = nulos;
+        if (campo) nxValorParametroEn(*valor, campo->DataType());
+      }
       ++valor;
     }
   }

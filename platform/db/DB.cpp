@@ -297,6 +297,11 @@ std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
   return {record->source.get(), record->row};
 }
 
+const char* TDataSet::KeptText(const TField* field, int& length) const {
+  const auto [source, row] = KeptRow(field);
+  return source ? source->Text(row, field->slot_, length) : nullptr;
+}
+
 const QVariant* TDataSet::TakenValue(const TField* field) const {
   if (!bufferSource_ || field->kind_ != fkData || calcTarget_ ||
       (state_ != dsEdit && state_ != dsInsert))

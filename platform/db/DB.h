@@ -209,6 +209,13 @@ class TRowSource {
   virtual QVariant Value(int row, int slot) const = 0;
   // Whether Value gives that field of the row a null value, read without the value.
   virtual bool IsNull(int row, int slot) const = 0;
+  // The text the source keeps of a value that is not null, when it keeps one that reads back as
+  // the value Value gives converted to the field's type (its writer's own form of that value),
+  // with its length in bytes; null otherwise. It lives as long as the source.
+  virtual const char* Text(int row, int slot, int& length) const {
+    (void)row, (void)slot, (void)length;
+    return nullptr;
+  }
 };
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
@@ -436,6 +443,10 @@ class TDataSet : public QObject {
   void RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row);
   // Number of data fields, the length of a loaded row.
   int DataFieldCount() const { return dataSlots_; }
+  // The text (see TRowSource::Text) that its row source keeps of a data field's value in the
+  // current record, or in the edit buffer while editing or inserting, while the value is still
+  // there (not set since); null otherwise.
+  const char* KeptText(const TField* field, int& length) const;
 
  private:
   struct Record;

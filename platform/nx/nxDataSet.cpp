@@ -147,11 +147,13 @@ const std::vector<int>& TnxDataSet::Emparejar(const QString& origen,
 
 namespace {
 
-// A result's rows as a data set's records take them: each data field from its column.
+// A result's rows as a data set's records take them: each data field from its column, whose
+// server's text is the value's own for the fields marked in `propios`.
 class FilasDeResultado : public TRowSource {
  public:
-  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas)
-      : filas_(std::move(filas)), columnas_(columnas) {}
+  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas,
+                   std::vector<bool> propios)
+      : filas_(std::move(filas)), columnas_(columnas), propios_(std::move(propios)) {}
 
   QVariant Value(int fila, int campo) const override {
     return columnas_[campo] < 0 ? QVariant() : filas_->Valor(fila, columnas_[campo]);
@@ -161,9 +163,14 @@ class FilasDeResultado : public TRowSource {
     return columnas_[campo] < 0 || filas_->Nulo(fila, columnas_[campo]);
   }
 
+  const char* Text(int fila, int campo, int& largo) const override {
+    return propios_[campo] ? filas_->Texto(fila, columnas_[campo], largo) : nullptr;
+  }
+
  private:
   std::shared_ptr<const TnxFilas> filas_;
   std::vector<int> columnas_;
+  std::vector<bool> propios_;
 };
 
 // What Emparejar knows the columns of a record's re-read by; no statement's text is empty.
@@ -182,6 +189,7 @@ class TnxDataSet::Cargador : public TnxLector {
       ds_.DefineFields(campos);
       ds_.TDataSet::InternalOpen();
     }
+    campos_ = &campos;
     columnas_ = &ds_.Emparejar(origen_, campos);
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
@@ -197,8 +205,7 @@ class TnxDataSet::Cargador : public TnxLector {
   // field: then every row is converted now, so that the load is what fails.
   void Filas(std::shared_ptr<const TnxFilas> filas) override {
     const int cuantas = filas->Cuantas();
-    ds_.LoadRows(std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_), cuantas,
-                 !diferir_);
+    ds_.LoadRows(ds_.Filas(std::move(filas), *campos_, *columnas_), cuantas, !diferir_);
   }
 
   // For each data field in row order, the result's column it takes.
@@ -208,6 +215,7 @@ class TnxDataSet::Cargador : public TnxLector {
   TnxDataSet& ds_;
   const QString& origen_;
   bool abrir_;
+  const QVector<TnxCampo>* campos_ = nullptr;
   const std::vector<int>* columnas_ = nullptr;
   bool diferir_ = true;  // every column's values fit their fields
 };
@@ -254,11 +262,28 @@ bool TnxDataSet::ConviertenSinError(const QVector<TnxCampo>& campos,
   return true;
 }
 
+std::shared_ptr<const TRowSource> TnxDataSet::Filas(std::shared_ptr<const TnxFilas> filas,
+                                                   const QVector<TnxCampo>& campos,
+                                                   const std::vector<int>& columnas) const {
+  std::vector<bool> propios(columnas.size(), false);
+  for (int i = 0; i < FieldCount(); ++i) {
+    const TField* f = Fields(i);
+    if (f->FieldKind() != fkData) continue;
+    const int c = columnas[f->DataIndex()];
+    // The column's values are read as the field keeps them, and none is cut to the field's size.
+    propios[f->DataIndex()] =
+        c >= 0 && campos[c].Tipo == FieldValueType(f->DataType()) && f->DataType() != ftSmallint &&
+        (f->DataType() != ftString || f->Size() == 0 ||
+         (campos[c].Tamanio > 0 && campos[c].Tamanio <= f->Size()));
+  }
+  return std::make_shared<const FilasDeResultado>(std::move(filas), columnas, std::move(propios));
+}
+
 void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
   if (!lector.filas_ || lector.filas_->Cuantas() != 1) return;
   const std::vector<int>& columnas = Emparejar(kRelectura, lector.campos_);
   if (ConviertenSinError(lector.campos_, columnas)) {
-    RefreshRecord(std::make_shared<const FilasDeResultado>(lector.filas_, columnas), 0);
+    RefreshRecord(Filas(lector.filas_, lector.campos_, columnas), 0);
     return;
   }
   std::vector<std::pair<TField*, QVariant>> valores;

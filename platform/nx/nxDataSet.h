@@ -105,6 +105,11 @@ class TnxDataSet : public TDataSet {
   // it was made for.
   const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
   bool MismosCampos(const QStringList& nombres) const;
+  // A result's rows as the records of the data fields take them (each field from its column in
+  // `columnas`, as ColumnasDeCampos gives them).
+  std::shared_ptr<const TRowSource> Filas(std::shared_ptr<const TnxFilas> filas,
+                                          const QVector<TnxCampo>& campos,
+                                          const std::vector<int>& columnas) const;
   // Whether every data field has its column among `columnas` (as ColumnasDeCampos gives them)
   // and every value of the column converts to the field without an error.
   bool ConviertenSinError(const QVector<TnxCampo>& campos, const std::vector<int>& columnas) const;
