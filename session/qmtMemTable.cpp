@@ -327,9 +327,10 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   TnxDatabase& db = BaseDatos();
   const Enlazadas& sentencias = Enlazar(texto);
   const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
-  const auto nombraClave = [&](const Enlazada& e) {
-    return !IdentityField.isEmpty() && e.sentencia.parametros.contains(clave, Qt::CaseInsensitive);
-  };
+  std::vector<bool> nombranClave;  // by statement, whether it names the key
+  for (const Enlazada& e : sentencias)
+    nombranClave.push_back(!IdentityField.isEmpty() &&
+                           e.sentencia.parametros.contains(clave, Qt::CaseInsensitive));
   QVector<TnxLlamada> lote = Llamadas(sentencias);
   // One statement that touches no row changed nothing, so it commits in the same round trip.
   // With several, each statement naming the key goes in the form that fails when it touches no
@@ -337,7 +338,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // its count is seen.
   bool confirmar = true;
   for (size_t i = 0; i < sentencias.size() && sentencias.size() > 1; ++i) {
-    if (!nombraClave(sentencias[i])) continue;
+    if (!nombranClave[i]) continue;
     if (sentencias[i].exigente)
       lote[static_cast<int>(i)].sql = sentencias[i].exigente->sql;
     else
@@ -357,7 +358,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // A statement in the failing form returned its one row.
   bool tocada = true;
   for (size_t i = 0; i < sentencias.size(); ++i)
-    if (nombraClave(sentencias[i]) && resultados[static_cast<int>(i)].Afectadas == 0)
+    if (nombranClave[i] && resultados[static_cast<int>(i)].Afectadas == 0)
       tocada = false;
   if (!confirmar) {
     if (tocada)
@@ -366,10 +367,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
       deshacer(db, db.TransactionLevel() - 1);
   }
   if (!tocada) throw nxRegistroAjeno(Name());
-  if (relectura) {
-    qv::TqvRelojArena reloj;
-    RefreshFrom(lector);
-  }
+  if (relectura) RefreshFrom(lector);
 }
 
 const TnxMemQuery::Insercion& TnxMemQuery::TextoInsercion(const QString& texto) {
@@ -412,7 +410,6 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
     verTabla(db.TablaConocida(tabla));
   }
   if (relectura) {
-    qv::TqvRelojArena reloj;
     RefreshFrom(lector);
     return;
   }

@@ -123,26 +123,36 @@ std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas)
   return destino;
 }
 
-bool TnxDataSet::MismosCampos(const QStringList& nombres) const {
-  if (nombres.size() != DataFieldCount()) return false;
-  for (int i = 0; i < FieldCount(); ++i) {
-    const TField* f = Fields(i);
-    if (f->FieldKind() == fkData && f->FieldName() != nombres[f->DataIndex()]) return false;
-  }
-  return true;
-}
-
-const std::vector<int>& TnxDataSet::Emparejar(const QString& origen,
-                                              const QVector<TnxCampo>& columnas) {
+const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
+                                                        const QVector<TnxCampo>& columnas) {
   Emparejamiento& e = emparejamiento_;
-  if (e.Origen == origen && e.Columnas == columnas && MismosCampos(e.Campos)) return e.Destino;
-  e = {origen, columnas, QStringList(), ColumnasDeCampos(columnas)};
-  e.Campos.resize(DataFieldCount());
+  // Fields live as long as their data set and keep their names: the same fields in the same
+  // slots are the same names.
+  const auto mismosCampos = [&] {
+    if (static_cast<int>(e.Campos.size()) != DataFieldCount()) return false;
+    for (int i = 0; i < FieldCount(); ++i) {
+      const TField* f = Fields(i);
+      if (f->FieldKind() == fkData && e.Campos[f->DataIndex()] != f) return false;
+    }
+    return true;
+  };
+  if (e.Origen == origen && e.Columnas == columnas && mismosCampos()) return e;
+  e = {origen, columnas, std::vector<const TField*>(DataFieldCount()), ColumnasDeCampos(columnas),
+       std::vector<bool>(DataFieldCount(), false), true};
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
-    if (f->FieldKind() == fkData) e.Campos[f->DataIndex()] = f->FieldName();
+    if (f->FieldKind() != fkData) continue;
+    const int slot = f->DataIndex(), c = e.Destino[slot];
+    e.Campos[slot] = f;
+    e.Convierten = e.Convierten && c >= 0 && ConvertsWithoutError(columnas[c].Tipo, f->DataType());
+    // The column's values are read as the field keeps them, and none is cut to the field's size.
+    e.Propios[slot] =
+        c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
+        f->DataType() != ftSmallint &&
+        (f->DataType() != ftString || f->Size() == 0 ||
+         (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
   }
-  return e.Destino;
+  return e;
 }
 
 namespace {
@@ -189,15 +199,13 @@ class TnxDataSet::Cargador : public TnxLector {
       ds_.DefineFields(campos);
       ds_.TDataSet::InternalOpen();
     }
-    campos_ = &campos;
-    columnas_ = &ds_.Emparejar(origen_, campos);
+    emparejamiento_ = &ds_.Emparejar(origen_, campos);
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
-      if (f->FieldKind() == fkData && (*columnas_)[f->DataIndex()] < 0)
+      if (f->FieldKind() == fkData && Destino()[f->DataIndex()] < 0)
         throw EDatabaseError(
             QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
     }
-    diferir_ = ds_.ConviertenSinError(campos, *columnas_);
     ds_.ClearRows();
   }
 
@@ -205,19 +213,18 @@ class TnxDataSet::Cargador : public TnxLector {
   // field: then every row is converted now, so that the load is what fails.
   void Filas(std::shared_ptr<const TnxFilas> filas) override {
     const int cuantas = filas->Cuantas();
-    ds_.LoadRows(ds_.Filas(std::move(filas), *campos_, *columnas_), cuantas, !diferir_);
+    ds_.LoadRows(TnxDataSet::Filas(std::move(filas), *emparejamiento_), cuantas,
+                 !emparejamiento_->Convierten);
   }
 
   // For each data field in row order, the result's column it takes.
-  const std::vector<int>& Destino() const { return *columnas_; }
+  const std::vector<int>& Destino() const { return emparejamiento_->Destino; }
 
  private:
   TnxDataSet& ds_;
   const QString& origen_;
   bool abrir_;
-  const QVector<TnxCampo>* campos_ = nullptr;
-  const std::vector<int>* columnas_ = nullptr;
-  bool diferir_ = true;  // every column's values fit their fields
+  const Emparejamiento* emparejamiento_ = nullptr;
 };
 
 TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
@@ -251,41 +258,20 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
   return valores;
 }
 
-bool TnxDataSet::ConviertenSinError(const QVector<TnxCampo>& campos,
-                                    const std::vector<int>& columnas) const {
-  for (int i = 0; i < FieldCount(); ++i) {
-    const TField* f = Fields(i);
-    if (f->FieldKind() != fkData) continue;
-    const int c = columnas[f->DataIndex()];
-    if (c < 0 || !ConvertsWithoutError(campos[c].Tipo, f->DataType())) return false;
-  }
-  return true;
-}
-
 std::shared_ptr<const TRowSource> TnxDataSet::Filas(std::shared_ptr<const TnxFilas> filas,
-                                                   const QVector<TnxCampo>& campos,
-                                                   const std::vector<int>& columnas) const {
-  std::vector<bool> propios(columnas.size(), false);
-  for (int i = 0; i < FieldCount(); ++i) {
-    const TField* f = Fields(i);
-    if (f->FieldKind() != fkData) continue;
-    const int c = columnas[f->DataIndex()];
-    // The column's values are read as the field keeps them, and none is cut to the field's size.
-    propios[f->DataIndex()] =
-        c >= 0 && campos[c].Tipo == FieldValueType(f->DataType()) && f->DataType() != ftSmallint &&
-        (f->DataType() != ftString || f->Size() == 0 ||
-         (campos[c].Tamanio > 0 && campos[c].Tamanio <= f->Size()));
-  }
-  return std::make_shared<const FilasDeResultado>(std::move(filas), columnas, std::move(propios));
+                                                   const Emparejamiento& emparejamiento) {
+  return std::make_shared<const FilasDeResultado>(std::move(filas), emparejamiento.Destino,
+                                                  emparejamiento.Propios);
 }
 
 void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
   if (!lector.filas_ || lector.filas_->Cuantas() != 1) return;
-  const std::vector<int>& columnas = Emparejar(kRelectura, lector.campos_);
-  if (ConviertenSinError(lector.campos_, columnas)) {
-    RefreshRecord(Filas(lector.filas_, lector.campos_, columnas), 0);
+  const Emparejamiento& e = Emparejar(kRelectura, lector.campos_);
+  if (e.Convierten) {
+    RefreshRecord(Filas(lector.filas_, e), 0);
     return;
   }
+  const std::vector<int>& columnas = e.Destino;
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
@@ -299,7 +285,7 @@ void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
   // A record's re-reads come one after another with the same columns: the fields' columns are
   // found once for them.
-  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos);
+  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos).Destino;
   std::vector<std::pair<TField*, QVariant>> valores;
   valores.reserve(FieldCount());
   for (int i = 0; i < FieldCount(); ++i) {

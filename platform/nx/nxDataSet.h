@@ -100,25 +100,22 @@ class TnxDataSet : public TDataSet {
   class Cargador;
   // For each data field in row order, the result's column of its name; -1 when there is none.
   std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
-  // ColumnasDeCampos for the result of `origen`, kept from the last load (or record re-read)
-  // while the origin, the result's columns (names and types) and the data fields' names are those
-  // it was made for.
-  const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
-  bool MismosCampos(const QStringList& nombres) const;
-  // A result's rows as the records of the data fields take them (each field from its column in
-  // `columnas`, as ColumnasDeCampos gives them).
-  std::shared_ptr<const TRowSource> Filas(std::shared_ptr<const TnxFilas> filas,
-                                          const QVector<TnxCampo>& campos,
-                                          const std::vector<int>& columnas) const;
-  // Whether every data field has its column among `columnas` (as ColumnasDeCampos gives them)
-  // and every value of the column converts to the field without an error.
-  bool ConviertenSinError(const QVector<TnxCampo>& campos, const std::vector<int>& columnas) const;
-
+  // How the data fields take the columns of a result.
   struct Emparejamiento {
     QString Origen;
     QVector<TnxCampo> Columnas;
-    QStringList Campos;  // the data fields' names in row order
-    std::vector<int> Destino;
+    std::vector<const TField*> Campos;  // the data fields in row order
+    std::vector<int> Destino;           // ColumnasDeCampos
+    std::vector<bool> Propios;  // by data field: its column's server text is its value's own
+    bool Convierten = false;    // every data field has its column, whose values fit the field
   };
+  // The Emparejamiento of the result of `origen`, kept from the last load (or record re-read)
+  // while the origin, the result's columns (names and types) and the data fields are those it
+  // was made for.
+  const Emparejamiento& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
+  // A result's rows as the records of the data fields take them.
+  static std::shared_ptr<const TRowSource> Filas(std::shared_ptr<const TnxFilas> filas,
+                                                 const Emparejamiento& emparejamiento);
+
   Emparejamiento emparejamiento_;
 };
