@@ -616,6 +616,41 @@ TEST(SubclaseDeTDataSet, UnRegistroReleidoGuardaSuFilaYLaLeeAlUsarse) {
   EXPECT_EQ(ds.FieldByName("Saludo")->AsString(), "Hola Ana");
 }
 
+TEST(SubclaseDeTDataSet, LaClaveReleidaLlegaAlDetalleYALaBusqueda) {
+  TDataSet apodos;
+  apodos.FieldDefs().Add("id", ftInteger);
+  apodos.FieldDefs().Add("Apodo", ftString, 10);
+  apodos.Open();
+  TDataSet materias;
+  materias.FieldDefs().Add("idPersona", ftInteger);
+  materias.FieldDefs().Add("Materia", ftString, 10);
+  materias.Open();
+  for (const auto& [id, texto] : {std::pair{1, "Anita"}, {10, "Evi"}}) {
+    for (TDataSet* d : {&apodos, &materias}) {
+      d->Append();
+      d->Fields(0)->SetAsInteger(id);
+      d->Fields(1)->SetAsString(d == &apodos ? texto : id == 1 ? "Latín" : "Griego");
+      d->Post();
+    }
+  }
+  Releida ds;
+  DefinePersonas(ds);
+  ds.AddLookupField("Apodo", ftString, 10, &apodos, "idPersonas", "id", "Apodo");
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  materias.SetMasterSource(&fuente);
+  materias.SetMasterFields("idPersonas");
+  materias.SetDetailFields("idPersona");
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  EXPECT_EQ(Columna(materias, "Materia"), QStringList{"Latín"});
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("eva");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("Apodo")->AsString(), "Evi") << "looked up by the key read back";
+  EXPECT_EQ(Columna(materias, "Materia"), QStringList{"Griego"});
+}
+
 TEST(SubclaseDeTDataSet, UnaReleidaSinCamposCalculadosLeeSoloLoQueSeUsa) {
   Releida ds;
   ds.Open();
