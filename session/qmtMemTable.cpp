@@ -197,8 +197,8 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
       int largo = 0;
       const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr;
       if (texto) {  // the server's own text of a value still as it was read
-        *valor = QVariant::fromValue(
-            TnxTextoServidor{texto, largo, FieldValueType(campo->DataType())});
+        *valor =
+            QVariant::fromValue(TnxTextoServidor{texto, largo, FieldValueType(campo->DataType())});
       } else {
         if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
         if (valor->isNull() && nulos.isValid()) *valor = nulos;
@@ -358,8 +358,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // A statement in the failing form returned its one row.
   bool tocada = true;
   for (size_t i = 0; i < sentencias.size(); ++i)
-    if (nombranClave[i] && resultados[static_cast<int>(i)].Afectadas == 0)
-      tocada = false;
+    if (nombranClave[i] && resultados[static_cast<int>(i)].Afectadas == 0) tocada = false;
   if (!confirmar) {
     if (tocada)
       db.Commit();

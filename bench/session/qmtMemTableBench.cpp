@@ -109,8 +109,7 @@ template <typename Viajes>
 void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& trabajo) {
   const long long antes = viajes();
   double procesador = 0;
-  serie.segundos.push_back(
-      bch::segundos([&] { procesador = bch::segundosDeProceso(trabajo); }));
+  serie.segundos.push_back(bch::segundos([&] { procesador = bch::segundosDeProceso(trabajo); }));
   serie.procesador.push_back(procesador);
   serie.viajes = viajes() - antes;
 }

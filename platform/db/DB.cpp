@@ -538,7 +538,8 @@ void TDataSet::Post() {
 }
 
 void TDataSet::StoreBuffer(Record& record) {
-  if (bufferSource_ && std::find(bufferTaken_.begin(), bufferTaken_.end(), true) != bufferTaken_.end())
+  if (bufferSource_ &&
+      std::find(bufferTaken_.begin(), bufferTaken_.end(), true) != bufferTaken_.end())
     Buffer();  // a changed value goes with the others
   if (!bufferSource_) {
     record.source.reset();

@@ -253,7 +253,8 @@ class Parametros {
       case QMetaType::Int:
       case QMetaType::Short:
       case QMetaType::UShort:
-        if (!nulo) numero(tipo == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt());
+        if (!nulo)
+          numero(tipo == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt());
         break;
       case QMetaType::UInt:
       case QMetaType::LongLong:

@@ -137,8 +137,12 @@ const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
     return true;
   };
   if (e.Origen == origen && e.Columnas == columnas && mismosCampos()) return e;
-  e = {origen, columnas, std::vector<const TField*>(DataFieldCount()), ColumnasDeCampos(columnas),
-       std::vector<bool>(DataFieldCount(), false), true};
+  e = {origen,
+       columnas,
+       std::vector<const TField*>(DataFieldCount()),
+       ColumnasDeCampos(columnas),
+       std::vector<bool>(DataFieldCount(), false),
+       true};
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
     if (f->FieldKind() != fkData) continue;
@@ -146,11 +150,10 @@ const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
     e.Campos[slot] = f;
     e.Convierten = e.Convierten && c >= 0 && ConvertsWithoutError(columnas[c].Tipo, f->DataType());
     // The column's values are read as the field keeps them, and none is cut to the field's size.
-    e.Propios[slot] =
-        c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
-        f->DataType() != ftSmallint &&
-        (f->DataType() != ftString || f->Size() == 0 ||
-         (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
+    e.Propios[slot] = c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
+                      f->DataType() != ftSmallint &&
+                      (f->DataType() != ftString || f->Size() == 0 ||
+                       (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
   }
   return e;
 }
@@ -259,7 +262,7 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
 }
 
 std::shared_ptr<const TRowSource> TnxDataSet::Filas(std::shared_ptr<const TnxFilas> filas,
-                                                   const Emparejamiento& emparejamiento) {
+                                                    const Emparejamiento& emparejamiento) {
   return std::make_shared<const FilasDeResultado>(std::move(filas), emparejamiento.Destino,
                                                   emparejamiento.Propios);
 }

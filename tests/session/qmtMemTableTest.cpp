@@ -776,11 +776,10 @@ TEST_F(MemQuery, CadaEscrituraMuestraLoQueElServidorGuardo) {
       notas->Edit();
     notas->FieldByName("Texto")->SetAsString(texto);
     notas->Post();
-    return QStringList{notas->FieldByName("idNotas")->AsString(),
-                       notas->FieldByName("Texto")->AsString(),
-                       notas->FieldByName("Texto")->OldValue().toString(),
-                       notas->FieldByName("Largo")->AsString(),
-                       notas->FieldByName("Alta")->AsDateTime().date().toString(Qt::ISODate)};
+    return QStringList{
+        notas->FieldByName("idNotas")->AsString(), notas->FieldByName("Texto")->AsString(),
+        notas->FieldByName("Texto")->OldValue().toString(), notas->FieldByName("Largo")->AsString(),
+        notas->FieldByName("Alta")->AsDateTime().date().toString(Qt::ISODate)};
   };
   EXPECT_EQ(escribir(true, "hola"), QStringList({"1", "HOLA", "HOLA", "4", "2020-01-02"}));
   EXPECT_EQ(escribir(false, "chau"), QStringList({"1", "CHAU", "CHAU", "4", "2020-01-02"}));
@@ -810,10 +809,16 @@ TEST_F(MemQuery, UnaEdicionEscribeLosDemasValoresComoElCampoLosGuarda) {
   valores.SQLUpdate = {"UPDATE Valores SET L = :L, E = :E, G = :G, R = :R, T = :T, C = :C,",
                        "F = :F, N = :N, V = :V WHERE idValores = :OLD_idValores"};
   valores.IdentityField = "idValores";
-  for (const auto& [nombre, tipo, tamanio] :
-       {std::tuple{"idValores", ftInteger, 0}, {"L", ftBoolean, 0}, {"E", ftInteger, 0},
-        {"G", ftLargeint, 0}, {"R", ftFloat, 0}, {"T", ftMemo, 0}, {"C", ftString, 5},
-        {"F", ftDate, 0}, {"N", ftFloat, 0}, {"V", ftString, 10}})
+  for (const auto& [nombre, tipo, tamanio] : {std::tuple{"idValores", ftInteger, 0},
+                                              {"L", ftBoolean, 0},
+                                              {"E", ftInteger, 0},
+                                              {"G", ftLargeint, 0},
+                                              {"R", ftFloat, 0},
+                                              {"T", ftMemo, 0},
+                                              {"C", ftString, 5},
+                                              {"F", ftDate, 0},
+                                              {"N", ftFloat, 0},
+                                              {"V", ftString, 10}})
     valores.AddField(nombre, tipo, tamanio);
   valores.Open();
   for (const int vez : {1, 2}) {  // from the load, then from the re-read of the first write

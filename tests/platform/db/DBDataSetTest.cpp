@@ -576,7 +576,8 @@ class Releida : public Diferida {
 
  protected:
   void ApplyPost(bool) override {
-    Releer({FieldByName("idPersonas")->IsNull() ? QVariant(10) : FieldByName("idPersonas")->AsVariant(),
+    Releer({FieldByName("idPersonas")->IsNull() ? QVariant(10)
+                                                : FieldByName("idPersonas")->AsVariant(),
             FieldByName("Nombre")->AsString().toUpper(), FieldByName("Activo")->AsVariant()});
   }
 };
