@@ -142,6 +142,7 @@ qint64 TnxMemQuery::ClaveMaestro() const {
 void TnxMemQuery::InternalOpen() {
   const bool anidado = Ocupada();
   Ocupado ocupado(*this);
+  porDireccion_.clear();
   enlazadas_.clear();
   if (!DetailFields().isEmpty() && DetailFields().compare(MasterFields(), Qt::CaseInsensitive) == 0)
     SetDetailFields(QString());
@@ -160,7 +161,12 @@ void TnxMemQuery::Reabrir() {
 
 const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const QString& forma) {
   const QString clave = forma == kFormaParametro ? texto : forma + QChar(u'\0') + texto;
-  if (const auto it = enlazadas_.find(clave); it != enlazadas_.end()) return it->second;
+  if (const auto visto = porDireccion_.find(clave.constData()); visto != porDireccion_.end())
+    if (visto->second->first.size() == clave.size()) return visto->second->second;
+  if (auto it = enlazadas_.find(clave); it != enlazadas_.end()) {
+    porDireccion_[it->first.constData()] = &*it;
+    return it->second;
+  }
   Enlazadas enlazadas;
   for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto, forma)) {
     Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia)};
@@ -174,7 +180,9 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
     }
     enlazadas.push_back(std::move(enlazada));
   }
-  return enlazadas_.emplace(clave, std::move(enlazadas)).first->second;
+  auto& nueva = *enlazadas_.emplace(clave, std::move(enlazadas)).first;
+  porDireccion_[nueva.first.constData()] = &nueva;
+  return nueva.second;
 }
 
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
@@ -182,15 +190,22 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   QVector<TnxLlamada> llamadas;
   llamadas.reserve(static_cast<qsizetype>(sentencias.size()) + 1);  // room for a re-read
   for (const Enlazada& enlazada : sentencias) {
-    TnxLlamada llamada{enlazada.sentencia.sql, {}};
-    llamada.valores.reserve(static_cast<qsizetype>(enlazada.campos.size()));
+    TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}});
+    llamada.valores.resize(static_cast<qsizetype>(enlazada.campos.size()));
+    QVariant* valor = llamada.valores.data();
     for (const auto& [campo, anterior] : enlazada.campos) {
-      QVariant valor;
-      if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
-      if (valor.isNull() && nulos.isValid()) valor = nulos;
-      llamada.valores << (campo ? nxValorParametro(valor, campo->DataType()) : valor);
+      int largo = 0;
+      const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr;
+      if (texto) {  // the server's own text of a value still as it was read
+        *valor =
+            QVariant::fromValue(TnxTextoServidor{texto, largo, FieldValueType(campo->DataType())});
+      } else {
+        if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
+        if (valor->isNull() && nulos.isValid()) *valor = nulos;
+        if (campo) nxValorParametroEn(*valor, campo->DataType());
+      }
+      ++valor;
     }
-    llamadas << llamada;
   }
   return llamadas;
 }
@@ -208,15 +223,13 @@ TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
   return Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada)).value(0);
 }
 
-void TnxMemQuery::AplicarRelectura(const TnxResultado& resultado) {
-  if (resultado.Filas.size() == 1) RefreshFrom(resultado);
-}
-
 void TnxMemQuery::RefrescarRegistro() {
   if (IdentityField.isEmpty() || !Active()) return;
   Ocupado ocupado(*this);
   qv::TqvRelojArena reloj;
-  AplicarRelectura(BaseDatos().EjecutarLlamadas({LlamadaRelectura()}, timeoutConsulta));
+  LectorRelectura lector;
+  BaseDatos().EjecutarLlamadas({LlamadaRelectura()}, timeoutConsulta, &lector);
+  RefreshFrom(lector);
 }
 
 // ---- the master
@@ -314,9 +327,10 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   TnxDatabase& db = BaseDatos();
   const Enlazadas& sentencias = Enlazar(texto);
   const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
-  const auto nombraClave = [&](const Enlazada& e) {
-    return !IdentityField.isEmpty() && e.sentencia.parametros.contains(clave, Qt::CaseInsensitive);
-  };
+  std::vector<bool> nombranClave;  // by statement, whether it names the key
+  for (const Enlazada& e : sentencias)
+    nombranClave.push_back(!IdentityField.isEmpty() &&
+                           e.sentencia.parametros.contains(clave, Qt::CaseInsensitive));
   QVector<TnxLlamada> lote = Llamadas(sentencias);
   // One statement that touches no row changed nothing, so it commits in the same round trip.
   // With several, each statement naming the key goes in the form that fails when it touches no
@@ -324,7 +338,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // its count is seen.
   bool confirmar = true;
   for (size_t i = 0; i < sentencias.size() && sentencias.size() > 1; ++i) {
-    if (!nombraClave(sentencias[i])) continue;
+    if (!nombranClave[i]) continue;
     if (sentencias[i].exigente)
       lote[static_cast<int>(i)].sql = sentencias[i].exigente->sql;
     else
@@ -332,9 +346,11 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   }
   const bool relectura = tipo == kModificar && !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura();
+  LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados = db.EscribirLote(lote, timeoutConsulta, true, confirmar);
+    resultados =
+        db.EscribirLote(lote, timeoutConsulta, true, confirmar, relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError& e) {
     if (e.Message().contains(kSinFilas)) throw nxRegistroAjeno(Name());
     throw;
@@ -342,8 +358,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // A statement in the failing form returned its one row.
   bool tocada = true;
   for (size_t i = 0; i < sentencias.size(); ++i)
-    if (nombraClave(sentencias[i]) && resultados[static_cast<int>(i)].Afectadas == 0)
-      tocada = false;
+    if (nombranClave[i] && resultados[static_cast<int>(i)].Afectadas == 0) tocada = false;
   if (!confirmar) {
     if (tocada)
       db.Commit();
@@ -351,10 +366,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
       deshacer(db, db.TransactionLevel() - 1);
   }
   if (!tocada) throw nxRegistroAjeno(Name());
-  if (relectura) {
-    qv::TqvRelojArena reloj;
-    AplicarRelectura(resultados.last());
-  }
+  if (relectura) RefreshFrom(lector);
 }
 
 const TnxMemQuery::Insercion& TnxMemQuery::TextoInsercion(const QString& texto) {
@@ -383,9 +395,10 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
   if (leerTablas) lote.prepend(db.LlamadaTablas());
   const bool relectura = !IdentityField.isEmpty();
   if (relectura) lote << LlamadaRelectura(true);
+  LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados = db.EscribirLote(lote, timeoutConsulta, true, true);
+    resultados = db.EscribirLote(lote, timeoutConsulta, true, true, relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError&) {
     // A failed batch brings no names back: they are read on their own, on a link still up.
     if (leerTablas && db.Conexion().Valida()) verTabla(db.TieneTabla(tabla));
@@ -396,8 +409,7 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
     verTabla(db.TablaConocida(tabla));
   }
   if (relectura) {
-    qv::TqvRelojArena reloj;
-    AplicarRelectura(resultados.last());
+    RefreshFrom(lector);
     return;
   }
   const TnxResultado& ultimo = resultados.last();

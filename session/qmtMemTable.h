@@ -112,7 +112,6 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   // The text of that re-read, made again only when the query's lines, the key or the master's
   // restriction changed.
   const QString& TextoRelectura(bool alta);
-  void AplicarRelectura(const TnxResultado& resultado);
   // Reads the rows of the master's current record again.
   void Recargar();
   // The master's current key; 0 without a master or a key.
@@ -146,6 +145,9 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
   std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
+  // The same by the address of a text's characters, which its kept key holds alive and unchanged:
+  // a write's text comes again as the same shared string, found without hashing it.
+  std::unordered_map<const QChar*, std::pair<const QString, Enlazadas>*> porDireccion_;
   struct Relectura {
     QStringList sql;
     QString clave;

@@ -7,8 +7,9 @@
 // a caller that uses the values does (ours through the fields, as QVariant; the peer parses the
 // numbers and Booleans of its result and leaves text in place), since a field's IsNull answers
 // from the loaded rows without converting them. Rounds alternate (ours, libpq, ours, ...); each
-// figure is the median of the rounds with their spread (lowest to highest), the ratio, and the
-// round trips of each side after its connection was made.
+// figure is the median of the rounds with their spread (lowest to highest), the ratio, the
+// round trips of each side after its connection was made, and the processor time the client
+// itself spent (its thread's: what the machine's other load leaves out of the wall clock).
 // Usage: bench_session [--rondas N]
 #include <libpq-fe.h>
 
@@ -95,7 +96,8 @@ std::string valorInsertado(int k, int i) {
 
 struct Serie {
   std::vector<double> segundos;
-  long long viajes = 0;  // in the last round
+  std::vector<double> procesador;  // the client's thread's seconds
+  long long viajes = 0;            // in the last round
 };
 
 struct Tiempos {
@@ -106,7 +108,9 @@ struct Tiempos {
 template <typename Viajes>
 void medirPaso(Serie& serie, const Viajes& viajes, const std::function<void()>& trabajo) {
   const long long antes = viajes();
-  serie.segundos.push_back(bch::segundos(trabajo));
+  double procesador = 0;
+  serie.segundos.push_back(bch::segundos([&] { procesador = bch::segundosDeProceso(trabajo); }));
+  serie.procesador.push_back(procesador);
   serie.viajes = viajes() - antes;
 }
 
@@ -271,6 +275,9 @@ void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double me
   bch::imprimir("libpq", b);
   bch::imprimirRazon(a, b, meta);
   std::printf("viajes por ronda: TnxMemQuery %lld, libpq %lld\n", capa.viajes, libpq.viajes);
+  std::printf("procesador del cliente, mediana: TnxMemQuery %.1f ms, libpq %.1f ms\n",
+              bch::resumir(capa.procesador).mediana * 1000,
+              bch::resumir(libpq.procesador).mediana * 1000);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ void TDataSet::CreateFields() {
 
 const QVariant* TDataSet::ActiveValues() const {
   if (calcTarget_) return calcTarget_;
-  if (state_ == dsEdit || state_ == dsInsert) return buffer_.data();
+  if (state_ == dsEdit || state_ == dsInsert) return Buffer().data();
   if (view_.empty()) return nullptr;
   return Values(*view_[current_]).data();
 }
@@ -286,29 +286,71 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
   return field->LookupDataSet->Lookup(field->LookupKeyFields, key, field->LookupResultField);
 }
 
-const TDataSet::Record* TDataSet::KeptCurrent(const TField* field) const {
-  if (field->kind_ != fkData || calcTarget_ || state_ == dsEdit || state_ == dsInsert ||
-      view_.empty())
-    return nullptr;
+std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_) return {nullptr, 0};
+  if (state_ == dsEdit || state_ == dsInsert) {
+    if (!bufferSource_ || bufferTaken_[field->slot_]) return {nullptr, 0};
+    return {bufferSource_.get(), bufferRow_};
+  }
+  if (view_.empty()) return {nullptr, 0};
   const Record* record = view_[current_];
-  return record->source ? record : nullptr;
+  return {record->source.get(), record->row};
+}
+
+const char* TDataSet::KeptText(const TField* field, int& length) const {
+  const auto [source, row] = KeptRow(field);
+  return source ? source->Text(row, field->slot_, length) : nullptr;
+}
+
+const QVariant* TDataSet::TakenValue(const TField* field) const {
+  if (!bufferSource_ || field->kind_ != fkData || calcTarget_ ||
+      (state_ != dsEdit && state_ != dsInsert))
+    return nullptr;
+  return &buffer_[field->slot_];
 }
 
 bool TDataSet::FieldIsNull(const TField* field) const {
-  if (const Record* kept = KeptCurrent(field)) return kept->source->IsNull(kept->row, field->slot_);
+  if (const auto [source, row] = KeptRow(field); source) return source->IsNull(row, field->slot_);
+  if (const QVariant* taken = TakenValue(field)) return taken->isNull();
   return GetFieldValue(field, ActiveValues()).isNull();
 }
 
 QVariant TDataSet::FieldValue(const TField* field) const {
-  if (const Record* kept = KeptCurrent(field)) return RecordValue(*kept, field);
+  if (const auto [source, row] = KeptRow(field); source) return SourceValue(*source, row, field);
+  if (const QVariant* taken = TakenValue(field)) return *taken;
   return GetFieldValue(field, ActiveValues());
+}
+
+QVariant TDataSet::SourceValue(const TRowSource& source, int row, const TField* field) {
+  QVariant value = source.Value(row, field->slot_);
+  field->CoerceInPlace(value);
+  return value;
 }
 
 QVariant TDataSet::RecordValue(const Record& record, const TField* field) const {
   if (!record.source || field->kind_ != fkData) return GetFieldValue(field, Values(record).data());
-  QVariant value = record.source->Value(record.row, field->slot_);
-  field->CoerceInPlace(value);
-  return value;
+  return SourceValue(*record.source, record.row, field);
+}
+
+std::vector<QVariant>& TDataSet::Buffer() const {
+  if (bufferSource_) {
+    for (const TField* field : slotFields_)
+      if (!bufferTaken_[field->slot_])
+        buffer_[field->slot_] = SourceValue(*bufferSource_, bufferRow_, field);
+    bufferSource_.reset();
+  }
+  return buffer_;
+}
+
+void TDataSet::KeepInBuffer(const std::shared_ptr<const TRowSource>& source, int row) {
+  bufferSource_ = source;
+  bufferRow_ = row;
+  bufferTaken_.assign(size_t(dataSlots_), false);
+}
+
+void TDataSet::ClearBuffer() {
+  buffer_.clear();
+  bufferSource_.reset();
 }
 
 QVariant TDataSet::OldFieldValue(const TField* field) const {
@@ -330,7 +372,9 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
     Fail(QStringLiteral("El conjunto de datos no está en modo de edición o inserción."));
   if (field->ReadOnly)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
-  buffer_[field->slot_] = field->Coerce(value);
+  // The buffer's other values stay in its row source, unless calculated fields read them.
+  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_] = field->Coerce(value);
+  if (bufferSource_) bufferTaken_[field->slot_] = true;
   modified_ = true;
   CalculateFields(buffer_);
   if (field->OnChange) {
@@ -370,7 +414,7 @@ void TDataSet::Open() {
 
 void TDataSet::Close() {
   if (!Active()) return;
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   InternalClose();
   journal_.clear();
@@ -403,6 +447,7 @@ void TDataSet::BeginNew(bool append) {
   CheckBrowseMode();
   DoBeforeInsert();
   DoBeforeScroll();
+  ClearBuffer();
   buffer_.assign(dataSlots_ + calcSlots_, QVariant());
   insertAt_ = append || view_.empty() ? static_cast<int>(view_.size()) : current_;
   MasterValuesInto(buffer_);
@@ -410,7 +455,7 @@ void TDataSet::BeginNew(bool append) {
   try {
     DoOnNewRecord();
   } catch (...) {
-    buffer_.clear();
+    ClearBuffer();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     throw;
@@ -431,7 +476,14 @@ void TDataSet::Edit() {
     return;
   }
   InternalEdit();
-  buffer_ = Values(*view_[current_]);
+  ClearBuffer();
+  const Record& record = *view_[current_];
+  if (record.source && calcSlots_ == 0) {  // the buffer reads the kept row as the record does
+    buffer_.resize(size_t(dataSlots_));
+    KeepInBuffer(record.source, record.row);
+  } else {
+    buffer_ = Values(record);
+  }
   modified_ = false;
   SetState(dsEdit);
   DataEvent(deRecordChange);
@@ -453,8 +505,8 @@ void TDataSet::Post() {
   Record* record;
   if (inserting) {
     auto made = std::make_unique<Record>();
-    made->values = std::move(buffer_);
     record = made.get();
+    StoreBuffer(*record);
     auto at = table_.end();
     insertAt_ = std::min(insertAt_, static_cast<int>(view_.size()));
     if (insertAt_ < static_cast<int>(view_.size())) {
@@ -468,10 +520,10 @@ void TDataSet::Post() {
     Journal({.kind = Change::Inserted, .record = record});
   } else {
     record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
-    Values(*record) = std::move(buffer_);
+    JournalModified(record);
+    StoreBuffer(*record);
   }
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   bof_ = eof_ = false;
   if ((restricted_ || (filtered_ && filterExpression_)) && !Visible(*record)) {
@@ -480,14 +532,28 @@ void TDataSet::Post() {
     bof_ = eof_ = view_.empty();
   }
   SetState(dsBrowse);
-  CalculateFields(Values(*record));
+  if (calcSlots_ > 0) CalculateFields(Values(*record));
   DataEvent(deDataSetChange);
   DoAfterPost();
 }
 
+void TDataSet::StoreBuffer(Record& record) {
+  if (bufferSource_ &&
+      std::find(bufferTaken_.begin(), bufferTaken_.end(), true) != bufferTaken_.end())
+    Buffer();  // a changed value goes with the others
+  if (!bufferSource_) {
+    record.source.reset();
+    record.values = std::move(buffer_);
+    return;
+  }
+  RowArrays::Give(record.values);
+  record.source = std::move(bufferSource_);
+  record.row = bufferRow_;
+}
+
 void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   bof_ = eof_ = view_.empty();
   SetState(dsBrowse);
@@ -508,7 +574,7 @@ void TDataSet::Delete() {
   DoBeforeScroll();
   if (view_.empty()) return;
   ApplyDelete();
-  buffer_.clear();
+  ClearBuffer();
   modified_ = false;
   Record* record = view_[current_];
   view_.erase(view_.begin() + current_);
@@ -873,7 +939,7 @@ void TDataSet::RecalculateFields() {
   // for.
   if (!Active() || calcSlots_ == 0 || state_ == dsCalcFields) return;
   RecalculateAll();
-  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(buffer_);
+  if (state_ == dsEdit || state_ == dsInsert) CalculateFields(Buffer());
   DataEvent(deDataSetChange);
 }
 
@@ -934,6 +1000,11 @@ void TDataSet::Journal(Change change) {
   if (!checkpoints_.empty()) journal_.push_back(std::move(change));
 }
 
+void TDataSet::JournalModified(Record* record) {
+  if (!checkpoints_.empty())
+    journal_.push_back({.kind = Change::Modified, .record = record, .before = Values(*record)});
+}
+
 void TDataSet::UndoChange(Change& change) {
   switch (change.kind) {
     case Change::Inserted: {
@@ -943,7 +1014,8 @@ void TDataSet::UndoChange(Change& change) {
       break;
     }
     case Change::Modified:
-      Values(*change.record) = std::move(change.before);
+      change.record->source.reset();
+      change.record->values = std::move(change.before);
       break;
     case Change::Deleted:
       table_.insert(table_.begin() + std::min(change.position, table_.size()),
@@ -959,7 +1031,7 @@ void TDataSet::UndoChange(Change& change) {
 
 void TDataSet::ClearRows() {
   if (state_ == dsEdit || state_ == dsInsert) {
-    buffer_.clear();
+    ClearBuffer();
     modified_ = false;
     SetState(dsBrowse);
   }
@@ -1030,16 +1102,33 @@ void TDataSet::ResyncAfterLoad() {
 void TDataSet::RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& values) {
   std::vector<QVariant>* target = nullptr;
   if (state_ == dsEdit || state_ == dsInsert) {
-    target = &buffer_;
+    target = &Buffer();
   } else if (!view_.empty()) {
     Record* record = view_[current_];
-    Journal({.kind = Change::Modified, .record = record, .before = Values(*record)});
+    JournalModified(record);
     target = &Values(*record);
   }
   if (!target) return;
   for (const auto& [field, value] : values)
     if (field->FieldKind() == fkData) (*target)[field->slot_] = field->Coerce(value);
   CalculateFields(*target);
+  DataEvent(deRecordChange);
+}
+
+void TDataSet::RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row) {
+  if (state_ == dsEdit || state_ == dsInsert) {
+    KeepInBuffer(source, row);
+    if (calcSlots_ > 0) CalculateFields(Buffer());
+  } else if (!view_.empty()) {
+    Record* record = view_[current_];
+    JournalModified(record);
+    RowArrays::Give(record->values);
+    record->source = source;
+    record->row = row;
+    if (calcSlots_ > 0) CalculateFields(Values(*record));
+  } else {
+    return;
+  }
   DataEvent(deRecordChange);
 }
 
@@ -1056,10 +1145,10 @@ int TDataSet::DisplayRow() const {
 
 QVariant TDataSet::FieldValueAt(int row, const TField* field) const {
   if (state_ == dsInsert) {
-    if (row == insertAt_) return GetFieldValue(field, buffer_.data());
+    if (row == insertAt_) return GetFieldValue(field, Buffer().data());
     if (row > insertAt_) --row;
   } else if (state_ == dsEdit && row == current_) {
-    return GetFieldValue(field, buffer_.data());
+    return GetFieldValue(field, Buffer().data());
   }
   if (row < 0 || row >= RecordCount()) return QVariant();
   return RecordValue(*view_[row], field);

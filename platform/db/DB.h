@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DBErrors.h"
@@ -182,6 +183,8 @@ class TField {
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type);
+// The same in place: a value already in its stored form is left as it is, without a copy.
+void ConvertFieldValueInPlace(QVariant& value, TFieldType type);
 // True when ConvertFieldValue takes every value of the type to the field type without an
 // EConvertError.
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
@@ -206,6 +209,13 @@ class TRowSource {
   virtual QVariant Value(int row, int slot) const = 0;
   // Whether Value gives that field of the row a null value, read without the value.
   virtual bool IsNull(int row, int slot) const = 0;
+  // The text the source keeps of a value that is not null, when it keeps one that reads back as
+  // the value Value gives converted to the field's type (its writer's own form of that value),
+  // with its length in bytes; null otherwise. It lives as long as the source.
+  virtual const char* Text(int row, int slot, int& length) const {
+    (void)row, (void)slot, (void)length;
+    return nullptr;
+  }
 };
 
 // Identifies one record for GotoBookmark while the record exists. No two records ever share one,
@@ -426,8 +436,17 @@ class TDataSet : public QObject {
   // Puts fresh values into fields of the current record in place, without events: into the edit
   // buffer while editing or inserting, else into the stored record (its old values too).
   void RefreshRecord(const std::vector<std::pair<TField*, QVariant>>& values);
+  // The same with a row of a source giving every data field's value: the record keeps the row
+  // and converts each value when it is read, as a record of LoadRows does (the same conditions
+  // hold for the source's values); while editing or inserting, the edit buffer takes the row so,
+  // and the post keeps it.
+  void RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row);
   // Number of data fields, the length of a loaded row.
   int DataFieldCount() const { return dataSlots_; }
+  // The text (see TRowSource::Text) that its row source keeps of a data field's value in the
+  // current record, or in the edit buffer while editing or inserting, while the value is still
+  // there (not set since); null otherwise.
+  const char* KeptText(const TField* field, int& length) const;
 
  private:
   struct Record;
@@ -441,9 +460,20 @@ class TDataSet : public QObject {
   std::vector<QVariant>& Values(const Record& record) const;
   // The value of a field in a record, read from the record's row source while it keeps one.
   QVariant RecordValue(const Record& record, const TField* field) const;
-  // The current record when it still keeps its row source and no edit or calculation is under
-  // way, so that a data field's value is read from the source; else null.
-  const Record* KeptCurrent(const TField* field) const;
+  static QVariant SourceValue(const TRowSource& source, int row, const TField* field);
+  // The row source and row a data field of the active record (the edit buffer while editing or
+  // inserting) is read from while it keeps one and no calculation is under way; else null.
+  std::pair<const TRowSource*, int> KeptRow(const TField* field) const;
+  // The edit buffer, its data values taken from its row source first when it keeps one.
+  std::vector<QVariant>& Buffer() const;
+  // The edit buffer's data values are those of a row of a source, until each is set or read.
+  void KeepInBuffer(const std::shared_ptr<const TRowSource>& source, int row);
+  // A data field's value set in the edit buffer while the buffer keeps a row source for the
+  // others; null when the buffer keeps none.
+  const QVariant* TakenValue(const TField* field) const;
+  void ClearBuffer();
+  // Puts the edit buffer into a record being posted: its values, or the row it keeps.
+  void StoreBuffer(Record& record);
   // A loaded row's values given the calculated slots and converted to the fields' types.
   void StoredForm(std::vector<QVariant>& values) const;
   QVariant GetFieldValue(const TField* field, const QVariant* values) const;
@@ -465,6 +495,8 @@ class TDataSet : public QObject {
   void SetState(TDataSetState state);
   void CheckDetailsBrowseMode();
   void Journal(Change change);
+  // Journals a record's values before a modification, copied only while a transaction is open.
+  void JournalModified(Record* record);
   void UndoChange(Change& change);
   // Position of the bookmarked record among the visible ones; -1 when it is not there.
   int ViewIndexOf(TBookmark bookmark) const;
@@ -490,7 +522,11 @@ class TDataSet : public QObject {
 
   TDataSetState state_ = dsInactive;
   bool modified_ = false;
-  std::vector<QVariant> buffer_;
+  mutable std::vector<QVariant> buffer_;
+  // Where the buffer's data values still are, until read (see Buffer), and the slots set since.
+  mutable std::shared_ptr<const TRowSource> bufferSource_;
+  int bufferRow_ = 0;
+  std::vector<bool> bufferTaken_;
   int insertAt_ = 0;
   const QVariant* calcTarget_ = nullptr;
   std::vector<QVariant>* calcValues_ = nullptr;

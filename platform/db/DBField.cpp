@@ -26,7 +26,24 @@ bool IsTextValue(const QVariant& value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
 
+// A text of plain digits with an optional leading minus, read without the general machinery of
+// Qt's reading; null for any other text, which that reading then takes.
+std::optional<qint64> PlainInteger(QStringView text) {
+  char ascii[20];
+  if (text.isEmpty() || text.size() > qsizetype(sizeof ascii)) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if ((c < u'0' || c > u'9') && (c != u'-' || i > 0)) return std::nullopt;
+    ascii[i] = static_cast<char>(c);
+  }
+  qint64 value = 0;
+  const auto [end, error] = std::from_chars(ascii, ascii + text.size(), value);
+  if (error != std::errc() || end != ascii + text.size()) return std::nullopt;
+  return value;
+}
+
 qint64 TextToInteger(const QString& text) {
+  if (const std::optional<qint64> plain = PlainInteger(text)) return *plain;
   bool ok = false;
   const qint64 result = text.trimmed().toLongLong(&ok);
   if (!ok) NotValid(text, "un valor entero");
@@ -234,6 +251,10 @@ QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   return value;
 }
 
+void ConvertFieldValueInPlace(QVariant& value, TFieldType type) {
+  if (!IsStoredForm(value, type)) value = ConvertFieldValue(value, type);
+}
+
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type) {
   if (type == ftUnknown || IsTextType(type)) return true;
   const bool small = from == QMetaType::Bool || from == QMetaType::Short;
@@ -366,7 +387,7 @@ QVariant TField::Coerce(const QVariant& value) const {
 }
 
 void TField::CoerceInPlace(QVariant& value) const {
-  if (!IsStoredForm(value, type_)) value = ConvertFieldValue(value, type_);
+  ConvertFieldValueInPlace(value, type_);
   if (type_ == ftString && size_ > 0 && !value.isNull()) {
     const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
     if (text->size() > size_ && TextLength(*text) > size_) value = TextLeft(*text, size_);

@@ -182,9 +182,10 @@ class Parametros {
     std::vector<qsizetype> inicios;
     inicios.reserve(n);
     for (const QVariant& v : valores) {
-      inicios.push_back(v.isNull() ? -1 : static_cast<qsizetype>(texto_.size()));
-      agregar(v);
-      largos_.push_back(v.isNull() ? 0 : static_cast<int>(texto_.size() - inicios.back()));
+      const bool nulo = v.isNull();
+      inicios.push_back(nulo ? -1 : static_cast<qsizetype>(texto_.size()));
+      agregar(v, nulo);
+      largos_.push_back(nulo ? 0 : static_cast<int>(texto_.size() - inicios.back()));
       texto_.push_back('\0');  // text values are read up to their end
     }
     datos_.reserve(n);
@@ -201,48 +202,84 @@ class Parametros {
   const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
 
  private:
-  // The value's oid and format, and its text at the end of the buffer (none for a NULL).
-  void agregar(const QVariant& v) {
-    Oid oid = 0;
-    int formato = 0;
-    const bool nulo = v.isNull();
-    switch (static_cast<QMetaType::Type>(v.typeId())) {
+  // The oid a value of a type goes with; 0 (untyped) for text.
+  static Oid oidDe(QMetaType::Type tipo) {
+    switch (tipo) {
       case QMetaType::Bool:
-        oid = kBool;
-        if (!nulo) texto_.push_back(v.toBool() ? 't' : 'f');
+        return kBool;
+      case QMetaType::Int:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+        return kInt4;
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Long:
+        return kInt8;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        return kFloat8;
+      case QMetaType::QDate:
+        return kDate;
+      case QMetaType::QTime:
+        return kTime;
+      case QMetaType::QDateTime:
+        return kTimestamp;
+      case QMetaType::QByteArray:
+        return kBytea;
+      default:
+        return 0;
+    }
+  }
+
+  // The value's oid and format, and its text at the end of the buffer (none for a NULL). The
+  // client's usual types are read where the value keeps them, without a conversion; a server's
+  // text goes as it is.
+  void agregar(const QVariant& v, bool nulo) {
+    if (v.metaType() == QMetaType::fromType<TnxTextoServidor>()) {
+      const auto& t = *static_cast<const TnxTextoServidor*>(v.constData());
+      oids_.push_back(oidDe(t.tipo));
+      formatos_.push_back(0);
+      bytes(QByteArrayView(t.texto, t.largo));
+      return;
+    }
+    const auto tipo = static_cast<QMetaType::Type>(v.typeId());
+    const Oid oid = oidDe(tipo);
+    int formato = 0;
+    switch (tipo) {
+      case QMetaType::Bool:
+        if (!nulo) texto_.push_back(*static_cast<const bool*>(v.constData()) ? 't' : 'f');
         break;
       case QMetaType::Int:
       case QMetaType::Short:
       case QMetaType::UShort:
-        oid = kInt4;
-        if (!nulo) numero(v.toInt());
+        if (!nulo)
+          numero(tipo == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt());
         break;
       case QMetaType::UInt:
       case QMetaType::LongLong:
       case QMetaType::ULongLong:
       case QMetaType::Long:
-        oid = kInt8;
-        if (!nulo) numero(v.toLongLong());
+        if (!nulo)
+          numero(tipo == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData())
+                                             : v.toLongLong());
         break;
       case QMetaType::Double:
       case QMetaType::Float:
-        oid = kFloat8;
-        if (!nulo) real(v.toDouble());
+        if (!nulo)
+          real(tipo == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                         : v.toDouble());
         break;
       case QMetaType::QDate:
-        oid = kDate;
         if (!nulo) bytes(v.toDate().toString(Qt::ISODate).toLatin1());
         break;
       case QMetaType::QTime:
-        oid = kTime;
         if (!nulo) bytes(v.toTime().toString(Qt::ISODateWithMs).toLatin1());
         break;
       case QMetaType::QDateTime:
-        oid = kTimestamp;
         if (!nulo) bytes(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz").toLatin1());
         break;
       case QMetaType::QByteArray:
-        oid = kBytea;
         formato = 1;
         binario_ = true;
         if (!nulo) bytes(v.toByteArray());
@@ -645,6 +682,24 @@ int TnxFilas::Cuantas() const {
 
 bool TnxFilas::Nulo(int fila, int columna) const {
   return PQgetisnull(r_, fila, columna);
+}
+
+const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
+  if (PQgetisnull(r_, fila, columna)) return nullptr;
+  switch (PQftype(r_, columna)) {
+    case kBool:
+    case kInt4:
+    case kInt8:
+    case kFloat8:
+    case kText:
+    case kVarchar:
+    case kBpchar:
+    case kDate:
+      largo = PQgetlength(r_, fila, columna);
+      return PQgetvalue(r_, fila, columna);
+    default:
+      return nullptr;
+  }
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {

@@ -35,7 +35,17 @@ struct TnxResultado {
 // Values of named parameters; a null QVariant of a type is a NULL of that type.
 using TnxValores = QList<QPair<QString, QVariant>>;
 
-// One statement of a batch: its SQL with $1.. parameters and their values in that order.
+// A parameter's value given as the text the server wrote of it in a result still kept
+// (TnxFilas::Texto), sent as it is, typed as a value of `tipo` (the type its column is read as)
+// would be. The text must live until the call is sent.
+struct TnxTextoServidor {
+  const char* texto;
+  int largo;
+  QMetaType::Type tipo;
+};
+
+// One statement of a batch: its SQL with $1.. parameters and their values in that order. A value
+// may be a TnxTextoServidor.
 struct TnxLlamada {
   QString sql;
   QList<QVariant> valores;
@@ -66,6 +76,9 @@ class TnxFilas {
   bool Nulo(int fila, int columna) const;
   // The value as its column's type; a NULL is an invalid QVariant.
   QVariant Valor(int fila, int columna) const;
+  // The server's text of a value that is not null, with its length, when its column's type is one
+  // whose text Valor reads to a value that goes back to the server as the same text; else null.
+  const char* Texto(int fila, int columna, int& largo) const;
 
  private:
   PGresult* r_;

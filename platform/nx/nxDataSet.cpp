@@ -29,10 +29,15 @@ void TParams::Rebuild(const QStringList& names) {
   params_ = std::move(nuevos);
 }
 
-QVariant nxValorParametro(const QVariant& valor, TFieldType tipo) {
-  if (tipo == ftUnknown) return valor;
-  const QVariant v = ConvertFieldValue(valor, tipo);
-  return v.isNull() ? QVariant(QMetaType(FieldValueType(tipo))) : v;
+void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
+  if (tipo == ftUnknown) return;
+  ConvertFieldValueInPlace(valor, tipo);
+  if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
+}
+
+QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
+  nxValorParametroEn(valor, tipo);
+  return valor;
 }
 
 TnxValores TParams::Values() const {
@@ -155,35 +160,50 @@ std::vector<int> TnxDataSet::ColumnasDeCampos(const QVector<TnxCampo>& columnas)
   return destino;
 }
 
-bool TnxDataSet::MismosCampos(const QStringList& nombres) const {
-  if (nombres.size() != DataFieldCount()) return false;
-  for (int i = 0; i < FieldCount(); ++i) {
-    const TField* f = Fields(i);
-    if (f->FieldKind() == fkData && f->FieldName() != nombres[f->DataIndex()]) return false;
-  }
-  return true;
-}
-
-const std::vector<int>& TnxDataSet::Emparejar(const QString& origen,
-                                              const QVector<TnxCampo>& columnas) {
+const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
+                                                        const QVector<TnxCampo>& columnas) {
   Emparejamiento& e = emparejamiento_;
-  if (e.Origen == origen && e.Columnas == columnas && MismosCampos(e.Campos)) return e.Destino;
-  e = {origen, columnas, QStringList(), ColumnasDeCampos(columnas)};
-  e.Campos.resize(DataFieldCount());
+  // Fields live as long as their data set and keep their names: the same fields in the same
+  // slots are the same names.
+  const auto mismosCampos = [&] {
+    if (static_cast<int>(e.Campos.size()) != DataFieldCount()) return false;
+    for (int i = 0; i < FieldCount(); ++i) {
+      const TField* f = Fields(i);
+      if (f->FieldKind() == fkData && e.Campos[f->DataIndex()] != f) return false;
+    }
+    return true;
+  };
+  if (e.Origen == origen && e.Columnas == columnas && mismosCampos()) return e;
+  e = {origen,
+       columnas,
+       std::vector<const TField*>(DataFieldCount()),
+       ColumnasDeCampos(columnas),
+       std::vector<bool>(DataFieldCount(), false),
+       true};
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
-    if (f->FieldKind() == fkData) e.Campos[f->DataIndex()] = f->FieldName();
+    if (f->FieldKind() != fkData) continue;
+    const int slot = f->DataIndex(), c = e.Destino[slot];
+    e.Campos[slot] = f;
+    e.Convierten = e.Convierten && c >= 0 && ConvertsWithoutError(columnas[c].Tipo, f->DataType());
+    // The column's values are read as the field keeps them, and none is cut to the field's size.
+    e.Propios[slot] = c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
+                      f->DataType() != ftSmallint &&
+                      (f->DataType() != ftString || f->Size() == 0 ||
+                       (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
   }
-  return e.Destino;
+  return e;
 }
 
 namespace {
 
-// A result's rows as a data set's records take them: each data field from its column.
+// A result's rows as a data set's records take them: each data field from its column, whose
+// server's text is the value's own for the fields marked in `propios`.
 class FilasDeResultado : public TRowSource {
  public:
-  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas)
-      : filas_(std::move(filas)), columnas_(columnas) {}
+  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas,
+                   std::vector<bool> propios)
+      : filas_(std::move(filas)), columnas_(columnas), propios_(std::move(propios)) {}
 
   QVariant Value(int fila, int campo) const override {
     return columnas_[campo] < 0 ? QVariant() : filas_->Valor(fila, columnas_[campo]);
@@ -193,9 +213,14 @@ class FilasDeResultado : public TRowSource {
     return columnas_[campo] < 0 || filas_->Nulo(fila, columnas_[campo]);
   }
 
+  const char* Text(int fila, int campo, int& largo) const override {
+    return propios_[campo] ? filas_->Texto(fila, columnas_[campo], largo) : nullptr;
+  }
+
  private:
   std::shared_ptr<const TnxFilas> filas_;
   std::vector<int> columnas_;
+  std::vector<bool> propios_;
 };
 
 // What Emparejar knows the columns of a record's re-read by; no statement's text is empty.
@@ -214,16 +239,12 @@ class TnxDataSet::Cargador : public TnxLector {
       ds_.DefineFields(campos);
       ds_.TDataSet::InternalOpen();
     }
-    columnas_ = &ds_.Emparejar(origen_, campos);
-    diferir_ = true;
+    emparejamiento_ = &ds_.Emparejar(origen_, campos);
     for (int i = 0; i < ds_.FieldCount(); ++i) {
       const TField* f = ds_.Fields(i);
-      if (f->FieldKind() != fkData) continue;
-      const int columna = (*columnas_)[f->DataIndex()];
-      if (columna < 0)
+      if (f->FieldKind() == fkData && Destino()[f->DataIndex()] < 0)
         throw EDatabaseError(
             QStringLiteral("%1: no se encontró el campo '%2'.").arg(ds_.Name(), f->FieldName()));
-      diferir_ = diferir_ && ConvertsWithoutError(campos[columna].Tipo, f->DataType());
     }
     ds_.ClearRows();
   }
@@ -232,19 +253,18 @@ class TnxDataSet::Cargador : public TnxLector {
   // field: then every row is converted now, so that the load is what fails.
   void Filas(std::shared_ptr<const TnxFilas> filas) override {
     const int cuantas = filas->Cuantas();
-    ds_.LoadRows(std::make_shared<const FilasDeResultado>(std::move(filas), *columnas_), cuantas,
-                 !diferir_);
+    ds_.LoadRows(TnxDataSet::Filas(std::move(filas), *emparejamiento_), cuantas,
+                 !emparejamiento_->Convierten);
   }
 
   // For each data field in row order, the result's column it takes.
-  const std::vector<int>& Destino() const { return *columnas_; }
+  const std::vector<int>& Destino() const { return emparejamiento_->Destino; }
 
  private:
   TnxDataSet& ds_;
   const QString& origen_;
   bool abrir_;
-  const std::vector<int>* columnas_ = nullptr;
-  bool diferir_ = true;  // every column's values fit their fields
+  const Emparejamiento* emparejamiento_ = nullptr;
 };
 
 TnxResultado TnxDataSet::LoadText(const QString& texto, const TnxValores& valores, int timeoutMs,
@@ -278,11 +298,34 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
   return valores;
 }
 
+std::shared_ptr<const TRowSource> TnxDataSet::Filas(std::shared_ptr<const TnxFilas> filas,
+                                                    const Emparejamiento& emparejamiento) {
+  return std::make_shared<const FilasDeResultado>(std::move(filas), emparejamiento.Destino,
+                                                  emparejamiento.Propios);
+}
+
+void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
+  if (!lector.filas_ || lector.filas_->Cuantas() != 1) return;
+  const Emparejamiento& e = Emparejar(kRelectura, lector.campos_);
+  if (e.Convierten) {
+    RefreshRecord(Filas(lector.filas_, e), 0);
+    return;
+  }
+  const std::vector<int>& columnas = e.Destino;
+  std::vector<std::pair<TField*, QVariant>> valores;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* f = Fields(i);
+    const int c = f->FieldKind() == fkData ? columnas[f->DataIndex()] : -1;
+    if (c >= 0) valores.emplace_back(f, lector.filas_->Valor(0, c));
+  }
+  RefreshRecord(valores);
+}
+
 void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
   // A record's re-reads come one after another with the same columns: the fields' columns are
   // found once for them.
-  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos);
+  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos).Destino;
   std::vector<std::pair<TField*, QVariant>> valores;
   valores.reserve(FieldCount());
   for (int i = 0; i < FieldCount(); ++i) {

@@ -37,7 +37,9 @@ class TParams {
 
 // A value as a parameter of a field type sends it: converted to the type; a null keeps the type,
 // so it is sent as a typed NULL.
-QVariant nxValorParametro(const QVariant& valor, TFieldType tipo);
+QVariant nxValorParametro(QVariant valor, TFieldType tipo);
+// The same in place: a value already in the type's stored form is left as it is, without a copy.
+void nxValorParametroEn(QVariant& valor, TFieldType tipo);
 
 // The type of a data-set field for a result column.
 TFieldType nxTipoCampo(const TnxCampo& campo);
@@ -53,6 +55,17 @@ EnxDatabaseError nxRegistroAjeno(const QString& dataSet);
 class TnxDataSet : public TDataSet {
  public:
   using TDataSet::TDataSet;
+  // Takes the rows of a statement that re-reads the current record, for RefreshFrom.
+  class LectorRelectura : public TnxLector {
+   public:
+    void Columnas(const QVector<TnxCampo>& campos) override { campos_ = campos; }
+    void Filas(std::shared_ptr<const TnxFilas> filas) override { filas_ = std::move(filas); }
+
+   private:
+    friend class TnxDataSet;
+    QVector<TnxCampo> campos_;
+    std::shared_ptr<const TnxFilas> filas_;
+  };
   TnxDatabase* Database = nullptr;
   // Server-side time-out of each statement in ms (0: none).
   int Timeout = 0;
@@ -78,22 +91,31 @@ class TnxDataSet : public TDataSet {
   TnxValores FieldValues(bool oldValues) const;
   // The values of the result's first row put into the current record's fields of the same names.
   void RefreshFrom(const TnxResultado& resultado);
+  // The same with the row a re-read gave, when it gave exactly one. When every data field has its
+  // column and its values fit the field, the record keeps the row and converts each value when
+  // it is read.
+  void RefreshFrom(const LectorRelectura& lector);
 
  private:
   class Cargador;
   // For each data field in row order, the result's column of its name; -1 when there is none.
   std::vector<int> ColumnasDeCampos(const QVector<TnxCampo>& columnas) const;
-  // ColumnasDeCampos for the result of `origen`, kept from the last load (or record re-read)
-  // while the origin, the result's columns (names and types) and the data fields' names are those
-  // it was made for.
-  const std::vector<int>& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
-  bool MismosCampos(const QStringList& nombres) const;
-
+  // How the data fields take the columns of a result.
   struct Emparejamiento {
     QString Origen;
     QVector<TnxCampo> Columnas;
-    QStringList Campos;  // the data fields' names in row order
-    std::vector<int> Destino;
+    std::vector<const TField*> Campos;  // the data fields in row order
+    std::vector<int> Destino;           // ColumnasDeCampos
+    std::vector<bool> Propios;  // by data field: its column's server text is its value's own
+    bool Convierten = false;    // every data field has its column, whose values fit the field
   };
+  // The Emparejamiento of the result of `origen`, kept from the last load (or record re-read)
+  // while the origin, the result's columns (names and types) and the data fields are those it
+  // was made for.
+  const Emparejamiento& Emparejar(const QString& origen, const QVector<TnxCampo>& columnas);
+  // A result's rows as the records of the data fields take them.
+  static std::shared_ptr<const TRowSource> Filas(std::shared_ptr<const TnxFilas> filas,
+                                                 const Emparejamiento& emparejamiento);
+
   Emparejamiento emparejamiento_;
 };

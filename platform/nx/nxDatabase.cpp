@@ -148,7 +148,7 @@ TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, 
 }
 
 QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
-                                                bool iniciar, bool confirmar) {
+                                                bool iniciar, bool confirmar, TnxLector* lector) {
   TnxConexion& c = Conexion();
   if (!iniciar && nivel_ == 0)
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
@@ -161,7 +161,8 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llama
   if (confirmar) lote << TnxLlamada{Fin(nivel), {}};
   nivel_ = nivel + 1;
   try {
-    QVector<TnxResultado> resultados = c.EjecutarLote(lote);
+    QVector<TnxResultado> resultados =
+        c.EjecutarLote(lote, lector, static_cast<int>((iniciar ? 1 : 0) + llamadas.size()) - 1);
     if (iniciar) resultados.removeFirst();
     resultados.resize(llamadas.size());
     if (confirmar) nivel_ = nivel;

@@ -45,9 +45,10 @@ class TnxDatabase {
   // A write in one round trip: with `iniciar`, a transaction of its own (a savepoint inside an
   // open one) starts before the statements, else they continue the write started before; with
   // `confirmar` the write is committed after them, else it stays open for the next batch, Commit
-  // or Rollback. A failure rolls the write back and raises. Returns the statements' results.
+  // or Rollback. A failure rolls the write back and raises. Returns the statements' results; the
+  // rows of the last statement go to the lector when there is one.
   QVector<TnxResultado> EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
-                                     bool iniciar, bool confirmar);
+                                     bool iniciar, bool confirmar, TnxLector* lector = nullptr);
   // Whether the database has a table of that name (ignoring case). The names are read once per
   // connection, and again only when a name is missing.
   bool TieneTabla(const QString& tabla);

@@ -556,11 +556,143 @@ TEST(SubclaseDeTDataSet, IsNullDeUnaFilaGuardadaNoConvierteSusValores) {
   ds.Edit();
   activo->SetAsBoolean(true);
   EXPECT_FALSE(activo->IsNull()) << "while editing, the value being edited answers";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto muy l") << "the others, the kept row";
   ds.Cancel();
   EXPECT_TRUE(activo->IsNull());
   ds.Next();
   EXPECT_FALSE(activo->IsNull());
-  EXPECT_EQ(ds.fuente->leidas, 3) << "only the edited row's values were read";
+  EXPECT_EQ(ds.fuente->leidas, 1) << "an edit reads only the values it uses";
+}
+
+// A data set whose writes read the record back from where they were written, as a row kept as
+// read: the server's values of each post (its key, its form of the name).
+class Releida : public Diferida {
+ public:
+  std::shared_ptr<FilasGuardadas> releida;
+  void Releer(std::vector<QVariant> fila) {
+    releida = std::make_shared<FilasGuardadas>(std::vector<std::vector<QVariant>>{std::move(fila)});
+    RefreshRecord(releida, 0);
+  }
+
+ protected:
+  void ApplyPost(bool) override {
+    Releer({FieldByName("idPersonas")->IsNull() ? QVariant(10)
+                                                : FieldByName("idPersonas")->AsVariant(),
+            FieldByName("Nombre")->AsString().toUpper(), FieldByName("Activo")->AsVariant()});
+  }
+};
+
+TEST(SubclaseDeTDataSet, UnRegistroReleidoGuardaSuFilaYLaLeeAlUsarse) {
+  Releida ds;
+  DefinePersonas(ds);
+  ds.AddField("Saludo", ftString, 20, fkCalculated);
+  ds.OnCalcFields = [](TDataSet* d) {
+    d->FieldByName("Saludo")->SetAsString("Hola " + d->FieldByName("Nombre")->AsString());
+  };
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  EnlaceDePrueba enlace;
+  enlace.SetDataSource(&fuente);
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  ds.StartTransaction();
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  enlace.eventos.clear();
+  QStringList vistos;
+  ds.AfterPost = [&](TDataSet* d) { vistos << d->FieldByName("Saludo")->AsString(); };
+  ds.Post();
+  EXPECT_EQ(enlace.eventos, QStringList({"actualizar", "registro", "sin editar", "conjunto"}));
+  EXPECT_EQ(vistos, QStringList{"Hola ANABEL"}) << "calculated from the values read back";
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "ANABEL");
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "ANABEL");
+  AgregarPersona(ds, 0, "dora");
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("eva");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 10) << "the key the server gave";
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"ANABEL", "Beto muy l", "Carla", "DORA", "EVA"}));
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"Ana", "Beto muy l", "Carla"}));
+  EXPECT_EQ(ds.FieldByName("Saludo")->AsString(), "Hola Ana");
+}
+
+TEST(SubclaseDeTDataSet, LaClaveReleidaLlegaAlDetalleYALaBusqueda) {
+  TDataSet apodos;
+  apodos.FieldDefs().Add("id", ftInteger);
+  apodos.FieldDefs().Add("Apodo", ftString, 10);
+  apodos.Open();
+  TDataSet materias;
+  materias.FieldDefs().Add("idPersona", ftInteger);
+  materias.FieldDefs().Add("Materia", ftString, 10);
+  materias.Open();
+  for (const auto& [id, texto] : {std::pair{1, "Anita"}, {10, "Evi"}}) {
+    for (TDataSet* d : {&apodos, &materias}) {
+      d->Append();
+      d->Fields(0)->SetAsInteger(id);
+      d->Fields(1)->SetAsString(d == &apodos ? texto : id == 1 ? "Latín" : "Griego");
+      d->Post();
+    }
+  }
+  Releida ds;
+  DefinePersonas(ds);
+  ds.AddLookupField("Apodo", ftString, 10, &apodos, "idPersonas", "id", "Apodo");
+  TDataSource fuente;
+  fuente.SetDataSet(&ds);
+  materias.SetMasterSource(&fuente);
+  materias.SetMasterFields("idPersonas");
+  materias.SetDetailFields("idPersona");
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  EXPECT_EQ(Columna(materias, "Materia"), QStringList{"Latín"});
+  ds.Append();
+  ds.FieldByName("Nombre")->SetAsString("eva");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("Apodo")->AsString(), "Evi") << "looked up by the key read back";
+  EXPECT_EQ(Columna(materias, "Materia"), QStringList{"Griego"});
+}
+
+TEST(SubclaseDeTDataSet, UnaReleidaSinCamposCalculadosLeeSoloLoQueSeUsa) {
+  Releida ds;
+  ds.Open();
+  ds.Cargar(kTresPersonas);
+  ds.Edit();
+  ds.FieldByName("Nombre")->SetAsString("Anabel");
+  ds.Post();
+  EXPECT_EQ(ds.releida->leidas, 0) << "a post reads none of the values read back";
+  EXPECT_FALSE(ds.FieldByName("Nombre")->IsNull());
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "ANABEL");
+  EXPECT_EQ(ds.releida->leidas, 1);
+  EXPECT_EQ(ds.FieldValueAt(0, ds.FieldByName("idPersonas")), QVariant(1));
+  ds.Edit();
+  ds.FieldByName("Activo")->SetAsBoolean(false);
+  ds.Cancel();
+  EXPECT_TRUE(ds.FieldByName("Activo")->AsBoolean()) << "a cancelled edit keeps the row read";
+
+  ds.Next();
+  ds.Releer({2, QString("Roberto"), QVariant()});
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Roberto") << "refreshed in place, browsing";
+  EXPECT_EQ(ds.RecNo(), 2);
+  ds.Edit();
+  ds.Releer({2, QString("Beto"), true});
+  ds.FieldByName("idPersonas")->SetAsInteger(5);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "Beto") << "a change keeps the other values";
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 5);
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "BETO");
+
+  // A plain edit of the row read back: the changed value and the kept others are posted.
+  ds.StartTransaction();
+  ds.Edit();
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "BETO");
+  ds.FieldByName("Nombre")->SetAsString("Bruno");
+  EXPECT_EQ(ds.FieldByName("Nombre")->OldValue().toString(), "BETO");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("Nombre")->AsString(), "BRUNO");
+  EXPECT_EQ(ds.FieldByName("idPersonas")->AsInteger(), 5);
+  ds.Rollback();
+  EXPECT_EQ(Columna(ds, "Nombre"), QStringList({"ANABEL", "BETO", "Carla"}));
 }
 
 TEST(SubclaseDeTDataSet, LasFilasGuardadasCalculanYSiguenAlMaestro) {
