@@ -79,10 +79,10 @@ std::string faltan(const std::set<std::string>& a, const std::set<std::string>& 
 }
 
 // The template holds veld plantilla's spares, so the fresh one lays out as many (veld reponer).
-TEST(CopiaDeServidor, CopyHasTheOwnersAndRightsOfAFreshInit) {
+void mismosDerechosQueNueva(prueba::Disposicion disposicion) {
   const ServidorPrueba nueva(prueba::Disposicion::Nueva);
   ASSERT_EQ(nueva.veld({"reponer"}), 0);
-  const ServidorPrueba copia;
+  const ServidorPrueba copia(disposicion);
   const auto esperados = derechos(nueva);
   const auto hallados = derechos(copia);
   EXPECT_GT(esperados.size(), 100u);
@@ -92,9 +92,18 @@ TEST(CopiaDeServidor, CopyHasTheOwnersAndRightsOfAFreshInit) {
                                                    << faltan(hallados, esperados);
 }
 
+TEST(CopiaDeServidor, CopyHasTheOwnersAndRightsOfAFreshInit) {
+  mismosDerechosQueNueva(prueba::Disposicion::Copia);
+}
+
+// A copy made ahead under a name of its own, then taken: renamed with its roles.
+TEST(CopiaDeServidor, ACopyMadeAheadAndTakenHasTheOwnersAndRightsOfAFreshInit) {
+  mismosDerechosQueNueva(prueba::Disposicion::Reservada);
+}
+
 // The template's spares are the copy's, signed for its roles: its first aliases take them.
-TEST(CopiaDeServidor, ACopyHandsOutTheSparesOfItsTemplate) {
-  const ServidorPrueba copia;
+void entregaLasReservas(prueba::Disposicion disposicion) {
+  const ServidorPrueba copia(disposicion);
   const auto reservas = copia.consultar(
       "SELECT modelo, count(*) FILTER (WHERE firma = veld.firma_plantillas()), count(*) FROM "
       "veld.reservas GROUP BY 1 ORDER BY 1");
@@ -105,6 +114,14 @@ TEST(CopiaDeServidor, ACopyHandsOutTheSparesOfItsTemplate) {
   EXPECT_EQ(copia.consultar("SELECT EsquemaServidor FROM sis_mirtel.Esquemas WHERE Esquema = "
                             "'USR_32_Primera'"),
             primera);
+}
+
+TEST(CopiaDeServidor, ACopyHandsOutTheSparesOfItsTemplate) {
+  entregaLasReservas(prueba::Disposicion::Copia);
+}
+
+TEST(CopiaDeServidor, ACopyMadeAheadAndTakenHandsOutTheSparesOfItsTemplate) {
+  entregaLasReservas(prueba::Disposicion::Reservada);
 }
 
 // Each copy enables its users in a role of its own: a change of users in one leaves another's

@@ -140,26 +140,37 @@ class CandadoArchivo {
 
 namespace {
 
+// Whether the database d is a copy made ahead and ready to be taken: its comment is the oid of a
+// template still there.
+constexpr const char* kCopiaLista =
+    "EXISTS (SELECT 1 FROM pg_database p WHERE p.oid::text = shobj_description(d.oid, "
+    "'pg_database'))";
+
 // Drops the scratch databases, and the roles of scratch databases already gone, whose test
-// process no longer runs and which no process is dropping. Test programs start side by side: one
-// at a time sweeps, under a lock file of the cluster's port, so that two never drop the same
-// leftovers at once; a leftover that cannot be dropped is reported and left, since it is not this
-// test's database.
+// process no longer runs and which no process is dropping; copies made ahead stay while their
+// template does. Test programs start side by side: one at a time sweeps, under a lock file of the
+// cluster's port, so that two never drop the same leftovers at once; a leftover that cannot be
+// dropped is reported and left, since it is not this test's database.
 void eliminarAbandonadas(const Enlace& postgres) {
   const CandadoArchivo candado(
       "/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) + ".lock", true);
   const std::string prefijo = std::string(kPrefijo) + "%";
-  for (const auto& fila :
-       postgres.consultar("SELECT datname FROM pg_database WHERE datname LIKE '" + prefijo +
-                          "' UNION SELECT left(rolname, -length('_propietario')) FROM pg_roles "
-                          "WHERE rolname LIKE '" +
-                          prefijo + "\\_propietario'")) {
+  for (const auto& fila : postgres.consultar(
+           "SELECT datname FROM pg_database d WHERE datname LIKE '" + prefijo + "' AND NOT " +
+           kCopiaLista +
+           " UNION SELECT nombre FROM (SELECT "
+           "left(rolname, -length('_propietario')) AS nombre FROM pg_roles WHERE rolname LIKE '" +
+           prefijo + "\\_propietario') r WHERE nombre NOT IN (SELECT datname FROM pg_database)")) {
     const std::string base = *fila.at(0);
     const long pid =
         std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
     if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const CandadoArchivo suyo(rutaCandado(base), false);
-    if (!suyo.tomado()) continue;
+    if (!suyo.tomado() || !postgres
+                               .consultar("SELECT 1 FROM pg_database d WHERE datname = '" +
+                                          base + "' AND " + kCopiaLista)
+                               .empty())
+      continue;
     try {
       veldEn(base, {"drop"});
       unlink(rutaCandado(base).c_str());
@@ -170,17 +181,13 @@ void eliminarAbandonadas(const Enlace& postgres) {
   }
 }
 
-// Drops the base in a process of its own that outlives the test's: DROP DATABASE waits for a
-// checkpoint of the whole cluster, seconds while other tests write, and no test needs its
-// database gone. That process inherits the base's lock (candado) and holds it until the drop
-// ends; a drop that fails leaves the base to the sweep.
-void eliminarAparte(const std::string& base, int candado) {
-  const std::string veld = VELD_PROGRAMA, puerto = std::to_string(puertoServidor()),
-                    ruta = rutaCandado(base);
-  const char* argv[] = {
-      "/bin/sh",    "-c",         "\"$0\" --base \"$1\" --puerto \"$2\" drop; rm -f \"$3\"",
-      veld.c_str(), base.c_str(), puerto.c_str(),
-      ruta.c_str(), nullptr};
+// Runs the program (argumentos) in a process of its own that outlives the test's, its output
+// thrown away; it inherits the file descriptor heredado (none when negative). False when it
+// could not be started.
+bool lanzarAparte(const std::vector<std::string>& argumentos, int heredado) {
+  std::vector<const char*> argv;
+  for (const auto& a : argumentos) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   const pid_t hijo = fork();
   if (hijo == 0) {
     setsid();
@@ -188,11 +195,21 @@ void eliminarAparte(const std::string& base, int candado) {
     const int nulo = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd) dup2(nulo, fd);
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    fcntl(candado, F_SETFD, 0);
-    execv(argv[0], const_cast<char* const*>(argv));
+    if (heredado >= 0) fcntl(heredado, F_SETFD, 0);
+    execv(argv[0], const_cast<char* const*>(argv.data()));
     _exit(127);
   }
-  if (hijo < 0 || waitpid(hijo, nullptr, 0) < 0)
+  return hijo >= 0 && waitpid(hijo, nullptr, 0) >= 0;
+}
+
+// Drops the base in a process of its own that outlives the test's: DROP DATABASE waits for a
+// checkpoint of the whole cluster, seconds while other tests write, and no test needs its
+// database gone. That process inherits the base's lock (candado) and holds it until the drop
+// ends; a drop that fails leaves the base to the sweep.
+void eliminarAparte(const std::string& base, int candado) {
+  if (!lanzarAparte({"/bin/sh", "-c", "\"$0\" --base \"$1\" --puerto \"$2\" drop; rm -f \"$3\"",
+                     VELD_PROGRAMA, base, std::to_string(puertoServidor()), rutaCandado(base)},
+                    candado))
     std::fprintf(stderr, "No se pudo eliminar la base de prueba %s\n", base.c_str());
 }
 
@@ -278,21 +295,86 @@ void copiarPlantilla(const Enlace& postgres, const std::string& base) {
   veldEn(base, {"copiar", "--plantilla", plantilla});
 }
 
-}  // namespace
-
-ServidorPrueba::ServidorPrueba(Disposicion disposicion) {
+// A scratch database's name, unique in the cluster and carrying the pid of this process.
+std::string nombreNuevo() {
   std::random_device azar;
   char sufijo[16];
   std::snprintf(sufijo, sizeof sufijo, "%06x", azar() & 0xffffff);
-  base_ = std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
+  return std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
+}
+
+// A copy of the template under the name given, committing without waiting for the disk.
+void hacerCopia(const Enlace& postgres, const std::string& base) {
+  copiarPlantilla(postgres, base);
+  sinEsperarAlDisco(postgres, base);
+}
+
+// Makes the copy made ahead under another name (copia) the database d: renamed, no longer ready
+// for others, its roles renamed after it. False, with nothing done, when it cannot be renamed:
+// another process renamed it first (renaming is atomic), or it is still in use.
+bool tomarCopia(const Enlace& postgres, const std::string& copia, const veld::Destino& d) {
+  try {
+    postgres.consultar("ALTER DATABASE \"" + copia + "\" RENAME TO \"" + d.base + "\"");
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  postgres.consultar("COMMENT ON DATABASE \"" + d.base + "\" IS NULL");
+  consultarEn(d.base, "SELECT veld.renombrar_roles('" + d.propietario() + "', '" + d.grupo() +
+                          "', '" + d.habilitados() + "')");
+  return true;
+}
+
+// Takes one of the copies made ahead that are ready, when there is one.
+bool tomarLista(const Enlace& postgres, const veld::Destino& d) {
+  for (const auto& fila : postgres.consultar(
+           "SELECT datname FROM pg_database d WHERE shobj_description(oid, 'pg_database') = "
+           "(SELECT oid::text FROM pg_database WHERE datname = '" +
+           nombrePlantilla() + "') ORDER BY random() LIMIT 4"))
+    if (tomarCopia(postgres, *fila.at(0), d)) return true;
+  return false;
+}
+
+}  // namespace
+
+void reservarCopia() {
+  const std::string copia = nombreNuevo();
+  const CandadoArchivo candado(rutaCandado(copia), true);
+  const Enlace postgres("postgres");
+  try {
+    hacerCopia(postgres, copia);
+    const auto plantilla =
+        postgres.consultar("SELECT oid FROM pg_database WHERE datname = '" + nombrePlantilla() + "'");
+    postgres.consultar("COMMENT ON DATABASE \"" + copia + "\" IS '" + *plantilla.at(0).at(0) +
+                       "'");
+  } catch (const std::exception&) {
+    veldEn(copia, {"drop"});
+    unlink(rutaCandado(copia).c_str());
+    throw;
+  }
+  unlink(rutaCandado(copia).c_str());
+}
+
+ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
   candado_ = std::make_unique<CandadoArchivo>(rutaCandado(base_), true);
   const Enlace postgres("postgres");
   eliminarAbandonadas(postgres);
-  if (disposicion == Disposicion::Nueva)
-    veldEn(base_, {"init"});
-  else
-    copiarPlantilla(postgres, base_);
-  sinEsperarAlDisco(postgres, base_);
+  switch (disposicion) {
+    case Disposicion::Nueva:
+      veldEn(base_, {"init"});
+      sinEsperarAlDisco(postgres, base_);
+      break;
+    case Disposicion::Reservada: {
+      const std::string copia = nombreNuevo();
+      hacerCopia(postgres, copia);
+      if (!tomarCopia(postgres, copia, destino()))
+        throw std::runtime_error("No se pudo tomar la copia " + copia);
+      break;
+    }
+    case Disposicion::Copia:
+      if (!tomarLista(postgres, destino())) hacerCopia(postgres, base_);
+      lanzarAparte({PRUEBA_RESERVA}, -1);
+      break;
+  }
   setenv("VELD_BASE", base_.c_str(), 1);
 }
 

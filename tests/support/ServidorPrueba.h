@@ -35,9 +35,16 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // copies are made under a shared one. Templates of other digests or days are dropped a day after
 // they were made, by a process making a new one, when nobody is copying them. Tests never
 // connect to a template: it is closed to connections.
+//
+// Copies are made ahead: each database copied or taken starts a process of its own
+// (reserva_copia, see reservarCopia) that makes one more for a later test, so that a test takes a
+// ready one, renamed after it with its roles, instead of waiting for the copy. Ready copies are
+// marked by their comment, the oid of their template; those of a template that is gone go with
+// the sweep of dead processes' databases.
 enum class Disposicion {
-  Copia,  // copied from the template
-  Nueva,  // laid out from the schema files (veld init), for tests of the layout itself
+  Copia,      // a ready copy of the template, or else one copied now
+  Nueva,      // laid out from the schema files (veld init), for tests of the layout itself
+  Reservada,  // a copy made now as copies are made ahead, and taken as a ready one is
 };
 
 class ServidorPrueba {
@@ -92,6 +99,9 @@ std::string cifradoLocal();
 // The lock file of a scratch database: held by its test process, and after it by the process
 // that drops it, so that the sweep of dead processes' databases leaves one in their hands alone.
 std::string rutaCandado(const std::string& base);
+
+// Makes a copy of the template, under a name of its own, and leaves it ready for a test to take.
+void reservarCopia();
 
 // One scratch database per test program: made on first use, dropped when the program ends.
 ServidorPrueba& servidorCompartido();
