@@ -423,12 +423,13 @@ TEST(VeldInit, RestoresAMissingSystemSchemaWithItsAlias) {
   EXPECT_NO_THROW(s.consultar("SELECT veld.agregar_alias('TMP_0_0000ABCD', 'a')"));
 }
 
-// The name of a scratch database of a test program that has ended.
-std::string baseDeUnMuerto(const std::string& nombre) {
+// The name of a scratch database of a test program that has ended (of the process that made a
+// copy ahead, with prefijo "prueba_copia_").
+std::string baseDeUnMuerto(const std::string& nombre, const std::string& prefijo = "prueba_") {
   const pid_t muerto = fork();
   if (muerto == 0) _exit(0);
   waitpid(muerto, nullptr, 0);
-  return "prueba_" + std::to_string(muerto) + "_" + nombre;
+  return prefijo + std::to_string(muerto) + "_" + nombre;
 }
 
 // A test program that died leaves its scratch database, or only its roles; the next one drops
@@ -458,6 +459,25 @@ TEST(ServidorPrueba, LeavesADatabaseWhoseDropStillRuns) {
   close(candado);
   { prueba::ServidorPrueba otra; }
   EXPECT_TRUE(s.consultar(roles).empty());
+}
+
+// A copy made ahead is ready while the template its comment names is there, though the process
+// that made it has ended; once that template is gone, the sweep drops it.
+TEST(ServidorPrueba, DropsACopyMadeAheadOnlyOnceItsTemplateIsGone) {
+  auto& s = servidorCompartido();
+  const std::string lista = baseDeUnMuerto("lista", "prueba_copia_");
+  const std::string huerfana = baseDeUnMuerto("huerfana", "prueba_copia_");
+  const auto plantilla =
+      s.consultar("SELECT oid FROM pg_database WHERE datname = '" + s.base() + "'").at(0).at(0);
+  for (const auto& [base, comentario] : {std::pair{lista, *plantilla}, std::pair{huerfana, std::string("0")}}) {
+    s.consultar("CREATE DATABASE " + base + " TEMPLATE template0");
+    s.consultar("COMMENT ON DATABASE " + base + " IS '" + comentario + "'");
+  }
+  { prueba::ServidorPrueba otra; }
+  EXPECT_EQ(s.consultar("SELECT datname FROM pg_database WHERE datname IN ('" + lista + "', '" +
+                        huerfana + "')"),
+            (prueba::Filas{{lista}}));
+  s.consultar("DROP DATABASE " + lista);
 }
 
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {

@@ -28,6 +28,9 @@ namespace prueba {
 namespace {
 
 constexpr const char* kPrefijo = "prueba_";
+// Copies made ahead carry the pid of the process that makes them behind this prefix, where test
+// programs built before such copies, sweeping the same cluster, read no pid and leave them.
+constexpr const char* kPrefijoCopia = "prueba_copia_";
 
 int puertoServidor() {
   const char* p = std::getenv("VELD_PUERTO");
@@ -162,8 +165,9 @@ void eliminarAbandonadas(const Enlace& postgres) {
            "left(rolname, -length('_propietario')) AS nombre FROM pg_roles WHERE rolname LIKE '" +
            prefijo + "\\_propietario') r WHERE nombre NOT IN (SELECT datname FROM pg_database)")) {
     const std::string base = *fila.at(0);
+    const auto* prefijoPid = base.rfind(kPrefijoCopia, 0) == 0 ? kPrefijoCopia : kPrefijo;
     const long pid =
-        std::strtol(base.c_str() + std::char_traits<char>::length(kPrefijo), nullptr, 10);
+        std::strtol(base.c_str() + std::char_traits<char>::length(prefijoPid), nullptr, 10);
     if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const CandadoArchivo suyo(rutaCandado(base), false);
     if (!suyo.tomado() || !postgres
@@ -295,12 +299,13 @@ void copiarPlantilla(const Enlace& postgres, const std::string& base) {
   veldEn(base, {"copiar", "--plantilla", plantilla});
 }
 
-// A scratch database's name, unique in the cluster and carrying the pid of this process.
-std::string nombreNuevo() {
+// A scratch database's name, unique in the cluster and carrying the pid of this process behind
+// the prefix given.
+std::string nombreNuevo(const char* prefijo = kPrefijo) {
   std::random_device azar;
   char sufijo[16];
   std::snprintf(sufijo, sizeof sufijo, "%06x", azar() & 0xffffff);
-  return std::string(kPrefijo) + std::to_string(getpid()) + "_" + sufijo;
+  return std::string(prefijo) + std::to_string(getpid()) + "_" + sufijo;
 }
 
 // A copy of the template under the name given, committing without waiting for the disk.
@@ -336,8 +341,12 @@ bool tomarLista(const Enlace& postgres, const veld::Destino& d) {
 
 }  // namespace
 
+void barrerAbandonadas() {
+  eliminarAbandonadas(Enlace("postgres"));
+}
+
 void reservarCopia() {
-  const std::string copia = nombreNuevo();
+  const std::string copia = nombreNuevo(kPrefijoCopia);
   const CandadoArchivo candado(rutaCandado(copia), true);
   const Enlace postgres("postgres");
   try {
@@ -364,7 +373,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
       sinEsperarAlDisco(postgres, base_);
       break;
     case Disposicion::Reservada: {
-      const std::string copia = nombreNuevo();
+      const std::string copia = nombreNuevo(kPrefijoCopia);
       hacerCopia(postgres, copia);
       if (!tomarCopia(postgres, copia, destino()))
         throw std::runtime_error("No se pudo tomar la copia " + copia);
@@ -372,7 +381,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
     }
     case Disposicion::Copia:
       if (!tomarLista(postgres, destino())) hacerCopia(postgres, base_);
-      lanzarAparte({PRUEBA_RESERVA}, -1);
+      lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
       break;
   }
   setenv("VELD_BASE", base_.c_str(), 1);

@@ -37,7 +37,7 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // connect to a template: it is closed to connections.
 //
 // Copies are made ahead: each database copied or taken starts a process of its own
-// (reserva_copia, see reservarCopia) that makes one more for a later test, so that a test takes a
+// (bases_prueba reservar, see reservarCopia) that makes one more for a later test, so that a test takes a
 // ready one, renamed after it with its roles, instead of waiting for the copy. Ready copies are
 // marked by their comment, the oid of their template; those of a template that is gone go with
 // the sweep of dead processes' databases.
@@ -102,6 +102,10 @@ std::string rutaCandado(const std::string& base);
 
 // Makes a copy of the template, under a name of its own, and leaves it ready for a test to take.
 void reservarCopia();
+
+// Drops what dead test processes left, the copies made ahead of templates that are gone among it,
+// as each new scratch database does first.
+void barrerAbandonadas();
 
 // One scratch database per test program: made on first use, dropped when the program ends.
 ServidorPrueba& servidorCompartido();
