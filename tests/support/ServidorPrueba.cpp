@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "server/veldUsuarios.h"
 
@@ -329,13 +330,18 @@ bool tomarCopia(const Enlace& postgres, const std::string& copia, const veld::De
   return true;
 }
 
-// Takes one of the copies made ahead that are ready, when there is one.
-bool tomarLista(const Enlace& postgres, const veld::Destino& d) {
-  for (const auto& fila : postgres.consultar(
-           "SELECT datname FROM pg_database d WHERE shobj_description(oid, 'pg_database') = "
-           "(SELECT oid::text FROM pg_database WHERE datname = '" +
-           nombrePlantilla() + "') ORDER BY random() LIMIT 4"))
-    if (tomarCopia(postgres, *fila.at(0), d)) return true;
+// The copies made ahead of the template that are ready, in random order.
+Filas copiasListas(const Enlace& postgres) {
+  return postgres.consultar(
+      "SELECT datname FROM pg_database d WHERE shobj_description(oid, 'pg_database') = "
+      "(SELECT oid::text FROM pg_database WHERE datname = '" +
+      nombrePlantilla() + "') ORDER BY random()");
+}
+
+// Takes one of the first ready copies listed that no other process takes first.
+bool tomarLista(const Enlace& postgres, const Filas& listas, const veld::Destino& d) {
+  for (std::size_t i = 0; i < std::min<std::size_t>(listas.size(), 4); ++i)
+    if (tomarCopia(postgres, *listas[i].at(0), d)) return true;
   return false;
 }
 
@@ -379,10 +385,15 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
         throw std::runtime_error("No se pudo tomar la copia " + copia);
       break;
     }
-    case Disposicion::Copia:
-      if (!tomarLista(postgres, destino())) hacerCopia(postgres, base_);
-      lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
+    case Disposicion::Copia: {
+      // Another copy is made for each one taken or made here, unless twice as many as tests can
+      // run at once are ready.
+      const Filas listas = copiasListas(postgres);
+      if (!tomarLista(postgres, listas, destino())) hacerCopia(postgres, base_);
+      if (listas.size() < 2 * std::thread::hardware_concurrency())
+        lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
       break;
+    }
   }
   setenv("VELD_BASE", base_.c_str(), 1);
 }

@@ -37,10 +37,11 @@ using Filas = std::vector<std::vector<std::optional<std::string>>>;
 // connect to a template: it is closed to connections.
 //
 // Copies are made ahead: each database copied or taken starts a process of its own
-// (bases_prueba reservar, see reservarCopia) that makes one more for a later test, so that a test takes a
-// ready one, renamed after it with its roles, instead of waiting for the copy. Ready copies are
-// marked by their comment, the oid of their template; those of a template that is gone go with
-// the sweep of dead processes' databases.
+// (bases_prueba reservar, see reservarCopia) that makes one more for a later test, while fewer
+// than twice as many as the machine runs at once are ready, so that a test takes a ready one,
+// renamed after it with its roles, instead of waiting for the copy. Ready copies are marked by
+// their comment, the oid of their template; those of a template that is gone go with the sweep of
+// dead processes' databases.
 enum class Disposicion {
   Copia,      // a ready copy of the template, or else one copied now
   Nueva,      // laid out from the schema files (veld init), for tests of the layout itself
