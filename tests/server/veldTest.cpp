@@ -480,6 +480,24 @@ TEST(ServidorPrueba, DropsACopyMadeAheadOnlyOnceItsTemplateIsGone) {
   s.consultar("DROP DATABASE " + lista);
 }
 
+// A copy made ahead once its template is gone, at the end of a run, makes nothing: neither the
+// template again nor a copy.
+TEST(ServidorPrueba, MakesNoCopyAheadOfATemplateThatIsGone) {
+  auto& s = servidorCompartido();
+  const char* antes = std::getenv("PRUEBA_PLANTILLA");
+  const std::string vigente = antes ? antes : "";
+  const std::string ida = "prueba_" + std::to_string(getpid()) + "_ida_plantilla";
+  setenv("PRUEBA_PLANTILLA", ida.c_str(), 1);
+  EXPECT_THROW(prueba::reservarCopia(), std::runtime_error);
+  if (antes)
+    setenv("PRUEBA_PLANTILLA", vigente.c_str(), 1);
+  else
+    unsetenv("PRUEBA_PLANTILLA");
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_database WHERE datname = '" + ida +
+                        "' OR datname LIKE 'prueba\\_copia\\_" + std::to_string(getpid()) + "\\_%'"),
+            (prueba::Filas{{"0"}}));
+}
+
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {
   const fs::path copia = fs::temp_directory_path() / ("veld-esquemas-" + std::to_string(getpid()));
   fs::remove_all(copia);

@@ -281,12 +281,13 @@ void sinEsperarAlDisco(const Enlace& postgres, const std::string& base) {
 }
 
 // Lays the base out as a copy of the template, making the template first when it is missing or
-// was left half made.
-void copiarPlantilla(const Enlace& postgres, const std::string& base) {
+// was left half made; or, with hacerPlantilla false, throwing then.
+void copiarPlantilla(const Enlace& postgres, const std::string& base, bool hacerPlantilla) {
   const std::string plantilla = nombrePlantilla();
   const std::string clave = "hashtext('" + plantilla + "')";
   postgres.consultar("SELECT pg_advisory_lock_shared(" + clave + ")");
   if (!plantillaLista(postgres, plantilla)) {
+    if (!hacerPlantilla) throw std::runtime_error("No está la plantilla " + plantilla);
     postgres.consultar("SELECT pg_advisory_unlock_shared(" + clave + "), pg_advisory_lock(" +
                        clave + ")");
     if (!plantillaLista(postgres, plantilla)) {
@@ -309,9 +310,10 @@ std::string nombreNuevo(const char* prefijo = kPrefijo) {
   return std::string(prefijo) + std::to_string(getpid()) + "_" + sufijo;
 }
 
-// A copy of the template under the name given, committing without waiting for the disk.
-void hacerCopia(const Enlace& postgres, const std::string& base) {
-  copiarPlantilla(postgres, base);
+// A copy of the template under the name given, committing without waiting for the disk; see
+// copiarPlantilla for hacerPlantilla.
+void hacerCopia(const Enlace& postgres, const std::string& base, bool hacerPlantilla) {
+  copiarPlantilla(postgres, base, hacerPlantilla);
   sinEsperarAlDisco(postgres, base);
 }
 
@@ -356,7 +358,7 @@ void reservarCopia() {
   const CandadoArchivo candado(rutaCandado(copia), true);
   const Enlace postgres("postgres");
   try {
-    hacerCopia(postgres, copia);
+    hacerCopia(postgres, copia, false);
     const auto plantilla =
         postgres.consultar("SELECT oid FROM pg_database WHERE datname = '" + nombrePlantilla() + "'");
     postgres.consultar("COMMENT ON DATABASE \"" + copia + "\" IS '" + *plantilla.at(0).at(0) +
@@ -380,7 +382,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
       break;
     case Disposicion::Reservada: {
       const std::string copia = nombreNuevo(kPrefijoCopia);
-      hacerCopia(postgres, copia);
+      hacerCopia(postgres, copia, true);
       if (!tomarCopia(postgres, copia, destino()))
         throw std::runtime_error("No se pudo tomar la copia " + copia);
       break;
@@ -389,7 +391,7 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
       // Another copy is made for each one taken or made here, unless twice as many as tests can
       // run at once are ready.
       const Filas listas = copiasListas(postgres);
-      if (!tomarLista(postgres, listas, destino())) hacerCopia(postgres, base_);
+      if (!tomarLista(postgres, listas, destino())) hacerCopia(postgres, base_, true);
       if (listas.size() < 2 * std::thread::hardware_concurrency())
         lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
       break;
