@@ -317,16 +317,17 @@ void hacerCopia(const Enlace& postgres, const std::string& base, bool hacerPlant
   sinEsperarAlDisco(postgres, base);
 }
 
-// Makes the copy made ahead under another name (copia) the database d: renamed, no longer ready
-// for others, its roles renamed after it. False, with nothing done, when it cannot be renamed:
-// another process renamed it first (renaming is atomic), or it is still in use.
+// Makes the copy made ahead under another name (copia) the database d: renamed and no longer
+// ready for others in one transaction, so that no other process takes it under its new name, then
+// its roles renamed after it. False, with nothing done, when it cannot be renamed: another process
+// renamed it first, or it is still in use.
 bool tomarCopia(const Enlace& postgres, const std::string& copia, const veld::Destino& d) {
   try {
-    postgres.consultar("ALTER DATABASE \"" + copia + "\" RENAME TO \"" + d.base + "\"");
+    postgres.consultar("ALTER DATABASE \"" + copia + "\" RENAME TO \"" + d.base +
+                       "\"; COMMENT ON DATABASE \"" + d.base + "\" IS NULL");
   } catch (const std::runtime_error&) {
     return false;
   }
-  postgres.consultar("COMMENT ON DATABASE \"" + d.base + "\" IS NULL");
   consultarEn(d.base, "SELECT veld.renombrar_roles('" + d.propietario() + "', '" + d.grupo() +
                           "', '" + d.habilitados() + "')");
   return true;
@@ -354,6 +355,11 @@ void barrerAbandonadas() {
 }
 
 void reservarCopia() {
+  // Two copies at most are made ahead at once, each in a turn of its own, so that their making
+  // leaves the server to the tests.
+  const CandadoArchivo turno("/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) +
+                                 "-reserva-" + std::to_string(getpid() % 2) + ".lock",
+                             true);
   const std::string copia = nombreNuevo(kPrefijoCopia);
   const CandadoArchivo candado(rutaCandado(copia), true);
   const Enlace postgres("postgres");
