@@ -602,7 +602,8 @@ TEST_F(AsistenteUA, DosUsuariosCreanALaVez) {
         w.reject();
       }
     });
-    ASSERT_TRUE(hijo.waitForFinished(60000));
+    // The child may have ended, and been seen to end, while our wizard finished.
+    ASSERT_TRUE(hijo.state() == QProcess::NotRunning || hijo.waitForFinished(60000));
     salida += QString::fromUtf8(hijo.readAllStandardOutput());
     const QStringList lineas = salida.split('\n');
     const QString suTemporal =
