@@ -360,9 +360,10 @@ void reservarCopia() {
   const CandadoArchivo turno("/tmp/formalia-pruebas-" + std::to_string(puertoServidor()) +
                                  "-reserva-" + std::to_string(getpid() % 2) + ".lock",
                              true);
+  const Enlace postgres("postgres");
+  if (copiasListas(postgres).size() >= 2 * std::thread::hardware_concurrency()) return;
   const std::string copia = nombreNuevo(kPrefijoCopia);
   const CandadoArchivo candado(rutaCandado(copia), true);
-  const Enlace postgres("postgres");
   try {
     hacerCopia(postgres, copia, false);
     const auto plantilla =
@@ -393,15 +394,11 @@ ServidorPrueba::ServidorPrueba(Disposicion disposicion) : base_(nombreNuevo()) {
         throw std::runtime_error("No se pudo tomar la copia " + copia);
       break;
     }
-    case Disposicion::Copia: {
-      // Another copy is made for each one taken or made here, unless twice as many as tests can
-      // run at once are ready.
-      const Filas listas = copiasListas(postgres);
-      if (!tomarLista(postgres, listas, destino())) hacerCopia(postgres, base_, true);
-      if (listas.size() < 2 * std::thread::hardware_concurrency())
-        lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
+    case Disposicion::Copia:
+      if (!tomarLista(postgres, copiasListas(postgres), destino()))
+        hacerCopia(postgres, base_, true);
+      lanzarAparte({BASES_PRUEBA, "reservar"}, -1);
       break;
-    }
   }
   setenv("VELD_BASE", base_.c_str(), 1);
 }

@@ -101,8 +101,9 @@ std::string cifradoLocal();
 // that drops it, so that the sweep of dead processes' databases leaves one in their hands alone.
 std::string rutaCandado(const std::string& base);
 
-// Makes a copy of the template, under a name of its own, and leaves it ready for a test to take.
-// A template that is not there (a run dropped it at its end) is not made again: that throws.
+// Makes a copy of the template, under a name of its own, and leaves it ready for a test to take;
+// nothing when twice as many as the machine runs at once are ready. A template that is not there
+// (a run dropped it at its end) is not made again: that throws.
 void reservarCopia();
 
 // Drops what dead test processes left, the copies made ahead of templates that are gone among it,
