@@ -243,24 +243,26 @@ void TDataSet::CreateFields() {
     }
     for (auto& field : fields_) made.push_back(std::move(field));
     fields_ = std::move(made);
+    // The made fields come first: every position moves, and the index with them.
+    fieldList_.clear();
+    fieldIndex_.clear();
+    for (auto& field : fields_) {
+      field->index_ = static_cast<int>(fieldList_.size());
+      fieldList_.push_back(field.get());
+      IndexField(field.get());
+    }
   } else if (fieldDefs_.Count() == 0) {
     for (const TField* field : fieldList_)
       if (field->FieldKind() == fkData)
         fieldDefs_.Add(field->FieldName(), field->DataType(), field->Size());
   }
-  fieldList_.clear();
-  fieldIndex_.clear();
   slotFields_.clear();
   dataSlots_ = calcSlots_ = 0;
-  for (auto& field : fields_) {
-    field->index_ = static_cast<int>(fieldList_.size());
-    fieldList_.push_back(field.get());
-    IndexField(field.get());
+  for (TField* field : fieldList_)
     if (field->FieldKind() == fkData) {
       field->slot_ = dataSlots_++;
-      slotFields_.push_back(field.get());
+      slotFields_.push_back(field);
     }
-  }
   for (TField* field : fieldList_)
     if (field->FieldKind() == fkCalculated) field->slot_ = dataSlots_ + calcSlots_++;
   fieldsMade_ = true;

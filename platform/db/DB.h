@@ -507,8 +507,10 @@ class TDataSet : public QObject {
 
   TFieldDefs fieldDefs_;
   std::vector<std::unique_ptr<TField>> fields_;
-  std::vector<TField*> fieldList_;
-  QHash<QString, int> fieldIndex_;   // case-folded name -> position of the first field of that name
+  std::vector<TField*> fieldList_;  // fields_ in their order
+  // Case-folded name -> position of the first field of that name; kept by each field added, and
+  // rebuilt only when fields made from the definitions move the others.
+  QHash<QString, int> fieldIndex_;
   std::vector<TField*> slotFields_;  // data fields by slot
   int dataSlots_ = 0;
   int calcSlots_ = 0;

@@ -158,6 +158,14 @@ TEST(TField, NombresSinDistinguirMayusculas) {
   EXPECT_EQ(otro.FindField("cdescripción"), calculado);
   EXPECT_EQ(otro.FindField("año"), otro.Fields(0));
   EXPECT_EQ(otro.FindField("ano"), nullptr);
+  // A field added after a close is found on the next open, the others where they were.
+  otro.Close();
+  TField* total = otro.AddField("Total", ftInteger, 0, fkCalculated);
+  otro.Open();
+  EXPECT_EQ(otro.FindField("TOTAL"), total);
+  EXPECT_EQ(total->Index(), otro.FieldCount() - 1);
+  EXPECT_EQ(otro.FindField("cdescripción"), calculado);
+  EXPECT_EQ(otro.FindField("año"), otro.Fields(0));
 }
 
 TEST(TField, AsignarFueraDeEdicionFalla) {
