@@ -142,8 +142,7 @@ qint64 TnxMemQuery::ClaveMaestro() const {
 void TnxMemQuery::InternalOpen() {
   const bool anidado = Ocupada();
   Ocupado ocupado(*this);
-  porDireccion_.clear();
-  enlazadas_.clear();
+  enlazadas_.Vaciar();
   if (!DetailFields().isEmpty() && DetailFields().compare(MasterFields(), Qt::CaseInsensitive) == 0)
     SetDetailFields(QString());
   if (anidado) {
@@ -161,12 +160,7 @@ void TnxMemQuery::Reabrir() {
 
 const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const QString& forma) {
   const QString clave = forma == kFormaParametro ? texto : forma + QChar(u'\0') + texto;
-  if (const auto visto = porDireccion_.find(clave.constData()); visto != porDireccion_.end())
-    if (visto->second->first.size() == clave.size()) return visto->second->second;
-  if (auto it = enlazadas_.find(clave); it != enlazadas_.end()) {
-    porDireccion_[it->first.constData()] = &*it;
-    return it->second;
-  }
+  if (const Enlazadas* vistas = enlazadas_.Buscar(clave)) return *vistas;
   Enlazadas enlazadas;
   for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto, forma)) {
     Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia)};
@@ -180,9 +174,7 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
     }
     enlazadas.push_back(std::move(enlazada));
   }
-  auto& nueva = *enlazadas_.emplace(clave, std::move(enlazadas)).first;
-  porDireccion_[nueva.first.constData()] = &nueva;
-  return nueva.second;
+  return enlazadas_.Poner(clave, std::move(enlazadas));
 }
 
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,

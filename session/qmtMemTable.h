@@ -7,12 +7,12 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "framework/plxDBFunciones.h"
 #include "platform/nx/nxDataSet.h"
+#include "platform/nx/nxPorTexto.h"
 
 class TnxSession;
 
@@ -144,10 +144,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
-  std::unordered_map<QString, Enlazadas> enlazadas_;  // node-based: references stay valid
-  // The same by the address of a text's characters, which its kept key holds alive and unchanged:
-  // a write's text comes again as the same shared string, found without hashing it.
-  std::unordered_map<const QChar*, std::pair<const QString, Enlazadas>*> porDireccion_;
+  TnxPorTexto<Enlazadas> enlazadas_;  // by text (and form, when not the parameters')
   struct Relectura {
     QStringList sql;
     QString clave;

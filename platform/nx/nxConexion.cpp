@@ -17,11 +17,11 @@
 #include <list>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/nx/nxCifrado.h"
 #include "platform/nx/nxErrores.h"
+#include "platform/nx/nxPorTexto.h"
 #include "platform/nx/nxRegistroSentencias.h"
 #include "platform/nx/nxSentencias.h"
 
@@ -496,15 +496,9 @@ class TnxPreparadas {
     std::list<Forma> formas;  // a form stays where it is while others come and go
   };
 
-  // A text usually comes again as the same shared string: it is found by the address of its
-  // characters, which the kept key holds alive and unchanged, before its text is hashed.
   Texto& De(const QString& sql) {
-    if (const auto visto = porDireccion_.find(sql.constData()); visto != porDireccion_.end())
-      if (visto->second->first.size() == sql.size()) return visto->second->second;
-    auto [it, nuevo] = textos_.try_emplace(sql);
-    if (nuevo) it->second.sql = sql.toUtf8();
-    if (!it->first.isEmpty()) porDireccion_[it->first.constData()] = &*it;
-    return it->second;
+    if (Texto* texto = textos_.Buscar(sql)) return *texto;
+    return textos_.Poner(sql, Texto{sql.toUtf8(), {}});
   }
   Forma* Buscar(Texto& texto, const std::vector<Oid>& tipos) {
     for (Forma& forma : texto.formas)
@@ -520,18 +514,14 @@ class TnxPreparadas {
         static_cast<int>(texto.formas.remove_if([&](const Forma& f) { return &f == forma; }));
   }
   // Whether the texts or their forms passed the limit.
-  bool Excedidas(int limite) const {
-    return cuantas_ > limite || static_cast<int>(textos_.size()) > limite;
-  }
+  bool Excedidas(int limite) const { return cuantas_ > limite || textos_.Cuantos() > limite; }
   void Vaciar() {
-    porDireccion_.clear();
-    textos_.clear();
+    textos_.Vaciar();
     cuantas_ = 0;
   }
 
  private:
-  std::unordered_map<QString, Texto> textos_;  // node-based: references stay valid
-  std::unordered_map<const QChar*, std::pair<const QString, Texto>*> porDireccion_;
+  TnxPorTexto<Texto> textos_;
   int cuantas_ = 0;
   int numero_ = 0;  // of the last name given
 };
