@@ -22,6 +22,7 @@ Destino destino(const Opciones& o) {
   d.puerto = numero(o, "puerto", d.puerto);
   if (const auto* socket = opcion(o, "socket")) d.socket = *socket;
   if (const auto* esquemas = opcion(o, "esquemas")) d.esquemas = *esquemas;
+  comprobarBase(d);
   return d;
 }
 
@@ -32,7 +33,8 @@ int ejecutar(const Orden& orden) {
   if (n == "ayuda") {
     std::cout << uso();
   } else if (n == "init") {
-    std::cout << "veld: " << inicializar(d) << " archivos aplicados en " << d.base << std::endl;
+    const int aplicados = inicializar(d);
+    std::cout << "veld: " << aplicados << " archivos aplicados en " << d.base << std::endl;
   } else if (n == "plantilla") {
     hacerPlantilla(d, numero(o, "reservas", kReservas));
   } else if (n == "copiar") {
@@ -44,8 +46,8 @@ int ejecutar(const Orden& orden) {
   } else if (n.rfind("group ", 0) == 0) {
     grupo(d, n.substr(6), orden.objeto, o);
   } else if (n == "reponer") {
-    std::cout << "veld: " << reponer(d, numero(o, "reservas", kReservas))
-              << " reservas preparadas en " << d.base << std::endl;
+    const int puestas = reponer(d, numero(o, "reservas", kReservas));
+    std::cout << "veld: " << puestas << " reservas preparadas en " << d.base << std::endl;
   } else if (n == "serve") {
     if (const int reservas = numero(o, "reservas", kReservas); reservas > 0)
       std::thread(mantenerReservas, d, reservas).detach();

@@ -299,7 +299,8 @@ BEGIN
     BEGIN
       EXECUTE v_texto;
     EXCEPTION WHEN OTHERS THEN
-      RAISE EXCEPTION '%/%: %', p_modelo, v_archivo, SQLERRM USING ERRCODE = SQLSTATE;
+      RAISE EXCEPTION 'No se pudo aplicar el archivo %/% de la carpeta de esquemas.', p_modelo,
+        v_archivo USING ERRCODE = SQLSTATE, DETAIL = SQLERRM;
     END;
     INSERT INTO veld.aplicados (esquema, archivo) VALUES (p_esquema, v_archivo);
     v_cantidad := v_cantidad + 1;

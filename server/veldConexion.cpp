@@ -34,7 +34,23 @@ constexpr Frase kFrases[] = {
      "Otra sesión está usando lo que se quiere cambiar: vuelva a intentarlo luego."},
     {"57P01 57P02", "El servidor se detuvo durante la operación."},
     {"57P03", "El servidor se está iniciando o deteniendo: vuelva a intentarlo luego."},
+    {"42939",
+     "El nombre está reservado por el servidor: un usuario no puede llamarse como sus roles "
+     "propios, que empiezan por «pg_»."},
+    // Completed by the length the field takes (largoAdmitido).
+    {"22001", "Un texto dado es más largo de lo que el servidor guarda en su campo"},
+    {"22021", "Un texto dado no es UTF-8 válido: el servidor guarda sus textos en UTF-8."},
 };
+
+// The length a refusal for a text too long names, "character varying(N)": " (hasta N caracteres)."
+std::string largoAdmitido(const char* mensaje) {
+  static const std::string tipo = "character varying(";
+  const std::string m = texto(mensaje);
+  const auto i = m.find(tipo);
+  if (i == std::string::npos) return ".";
+  const auto fin = m.find(')', i);
+  return " (hasta " + m.substr(i + tipo.size(), fin - i - tipo.size()) + " caracteres).";
+}
 
 // The SQLSTATE of a failed sign-in, in a message written with PQERRORS_VERBOSE.
 std::string estadoDelMensaje(const std::string& mensaje) {
@@ -46,6 +62,18 @@ std::string estadoDelMensaje(const std::string& mensaje) {
 
 }  // namespace
 
+void comprobarBase(const Destino& d) {
+  if (d.base.empty()) throw Error("Falta el nombre de la base del servidor.");
+  std::string largo = d.base;
+  for (const auto& rol : {d.propietario(), d.grupo(), d.habilitados()})
+    if (rol.size() > largo.size()) largo = rol;
+  if (largo.size() > kLargoNombre)
+    throw Error("El nombre de la base «" + d.base + "» es demasiado largo: el de su rol «" + largo +
+                "» pasaría de los " + std::to_string(kLargoNombre) +
+                " bytes que el servidor guarda de un nombre. Use hasta " +
+                std::to_string(kLargoNombre - (largo.size() - d.base.size())) + " bytes.");
+}
+
 Error errorDelServidor(const PGconn* conn, const PGresult* resultado) {
   const std::string mensaje = texto(PQerrorMessage(conn));
   const char* campo = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
@@ -54,10 +82,11 @@ Error errorDelServidor(const PGconn* conn, const PGresult* resultado) {
   const char* fuente = resultado ? PQresultErrorField(resultado, PG_DIAG_SOURCE_FILE) : nullptr;
   const char* primario =
       resultado ? PQresultErrorField(resultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  if (fuente && primario && texto(fuente) == "pl_exec.c") return Error(primario);
+  if (fuente && primario && texto(fuente) == "pl_exec.c")
+    return Error(primario, texto(PQresultErrorField(resultado, PG_DIAG_MESSAGE_DETAIL)));
   for (const auto& f : kFrases)
     if (estado.size() == 5 && std::string(f.sqlstates).find(estado) != std::string::npos)
-      return Error(f.frase);
+      return Error(f.frase + (estado == "22001" ? largoAdmitido(primario) : ""));
   if (estado.empty() && PQstatus(conn) == CONNECTION_BAD)
     return Error(
         "No se pudo conectar al servidor de base de datos: verifique que esté iniciado "

@@ -21,6 +21,13 @@ struct Destino {
   std::string habilitados() const { return base + "_habilitados"; }  // users with data rights
 };
 
+// The bytes of a name the server keeps; a longer one is cut.
+constexpr std::size_t kLargoNombre = 63;
+
+// Refuses a database name that is empty or so long that the name of one of its roles would be cut
+// (two would then be one, or another server's).
+void comprobarBase(const Destino& d);
+
 // A failure told to the administrator in a sentence of its own; the server's words go in
 // detalle only where no sentence says what happened.
 struct Error : std::runtime_error {

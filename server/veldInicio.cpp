@@ -2,6 +2,7 @@
 #include "server/veldInicio.h"
 
 #include "server/veldReservas.h"
+#include "server/veldUsuarios.h"
 
 #include <algorithm>
 #include <chrono>
@@ -127,6 +128,7 @@ int inicializar(const Destino& d) {
   Conexion c(d, d.base);
   int aplicados = 0;
   enTransaccion(c, [&] {
+    tomarTurno(c);
     reservarBloqueos(c, d);
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
@@ -156,6 +158,8 @@ int inicializar(const Destino& d) {
     c.ejecutar(
         "SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados(), "
         "veld.descartar_reservas()");
+    c.ejecutar("RESET ROLE");
+    ajustarConexiones(c);
   });
   return aplicados;
 }

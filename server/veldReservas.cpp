@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kModelos[] = {"presentacion", "docentes"};
 constexpr int kEsperaMs = 60 * 1000;
+// The least time from one round of refilling to the next: any user may send notices on the
+// channel, and a burst of them makes one round.
+constexpr auto kEntreRondas = std::chrono::seconds(1);
 
 int reponerEn(Conexion& c, int cantidad) {
   int puestas = 0;
@@ -25,18 +28,19 @@ int reponerEn(Conexion& c, int cantidad) {
   return puestas;
 }
 
-// Waits until a notice arrives or the time runs out, and consumes every notice that came. A notice
-// that came with the answer to an earlier request (a spare taken while one was laid out) is
-// already in hand: it ends the wait at once.
-void esperarAviso(Conexion& c) {
-  PGnotify* aviso = PQnotifies(c.pg());
-  if (!aviso) {
+// Waits until a notice arrives or the time runs out, then until noAntes, and consumes every
+// notice that came meanwhile. A notice that came with the answer to an earlier request (a spare
+// taken while one was laid out) is already in hand: it ends the first wait at once.
+void esperarAviso(Conexion& c, std::chrono::steady_clock::time_point noAntes) {
+  if (PGnotify* enMano = PQnotifies(c.pg())) {
+    PQfreemem(enMano);
+  } else {
     pollfd p{PQsocket(c.pg()), POLLIN, 0};
     if (poll(&p, 1, kEsperaMs) < 0) throw Error("poll: no se pudo esperar al servidor");
-    if (!PQconsumeInput(c.pg())) throw errorDelServidor(c.pg(), nullptr);
-    aviso = PQnotifies(c.pg());
   }
-  for (; aviso; aviso = PQnotifies(c.pg())) PQfreemem(aviso);
+  std::this_thread::sleep_until(noAntes);
+  if (!PQconsumeInput(c.pg())) throw errorDelServidor(c.pg(), nullptr);
+  while (PGnotify* aviso = PQnotifies(c.pg())) PQfreemem(aviso);
 }
 
 }  // namespace
@@ -52,8 +56,9 @@ void mantenerReservas(const Destino& d, int cantidad) {
       Conexion c(d, d.base);
       c.ejecutar("LISTEN veld_reservas");
       for (;;) {
+        const auto ronda = std::chrono::steady_clock::now();
         reponerEn(c, cantidad);
-        esperarAviso(c);
+        esperarAviso(c, ronda + kEntreRondas);
       }
     } catch (const std::exception& e) {
       std::cerr << "veld: reservas: " << e.what() << std::endl;

@@ -12,7 +12,8 @@ constexpr int kReservas = 2;
 int reponer(const Destino& destino, int cantidad);
 
 // Keeps the spares replenished until the process ends: at start, after each spare taken (the
-// server's notice on channel veld_reservas) and every minute. Connection failures are reported
+// server's notice on channel veld_reservas; the notices of a second make one round) and every
+// minute. Connection failures are reported
 // on standard error and retried.
 [[noreturn]] void mantenerReservas(const Destino& destino, int cantidad);
 

@@ -153,13 +153,65 @@ bool pierdeConexiones(const std::string& accion, const Opciones& o) {
   return accion == "remove" || (accion == "set" && si(o, "bloqueado"));
 }
 
+// The oids of the login roles of the database's users, each with whether it is enabled and its
+// connection limit.
+std::vector<Fila> rolesDeUsuarios(Conexion& c) {
+  return c.ejecutar(
+      "SELECT r.oid::text, r.rolname, EXISTS (SELECT 1 FROM pg_auth_members h "
+      "WHERE h.member = r.oid AND h.roleid = to_regrole(quote_ident(s.habilitados))), "
+      "r.rolconnlimit FROM veld.servidor s JOIN pg_auth_members m "
+      "ON m.roleid = to_regrole(quote_ident(s.grupo)) JOIN pg_roles r ON r.oid = m.member "
+      "WHERE r.rolcanlogin");
+}
+
+std::set<std::string> habilitados(Conexion& c) {
+  std::set<std::string> oids;
+  for (const auto& f : rolesDeUsuarios(c))
+    if (f.at(2) == "t") oids.insert(*f.at(0));
+  return oids;
+}
+
 // Ends the open connections of a role, named by its oid, which outlives a dropped role.
 void terminarConexiones(Conexion& c, const std::string& oid) {
   c.ejecutar("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usesysid = $1::oid",
              {oid});
 }
 
+// Runs a command of users or groups in a transaction, in the administration's turn, bringing
+// the users' connection limits into step; once it is committed, ends the connections of every
+// user who is no longer enabled, and of the roles given (oids) whatever they are now.
+void administrar(Conexion& c, const std::function<void()>& orden,
+                 const std::function<std::vector<std::string>()>& sinConexiones = {}) {
+  std::set<std::string> terminar;
+  enTransaccion(c, [&] {
+    tomarTurno(c);
+    terminar = habilitados(c);
+    if (sinConexiones)
+      for (const auto& oid : sinConexiones()) terminar.insert(oid);
+    orden();
+    for (const auto& oid : habilitados(c)) terminar.erase(oid);
+    ajustarConexiones(c);
+  });
+  for (const auto& oid : terminar) terminarConexiones(c, oid);
+}
+
 }  // namespace
+
+void tomarTurno(Conexion& c) {
+  c.ejecutar("SELECT pg_advisory_xact_lock(hashtext('veld.administracion'))");
+}
+
+void ajustarConexiones(Conexion& c) {
+  for (const auto& f : rolesDeUsuarios(c)) {
+    const int actual = std::stoi(*f.at(3));
+    const int debido = f.at(2) != "t"                       ? kConexionesSinHabilitar
+                       : actual >= kConexionesHabilitado ? actual
+                                                            : kConexionesHabilitado;
+    if (debido != actual)
+      c.ejecutar("ALTER ROLE " + c.identificador(*f.at(1)) + " CONNECTION LIMIT " +
+                 std::to_string(debido));
+  }
+}
 
 std::string leerContrasenia() {
   std::string clave;
@@ -176,6 +228,11 @@ std::string leerContrasenia() {
   } else {
     std::getline(std::cin, clave);
   }
+  std::size_t caracteres = 0;
+  for (const unsigned char ch : clave) caracteres += (ch & 0xC0) != 0x80;
+  if (!clave.empty() && caracteres < kLargoContrasenia)
+    throw Error("La contraseña es demasiado corta: debe tener al menos " +
+                std::to_string(kLargoContrasenia) + " caracteres.");
   return clave;
 }
 
@@ -187,8 +244,7 @@ void usuario(const Destino& d, const std::string& accion, const std::string& nom
 
 void usuario(Conexion& c, const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o, const std::function<std::string()>& contrasenia) {
-  const auto rol = c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre});
-  enTransaccion(c, [&] {
+  const auto orden = [&] {
     if (accion == "add")
       agregarUsuario(c, d, nombre, o, contrasenia);
     else if (accion == "set")
@@ -197,8 +253,15 @@ void usuario(Conexion& c, const Destino& d, const std::string& accion, const std
       quitarUsuario(c, nombre);
     else
       throw Error("Acción desconocida: " + accion);
+  };
+  administrar(c, orden, [&] {
+    std::vector<std::string> oids;
+    if (pierdeConexiones(accion, o))
+      for (const auto& f :
+           c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre}))
+        oids.push_back(*f.at(0));
+    return oids;
   });
-  if (!rol.empty() && pierdeConexiones(accion, o)) terminarConexiones(c, *rol.at(0).at(0));
 }
 
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,
@@ -208,7 +271,7 @@ void grupo(const Destino& d, const std::string& accion, const std::string& nombr
 }
 
 void grupo(Conexion& c, const std::string& accion, const std::string& nombre, const Opciones& o) {
-  enTransaccion(c, [&] {
+  administrar(c, [&] {
     const auto* desc = opcion(o, "descripcion");
     const auto* derechos = opcion(o, "derechos");
     if (accion == "add") {

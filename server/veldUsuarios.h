@@ -10,12 +10,35 @@ namespace veld {
 // The group's rights, in the order of the management table.
 extern const char* const kDerechos[9];
 
-// Reads the password without echo from a terminal, or one line of standard input.
+// The fewest characters of a password that veld reads.
+constexpr std::size_t kLargoContrasenia = 8;
+
+// Connection limits of a user's login role. An enabled user may keep three programs signed in
+// with six presentations open each (a program holds four connections and one per open
+// presentation); a higher limit set by hand (ALTER ROLE ... CONNECTION LIMIT) is kept while he
+// stays enabled. Any other user may only sign in and read his refusal: the session and the
+// management and model databases.
+constexpr int kConexionesHabilitado = 3 * (4 + 6);
+constexpr int kConexionesSinHabilitar = 3;
+
+// Reads the password without echo from a terminal, or one line of standard input; a non-empty
+// one shorter than kLargoContrasenia characters is refused. The routines below take the password
+// their caller gives.
 std::string leerContrasenia();
+
+// Waits for the administration's turn on the server's database, held until the transaction
+// ends: users, groups and their rights are changed one command at a time (two changing the
+// rights on one schema at once would collide).
+void tomarTurno(Conexion& c);
+
+// Gives each user's login role the connection limit above.
+void ajustarConexiones(Conexion& c);
 
 // user add|set|remove NAME: the login role is the lower-cased name. "add" and "set --contrasenia"
 // take the password from contrasenia, called once the command's checks have passed; an empty one
-// is refused.
+// is refused. Each command of users or groups runs in the administration's turn, brings the
+// connection limits into step, and ends the connections of the users it blocks, removes or
+// leaves no longer enabled.
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o, const std::function<std::string()>& contrasenia = leerContrasenia);
 // The same over a connection of the cluster owner to the server's database, for several commands

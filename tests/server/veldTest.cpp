@@ -127,7 +127,7 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   std::string salida;
   EXPECT_EQ(s.veld({"group", "set", "Temporales", "--derechos", "IniciarClientes,ModoSeguro"}), 0);
   EXPECT_EQ(
-      s.veld({"user", "set", nombre, "--bloqueado", "si", "--contrasenia"}, "clave-2\n", &salida),
+      s.veld({"user", "set", nombre, "--bloqueado", "si", "--contrasenia"}, "clave-dos\n", &salida),
       0)
       << salida;
   const auto fila = s.consultar(
@@ -137,7 +137,7 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   EXPECT_EQ(*fila.at(0)[0], "t");
   EXPECT_EQ(*fila.at(0)[1], "f");
   EXPECT_EQ(*fila.at(0)[2], "t");
-  EXPECT_EQ(PQstatus(entrar(nombre, "clave-2").conn.get()), CONNECTION_OK);
+  EXPECT_EQ(PQstatus(entrar(nombre, "clave-dos").conn.get()), CONNECTION_OK);
   EXPECT_NE(s.veld({"group", "set", "Temporales", "--derechos", "Volar"}), 0);
   EXPECT_NE(s.veld({"group", "remove", "Temporales"}), 0) << "a group with users stays";
   EXPECT_EQ(s.veld({"user", "remove", nombre}), 0);
@@ -177,9 +177,11 @@ TEST_F(Veld, HelpListsEachCommandWithTheOptionsItTakes) {
 // Wrong options and values, and what the server refuses, are told in a sentence of veld's own.
 TEST_F(Veld, RefusalsAreSpanishSentences) {
   auto& s = servidorCompartido();
+  // Its three roles' names would pass the 63 bytes kept of a name: refused before any is made.
+  const std::string baseLarga = s.base() + std::string(52 - s.base().size(), 'b');
   const struct {
     std::vector<std::string> argumentos;
-    const char* frase;
+    std::string frase;
   } casos[] = {
       {{"user", "remove", operador, "--grupo", "Operadores"},
        "La orden «user remove» no admite la opción --grupo."},
@@ -205,10 +207,21 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
        "La base de datos no existe en el servidor"},
       {{"--socket", "/nonexistent", "user", "remove", operador},
        "No se pudo conectar al servidor de base de datos"},
+      {{"user", "add", "pg_" + s.base(), "--grupo", "Operadores"},
+       "El nombre está reservado por el servidor"},
+      {{"user", "add", s.base() + "_prolijo", "--grupo", "Operadores", "--descripcion",
+        std::string(128, 'd')},
+       "Un texto dado es más largo de lo que el servidor guarda en su campo (hasta 127 "
+       "caracteres)."},
+      {{"group", "add", "Grupo\xff"}, "Un texto dado no es UTF-8 válido"},
+      {{"--base", baseLarga, "init"},
+       "es demasiado largo: el de su rol «" + baseLarga +
+           "_propietario» pasaría de los 63 bytes que el servidor guarda de un nombre. Use hasta "
+           "51 bytes."},
   };
   for (const auto& c : casos) {
     std::string salida;
-    EXPECT_EQ(s.veld(c.argumentos, "clave\n", &salida), 1) << salida;
+    EXPECT_EQ(s.veld(c.argumentos, "clave-larga\n", &salida), 1) << salida;
     EXPECT_NE(salida.find(c.frase), std::string::npos) << salida;
     for (const char* crudo : {"ERROR", "FATAL", "stoi", "duplicate", "violates", "does not exist",
                               "detalle", "No such file"})
@@ -217,6 +230,32 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
   std::string salida;
   EXPECT_EQ(s.veld({"user", "frob", operador}, "", &salida), 2);
   EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + baseLarga +
+                        "%' OR rolname IN ('pg_" + s.base() + "', '" + s.base() + "_prolijo')"),
+            (prueba::Filas{{"0"}}));
+}
+
+// A schema file the server cannot apply is named in a sentence, the server's words below it, and
+// nothing of the run stays.
+TEST_F(Veld, InitNamesTheSchemaFileItCouldNotApply) {
+  auto& s = servidorCompartido();
+  const fs::path copia = fs::temp_directory_path() / ("veld-malo-" + std::to_string(getpid()));
+  fs::remove_all(copia);
+  fs::create_directories(copia);
+  fs::copy(VELD_FUENTE "/schema", copia / "schema", fs::copy_options::recursive);
+  fs::copy_file(VELD_FUENTE "/veld.sql", copia / "veld.sql");
+  std::ofstream(copia / "schema" / "veld" / "999-malo.sql") << "ESTO NO ES SQL;\n";
+  std::string salida;
+  EXPECT_EQ(s.veld({"--esquemas", (copia / "schema").string(), "init"}, "", &salida), 1);
+  fs::remove_all(copia);
+  EXPECT_EQ(salida.rfind("veld: No se pudo aplicar el archivo veld/999-malo.sql de la carpeta de "
+                         "esquemas.\nveld: detalle del servidor: ",
+                         0),
+            0u)
+      << salida;
+  EXPECT_EQ(salida.find("veld: veld"), std::string::npos) << salida;
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM veld.plantillas WHERE archivo = '999-malo.sql'"),
+            (prueba::Filas{{"0"}}));
 }
 
 // An empty password is refused whether it comes from the input of veld or from a caller of its
@@ -240,16 +279,49 @@ TEST_F(Veld, AnEmptyPasswordIsRefusedFromAnySource) {
       (prueba::Filas{{"0"}}));
 }
 
+// A password veld reads has at least eight characters, however many bytes they take; a refused
+// one adds or changes nothing.
+TEST_F(Veld, APasswordShorterThanEightCharactersIsRefused) {
+  auto& s = servidorCompartido();
+  const std::string nuevo = s.base() + "_clave_corta";
+  const auto cambiante = s.usuario("cambiante", "clave-inicial", "Operadores");
+  const struct {
+    const char* clave;
+    bool admitida;
+  } casos[] = {{"corta12", false}, {"ñandú12", false}, {"clave-12", true}, {"ñandú123", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.clave);
+    std::string salida;
+    EXPECT_EQ(s.veld({"user", "set", cambiante, "--contrasenia"}, c.clave + std::string("\n"), &salida),
+              c.admitida ? 0 : 1)
+        << salida;
+    EXPECT_EQ(s.veld({"user", "add", nuevo, "--grupo", "Operadores"}, c.clave + std::string("\n"),
+                     &salida),
+              c.admitida ? 0 : 1)
+        << salida;
+    if (!c.admitida) {
+      EXPECT_NE(salida.find("La contraseña es demasiado corta: debe tener al menos 8 caracteres."),
+                std::string::npos)
+          << salida;
+    }
+    EXPECT_EQ(PQstatus(entrar(cambiante, c.clave).conn.get()) == CONNECTION_OK, c.admitida);
+    EXPECT_EQ(PQstatus(entrar(nuevo, c.clave).conn.get()) == CONNECTION_OK, c.admitida);
+    if (c.admitida) {
+      EXPECT_EQ(s.veld({"user", "remove", nuevo}), 0);
+    }
+  }
+}
+
 TEST_F(Veld, UserAddAndSetHonourEveryOptionTheyList) {
   auto& s = servidorCompartido();
   const std::string bloqueado = s.base() + "_nace_bloqueado", libre = s.base() + "_nace_libre";
   std::string salida;
   ASSERT_EQ(s.veld({"user", "add", bloqueado, "--grupo", "Operadores", "--bloqueado", "si",
                     "--sistema", "si", "--descripcion", "Nuevo", "--modelos", "32"},
-                   "clave\n", &salida),
+                   "clave-larga\n", &salida),
             0)
       << salida;
-  ASSERT_EQ(s.veld({"user", "add", libre, "--grupo", "Operadores", "--sistema", "no"}, "clave\n",
+  ASSERT_EQ(s.veld({"user", "add", libre, "--grupo", "Operadores", "--sistema", "no"}, "clave-larga\n",
                    &salida),
             0)
       << salida;
@@ -379,6 +451,106 @@ TEST_F(Veld, OnlyEnabledUsersReachTheData) {
   EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_Ajena')"), "");
 }
 
+// A user whom a change of veld leaves no longer enabled loses his connections, and with them the
+// point locks he held; a change that leaves him enabled leaves them.
+TEST_F(Veld, AUserNoLongerEnabledLosesHisSessionsAndPointLocks) {
+  auto& s = servidorCompartido();
+  s.grupo("Pasajeros", "IniciarClientes");
+  const auto pasajero = s.usuario("pasajero_sesiones", "clave-pasajero", "Pasajeros");
+  const struct {
+    std::vector<std::string> cambio, vuelta;
+    bool termina;
+  } casos[] = {
+      {{"group", "set", "Pasajeros", "--derechos", ""},
+       {"group", "set", "Pasajeros", "--derechos", "IniciarClientes"},
+       true},
+      {{"user", "set", pasajero, "--modelos", ""},
+       {"user", "set", pasajero, "--modelos", "32,0"},
+       true},
+      {{"user", "set", pasajero, "--grupo", "Invitados"},
+       {"user", "set", pasajero, "--grupo", "Pasajeros"},
+       true},
+      {{"group", "set", "Pasajeros", "--descripcion", "Siguen"}, {}, false},
+  };
+  const std::string bloqueos =
+      "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 4242 AND objid = 7 "
+      "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cambio.at(3) + " " + c.cambio.at(4));
+    auto u = entrar(pasajero, "clave-pasajero");
+    ASSERT_EQ(u.valor("SELECT pg_try_advisory_lock(4242, 7)"), "t");
+    ASSERT_EQ(s.veld(c.cambio), 0);
+    const std::string esperados = c.termina ? "0" : "1";
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (s.consultar(bloqueos).at(0).at(0) != esperados && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(s.consultar(bloqueos).at(0).at(0), esperados);
+    EXPECT_EQ(u.ejecutar("SELECT 1").empty(), !c.termina);
+    if (!c.vuelta.empty()) {
+      ASSERT_EQ(s.veld(c.vuelta), 0);
+    }
+  }
+}
+
+// Each user's role has the connection limit of what he may do: room for three programs with
+// several presentations open while he is enabled (a higher limit set by hand is kept), a few
+// connections to read his refusal otherwise; veld init brings older users to it.
+TEST_F(Veld, ConnectionLimitsFollowWhatTheUserMayDo) {
+  auto& s = servidorCompartido();
+  const std::string nombre = s.base() + "_limitado";
+  const struct {
+    std::string aMano;  // SQL the cluster owner runs first
+    std::vector<std::string> orden;
+    const char* limite;
+  } pasos[] = {
+      {"", {"user", "add", nombre, "--grupo", "Operadores"}, "30"},
+      {"", {"user", "set", nombre, "--bloqueado", "si"}, "3"},
+      {"", {"user", "set", nombre, "--bloqueado", "no"}, "30"},
+      {"ALTER ROLE " + nombre + " CONNECTION LIMIT 100",
+       {"user", "set", nombre, "--descripcion", "Atiende un aula"},
+       "100"},
+      {"", {"user", "set", nombre, "--grupo", "Invitados"}, "3"},
+      {"", {"user", "set", nombre, "--grupo", "Operadores"}, "30"},
+      {"", {"user", "set", nombre, "--modelos", "0"}, "3"},
+      {"", {"user", "set", nombre, "--modelos", "32"}, "30"},
+      {"ALTER ROLE " + nombre + " CONNECTION LIMIT -1", {"init"}, "30"},
+  };
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.orden.back());
+    if (!p.aMano.empty()) s.consultar(p.aMano);
+    std::string salida;
+    ASSERT_EQ(s.veld(p.orden, "clave-larga\n", &salida), 0) << salida;
+    EXPECT_EQ(s.consultar("SELECT rolconnlimit FROM pg_roles WHERE rolname = '" + nombre + "'"),
+              (prueba::Filas{{p.limite}}));
+  }
+  EXPECT_EQ(s.veld({"user", "remove", nombre}), 0);
+}
+
+// Administrators at work at once: rounds of six veld user add side by side, each changing the
+// rights on the same presentation schemas, all succeed.
+TEST_F(Veld, ConcurrentAdministrationSucceeds) {
+  auto& s = servidorCompartido();
+  s.consultar("SELECT veld.agregar_alias('USR_32_Concurrida', 'a')");
+  for (int ronda = 0; ronda < 5; ++ronda) {
+    std::vector<int> estados(6);
+    std::vector<std::string> salidas(6);
+    std::vector<std::thread> hilos;
+    for (int i = 0; i < 6; ++i)
+      hilos.emplace_back([&, i] {
+        estados[i] = s.veld({"user", "add",
+                             s.base() + "_junto_" + std::to_string(ronda) + "_" + std::to_string(i),
+                             "--grupo", "Operadores"},
+                            "clave-larga\n", &salidas[i]);
+      });
+    for (auto& h : hilos) h.join();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(estados[i], 0) << salidas[i];
+  }
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() +
+                        "\\_junto\\_%' AND pg_has_role(oid, '" + s.base() +
+                        "_habilitados', 'MEMBER')"),
+            (prueba::Filas{{"30"}}));
+}
+
 TEST_F(Veld, SystemAliasesAreNeitherDeletedNorRenamed) {
   auto admin = entrar(administrador, "clave-admin");
   for (const char* sql : {
@@ -400,10 +572,11 @@ TEST_F(Veld, UserNamesUpToTheRoleNameLimit) {
   const std::string prefijo = s.base() + "_";
   const std::string largo = prefijo + std::string(63 - prefijo.size(), 'n');
   std::string salida;
-  ASSERT_EQ(s.veld({"user", "add", largo, "--grupo", "Operadores"}, "clave\n", &salida), 0)
+  ASSERT_EQ(s.veld({"user", "add", largo, "--grupo", "Operadores"}, "clave-larga\n", &salida), 0)
       << salida;
-  EXPECT_EQ(PQstatus(entrar(largo, "clave").conn.get()), CONNECTION_OK);
-  EXPECT_NE(s.veld({"user", "add", largo + "x", "--grupo", "Operadores"}, "clave\n", &salida), 0);
+  EXPECT_EQ(PQstatus(entrar(largo, "clave-larga").conn.get()), CONNECTION_OK);
+  EXPECT_NE(
+      s.veld({"user", "add", largo + "x", "--grupo", "Operadores"}, "clave-larga\n", &salida), 0);
   EXPECT_NE(salida.find("demasiado largo"), std::string::npos) << salida;
   EXPECT_NE(salida.find("63 bytes"), std::string::npos) << salida;
   EXPECT_EQ(s.veld({"user", "remove", largo}), 0);
@@ -612,6 +785,56 @@ TEST(VeldServe, KeepsASpareReadyAndReplacesTheOneTaken) {
   EXPECT_NE(std::find(antes.begin(), antes.end(), tomada.at(0)), antes.end());
   EXPECT_EQ(despues.size(), pedidas) << "the spare taken is replaced on its notice";
   EXPECT_EQ(std::find(despues.begin(), despues.end(), tomada.at(0)), despues.end());
+}
+
+// Any user, a blocked one too, may send notices on the spares' channel: however many come, veld
+// serve makes one round of refilling a second (two calls, one per model, while every spare is
+// ready).
+TEST(VeldServe, ABurstOfNoticesMakesOneRoundASecond) {
+  prueba::ServidorPrueba s;
+  s.grupo("Ruidosos", "IniciarClientes");
+  const auto ruidoso =
+      s.agregar({}, {{"ruidoso", "clave-ruidoso", "Ruidosos", "32,0", true}}).at(0);
+  s.consultar("ALTER DATABASE " + s.base() + " SET track_functions = 'pl'");
+  // The calls of the round's routine the statistics show, once they hold at least desde.
+  const auto llamadas = [&](int desde, std::chrono::seconds plazo) {
+    const auto fin = std::chrono::steady_clock::now() + plazo;
+    for (;;) {
+      const int n = std::stoi(*s.consultar("SELECT coalesce(sum(calls), 0) FROM "
+                                           "pg_stat_user_functions WHERE funcname = "
+                                           "'reponer_reserva'")
+                                   .at(0)
+                                   .at(0));
+      if (n >= desde || std::chrono::steady_clock::now() > fin) return n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  };
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
+          std::to_string(20000 + (getpid() + 11) % 20000).c_str(), "--reservas", "2",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const int antes = llamadas(2, std::chrono::seconds(60));
+  Usuario u;
+  u.conn.reset(PQconnectdb(s.conexion(ruidoso, "clave-ruidoso").c_str()));
+  ASSERT_EQ(PQstatus(u.conn.get()), CONNECTION_OK);
+  int enviados = 0;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < fin) {
+    EXPECT_EQ(u.ejecutar("NOTIFY veld_reservas"), "");
+    ++enviados;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // An idle connection's statistics reach the others within ten seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(12));
+  const int despues = llamadas(0, {});
+  kill(hijo, SIGTERM);
+  waitpid(hijo, nullptr, 0);
+  ASSERT_GE(antes, 2);
+  EXPECT_GT(enviados, 100);
+  EXPECT_LE(despues - antes, 2 * 4) << enviados << " notices";
 }
 
 TEST_F(Veld, AWrongNumberOfSparesIsRefused) {

@@ -33,6 +33,10 @@ constexpr const char* kPrefijo = "prueba_";
 // programs built before such copies, sweeping the same cluster, read no pid and leave them.
 constexpr const char* kPrefijoCopia = "prueba_copia_";
 
+// The connections an enabled user of a test may hold: tests run many programs side by side as
+// one user, and an administrator may raise a user's limit so by hand.
+constexpr int kConexionesPrueba = 400;
+
 int puertoServidor() {
   const char* p = std::getenv("VELD_PUERTO");
   return p ? std::atoi(p) : 16000;
@@ -425,6 +429,13 @@ std::vector<std::string> ServidorPrueba::agregar(
         c, d, "add", nombres.back(),
         {{"grupo", u.grupo}, {"modelos", u.modelos}, {"bloqueado", u.bloqueado ? "si" : "no"}},
         [&] { return u.contrasenia; });
+    const auto habilitado = c.ejecutar(
+        "SELECT quote_ident(rolname) FROM pg_roles WHERE rolname = lower($1) AND "
+        "pg_has_role(oid, $2, 'MEMBER')",
+        {nombres.back(), d.habilitados()});
+    if (!habilitado.empty())
+      c.ejecutar("ALTER ROLE " + *habilitado.at(0).at(0) + " CONNECTION LIMIT " +
+                 std::to_string(kConexionesPrueba));
   }
   return nombres;
 }

@@ -67,8 +67,10 @@ class ServidorPrueba {
   };
   // Adds the groups, each with its listed rights ("IniciarClientes,ModoDebug", ignoring case),
   // then the users, as veld group add and veld user add do, within this process over one
-  // connection. Returns the users' names: each given name behind the database's prefix, so that
-  // it is unique in the cluster.
+  // connection. The password is the one given, however short (veld's minimum binds what it
+  // reads), and a user veld enables may hold as many connections as tests open as one user
+  // (programs side by side), set by hand as veld keeps it. Returns the users' names: each given
+  // name behind the database's prefix, so that it is unique in the cluster.
   std::vector<std::string> agregar(const std::vector<std::pair<std::string, std::string>>& grupos,
                                    const std::vector<Usuario>& usuarios) const;
   // One group, or one user whose name it returns, as agregar adds them.
