@@ -623,27 +623,33 @@ TEST(ServidorPrueba, DropsWhatDeadTestProgramsLeft) {
 TEST(ServidorPrueba, LeavesADatabaseWhoseDropStillRuns) {
   const std::string base = baseDeUnMuerto("soltandose");
   auto& s = servidorCompartido();
-  s.consultar("CREATE ROLE " + base + "_propietario NOLOGIN");
   const auto roles = "SELECT 1 FROM pg_roles WHERE rolname LIKE '" + base + "%'";
-  const int candado = open(prueba::rutaCandado(base).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_EQ(flock(candado, LOCK_EX), 0);
-  { prueba::ServidorPrueba otra; }
-  EXPECT_FALSE(s.consultar(roles).empty());
-  close(candado);
+  {
+    const prueba::CandadoArchivo candado(prueba::rutaCandado(base), true);
+    ASSERT_TRUE(candado.tomado());
+    s.consultar("CREATE ROLE " + base + "_propietario NOLOGIN");
+    { prueba::ServidorPrueba otra; }
+    EXPECT_FALSE(s.consultar(roles).empty());
+  }
   { prueba::ServidorPrueba otra; }
   EXPECT_TRUE(s.consultar(roles).empty());
 }
 
 // A copy made ahead is ready while the template its comment names is there, though the process
-// that made it has ended; once that template is gone, the sweep drops it.
+// that made it has ended; once that template is gone, the sweep drops it. Each is made under its
+// lock, as copies are made ahead, so that the sweep of another test program, which may come
+// between its making and its comment, leaves it alone.
 TEST(ServidorPrueba, DropsACopyMadeAheadOnlyOnceItsTemplateIsGone) {
   auto& s = servidorCompartido();
   const std::string lista = baseDeUnMuerto("lista", "prueba_copia_");
   const std::string huerfana = baseDeUnMuerto("huerfana", "prueba_copia_");
   const auto plantilla =
       s.consultar("SELECT oid FROM pg_database WHERE datname = '" + s.base() + "'").at(0).at(0);
-  for (const auto& [base, comentario] : {std::pair{lista, *plantilla}, std::pair{huerfana, std::string("0")}}) {
+  for (const auto& [base, comentario] :
+       {std::pair{lista, *plantilla}, std::pair{huerfana, std::string("0")}}) {
+    const prueba::CandadoArchivo suyo(prueba::rutaCandado(base), true);
     s.consultar("CREATE DATABASE " + base + " TEMPLATE template0");
+    prueba::barrerAbandonadas();
     s.consultar("COMMENT ON DATABASE " + base + " IS '" + comentario + "'");
   }
   { prueba::ServidorPrueba otra; }
@@ -651,6 +657,7 @@ TEST(ServidorPrueba, DropsACopyMadeAheadOnlyOnceItsTemplateIsGone) {
                         huerfana + "')"),
             (prueba::Filas{{lista}}));
   s.consultar("DROP DATABASE " + lista);
+  unlink(prueba::rutaCandado(lista).c_str());
 }
 
 // A copy made ahead once its template is gone, at the end of a run, makes nothing: neither the

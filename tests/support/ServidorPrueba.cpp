@@ -122,29 +122,17 @@ void veldEn(const std::string& base, const std::vector<std::string>& argumentos,
 
 }  // namespace
 
-// An exclusive lock on a file, held for the object's lifetime (none when the file cannot be
-// opened): waited for, or with esperar false, given up at once when someone holds it.
-class CandadoArchivo {
- public:
-  CandadoArchivo(const std::string& ruta, bool esperar)
-      : fd_(open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    if (fd_ >= 0 && flock(fd_, esperar ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-      close(fd_);
-      fd_ = -1;
-    }
+CandadoArchivo::CandadoArchivo(const std::string& ruta, bool esperar)
+    : fd_(open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  if (fd_ >= 0 && flock(fd_, esperar ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    close(fd_);
+    fd_ = -1;
   }
-  ~CandadoArchivo() {
-    if (fd_ >= 0) close(fd_);
-  }
-  CandadoArchivo(const CandadoArchivo&) = delete;
-  CandadoArchivo& operator=(const CandadoArchivo&) = delete;
+}
 
-  bool tomado() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+CandadoArchivo::~CandadoArchivo() {
+  if (fd_ >= 0) close(fd_);
+}
 
 namespace {
 

@@ -12,7 +12,21 @@ struct Destino;
 
 namespace prueba {
 
-class CandadoArchivo;
+// An exclusive lock on a file, held for the object's lifetime (none when the file cannot be
+// opened): waited for, or with esperar false, given up at once when someone holds it.
+class CandadoArchivo {
+ public:
+  CandadoArchivo(const std::string& ruta, bool esperar);
+  ~CandadoArchivo();
+  CandadoArchivo(const CandadoArchivo&) = delete;
+  CandadoArchivo& operator=(const CandadoArchivo&) = delete;
+
+  bool tomado() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 using Filas = std::vector<std::vector<std::optional<std::string>>>;
 
@@ -101,6 +115,9 @@ std::string cifradoLocal();
 
 // The lock file of a scratch database: held by its test process, and after it by the process
 // that drops it, so that the sweep of dead processes' databases leaves one in their hands alone.
+// Whoever lays out a database under a name of a dead process, or makes a copy ahead, holds it
+// until the database is what the sweep must find (a copy ready once its comment is written): the
+// sweep of another test program may run at any moment in between.
 std::string rutaCandado(const std::string& base);
 
 // Makes a copy of the template, under a name of its own, and leaves it ready for a test to take;
