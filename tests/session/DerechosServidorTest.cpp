@@ -224,6 +224,10 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
        "SELECT veld.agregar_alias('TMP_32_DERECHOS', 'a'); SELECT veld.ruta_alias("
        "'TMP_32_DERECHOS'); SELECT veld.eliminar_alias('TMP_32_DERECHOS')",
        "SSSNSNNSS"},
+      {"optimising a temporary database of one's own",
+       "SELECT veld.agregar_alias('TMP_32_DERECHOSOPT', 'a'); SELECT veld.optimizar_tabla("
+       "'TMP_32_DERECHOSOPT', 'Carreras')",
+       "NNNNSNNSS"},
       {"another user's temporary database", "SELECT veld.eliminar_alias('" + kTemporalAjena + "')",
        "SNNNSNNSS"},
       {"a temporary database made into a presentation",
