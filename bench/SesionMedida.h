@@ -19,7 +19,7 @@ class SesionMedida {
   // Adds the group and the user named `nombre` and signs in.
   SesionMedida(const prueba::ServidorPrueba& servidor, const std::string& nombre)
       : servidor_(servidor), propietario_(servidor.base() + "_propietario") {
-    servidor.grupo(nombre, "IniciarClientes");
+    servidor.grupo(nombre, "IniciarClientes,AdministrarClientes");
     const std::string clave = "clave-" + nombre;
     transporte_.ServerName = "VELD@" + QString::fromStdString(servidor.host());
     transporte_.Port = servidor.puerto();

@@ -74,18 +74,92 @@ BEGIN
 END
 $$;
 
+-- The management rights of the signed-in user (session_user: a SET ROLE or a routine of the owner
+-- changes nothing). The program's commands that create, change, delete or import presentations,
+-- change the institution or generate the discs need AdministrarClientes or
+-- AdministrarClientesModelos of an enabled user; the teacher-record transfers (p_fichas) need
+-- AdministrarClientes, or AdministrarClientesModelos with the teacher-record model. The cluster
+-- owner has them all.
+CREATE OR REPLACE FUNCTION veld.gestiona(p_fichas boolean) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN
+    RETURN true;
+  END IF;
+  RETURN pg_has_role(session_user, (SELECT habilitados FROM veld.servidor), 'MEMBER')
+    AND EXISTS (
+      SELECT 1 FROM sis_mirtel.Usuarios U
+      JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
+      WHERE lower(U.Usuario) = session_user
+        AND (G.AdministrarClientes
+             OR (G.AdministrarClientesModelos
+                 AND (NOT p_fichas
+                      OR EXISTS (SELECT 1 FROM sis_mirtel.UsuariosModelos UM
+                                 JOIN sis_mirtel.Modelos M ON M.idModelos = UM.idModelos
+                                 WHERE UM.idUsuarios = U.idUsuarios AND M.idConvocatorias = 0
+                                   AND UM.Permiso)))));
+END
+$$;
+
+-- Whether the signed-in user may lay out a database of that name with that path, as the program
+-- does it: a system database with AdministrarVeld; a temporary database of the questionnaire for
+-- an export (path other than "s") as any enabled user; a teacher-record database with the
+-- rights of the teacher-record transfers; any other (a presentation, a database waiting for an
+-- unpack, an alias of no model) with the management rights.
+CREATE OR REPLACE FUNCTION veld.puede_crear(p_alias text, p_ruta text) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN
+    RETURN true;
+  ELSIF NOT pg_has_role(session_user, (SELECT habilitados FROM veld.servidor), 'MEMBER') THEN
+    RETURN false;
+  ELSIF veld.tipo_alias(p_alias) = 1 THEN
+    RETURN EXISTS (SELECT 1 FROM sis_mirtel.Usuarios U
+                   JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
+                   WHERE lower(U.Usuario) = session_user AND G.AdministrarVeld);
+  ELSIF veld.convocatoria_alias(p_alias) = 0 THEN
+    RETURN veld.gestiona(true);
+  ELSIF veld.tipo_alias(p_alias) = 3 AND coalesce(p_ruta, '') <> 's' THEN
+    RETURN true;
+  END IF;
+  RETURN veld.gestiona(false);
+END
+$$;
+
+-- Whether the signed-in user may manage the database of a schema of the register (delete it,
+-- ask its path, unpack into it): a temporary database by its maker, any database by whoever may
+-- lay out one of its name waiting for an unpack.
+CREATE OR REPLACE FUNCTION veld.gestiona_esquema(p_esquema text) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v record;
+BEGIN
+  SELECT Esquema, idTiposEsquemas, Creador INTO v FROM sis_mirtel.Esquemas
+  WHERE EsquemaServidor = p_esquema;
+  RETURN FOUND AND ((v.idTiposEsquemas = 3 AND v.Creador = session_user
+                     AND veld.puede_crear(v.Esquema, 'a'))
+                    OR veld.puede_crear(v.Esquema, 's'));
+END
+$$;
+
 -- Statement trigger of the point letters (PermisosUA, PermisosCarreras): only a user whose group
--- has AdministrarClientes (or the cluster owner) writes them, and anyone while the database waits
--- for an unpack (its alias added with the path "s"), which loads the archive's letters as they are.
+-- has AdministrarClientes (or the cluster owner) writes them; while the database waits for an
+-- unpack (its alias added with the path "s"), the user who may unpack into it, which loads the
+-- archive's letters as they are. The rows that go with a deletion the caller could make (a
+-- programme's, by its cascading key: a trigger's statement) go with it.
 CREATE OR REPLACE FUNCTION veld.exigir_escritura_permisos() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  IF TG_OP = 'DELETE' AND pg_trigger_depth() > 1 THEN
+    RETURN NULL;
+  END IF;
   IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
      AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Usuarios U
                      JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
                      WHERE lower(U.Usuario) = session_user AND G.AdministrarClientes)
-     AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
-                     WHERE EsquemaServidor = TG_TABLE_SCHEMA AND Ruta = 's') THEN
+     AND NOT (EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
+                      WHERE EsquemaServidor = TG_TABLE_SCHEMA AND Ruta = 's')
+              AND veld.gestiona_esquema(TG_TABLE_SCHEMA)) THEN
     RAISE EXCEPTION 'El usuario % no puede cambiar los permisos de los puntos.', session_user
       USING ERRCODE = '42501';
   END IF;
@@ -93,9 +167,89 @@ BEGIN
 END
 $$;
 
--- Gives every enabled user USAGE on the schema of each database of the register other than the
--- system ones, except where his letter is "D", and takes it from every other login role. With a
--- schema, only that one.
+-- Statement trigger of the institution's general data: its first row is written by any enabled
+-- user (the institutional wizard of a server without one); changing or deleting it takes the
+-- management rights.
+CREATE OR REPLACE FUNCTION veld.exigir_gestion_institucion() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT veld.gestiona(false) THEN
+    RAISE EXCEPTION 'El usuario % no puede cambiar la información de la institución.', session_user
+      USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Record locks of the client: a session advisory lock keyed by the table (its schema and name, in
+-- lower case, joined by a point) and the record, taken only on a table of a schema the
+-- signed-in user may read. bloquear_registro waits up to the caller's lock_timeout;
+-- intentar_bloqueo_registro answers at once whether it took the lock. The enabled users let
+-- their locks go with pg_advisory_unlock.
+CREATE OR REPLACE FUNCTION veld.exigir_lectura_bloqueo(p_tabla text) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_esquema regnamespace := to_regnamespace(quote_ident(split_part(p_tabla, '.', 1)));
+BEGIN
+  IF v_esquema IS NULL OR NOT has_schema_privilege(session_user, v_esquema, 'USAGE') THEN
+    RAISE EXCEPTION 'El usuario % no puede bloquear registros de %.', session_user, p_tabla
+      USING ERRCODE = '42501';
+  END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION veld.bloquear_registro(p_tabla text, p_clave integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM veld.exigir_lectura_bloqueo(p_tabla);
+  PERFORM pg_advisory_lock(hashtext(p_tabla), p_clave);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION veld.bloquear_registro(p_tabla text, p_clave text) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT veld.bloquear_registro(p_tabla, hashtext(p_clave))
+$$;
+
+CREATE OR REPLACE FUNCTION veld.intentar_bloqueo_registro(p_tabla text, p_clave integer)
+RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM veld.exigir_lectura_bloqueo(p_tabla);
+  RETURN pg_try_advisory_lock(hashtext(p_tabla), p_clave);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION veld.intentar_bloqueo_registro(p_tabla text, p_clave text)
+RETURNS boolean
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT veld.intentar_bloqueo_registro(p_tabla, hashtext(p_clave))
+$$;
+
+-- Gives the roles (a list of quoted names) every right on the database of a schema of the
+-- register, or takes it from them: USAGE on the schema, the data rights on its tables and the use
+-- of its sequences. USAGE on the schema marks a role that holds them all.
+CREATE OR REPLACE FUNCTION veld.dar_accesos(p_esquema text, p_roles text, p_dar boolean)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF p_dar THEN
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %s',
+                   p_esquema, p_roles);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %s', p_esquema, p_roles);
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', p_esquema, p_roles);
+  ELSE
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s', p_esquema, p_roles);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %s', p_esquema, p_roles);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s', p_esquema, p_roles);
+  END IF;
+END
+$$;
+
+-- Gives every enabled user the rights on the database of each schema of the register other than
+-- the system ones (veld.dar_accesos), except where his letter is "D", and takes them from every
+-- other login role. With a schema, only that one. A "D" user holds no right on the database's
+-- tables and sequences, so neither the planner's statistics nor its sequences show him anything.
 CREATE OR REPLACE FUNCTION veld.ajustar_accesos(p_esquema text DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -126,55 +280,86 @@ BEGIN
       SELECT e.nspname, r.rolname
       FROM esquemas e CROSS JOIN LATERAL aclexplode(e.nspacl) a
       JOIN pg_roles r ON r.oid = a.grantee
-      WHERE a.privilege_type = 'USAGE' AND r.rolcanlogin)
-    (SELECT nspname, rolname, true AS otorgar FROM debidos
-     EXCEPT SELECT nspname, rolname, true FROM actuales)
-    UNION ALL
-    (SELECT nspname, rolname, false FROM actuales
-     EXCEPT SELECT nspname, rolname, false FROM debidos)
+      WHERE a.privilege_type = 'USAGE' AND r.rolcanlogin),
+    cambios AS (
+      (SELECT nspname, rolname, true AS otorgar FROM debidos
+       EXCEPT SELECT nspname, rolname, true FROM actuales)
+      UNION ALL
+      (SELECT nspname, rolname, false FROM actuales
+       EXCEPT SELECT nspname, rolname, false FROM debidos))
+    SELECT nspname, otorgar, string_agg(quote_ident(rolname), ', ') AS roles
+    FROM cambios GROUP BY nspname, otorgar
   LOOP
-    IF v.otorgar THEN
-      EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', v.nspname, v.rolname);
-    ELSE
-      EXECUTE format('REVOKE USAGE ON SCHEMA %I FROM %I', v.nspname, v.rolname);
-    END IF;
+    PERFORM veld.dar_accesos(v.nspname, v.roles, v.otorgar);
   END LOOP;
+END
+$$;
+
+-- Takes the rights on the database of a schema of the register from the login roles whose USAGE
+-- of the schema does not come with a right on each of its tables and sequences (rights laid out
+-- before they were given per user, or tables added since), so that veld.ajustar_accesos gives
+-- them whole again.
+CREATE OR REPLACE FUNCTION veld.descartar_accesos_incompletos(p_esquema text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_roles text;
+BEGIN
+  WITH relaciones AS (
+    SELECT c.relacl FROM pg_class c
+    WHERE c.relnamespace = p_esquema::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')),
+  concedidas AS (
+    SELECT a.grantee, count(*) AS cuantas
+    FROM relaciones c CROSS JOIN LATERAL aclexplode(c.relacl) a
+    WHERE a.privilege_type = 'SELECT' GROUP BY a.grantee)
+  SELECT string_agg(quote_ident(r.rolname), ', ') INTO v_roles
+  FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) a
+  JOIN pg_roles r ON r.oid = a.grantee
+  LEFT JOIN concedidas k ON k.grantee = a.grantee
+  WHERE n.nspname = p_esquema AND a.privilege_type = 'USAGE' AND r.rolcanlogin
+    AND coalesce(k.cuantas, 0) < (SELECT count(*) FROM relaciones);
+  IF v_roles IS NOT NULL THEN
+    PERFORM veld.dar_accesos(p_esquema, v_roles, false);
+  END IF;
 END
 $$;
 
 -- The data rights of one schema. Every user belongs to the user group, which reads the management
 -- schema (what signing in and its checks need; row-level security shows a user who is not
--- enabled his own rows only) and calls the server's functions; the data rights belong to the role
--- of enabled users (veld.ajustar_habilitados): they read the model schemas and read and write the
--- tables of the other databases and the tables listed in veld.escrituras. The schema of a
--- database of the register is reached only by the users veld.ajustar_accesos lets in, and a
--- presentation's tables carry the write triggers of the letters.
+-- enabled his own rows only), the server's row of veld.servidor, and calls the server's
+-- functions; the data rights of the system schemas belong to the role of enabled users
+-- (veld.ajustar_habilitados): they read the model schemas and the server's bookkeeping and write
+-- the tables listed in veld.escrituras. The rights on the database of a schema of the register
+-- are each enabled user's own (veld.ajustar_accesos), and a presentation's tables carry the write
+-- triggers of the letters.
 CREATE OR REPLACE FUNCTION veld.otorgar_derechos(p_esquema text, p_modelo text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v_grupo name := (SELECT grupo FROM veld.servidor);
   v_habilitados name := (SELECT habilitados FROM veld.servidor);
   v_sistema boolean := p_modelo IN ('veld', 'mirtel', 'sis32', 'sis1');
-  v_lector name := CASE WHEN p_modelo IN ('veld', 'mirtel') THEN v_grupo ELSE v_habilitados END;
+  v_usuario name := CASE WHEN p_modelo IN ('veld', 'mirtel') THEN v_grupo ELSE v_habilitados END;
+  v_lector name := CASE WHEN p_modelo = 'mirtel' THEN v_grupo ELSE v_habilitados END;
   v_tabla text;
 BEGIN
   EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %I', p_esquema, v_grupo);
   EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %I', p_esquema, v_grupo);
-  IF v_lector <> v_grupo THEN
+  IF v_usuario <> v_grupo THEN
     EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', p_esquema, v_grupo);
   END IF;
-  IF v_sistema THEN
-    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_lector);
-  ELSE
+  IF NOT v_sistema THEN
     EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %I', p_esquema, v_habilitados);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %I', p_esquema, v_habilitados);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %I', p_esquema, v_habilitados);
+    PERFORM veld.descartar_accesos_incompletos(p_esquema);
     PERFORM veld.ajustar_accesos(p_esquema);
-  END IF;
-  EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', p_esquema, v_habilitados);
-  IF p_modelo IN ('presentacion', 'docentes') THEN
-    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I',
-                   p_esquema, v_habilitados);
   ELSE
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_usuario);
+    EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', p_esquema,
+                   v_habilitados);
     EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I', p_esquema, v_lector);
+    IF p_modelo = 'veld' THEN
+      EXECUTE format('GRANT SELECT ON %I.servidor TO %I', p_esquema, v_grupo);
+    END IF;
     FOR v_tabla IN
       SELECT e.tabla FROM veld.escrituras e
       JOIN pg_tables t ON t.schemaname = e.esquema AND t.tablename = e.tabla
@@ -315,4 +500,6 @@ REVOKE ALL ON FUNCTION veld.otorgar_derechos(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.aplicar_plantillas(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.ajustar_habilitados() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.ajustar_accesos(text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.dar_accesos(text, text, boolean) FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.descartar_accesos_incompletos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.restaurar_alias_sistema() FROM PUBLIC;

@@ -102,14 +102,20 @@ void restaurarEsquema(Conexion& c, const std::string& esquema) {
   c.ejecutar("CREATE SCHEMA " + c.identificador(esquema));
 }
 
-// Record locks are taken by the enabled users and the owner only: the advisory lock functions of
-// the database are theirs.
+// Record locks are taken by the owner only: the enabled users take them through the server's
+// routines (veld.bloquear_registro), which lock only where they may read, and let them go
+// themselves.
 void reservarBloqueos(Conexion& c, const Destino& d) {
-  const auto duenios = c.identificador(d.habilitados()) + ", " + c.identificador(d.propietario());
-  for (const auto& f : c.ejecutar("SELECT oid::regprocedure::text FROM pg_proc "
-                                  "WHERE proname ~ '^pg_(try_)?advisory_' ORDER BY 1")) {
-    c.ejecutar("REVOKE EXECUTE ON FUNCTION " + *f.at(0) + " FROM PUBLIC");
-    c.ejecutar("GRANT EXECUTE ON FUNCTION " + *f.at(0) + " TO " + duenios);
+  const auto habilitados = c.identificador(d.habilitados());
+  for (const auto& f :
+       c.ejecutar("SELECT oid::regprocedure::text, proname ~ '^pg_advisory_unlock' "
+                  "FROM pg_proc WHERE proname ~ '^pg_(try_)?advisory_' ORDER BY 1")) {
+    const auto funcion = "FUNCTION " + *f.at(0);
+    c.ejecutar("REVOKE EXECUTE ON " + funcion + " FROM PUBLIC");
+    c.ejecutar("GRANT EXECUTE ON " + funcion + " TO " + c.identificador(d.propietario()));
+    c.ejecutar((*f.at(1) == "t" ? "GRANT EXECUTE ON " + funcion + " TO "
+                                : "REVOKE EXECUTE ON " + funcion + " FROM ") +
+               habilitados);
   }
 }
 

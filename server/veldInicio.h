@@ -9,9 +9,9 @@ namespace veld {
 // and presentacion and docentes to every database of those models. A missing system schema is laid
 // out again and a missing system alias registered again; the enabled users' role and the users'
 // connection limits are brought into step with the users, and spare databases laid out from other
-// files are dropped. Only the cluster
-// owner connects to postgres and template1, and only the enabled users and the owner take advisory
-// locks in the database. Returns the number of files applied.
+// files are dropped. Only the cluster owner connects to postgres and template1, and only the owner
+// takes advisory locks in the database (the enabled users, through its record-lock routines).
+// Returns the number of files applied.
 int inicializar(const Destino& destino);
 
 // Lays out the database as veld init does, with the given number of spare databases per model

@@ -185,7 +185,8 @@ bool enviar(Abierta& a, const PedidoRegistrado& p, const std::vector<Sentencia>&
 // likes: the server's wait is no data work.
 bool esperaBloqueo(const QJsonArray& sentencias) {
   for (const auto& s : sentencias)
-    if (s.toObject()["sql"].toString().contains(QLatin1String("pg_advisory_lock("))) return true;
+    if (s.toObject()["sql"].toString().contains(QLatin1String("veld.bloquear_registro(")))
+      return true;
   return false;
 }
 

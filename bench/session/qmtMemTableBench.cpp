@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
   const int rondas = bch::rondasPedidas(argc, argv, 7, "uso: bench_session [--rondas N]");
   medida::aplicacion(argc, argv);
   auto& s = prueba::servidorCompartido();
-  s.grupo("Medidores", "IniciarClientes");
+  s.grupo("Medidores", "IniciarClientes,AdministrarClientes");
   const std::string usuario = s.usuario("medidor", "clave-medidor", "Medidores");
   ClientePrueba cliente(usuario, "clave-medidor");
   cliente.sesion.Open();

@@ -14,21 +14,26 @@ QString puntoTransaccion(int nivel) {
 constexpr auto kPuntoSentencia = "nx_sentencia";
 constexpr auto kPuntoBloqueo = "nx_bloqueo";
 
-// The lock's two keys: the table (by its schema, which a rename never changes) and the record.
+// The lock's two keys: the table (by its schema, which a rename never changes) and the record,
+// as the server's record-lock routines take them (an integer, or the key's parts joined by "|").
+// The lock itself is the session advisory lock of hashtext(table) and the record (hashed when it
+// is text), which pg_advisory_unlock lets go: desbloqueo gets its arguments.
 QList<QVariant> clavesBloqueo(const QString& esquema, const QString& tabla, const QVariant& clave,
-                              QString& sql) {
+                              QString& bloqueo, QString& desbloqueo) {
   const QString nombreTabla = (esquema + '.' + tabla).toLower();
   bool entero = false;
   const qlonglong n = clave.toLongLong(&entero);
   if (entero && clave.typeId() != QMetaType::QVariantList && n >= INT32_MIN && n <= INT32_MAX) {
-    sql = "hashtext($1), $2::integer";
+    bloqueo = "$1, $2::integer";
+    desbloqueo = "hashtext($1), $2::integer";
     return {nombreTabla, static_cast<int>(n)};
   }
   QStringList partes;
   for (const auto& v :
        clave.typeId() == QMetaType::QVariantList ? clave.toList() : QVariantList{clave})
     partes << v.toString();
-  sql = "hashtext($1), hashtext($2)";
+  bloqueo = "$1, $2::text";
+  desbloqueo = "hashtext($1), hashtext($2)";
   return {nombreTabla, partes.join('|')};
 }
 
@@ -176,7 +181,8 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llama
 }
 
 TnxLlamada TnxDatabase::LlamadaTablas() const {
-  return {QStringLiteral("SELECT tablename::text FROM pg_tables WHERE schemaname = $1"), {esquema_}};
+  return {QStringLiteral("SELECT tablename::text FROM pg_tables WHERE schemaname = $1"),
+          {esquema_}};
 }
 
 void TnxDatabase::TomarTablas(const TnxResultado& resultado) {
@@ -205,8 +211,8 @@ std::unique_ptr<TnxTarea> TnxDatabase::PackTable(const QString& tabla) {
 
 TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave, int timeoutMs,
                                      const TnxLlamada* leer) {
-  QString argumentos;
-  const auto claves = clavesBloqueo(esquema_, tabla, clave, argumentos);
+  QString argumentos, desbloqueo;
+  const auto claves = clavesBloqueo(esquema_, tabla, clave, argumentos, desbloqueo);
   // With a time-out the server waits for the lock itself, up to the time-out (local to the
   // request's own transaction, or undone with the savepoint inside an open one): one round trip
   // however long the wait. The savepoint's rollback keeps the lock, which is the session's.
@@ -216,9 +222,9 @@ TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave
   if (esperar)
     lote << TnxLlamada{QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
                        {QString::number(timeoutMs)}}
-         << TnxLlamada{"SELECT pg_advisory_lock(" + argumentos + ")", claves};
+         << TnxLlamada{"SELECT veld.bloquear_registro(" + argumentos + ")", claves};
   else
-    lote << TnxLlamada{"SELECT pg_try_advisory_lock(" + argumentos + ")", claves};
+    lote << TnxLlamada{"SELECT veld.intentar_bloqueo_registro(" + argumentos + ")", claves};
   const int enBloqueo = static_cast<int>(lote.size()) - 1;
   if (leer) lote << *leer;
   if (nivel_ > 0)
@@ -255,7 +261,7 @@ TnxResultado TnxDatabase::LockRecord(const QString& tabla, const QVariant& clave
 }
 
 void TnxDatabase::UnlockRecord(const QString& tabla, const QVariant& clave) {
-  QString argumentos;
-  const auto claves = clavesBloqueo(esquema_, tabla, clave, argumentos);
+  QString bloqueo, argumentos;
+  const auto claves = clavesBloqueo(esquema_, tabla, clave, bloqueo, argumentos);
   Conexion().Ejecutar("SELECT pg_advisory_unlock(" + argumentos + ")", claves);
 }

@@ -243,7 +243,7 @@ class Libpq {
                       espera = std::to_string(esperaMs);
     return c_.intentar(
         {{"SELECT set_config('lock_timeout', $1, true)", {espera.c_str()}},
-         {"SELECT pg_advisory_lock(hashtext($1), $2::integer)", {nombre.c_str(), numero.c_str()}}});
+         {"SELECT veld.bloquear_registro($1, $2::integer)", {nombre.c_str(), numero.c_str()}}});
   }
   void soltar(const char* tabla, int clave) {
     ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2::integer)",

@@ -121,7 +121,7 @@ class Anidados : public ::testing::TestWithParam<CasoAnidado> {
  protected:
   static void SetUpTestSuite() {
     auto& s = prueba::servidorCompartido();
-    s.grupo("Dialogos", "IniciarClientes");
+    s.grupo("Dialogos", "IniciarClientes,AdministrarClientes");
     usuario = s.usuario("dialogos", "clave-dialogos", "Dialogos");
   }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/schema/BasesPrueba.h"
 
@@ -89,6 +90,18 @@ class ReservaVencida : public ::testing::Test {
     argumentos.insert(argumentos.begin(), {"--esquemas", (copia_ / "schema").string()});
     return servidor_.veld(argumentos, "", &salida_);
   }
+  // Adds a line to the server's own SQL, after the first line that begins with the text given.
+  void agregarAlServidor(const std::string& despuesDe, const std::string& linea) {
+    std::string texto;
+    {
+      std::ifstream in(copia_ / "veld.sql");
+      texto.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto donde = texto.find(despuesDe);
+    ASSERT_NE(donde, std::string::npos) << despuesDe;
+    texto.insert(texto.find('\n', donde) + 1, linea + "\n");
+    std::ofstream(copia_ / "veld.sql") << texto;
+  }
   void agregarArchivo(const std::string& nombre, const std::string& texto) {
     std::ofstream(copia_ / "schema" / "presentacion" / nombre) << texto;
   }
@@ -118,6 +131,21 @@ TEST_F(ReservaVencida, UnArchivoNuevoDelModeloDescartaLasReservasAlIniciar) {
   const auto [esquema, tiene] = nuevaCon("tres");
   EXPECT_NE(esquema, reserva_);
   EXPECT_TRUE(tiene);
+}
+
+// The rights a database gets are laid with it: a change of the routine that lays them, which is
+// not among the model's files, leaves the spares stale as well.
+TEST_F(ReservaVencida, UnCambioDeLosDerechosDescartaLasReservasAlIniciar) {
+  agregarAlServidor("  IF p_modelo = 'presentacion' THEN",
+                    "    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_grupo);");
+  ASSERT_EQ(veld({"init"}), 0) << salida_;
+  EXPECT_TRUE(servidor_.consultar("SELECT 1 FROM veld.reservas").empty());
+  const auto nueva = servidor_.consultar(
+      "SELECT veld.agregar_alias('USR_32_Nueva', 'a'); SELECT E.EsquemaServidor, "
+      "has_schema_privilege((SELECT grupo FROM veld.servidor), E.EsquemaServidor, 'USAGE') "
+      "FROM sis_mirtel.Esquemas E WHERE E.Esquema = 'USR_32_Nueva'");
+  EXPECT_NE(*nueva.at(0).at(0), reserva_);
+  EXPECT_EQ(nueva.at(0).at(1), "t");
 }
 
 // Files stored without going through init (or a spare committed while init ran) still never

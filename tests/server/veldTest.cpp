@@ -53,12 +53,14 @@ class Veld : public ::testing::Test {
     s.grupo("Operadores", "IniciarClientes");
     s.grupo("Invitados", "");
     s.grupo("Administradores", "IniciarClientes,AdministrarVeld");
+    s.grupo("Gestores", "IniciarClientes,AdministrarClientes");
     operador = s.usuario("operador", "clave-operador", "Operadores");
+    gestor = s.usuario("gestor", "clave-gestor", "Gestores");
     otro = s.usuario("otro", "clave-otro", "Operadores");
     invitado = s.usuario("invitado", "clave-invitado", "Invitados");
     administrador = s.usuario("administrador", "clave-admin", "Administradores");
   }
-  static inline std::string operador, otro, invitado, administrador;
+  static inline std::string operador, otro, invitado, administrador, gestor;
 };
 
 TEST_F(Veld, InitLaysOutTheManagementDatabase) {
@@ -356,6 +358,7 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
   auto op = entrar(operador, "clave-operador");
   auto ot = entrar(otro, "clave-otro");
   auto inv = entrar(invitado, "clave-invitado");
+  auto ge = entrar(gestor, "clave-gestor");
   struct Caso {
     Usuario* quien;
     const char* sql;
@@ -369,14 +372,18 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&inv, "SELECT veld.agregar_alias('USR_32_Invitado', 'a')", "42501"},
       {&op, "SELECT veld.agregar_alias('SIS_Propio', 'a')", "42501"},
       {&op, "SELECT veld.eliminar_alias('SIS_32')", "42501"},
-      {&op, "SELECT veld.agregar_alias('USR_32_De Operador', 'a')", ""},
-      {&op, "SELECT veld.agregar_alias('usr_32_de operador', 'a')", "42P06"},
-      {&op, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', 's')",
+      {&op, "SELECT veld.agregar_alias('USR_32_De Operador', 'a')", "42501"},
+      {&ge, "SELECT veld.agregar_alias('USR_32_De Operador', 'a')", ""},
+      {&ge, "SELECT veld.agregar_alias('usr_32_de operador', 'a')", "42P06"},
+      {&ge, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', 's')",
        "22023"},
-      {&op,
+      {&ge,
        "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', repeat('x', 300))",
        "22023"},
-      {&op, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', '')", ""},
+      {&ge, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_De Operador', '')", ""},
+      {&op, "SELECT veld.renombrar_alias('USR_32_De Operador', 'USR_32_Del Operador', '')",
+       "42501"},
+      {&op, "SELECT veld.eliminar_alias('USR_32_De Operador')", "42501"},
       {&op, "SELECT veld.agregar_alias('msjCompactarEsquema', 'a')", "42602"},
       {&op, "SELECT veld.agregar_alias('   ', 'a')", "42602"},
       {&op, "SELECT veld.eliminar_alias('USR_32_Ninguno')", "3F000"},
@@ -400,10 +407,10 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.qTransferencias"), "1");
   EXPECT_EQ(ot.ejecutar("DELETE FROM sis_mirtel.Transferencias"), "");
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "1");
-  EXPECT_EQ(op.valor("SELECT veld.ruta_alias('USR_32_De Operador')"), "a");
+  EXPECT_EQ(ge.valor("SELECT veld.ruta_alias('USR_32_De Operador')"), "a");
   const auto esquema = op.valor("SELECT veld.esquema_alias('USR_32_DE OPERADOR')");
   EXPECT_EQ(ot.ejecutar("DROP SCHEMA \"" + esquema + "\""), "42501");
-  EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_De Operador')"), "");
+  EXPECT_EQ(ge.ejecutar("SELECT veld.eliminar_alias('USR_32_De Operador')"), "");
 }
 
 // A blocked user and a user whose group may not start clients still sign in and read what the
@@ -415,7 +422,8 @@ TEST_F(Veld, OnlyEnabledUsersReachTheData) {
   ASSERT_EQ(s.veld({"user", "set", bloqueado, "--bloqueado", "si"}), 0);
   const auto miron = s.usuario("miron", "clave", "Mirones");
   auto op = entrar(operador, "clave-operador");
-  ASSERT_EQ(op.ejecutar("SELECT veld.agregar_alias('USR_32_Ajena', 'a')"), "");
+  auto ge = entrar(gestor, "clave-gestor");
+  ASSERT_EQ(ge.ejecutar("SELECT veld.agregar_alias('USR_32_Ajena', 'a')"), "");
   const auto esquema = "\"" + op.valor("SELECT veld.esquema_alias('USR_32_Ajena')") + "\"";
   const std::string datos[] = {
       "SELECT * FROM " + esquema + ".Carreras",
@@ -448,7 +456,7 @@ TEST_F(Veld, OnlyEnabledUsersReachTheData) {
         << usuario;
   ASSERT_EQ(s.veld({"user", "set", miron, "--grupo", "Invitados"}), 0);
   EXPECT_EQ(entrar(miron, "clave").ejecutar("SELECT * FROM " + esquema + ".Carreras"), "42501");
-  EXPECT_EQ(op.ejecutar("SELECT veld.eliminar_alias('USR_32_Ajena')"), "");
+  EXPECT_EQ(ge.ejecutar("SELECT veld.eliminar_alias('USR_32_Ajena')"), "");
 }
 
 // A user whom a change of veld leaves no longer enabled loses his connections, and with them the
@@ -673,9 +681,10 @@ TEST(ServidorPrueba, MakesNoCopyAheadOfATemplateThatIsGone) {
     setenv("PRUEBA_PLANTILLA", vigente.c_str(), 1);
   else
     unsetenv("PRUEBA_PLANTILLA");
-  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_database WHERE datname = '" + ida +
-                        "' OR datname LIKE 'prueba\\_copia\\_" + std::to_string(getpid()) + "\\_%'"),
-            (prueba::Filas{{"0"}}));
+  EXPECT_EQ(
+      s.consultar("SELECT count(*) FROM pg_database WHERE datname = '" + ida +
+                  "' OR datname LIKE 'prueba\\_copia\\_" + std::to_string(getpid()) + "\\_%'"),
+      (prueba::Filas{{"0"}}));
 }
 
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {
@@ -714,6 +723,42 @@ TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {
       << "a teacher-record database takes no presentation table";
   EXPECT_TRUE(tiene(1, "uno") && tiene(1, "dos"));
   fs::remove_all(copia);
+}
+
+// A presentation whose rights were laid out for the enabled users' role as a whole, and a table
+// added to it since, come out of init with each user's own rights on every table: none for a
+// user with "D", and none left to the role.
+TEST(VeldInit, ThePresentationsRightsBecomeEachUsersOwn) {
+  prueba::ServidorPrueba s;
+  s.grupo("Clientes", "IniciarClientes");
+  const auto uno = s.usuario("uno", "clave", "Clientes");
+  const auto negado = s.usuario("negado", "clave", "Clientes");
+  s.consultar("SELECT veld.agregar_alias('USR_32_Vieja', 'a')");
+  const auto esquema = *s.consultar("SELECT veld.esquema_alias('USR_32_Vieja')").at(0).at(0);
+  s.consultar(
+      "INSERT INTO sis_32.PermisosEsquemas (idUsuarios, idEsquemas, Permiso) SELECT U.idUsuarios, "
+      "E.idEsquemas, 'D' FROM sis_mirtel.Usuarios U, sis_mirtel.Esquemas E WHERE U.Usuario = '" +
+      negado + "' AND E.Esquema = 'USR_32_Vieja'");
+  s.consultar("SELECT veld.dar_accesos('" + esquema + "', '" + uno + "', false); " +
+              "GRANT USAGE ON SCHEMA " + esquema + " TO " + uno + "; " +
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + esquema + " TO " +
+              s.base() + "_habilitados; GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + esquema +
+              " TO " + s.base() + "_habilitados; SET ROLE " + s.base() +
+              "_propietario; CREATE TABLE " + esquema + ".Nueva (idNueva integer)");
+  std::string salida;
+  ASSERT_EQ(s.veld({"init"}, "", &salida), 0) << salida;
+  const auto derechos = [&](const std::string& rol) {
+    return *s.consultar("SELECT count(*) FILTER (WHERE has_table_privilege('" + rol +
+                        "', c.oid, 'SELECT')) || '/' || count(*) FROM pg_class c WHERE "
+                        "c.relnamespace = '" +
+                        esquema + "'::regnamespace AND c.relkind IN ('r', 'S')")
+                .at(0)
+                .at(0);
+  };
+  const auto total = derechos(s.base() + "_propietario");
+  EXPECT_EQ(derechos(uno), total);
+  EXPECT_EQ(derechos(negado).substr(0, 2), "0/");
+  EXPECT_EQ(derechos(s.base() + "_habilitados").substr(0, 2), "0/");
 }
 
 TEST_F(Veld, ServeAnswersABroadcastOnLoopback) {

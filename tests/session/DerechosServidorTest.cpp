@@ -37,6 +37,8 @@ struct Conexion {
     comando("ROLLBACK");
     return hecho;
   }
+  // The same, with what it changes kept.
+  bool hace(const std::string& sql) { return abierta() && ejecutar(sql); }
 
  private:
   using Resultado = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -64,10 +66,24 @@ struct Conexion {
 };
 
 // The kinds of user, in the order of the table's columns.
-enum Tipo { Legitimo, Lector, Denegado, SinModelo, SinModeloAdministrador, Bloqueado, Quitado };
-constexpr int kTipos = 7;
+enum Tipo {
+  Legitimo,
+  Lector,
+  Denegado,
+  SinModelo,
+  SinModeloAdministrador,
+  Bloqueado,
+  Quitado,
+  Gestor,           // AdministrarClientesModelos, with the teacher-record model
+  GestorSinFichas,  // AdministrarClientesModelos, without it
+};
+constexpr int kTipos = 9;
 
 const QString kPresentacion = QStringLiteral("USR_32_DerechosServidor");
+// A unit being imported (waiting for its archive), and a temporary database the rightful user
+// made for an export.
+const std::string kEspera = "USR_32_DerechosEspera";
+const std::string kTemporalAjena = "TMP_32_DerechosAjena";
 
 class DerechosServidor : public ::testing::Test {
  protected:
@@ -77,19 +93,37 @@ class DerechosServidor : public ::testing::Test {
     auto& s = prueba::servidorCompartido();
     s.grupo("DerClientes", "IniciarClientes");
     s.grupo("DerAdministradores", "IniciarClientes,AdministrarClientes");
+    s.grupo("DerGestores", "IniciarClientes,AdministrarClientesModelos");
     nombres = {s.usuario("der_legitimo", "clave", "DerClientes"),
                s.usuario("der_lector", "clave", "DerClientes"),
                s.usuario("der_denegado", "clave", "DerClientes"),
                s.usuario("der_sinmodelo", "clave", "DerClientes", "0"),
                s.usuario("der_admin", "clave", "DerAdministradores", "0"),
                s.usuario("der_bloqueado", "clave", "DerClientes"),
-               s.usuario("der_quitado", "clave", "DerClientes")};
-    s.consultar("SELECT veld.agregar_alias('" + kPresentacion.toStdString() + "', 'a')");
-    esquema = "\"" +
-              *s.consultar("SELECT veld.esquema_alias('" + kPresentacion.toStdString() + "')")
-                   .at(0)
-                   .at(0) +
-              "\"";
+               s.usuario("der_quitado", "clave", "DerClientes"),
+               s.usuario("der_gestor", "clave", "DerGestores"),
+               s.usuario("der_gestorsinfichas", "clave", "DerGestores", "32")};
+    s.consultar("SELECT veld.agregar_alias('" + kPresentacion.toStdString() +
+                "', 'a'), veld.agregar_alias('" + kEspera + "', 's')");
+    const auto esquemaDe = [&](const std::string& alias) {
+      return *s.consultar("SELECT veld.esquema_alias('" + alias + "')").at(0).at(0);
+    };
+    esquemaServidor = esquemaDe(kPresentacion.toStdString());
+    esquema = "\"" + esquemaServidor + "\"";
+    espera = "\"" + esquemaDe(kEspera) + "\"";
+    // A programme with point letters; the statistics of the points, as optimising leaves them;
+    // no institution yet.
+    s.consultar("INSERT INTO " + esquema +
+                ".Carreras (Carrera, idTiposCarrera) VALUES ('ConPermisos', 4); INSERT INTO " +
+                esquema +
+                ".PermisosCarreras (idUsuarios, idCarreras) SELECT U.idUsuarios, C.idCarreras "
+                "FROM sis_mirtel.Usuarios U, " +
+                esquema + ".Carreras C WHERE C.Carrera = 'ConPermisos'; ANALYZE " + esquema +
+                ".Puntos; DELETE FROM sis_32.InstitucionDatosGenerales");
+    secuencia = *s.consultar("SELECT pg_get_serial_sequence('" + esquema +
+                             ".carreras', 'idcarreras')::regclass::oid")
+                     .at(0)
+                     .at(0);
     for (const auto& [tipo, letra] : {std::pair{Lector, "L"}, std::pair{Denegado, "D"}})
       s.consultar(
           "INSERT INTO sis_32.PermisosEsquemas (idUsuarios, idEsquemas, Permiso) "
@@ -98,18 +132,21 @@ class DerechosServidor : public ::testing::Test {
           "' FROM sis_mirtel.Usuarios U, sis_mirtel.Esquemas E WHERE U.Usuario = '" +
           nombres[tipo] + "' AND E.Esquema = '" + kPresentacion.toStdString() + "'");
     for (int t = 0; t < kTipos; ++t) conexiones.push_back(std::make_unique<Conexion>(nombres[t]));
+    ASSERT_TRUE(
+        conexiones[Legitimo]->hace("SELECT veld.agregar_alias('" + kTemporalAjena + "', 'a')"));
     s.veld({"user", "set", nombres[Bloqueado], "--bloqueado", "si"});
     s.veld({"user", "remove", nombres[Quitado]});
   }
   static void TearDownTestSuite() { conexiones.clear(); }
 
   static inline std::vector<std::string> nombres;
-  static inline std::string esquema;
+  static inline std::string esquemaServidor, esquema, espera, secuencia;  // quoted: esquema, espera
   static inline std::vector<std::unique_ptr<Conexion>> conexiones;  // opened before the changes
 };
 
 // The users' actions through libpq: "S" allowed and "N" refused for each kind, in the order of
-// Tipo (rightful, "L", "D", no model, no model with AdministrarClientes, blocked, removed).
+// Tipo (rightful, "L", "D", no model, no model with AdministrarClientes, blocked, removed,
+// AdministrarClientesModelos with and without the teacher-record model). Each is rolled back.
 TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
   const std::string alias = kPresentacion.toStdString();
   const struct Caso {
@@ -119,45 +156,89 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"signing in reads its checks",
        "SELECT 1 FROM sis_mirtel.Informacion, sis_mirtel.Modelos, sis_mirtel.qUsuarios U "
        "JOIN sis_mirtel.qUsuariosModelos USING (idUsuarios) WHERE lower(U.Usuario) = current_user",
-       "SSSSSSN"},
+       "SSSSSSNSS"},
+      {"the server's roles", "SELECT 1 FROM veld.servidor", "SSSSSSNSS"},
+      {"the server's layout files", "SELECT 1 FROM veld.plantillas", "SSSNSNNSS"},
+      {"the files applied", "SELECT 1 FROM veld.aplicados", "SSSNSNNSS"},
       {"other users' rows",
-       "SELECT 1 FROM sis_mirtel.qUsuarios WHERE lower(Usuario) <> current_user", "SSSNSNN"},
+       "SELECT 1 FROM sis_mirtel.qUsuarios WHERE lower(Usuario) <> current_user", "SSSNSNNSS"},
       {"other groups' rows",
-       "SELECT 1 FROM sis_mirtel.qGruposUsuarios WHERE Grupo <> 'DerClientes'", "SSSNSNN"},
+       "SELECT 1 FROM sis_mirtel.qGruposUsuarios WHERE Grupo <> 'DerClientes'", "SSSNSNNSS"},
       {"presentation names", "SELECT 1 FROM sis_mirtel.qEsquemas WHERE idTiposEsquemas = 2",
-       "SSSNSNN"},
-      {"read the presentation", "SELECT count(*) FROM " + esquema + ".Carreras", "SSNNSNN"},
-      {"export the presentation", "COPY " + esquema + ".Carreras TO STDOUT", "SSNNSNN"},
+       "SSSNSNNSS"},
+      {"read the presentation", "SELECT count(*) FROM " + esquema + ".Carreras", "SSNNSNNSS"},
+      {"export the presentation", "COPY " + esquema + ".Carreras TO STDOUT", "SSNNSNNSS"},
+      {"the presentation's statistics",
+       "SELECT 1 FROM pg_stats WHERE schemaname = '" + esquemaServidor + "'", "SSNNSNNSS"},
+      {"a sequence of the presentation", "SELECT nextval(" + secuencia + ")", "SSNNSNNSS"},
       {"a wizard adds a programme",
        "INSERT INTO " + esquema + ".Carreras (Carrera, idTiposCarrera) VALUES ('Nueva', 4)",
-       "SNNNSNN"},
-      {"a sheet changes a row", "UPDATE " + esquema + ".Puntos SET Punto = Punto", "SNNNSNN"},
+       "SNNNSNNSS"},
+      {"a programme with point letters is deleted",
+       "DELETE FROM " + esquema + ".Carreras WHERE Carrera = 'ConPermisos'", "SNNNSNNSS"},
+      {"a sheet changes a row", "UPDATE " + esquema + ".Puntos SET Punto = Punto", "SNNNSNNSS"},
       {"a record is registered",
-       "INSERT INTO " + esquema + ".Fichas (idFichas, idTiposFicha) VALUES (1, 19)", "SNNNSNN"},
-      {"a load of records", "COPY " + esquema + ".Fichas FROM STDIN", "SNNNSNN"},
+       "INSERT INTO " + esquema + ".Fichas (idFichas, idTiposFicha) VALUES (1, 19)", "SNNNSNNSS"},
+      {"a load of records", "COPY " + esquema + ".Fichas FROM STDIN", "SNNNSNNSS"},
       {"an annex is attached",
-       "INSERT INTO " + esquema + ".Anexos (idTiposAnexos, idEntidad) VALUES (1, 1)", "SSNNSNN"},
+       "INSERT INTO " + esquema + ".Anexos (idTiposAnexos, idEntidad) VALUES (1, 1)", "SSNNSNNSS"},
       {"own point letters",
        "INSERT INTO " + esquema +
            ".PermisosUA (idUsuarios) SELECT idUsuarios FROM sis_mirtel.Usuarios "
            "WHERE lower(Usuario) = current_user",
-       "NNNNSNN"},
+       "NNNNSNNNN"},
       {"programme point letters", "UPDATE " + esquema + ".PermisosCarreras SET Punto0 = 'E'",
-       "NNNNSNN"},
-      {"a point lock", "SELECT pg_try_advisory_lock(4242, 7)", "SSSNSNN"},
-      {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "SSSNSNN"},
+       "NNNNSNNNN"},
+      {"programme point letters deleted", "DELETE FROM " + esquema + ".PermisosCarreras",
+       "NNNNSNNNN"},
+      {"point letters of a unit being imported",
+       "INSERT INTO " + espera + ".PermisosUA (idUsuarios) VALUES (1)", "NNNNSNNSS"},
+      {"a record lock of the presentation",
+       "SELECT veld.intentar_bloqueo_registro('" + esquemaServidor + ".puntos', 9)", "SSNNSNNSS"},
+      {"a record lock of the model database",
+       "SELECT veld.intentar_bloqueo_registro('sis_32.instituciondatosgenerales', 'a|b')",
+       "SSSNSNNSS"},
+      {"a lock of its own", "SELECT pg_try_advisory_lock(4242, 7)", "NNNNNNNNN"},
+      {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "NNNNNNNNN"},
+      {"the institution's first row",
+       "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias, "
+       "idProvincias) VALUES (1, 1)",
+       "SSSNSNNSS"},
+      {"the institution changes", "UPDATE sis_32.InstitucionDatosGenerales SET Calle = Calle",
+       "NNNNSNNSS"},
+      {"the institution is deleted", "DELETE FROM sis_32.InstitucionDatosGenerales", "NNNNSNNSS"},
       {"rename", "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "_Otro', '')",
-       "SNNNSNN"},
+       "NNNNSNNSS"},
       {"rename to wait for an unpack",
-       "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "', 's')", "NNNNNNN"},
-      {"delete", "SELECT veld.eliminar_alias('" + alias + "')", "SNNNSNN"},
-      {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "SNNNSNN"},
-      {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "SNNNSNN"},
-      {"a temporary database", "SELECT veld.agregar_alias('TMP_32_DERECHOS', 'a')", "SSSNSNN"},
+       "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "', 's')", "NNNNNNNNN"},
+      {"delete", "SELECT veld.eliminar_alias('" + alias + "')", "NNNNSNNSS"},
+      {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "NNNNSNNSS"},
+      {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "NNNNSNNSS"},
+      {"a new presentation", "SELECT veld.agregar_alias('USR_32_DerechosNueva', 'a')", "NNNNSNNSS"},
+      {"a unit to import", "SELECT veld.agregar_alias('USR_32_DerechosImportada', 's')",
+       "NNNNSNNSS"},
+      {"the import of a unit", "SELECT veld.preparar_desempaque('" + kEspera + "')", "NNNNSNNSS"},
+      {"a programme to import", "SELECT veld.agregar_alias('TMP_32_DERECHOSIMP', 's')",
+       "NNNNSNNSS"},
+      {"a temporary database and its deletion",
+       "SELECT veld.agregar_alias('TMP_32_DERECHOS', 'a'); SELECT veld.ruta_alias("
+       "'TMP_32_DERECHOS'); SELECT veld.eliminar_alias('TMP_32_DERECHOS')",
+       "SSSNSNNSS"},
+      {"optimising a temporary database of one's own",
+       "SELECT veld.agregar_alias('TMP_32_DERECHOSOPT', 'a'); SELECT veld.optimizar_tabla("
+       "'TMP_32_DERECHOSOPT', 'Carreras')",
+       "NNNNSNNSS"},
+      {"another user's temporary database", "SELECT veld.eliminar_alias('" + kTemporalAjena + "')",
+       "SNNNSNNSS"},
+      {"a temporary database made into a presentation",
+       "SELECT veld.renombrar_alias('" + kTemporalAjena + "', 'USR_32_DerechosHecha', '')",
+       "NNNNSNNSS"},
+      {"a teacher record's database", "SELECT veld.agregar_alias('TMP_0_DERECHOS', 'a')",
+       "NNNNSNNSN"},
       {"a transfer row",
        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario) "
        "VALUES (1, current_user)",
-       "SSSNSNN"},
+       "SSSNSNNSS"},
   };
   std::vector<std::unique_ptr<Conexion>> usuarios;
   for (int t = 0; t < kTipos; ++t) usuarios.push_back(std::make_unique<Conexion>(nombres[t]));
@@ -193,14 +274,15 @@ TEST_F(DerechosServidor, CabenCienUsuariosConCincoConexiones) {
   EXPECT_GE(std::stoi(*filas.at(0).at(0)), 100 * 5);
 }
 
-// The program's own requests, as the rightful user and as the one with "L" on the presentation:
-// "L" reads, exports and takes point locks, and changes nothing.
+// The program's own requests, as the rightful user, the one with "L" on the presentation and a
+// manager with AdministrarClientesModelos: "L" reads, exports and takes point locks, and changes
+// nothing; optimising (for the discs) and renaming take the management rights.
 TEST_F(DerechosServidor, ElCaminoDelPrograma) {
   prueba::prepararCliente();
   const struct Caso {
     const char* accion;
     std::function<void(TdmCliente&, TdmSolicitudes&)> hacer;
-    bool legitimo, lector;
+    bool legitimo, lector, gestor;
   } casos[] = {
       {"point lock",
        [](TdmCliente&, TdmSolicitudes& s) {
@@ -208,28 +290,28 @@ TEST_F(DerechosServidor, ElCaminoDelPrograma) {
          s.nxtPuntos->Edit();
          s.nxtPuntos->Cancel();
        },
-       true, true},
+       true, true, true},
       {"export", [](TdmCliente& c, TdmSolicitudes&) { c.CompactarEsquema(kPresentacion); }, true,
-       true},
+       true, true},
       {"temporary database",
        [](TdmCliente& c, TdmSolicitudes&) { c.EliminarEsquema(c.CrearEsquemaTemporal()); }, true,
-       true},
+       true, true},
       {"record registration",
        [](TdmCliente&, TdmSolicitudes& s) {
          static int ficha = 100;  // a record not registered yet
          s.RegistrarFicha(++ficha, 19);
        },
-       true, false},
-      {"optimise", [](TdmCliente& c, TdmSolicitudes&) { c.OptimizarEsquema(kPresentacion); }, true,
-       false},
+       true, false, true},
+      {"optimise", [](TdmCliente& c, TdmSolicitudes&) { c.OptimizarEsquema(kPresentacion); }, false,
+       false, true},
       {"rename",
        [](TdmCliente& c, TdmSolicitudes&) {
          c.nxsSesion.ModifyAlias(kPresentacion, kPresentacion + QStringLiteral("_X"), {});
          c.nxsSesion.ModifyAlias(kPresentacion + QStringLiteral("_X"), kPresentacion, {});
        },
-       true, false},
+       false, false, true},
   };
-  for (const Tipo tipo : {Legitimo, Lector}) {
+  for (const Tipo tipo : {Legitimo, Lector, Gestor}) {
     TdmCliente cliente;
     cliente.Conectar(q(nombres[tipo]), QStringLiteral("clave"),
                      prueba::servidorCompartido().puerto(), prueba::destinoServidor());
@@ -244,7 +326,10 @@ TEST_F(DerechosServidor, ElCaminoDelPrograma) {
       } catch (const EnxDatabaseError&) {
         logrado = false;
       }
-      EXPECT_EQ(logrado, tipo == Lector ? c.lector : c.legitimo) << c.accion << " " << tipo;
+      EXPECT_EQ(logrado, tipo == Lector   ? c.lector
+                         : tipo == Gestor ? c.gestor
+                                          : c.legitimo)
+          << c.accion << " " << tipo;
     }
     solicitudes.reset();
     dmCliente = nullptr;

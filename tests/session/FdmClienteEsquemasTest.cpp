@@ -1,6 +1,7 @@
 // The session module's database operations against the real server: temporary databases,
 // rename and delete of the current presentation database, optimising, packing and unpacking
-// through the transfer table, and the management transactions.
+// through the transfer table, and the management transactions, as a user who manages
+// presentations (AdministrarClientes) makes them.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -21,7 +22,7 @@ class Esquemas : public ::testing::Test {
  protected:
   void SetUp() override {
     qv::qvIniciarRegistroUsuario();
-    cliente.Conectar(q(u->cliente), QStringLiteral("clave"), servidor().puerto(),
+    cliente.Conectar(q(u->administrador), QStringLiteral("clave"), servidor().puerto(),
                      prueba::destinoServidor());
   }
   void TearDown() override {
@@ -57,7 +58,7 @@ class Esquemas : public ::testing::Test {
     return std::stoi(*servidor()
                           .consultar("SELECT count(*) FROM sis_mirtel.Transferencias WHERE "
                                      "lower(Usuario) = lower('" +
-                                     u->cliente + "')")
+                                     u->administrador + "')")
                           .at(0)
                           .at(0));
   }

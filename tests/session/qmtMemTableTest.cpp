@@ -106,7 +106,7 @@ class MemQuery : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     auto& s = servidorCompartido();
-    s.grupo("Editores", "IniciarClientes");
+    s.grupo("Editores", "IniciarClientes,AdministrarClientes");
     usuario = s.usuario("editor", "clave-editor", "Editores");
   }
 

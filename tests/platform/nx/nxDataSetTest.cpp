@@ -29,7 +29,7 @@ class NxDataSet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     auto& s = servidorCompartido();
-    s.grupo("Lectores", "IniciarClientes");
+    s.grupo("Lectores", "IniciarClientes,AdministrarClientes");
     usuario = s.usuario("lector", "clave", "Lectores");
   }
   void SetUp() override {

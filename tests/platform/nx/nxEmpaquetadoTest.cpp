@@ -44,7 +44,7 @@ class NxEmpaquetado : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     auto& s = servidorCompartido();
-    s.grupo("Empaquetadores", "IniciarClientes");
+    s.grupo("Empaquetadores", "IniciarClientes,AdministrarClientes");
     usuario = s.usuario("empaca", "clave", "Empaquetadores");
     otro = s.usuario("ajeno", "clave", "Empaquetadores");
   }

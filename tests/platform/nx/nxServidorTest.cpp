@@ -19,7 +19,7 @@ class NxServidor : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     auto& s = servidorCompartido();
-    s.grupo("Clientes", "IniciarClientes");
+    s.grupo("Clientes", "IniciarClientes,AdministrarClientes");
     s.grupo("Administradores", "IniciarClientes,AdministrarVeld");
     usuario = s.usuario("cliente", "clave-cliente", "Clientes");
     admin = s.usuario("admin", "clave-admin", "Administradores");
