@@ -553,14 +553,16 @@ TEST_F(AsistenteUA, ElComandoRechazaConVentanasYLiberaLaListaSiempre) {
   EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Listo"));
 }
 
-// Two users creating at once, the other one in a child process: each works in a database of
-// its own; with two names both end, with one name exactly one does and the other keeps its
-// summary, its temporary database gone once it leaves.
+// Two users who manage presentations creating at once, the other one in a child process: each
+// works in a database of its own; with two names both end, with one name exactly one does and the
+// other keeps its summary, its temporary database gone once it leaves.
 TEST_F(AsistenteUA, DosUsuariosCreanALaVez) {
   struct Caso {
     const char* nuestra;
     const char* suya;
   };
+  const std::string otroAdministrador =
+      prueba::servidorCompartido().usuario("ua_otro", "clave", "Administradores", "0");
   for (const Caso& c : {Caso{"Par Uno", "Par Dos"}, Caso{"Par Mismo", "Par Mismo"}}) {
     SCOPED_TRACE(c.suya);
     const QString nuestra = QString::fromUtf8(c.nuestra), suya = QString::fromUtf8(c.suya);
@@ -573,7 +575,7 @@ TEST_F(AsistenteUA, DosUsuariosCreanALaVez) {
     entorno.insert("QT_QPA_PLATFORM", "offscreen");
     entorno.insert("UA_IDENTIFICACION", suya);
     entorno.insert("UA_SENAL", senal);
-    entorno.insert("UA_USUARIO", q(u->cliente));
+    entorno.insert("UA_USUARIO", q(otroAdministrador));
     entorno.insert("UA_PUERTO", QString::number(prueba::servidorCompartido().puerto()));
     hijo.setProcessEnvironment(entorno);
     hijo.start(
