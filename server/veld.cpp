@@ -2,6 +2,7 @@
 // each one takes (server/veldOpciones.cpp).
 #include "server/veldInicio.h"
 #include "server/veldOpciones.h"
+#include "server/veldPendientes.h"
 #include "server/veldReservas.h"
 #include "server/veldServicio.h"
 #include "server/veldUsuarios.h"
@@ -49,6 +50,7 @@ int ejecutar(const Orden& orden) {
     const int puestas = reponer(d, numero(o, "reservas", kReservas));
     std::cout << "veld: " << puestas << " reservas preparadas en " << d.base << std::endl;
   } else if (n == "serve") {
+    std::thread(limpiarPendientes, d).detach();
     if (const int reservas = numero(o, "reservas", kReservas); reservas > 0)
       std::thread(mantenerReservas, d, reservas).detach();
     const auto* direccion = opcion(o, "direccion");

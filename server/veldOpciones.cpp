@@ -63,7 +63,8 @@ constexpr DefOrden kOrdenes[] = {
      "cambia un grupo; --derechos lo deja con los listados"},
     {"group remove", "NOMBRE", "", "elimina un grupo sin usuarios"},
     {"serve", nullptr, "difusion direccion reservas",
-     "atiende las búsquedas de los clientes y mantiene N bases de reserva por modelo"},
+     "atiende las búsquedas de los clientes, mantiene N bases de reserva por modelo y elimina "
+     "las bases que una sesión terminada dejó a medio hacer"},
     {"reponer", nullptr, "reservas", "prepara bases de reserva hasta N por modelo y termina"},
 };
 

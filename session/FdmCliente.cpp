@@ -1,6 +1,7 @@
 #include "session/FdmCliente.h"
 
 #include <QCoreApplication>
+#include <tuple>
 
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
@@ -502,12 +503,25 @@ void TdmCliente::CerrarPresentaciones() {
   nxqListadoCarreras->Close();
 }
 
-// Every name reaches the SQL text escaped: the alias as a literal, the schema behind it as an
-// identifier taken from the server's register.
 void TdmCliente::ConstruirListadoPresentaciones(bool soloCompletadas) {
   CerrarPresentaciones();
-  nxqListadoUAs->SQL.clear();
-  nxqListadoCarreras->SQL.clear();
+  soloCompletadas_ = soloCompletadas;
+  std::tie(nxqListadoUAs->SQL, nxqListadoCarreras->SQL) = TextosListados(soloCompletadas);
+  nxqListadoCarreras->SetFiltered(true);
+}
+
+void TdmCliente::ReabrirListadoCarreras() {
+  nxqListadoCarreras->Close();
+  nxqEsquemas->Refresh();
+  nxqListadoCarreras->SQL = TextosListados(soloCompletadas_).second;
+  if (nxqListadoCarreras->SQL.isEmpty()) return;
+  nxqListadoCarreras->Open();
+  FiltrarCarreras();
+}
+
+// Every name reaches the SQL text escaped: the alias as a literal, the schema behind it as an
+// identifier taken from the server's register.
+std::pair<QString, QString> TdmCliente::TextosListados(bool soloCompletadas) {
   struct Presentacion {
     QString esquema, nombre;
   };
@@ -542,9 +556,7 @@ void TdmCliente::ConstruirListadoPresentaciones(bool soloCompletadas) {
                     .arg(literal(p.esquema), identificador,
                          soloCompletadas ? QStringLiteral("C.Completada = True AND  ") : QString());
   }
-  nxqListadoUAs->SQL = uas.join('\n');
-  nxqListadoCarreras->SQL = carreras.join('\n');
-  nxqListadoCarreras->SetFiltered(true);
+  return {uas.join('\n'), carreras.join('\n')};
 }
 
 void TdmCliente::FiltrarCarreras() {

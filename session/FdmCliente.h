@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxSesion.h"
@@ -104,6 +105,11 @@ class TdmCliente : public QObject {
   // abort.
   void CargarPresentaciones(bool soloCompletadas);
   void CerrarPresentaciones();
+  // Opens the programme listing again, its text built anew over the databases the server holds
+  // now, in the mode the listings were loaded with: a database deleted since they were loaded
+  // (by another user, a refused or abandoned import) no longer breaks it. The academic-unit
+  // listing stays as it is, and the programme listing follows its current row.
+  void ReabrirListadoCarreras();
 
   // Databases and transfers.
   QString CrearEsquemaTemporal();
@@ -133,6 +139,8 @@ class TdmCliente : public QObject {
   void VerificarPrivilegios(const QString& usuario);
   void AbrirConsultasSistema();
   void ConstruirListadoPresentaciones(bool soloCompletadas);
+  // The two listings' texts over the databases of nxqEsquemas that the user may see.
+  std::pair<QString, QString> TextosListados(bool soloCompletadas);
   void FiltrarCarreras();
   bool ErrorServidor(std::exception_ptr error, QString& texto, int& codigo);
   void ReconectarDespues(int esperaMs = 0);
@@ -144,6 +152,7 @@ class TdmCliente : public QObject {
   bool reconexion_ = false;
   bool fichaDocente_ = false;
   bool titulosRestringidos_ = false;
+  bool soloCompletadas_ = false;  // the mode the listings were last built in
   std::vector<std::pair<TdmClienteConsulta*, TDataSource*>> listas_;
 };
 

@@ -149,6 +149,8 @@ bool TdmCliente::DescompactarEsquema(const QString& archivo, const QString& esqu
       esquema.trimmed().isEmpty()
           ? QStringLiteral("SIS_") + QFileInfo(archivo).fileName().section('.', 0, 0).trimmed()
           : esquema.trimmed();
+  // A name the server will not take is refused before the archive travels.
+  nxsSesion.ValidateAlias(destino);
   QFile entrada(archivo);
   if (!entrada.open(QIODevice::ReadOnly))
     throw qv::EInOutError(QStringLiteral("No se pudo leer el archivo ") + archivo + '.');

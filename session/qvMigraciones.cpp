@@ -15,6 +15,7 @@
 #include "core/qvFunciones.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBText.h"
+#include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -104,16 +105,29 @@ void qvMostrarEstado(const QString& texto) {
 // ---- Files and resources
 
 void qvArchivoNoValido(const QString& motivo) {
-  throw EnxDatabaseError(nxCodigo::ErrorCliente,
-                         QStringLiteral("El archivo comprimido no es válido: %1").arg(motivo));
+  throw EnxDatabaseError(nxCodigo::ErrorCliente, nxArchivoNoValido + motivo);
 }
 
-void qvEnviarArchivo(const QString& archivo, const QString& esquema) {
-  const QFileInfo info(archivo);
-  if (info.exists() && info.size() > kTamanioMaximoArchivo)
-    qvArchivoNoValido(
-        QStringLiteral("el archivo %1 supera el tamaño máximo de 1 GB.").arg(info.fileName()));
-  cliente().DescompactarEsquema(archivo, esquema);
+void qvConArchivoDelUsuario(const QString& archivo, const std::function<void()>& trabajo) {
+  try {
+    trabajo();
+  } catch (const EnxDatabaseError& e) {
+    if (e.ErrorCode() != nxCodigo::ErrorCliente || !e.Message().startsWith(nxArchivoNoValido))
+      throw;
+    throw EnxDatabaseError(nxCodigo::ErrorCliente,
+                           QStringLiteral("El archivo comprimido \"%1\" no es válido: %2")
+                               .arg(QDir::toNativeSeparators(archivo),
+                                    e.Message().mid(nxArchivoNoValido.size())));
+  }
+}
+
+void qvEnviarArchivo(const QString& archivo, const QString& esquema, const QString& delUsuario) {
+  qvConArchivoDelUsuario(delUsuario.isEmpty() ? archivo : delUsuario, [&] {
+    const QFileInfo info(archivo);
+    if (info.exists() && info.size() > kTamanioMaximoArchivo)
+      qvArchivoNoValido(QStringLiteral("supera el tamaño máximo de 1 GB."));
+    cliente().DescompactarEsquema(archivo, esquema);
+  });
 }
 
 void qvEntregarArchivo(const QString& esquema, const QString& archivo) {
@@ -390,9 +404,11 @@ void qvImportarUnidadAcademica(const QString& esquema, const QString& archivo) {
   TqvRecursosTransferencia recursos;
   progreso(0);
   estado(QStringLiteral("Convirtiendo el archivo en esquema..."));
-  const QString enviado =
-      qvEsArchivoUAAntiguo(archivo) ? convertirArchivoAntiguo(archivo, recursos) : archivo;
-  qvEnviarArchivo(enviado, esquema);
+  QString enviado = archivo;
+  if (qvEsArchivoUAAntiguo(archivo))
+    qvConArchivoDelUsuario(archivo,
+                           [&] { enviado = convertirArchivoAntiguo(archivo, recursos); });
+  qvEnviarArchivo(enviado, esquema, archivo);
   qvExigirClase(esquema,
                 QStringLiteral("SELECT count(*) FROM UnidadesAcademicas WHERE "
                                "idUnidadesAcademicas = 1"),

@@ -90,9 +90,15 @@ void qvCopiarTabla(TDataSet& origen, TDataSet& destino,
 
 // "El archivo comprimido no es válido: " + the reason, as the server's refusals read.
 [[noreturn]] void qvArchivoNoValido(const QString& motivo);
+// Runs the work on the file the user chose: a refusal of the archive (qvArchivoNoValido's or the
+// server's) names that file, "El archivo comprimido \"" + its path + "\" no es válido: " + the
+// reason.
+void qvConArchivoDelUsuario(const QString& archivo, const std::function<void()>& trabajo);
 // Sends the file to the server to become the database esquema: a file above what a transfer row
-// holds is refused before it is read, one that cannot be read raises a file error.
-void qvEnviarArchivo(const QString& archivo, const QString& esquema);
+// holds is refused before it is read, one that cannot be read raises a file error. A refusal of
+// the archive names delUsuario, the file the user chose, when the file sent is a work copy of it.
+void qvEnviarArchivo(const QString& archivo, const QString& esquema,
+                     const QString& delUsuario = QString());
 // Copies the work folder's archive of the database to the chosen file.
 void qvEntregarArchivo(const QString& esquema, const QString& archivo);
 // Refuses the database just unpacked, and removes it, unless the query counts exactly one row:

@@ -673,7 +673,7 @@ void TfrmAsistenteNuevaPresentacion::Finalizar() {
   if (TdmClienteConsulta& listado = *dmCliente->nxqListadoCarreras; listado.Active()) {
     const QVariantList fila{listado.FieldByName(QStringLiteral("Esquema"))->AsVariant(),
                             listado.FieldByName(QStringLiteral("idCarreras"))->AsVariant()};
-    listado.Refresh();
+    dmCliente->ReabrirListadoCarreras();
     listado.Locate(QStringLiteral("Esquema;idCarreras"), fila);
   }
   finalizado_ = true;

@@ -35,20 +35,21 @@ struct Tabla {
   QList<Columna> columnas;
 };
 
-const QString kNoValido = QStringLiteral("El archivo comprimido no es válido: ");
-
 [[noreturn]] void rechazar(const QString& motivo) {
-  throw EnxDatabaseError(nxCodigo::ErrorCliente, kNoValido + motivo);
+  throw EnxDatabaseError(nxCodigo::ErrorCliente, nxArchivoNoValido + motivo);
 }
 
 // The reason, in the user's words, of each data error that a table's file meets on loading; %1
-// names the table.
+// names the table. A reason with a mark applies only when the server's message holds the mark:
+// the server names the first bad bytes of an encoding error, and a NUL byte is told apart.
 struct MotivoCarga {
   const char* sqlstate;
   const char* motivo;
+  const char* marca = nullptr;
 };
 constexpr MotivoCarga kMotivosCarga[] = {
     {"22P04", "el encabezado o las columnas del archivo %1.csv no corresponden a su tabla."},
+    {"22021", "el archivo %1.csv tiene un carácter nulo (NUL), que un texto no admite.", "0x00"},
     {"22021", "el archivo %1.csv tiene caracteres que no están en la codificación UTF-8."},
     {"22003", "el archivo %1.csv tiene un número fuera de rango."},
     {"22P02", "el archivo %1.csv tiene un número o un valor mal escrito para su columna."},
@@ -60,9 +61,13 @@ constexpr MotivoCarga kMotivosCarga[] = {
 // Raises a data error of a table's file met on loading it as a refusal of the archive; any
 // other failure is left to be raised as the server's error.
 void fallaCarga(const PGresult* resultado, const QString& tabla) {
-  if (const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr)
-    for (const auto& m : kMotivosCarga)
-      if (std::strcmp(m.sqlstate, estado) == 0) rechazar(QString::fromUtf8(m.motivo).arg(tabla));
+  const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
+  if (!estado) return;
+  const char* mensaje = PQresultErrorField(resultado, PG_DIAG_MESSAGE_PRIMARY);
+  for (const auto& m : kMotivosCarga)
+    if (std::strcmp(m.sqlstate, estado) == 0 &&
+        (!m.marca || (mensaje && std::strstr(mensaje, m.marca))))
+      rechazar(QString::fromUtf8(m.motivo).arg(tabla));
 }
 
 // What a statement that stores a transfer row returns: the row's key and version.
@@ -349,7 +354,7 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
       }
     }
     // The unpack routines refuse an archive in the words of the refusals above.
-    if (e.ErrorCode() == nxCodigo::ErrorServidor && e.Message().startsWith(kNoValido))
+    if (e.ErrorCode() == nxCodigo::ErrorServidor && e.Message().startsWith(nxArchivoNoValido))
       throw EnxDatabaseError(nxCodigo::ErrorCliente, e.Message());
     throw;
   }

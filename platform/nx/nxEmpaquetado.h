@@ -14,6 +14,9 @@
 class TnxDatabase;
 class TnxSession;
 
+// The lead of every refusal of an archive; its reason follows.
+inline const QString nxArchivoNoValido = QStringLiteral("El archivo comprimido no es válido: ");
+
 // Types of the rows of the transfer table.
 namespace nxTipoTransferencia {
 constexpr int Descomprimir = 1;  // "Archivo para descomprimir": an archive sent for an unpack

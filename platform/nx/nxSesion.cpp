@@ -105,6 +105,10 @@ QString TnxSession::GetAliasPath(const QString& alias) {
   return nxValor(Conexion().Ejecutar(kRutaAlias, {alias})).toString();
 }
 
+void TnxSession::ValidateAlias(const QString& alias) {
+  Conexion().Ejecutar("SELECT veld.validar_alias($1)", {alias});
+}
+
 QString TnxSession::EsquemaServidor(const QString& alias) {
   const QVariant esquema = nxValor(Conexion().Ejecutar("SELECT veld.esquema_alias($1)", {alias}));
   if (esquema.isNull())

@@ -60,6 +60,9 @@ class TnxSession {
   void DeleteAlias(const QString& alias);
   void ModifyAlias(const QString& alias, const QString& nuevoNombre, const QString& nuevaRuta);
   QString GetAliasPath(const QString& alias);
+  // Raises what the server raises for a name it does not take as an alias (10067: empty, too
+  // long, a message key, control characters); nothing is made.
+  void ValidateAlias(const QString& alias);
   QStringList GetTableNames(const QString& alias);
   // Starts the pack task of a table, outside any transaction.
   std::unique_ptr<TnxTarea> PackTable(const QString& alias, const QString& tabla);

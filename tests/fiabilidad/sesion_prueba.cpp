@@ -15,6 +15,13 @@
 //                  counter the unit's name holds under it; every write is read back. Prints
 //                  "FIN <shared edits> <refusals> <read-back mismatches> <seconds> <round trips>"
 //                  and ends.
+//   importar <trabajo> <alias> <usuario> <clave> <puerto> <archivo>
+//       signs in, prints "SESION <the process id of its session's server connection>", imports
+//       the unit file as the alias and prints "IMPORTADO"; the test kills it half-way.
+//   temporal <trabajo> <usuario> <clave> <puerto>
+//       signs in and starts what the new-unit wizard starts: a temporary database with the
+//       presentation's modules on it and its unit added inside the open transaction; prints
+//       "TEMPORAL <name>" and waits to be killed.
 //   libpq <conexión> <alias> <punto> <carrera> <compartido> <ediciones>
 //       the same edits as "carga" through bare libpq (the benchmark's peer): "LISTO", then
 //       "editar" only.
@@ -47,6 +54,8 @@
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
 #include "session/qvControlador.h"
+#include "session/qvMigraciones.h"
+#include "datamodel/FdmEstructuraGobierno.h"
 
 namespace {
 
@@ -144,6 +153,38 @@ int editar(char** a) {
   carreras.Post();
   if (!sesion.solicitudes().ndbFormalia.InTransaction()) return 8;
   imprimir(QStringLiteral("EDITANDO"));
+  esperarMuerte();
+}
+
+// A signed-in session without a presentation, its work folder the one given.
+struct SesionSola {
+  TdmCliente cliente;
+  SesionSola(const char* trabajo, const char* usuario, const char* clave, const char* puerto) {
+    qv::qvFijarCarpetaTrabajo(QString::fromLocal8Bit(trabajo));
+    qv::qvUsarConfiguracion(QString::fromLocal8Bit(trabajo) + QStringLiteral("/config.ini"));
+    dmCliente = &cliente;
+    cliente.Conectar(QString::fromLocal8Bit(usuario), QString::fromLocal8Bit(clave),
+                     std::atoi(puerto), QStringLiteral("VELD@127.0.0.1"));
+  }
+  ~SesionSola() { dmCliente = nullptr; }
+};
+
+int importar(char** a) {
+  SesionSola sesion(a[0], a[2], a[3], a[4]);
+  imprimir(QStringLiteral("SESION %1").arg(PQbackendPID(sesion.cliente.nxsSesion.Conexion().pg())));
+  qv::qvImportarUnidadAcademica(QString::fromLocal8Bit(a[1]), QString::fromLocal8Bit(a[5]));
+  imprimir(QStringLiteral("IMPORTADO"));
+  return 0;
+}
+
+int temporal(char** a) {
+  SesionSola sesion(a[0], a[1], a[2], a[3]);
+  const QString nombre = sesion.cliente.CrearEsquemaTemporal();
+  TqvListaModulos lista;
+  lista.CrearModulosPresentacion(nombre);
+  lista.ModuloSolicitudes()->IniciarTransaccion();
+  dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno())->AgregarUnidadAcademica();
+  imprimir(QStringLiteral("TEMPORAL ") + nombre);
   esperarMuerte();
 }
 
@@ -331,6 +372,8 @@ int main(int argc, char* argv[]) {
     if (modo == "editar" && argc == 8) return editar(argv + 2);
     if (modo == "carga" && argc == 10) return carga(argv + 2);
     if (modo == "libpq" && argc == 8) return libpq(argv + 2);
+    if (modo == "importar" && argc == 8) return importar(argv + 2);
+    if (modo == "temporal" && argc == 6) return temporal(argv + 2);
   } catch (const std::exception& e) {
     imprimir(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()));
     return 3;

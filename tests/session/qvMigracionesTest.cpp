@@ -342,10 +342,13 @@ struct Malo {
   const char* nombre;
   std::function<QByteArray(const QByteArray&)> aplicar;
   int codigo;
-  const char* texto;  // the start of the error's text
+  const char* texto;  // the start of the error's text, after the lead that names the file (15520)
 };
 
-const char* const kNoValido = "El archivo comprimido no es válido: ";
+// The lead of a refusal of the file the user chose; the reason follows.
+QString noValido(const QString& ruta) {
+  return QStringLiteral("El archivo comprimido \"%1\" no es válido: ").arg(QDir::toNativeSeparators(ruta));
+}
 
 // The file with the key of the first point replaced.
 std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clave) {
@@ -390,29 +393,29 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
     };
   };
   const Malo malos[] = {
-      {"vacío", [](const QByteArray&) { return QByteArray(); }, nxCodigo::ErrorCliente, kNoValido},
+      {"vacío", [](const QByteArray&) { return QByteArray(); }, nxCodigo::ErrorCliente, ""},
       {"no es ZIP", [](const QByteArray&) { return QByteArray("hola"); }, nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"truncado", [](const QByteArray& f) { return f.left(f.size() / 2); }, nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"sin manifiesto",
        [](const QByteArray& f) {
          return cambiar(f, [](const QString& c) { QFile::remove(c + "/manifiesto.json"); });
        },
-       nxCodigo::ErrorCliente, kNoValido},
-      {"manifiesto dañado", manifiesto("{", "["), nxCodigo::ErrorCliente, kNoValido},
+       nxCodigo::ErrorCliente, ""},
+      {"manifiesto dañado", manifiesto("{", "["), nxCodigo::ErrorCliente, ""},
       {"otra versión", manifiesto("\"formato\": 1", "\"formato\": 9"), nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"otro modelo", manifiesto("\"modelo\": 32", "\"modelo\": 0"), nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"otra tabla", manifiesto("\"observaciones\"", "\"notas\""), nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"../x", [](const QByteArray& f) { return conEntrada(f, "../x"); }, nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"/x", [](const QByteArray& f) { return conEntrada(f, "/x"); }, nxCodigo::ErrorCliente,
-       kNoValido},
+       ""},
       {"enlace", [](const QByteArray& f) { return conEntrada(f, "x", true); },
-       nxCodigo::ErrorCliente, kNoValido},
+       nxCodigo::ErrorCliente, ""},
       {"CSV que no carga",
        [](const QByteArray& f) {
          return cambiar(f, [](const QString& c) {
@@ -420,7 +423,7 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
          });
        },
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "el archivo anexos.csv tiene un número o un valor mal "
        "escrito para su columna."},
       {"encabezado cambiado",
        [](const QByteArray& f) {
@@ -429,42 +432,41 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
          });
        },
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el encabezado o las columnas del archivo anexos.csv no "
+       "el encabezado o las columnas del archivo anexos.csv no "
        "corresponden a su tabla."},
       {"byte NUL", conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray("a\0b", 3)}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
-       "la codificación UTF-8."},
+       "el archivo anexos.csv tiene un carácter nulo (NUL), que un texto no admite."},
       {"Latin-1", conFila("anexos", {{"idanexos", "7"}, {"observaciones", "Observaci\xf3n"}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene caracteres que no están en "
+       "el archivo anexos.csv tiene caracteres que no están en "
        "la codificación UTF-8."},
       {"número fuera de rango",
        conFila("anexos", {{"idanexos", "7"}, {"identidad", "99999999999"}}), nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número fuera de rango."},
+       "el archivo anexos.csv tiene un número fuera de rango."},
       {"número con letras", conFila("anexos", {{"idanexos", "7"}, {"identidad", "uno"}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene un número o un valor mal "
+       "el archivo anexos.csv tiene un número o un valor mal "
        "escrito para su columna."},
       {"fecha mal escrita",
        conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "ayer"}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha mal "
+       "el archivo cargosdocentes.csv tiene una fecha mal "
        "escrita."},
       {"fecha fuera de rango",
        conFila("cargosdocentes", {{"idcargosdocentes", "7"}, {"fechainicio", "2020-13-45"}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo cargosdocentes.csv tiene una fecha fuera de "
+       "el archivo cargosdocentes.csv tiene una fecha fuera de "
        "rango."},
       {"texto largo",
        conFila("anexos", {{"idanexos", "7"}, {"observaciones", QByteArray(1001, 'x')}}),
        nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: el archivo anexos.csv tiene un texto más largo que su "
+       "el archivo anexos.csv tiene un texto más largo que su "
        "columna."},
       {"clave nula", primeraClave(""), nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: la tabla puntos tiene una fila sin clave."},
+       "la tabla puntos tiene una fila sin clave."},
       {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorCliente,
-       "El archivo comprimido no es válido: la tabla puntos llega a la clave máxima"},
+       "la tabla puntos llega a la clave máxima"},
       {"otra clase", [&](const QByteArray&) { return carrera; }, 0,
        "El archivo seleccionado no es un archivo de Unidades Académicas válido."},
   };
@@ -474,7 +476,9 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
     escribirArchivo(ruta, m.aplicar(bueno));
     importar(ruta);
     ASSERT_EQ(errores.size(), 1);
-    EXPECT_TRUE(errores[0].startsWith(QString::fromUtf8(m.texto))) << s(errores[0]);
+    const QString esperado =
+        (m.codigo == nxCodigo::ErrorCliente ? noValido(ruta) : QString()) + QString::fromUtf8(m.texto);
+    EXPECT_TRUE(errores[0].startsWith(esperado)) << s(errores[0]);
     EXPECT_EQ(codigos, QList<int>{m.codigo});
     EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
     EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Malo"), QStringList{});
@@ -504,6 +508,22 @@ TEST_F(ArchivosMalos, LasActividadesSinSuCargoSeDescartanConUnaLineaDelRegistro)
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
+// A file whose name makes an alias longer than the server takes is refused by its name before
+// it is read, and so before a byte of it travels: a folder of such a name, which cannot be read,
+// gets the same refusal.
+TEST_F(ArchivosMalos, UnNombreDemasiadoLargoSeRechazaAntesDeLeerElArchivo) {
+  const QString largo = archivo(QString(249, QLatin1Char('x')) + QStringLiteral(".fgu32"));
+  escribirArchivo(largo, exportada());
+  const QString carpeta = archivo(QString(249, QLatin1Char('y')) + QStringLiteral(".fgu32"));
+  ASSERT_TRUE(QDir().mkdir(carpeta));
+  for (const QString& ruta : {largo, carpeta}) {
+    importar(ruta);
+    EXPECT_EQ(codigos, QList<int>{nxCodigo::NombreInvalido});
+  }
+  EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_x"), QStringList{});
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
 TEST_F(ArchivosMalos, ArchivoIlegibleGrandeOConNombreExistente) {
   const QByteArray bueno = exportada();
   // Above what a transfer row holds: refused before a byte is read (the file is sparse).
@@ -515,7 +535,7 @@ TEST_F(ArchivosMalos, ArchivoIlegibleGrandeOConNombreExistente) {
   }
   importar(grande);
   EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
-  EXPECT_TRUE(errores.value(0).startsWith(QString::fromUtf8(kNoValido))) << s(errores.value(0));
+  EXPECT_EQ(errores.value(0), noValido(grande) + QStringLiteral("supera el tamaño máximo de 1 GB."));
   importar(archivo(QStringLiteral("NoExiste.fgu32")));
   EXPECT_EQ(codigos, QList<int>{21});
   escribirArchivo(archivo(QStringLiteral("Repetida.fgu32")), bueno);
@@ -553,7 +573,8 @@ TEST_F(ArchivosMalos, ArchivosAntiguosSeConviertenEnCualquierCaja) {
   escribirArchivo(archivo(QStringLiteral("Hostil.fgu39gal")), conEntrada(viejo, "../x"));
   importar(archivo(QStringLiteral("Hostil.fgu39gal")));
   EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
-  EXPECT_TRUE(errores.value(0).startsWith(QString::fromUtf8(kNoValido))) << s(errores.value(0));
+  EXPECT_TRUE(errores.value(0).startsWith(noValido(archivo(QStringLiteral("Hostil.fgu39gal")))))
+      << s(errores.value(0));
   EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Viejo2"), QStringList{});
   EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Hostil"), QStringList{});
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));

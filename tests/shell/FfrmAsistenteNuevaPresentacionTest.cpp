@@ -707,6 +707,34 @@ TEST_F(AsistenteCarrera, FinalizarRefrescaElListadoSoloSiEstaAbierto) {
   cliente.CerrarPresentaciones();
 }
 
+// A presentation deleted after the listings were loaded (by another user, or a refused or
+// abandoned import) leaves the first Finish whole: the programme listing, opened again over the
+// databases there are now, shows the programme completed as its current row.
+TEST_F(AsistenteCarrera, FinalizarTrasBorrarseOtraPresentacionDelListadoTermina) {
+  const QString otra = otraPresentacion("Borrada");
+  const int clave = completada("Pendiente", false);
+  plan();
+  cliente.CargarPresentaciones(false);
+  ASSERT_TRUE(cliente.nxqListadoUAs->Locate(QStringLiteral("Esquema"), alias));
+  ASSERT_TRUE(cliente.nxqListadoCarreras->Locate(QStringLiteral("idCarreras"), clave));
+  prueba::servidorCompartido().consultar("SELECT veld.eliminar_alias('" + otra.toStdString() +
+                                         "')");
+  otros.removeAll(otra);
+  EXPECT_TRUE(ejecutar(M::Completar, clave, [&](W& w) {
+    for (int pagina = 0; pagina < 4; ++pagina) w.next();
+    ASSERT_EQ(w.currentId(), W::Pagina3);
+    w.button(QWizard::FinishButton)->click();
+    EXPECT_FALSE(w.isVisible());
+  }));
+  EXPECT_TRUE(errores.isEmpty()) << errores.join(' ').toStdString();
+  TdmClienteConsulta& listado = *cliente.nxqListadoCarreras;
+  ASSERT_TRUE(listado.Active());
+  EXPECT_EQ(listado.FieldByName(QStringLiteral("Esquema"))->AsString(), alias);
+  EXPECT_EQ(listado.FieldByName(QStringLiteral("idCarreras"))->AsInteger(), clave);
+  EXPECT_TRUE(listado.FieldByName(QStringLiteral("Completada"))->AsBoolean());
+  cliente.CerrarPresentaciones();
+}
+
 // ---- the main window's commands
 
 class ComandosCarrera : public AsistenteCarrera {

@@ -1,0 +1,104 @@
+-- A database waiting for an unpack (path "s") or a temporary one ("TMP_") belongs to the session
+-- that added it: that session holds a session advisory lock of its register row for as long as
+-- the database stays so, and lets it go when the database is finished (unpacked, renamed to a
+-- lasting name) or deleted. One whose lock no live session holds was left by a session that is
+-- gone (a link cut, a program killed) and is removed: by veld serve, which looks every few
+-- seconds, and by a request that adds or renames to its name. Only the session that added a row
+-- ever takes its lock, before the row is committed: a row whose lock nobody holds stays so. An
+-- unpack or a rename that finishes the database changes the row before it lets the lock go, and
+-- the removal locks the row and checks it again, so it never takes what was finished meanwhile.
+
+-- Whether a register row stands for a database that its session alone keeps.
+CREATE OR REPLACE FUNCTION veld.alias_pendiente(p_ruta text, p_tipo integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT p_ruta = 's' OR p_tipo = 3
+$$;
+
+-- The advisory lock of a pending database: one key space of its own (a single bigint key whose
+-- upper half no record lock, which takes two integer keys, nor any other server lock uses).
+CREATE OR REPLACE FUNCTION veld.clave_pendiente(p_id integer) RETURNS bigint
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT (x'56454C44'::bigint << 32) | p_id
+$$;
+
+-- Whether a live session holds the lock of the pending database; with p_propia, this session.
+CREATE OR REPLACE FUNCTION veld.pendiente_retenido(p_id integer, p_propia boolean DEFAULT false)
+RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT EXISTS (SELECT FROM pg_locks
+                 WHERE locktype = 'advisory' AND granted AND objsubid = 1
+                   AND database = (SELECT oid FROM pg_database WHERE datname = current_database())
+                   AND classid = x'56454C44'::bigint::oid AND objid = p_id::oid
+                   AND (NOT p_propia OR pid = pg_backend_pid()))
+$$;
+
+CREATE OR REPLACE FUNCTION veld.retener_pendiente() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    PERFORM pg_advisory_lock(veld.clave_pendiente(NEW.idEsquemas));
+  ELSIF veld.pendiente_retenido(OLD.idEsquemas, true) THEN
+    PERFORM pg_advisory_unlock(veld.clave_pendiente(OLD.idEsquemas));
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER retener_pendiente AFTER INSERT ON Esquemas
+  FOR EACH ROW WHEN (veld.alias_pendiente(NEW.Ruta, NEW.idTiposEsquemas))
+  EXECUTE FUNCTION veld.retener_pendiente();
+CREATE TRIGGER soltar_pendiente AFTER UPDATE ON Esquemas
+  FOR EACH ROW WHEN (veld.alias_pendiente(OLD.Ruta, OLD.idTiposEsquemas)
+                     AND NOT veld.alias_pendiente(NEW.Ruta, NEW.idTiposEsquemas))
+  EXECUTE FUNCTION veld.retener_pendiente();
+CREATE TRIGGER soltar_pendiente_eliminado AFTER DELETE ON Esquemas
+  FOR EACH ROW WHEN (veld.alias_pendiente(OLD.Ruta, OLD.idTiposEsquemas))
+  EXECUTE FUNCTION veld.retener_pendiente();
+
+-- Removes the pending databases that no live session holds (with an alias, only the one of that
+-- name; never the row p_salvo), each as a delete request of the caller would; one still in use by
+-- a connection of the gone session, or that the caller may not delete, is left for a later look.
+-- How many went.
+CREATE OR REPLACE FUNCTION veld.limpiar_pendientes(p_alias text DEFAULT NULL,
+                                                   p_salvo integer DEFAULT NULL) RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v sis_mirtel.Esquemas;
+  v_cantidad integer := 0;
+BEGIN
+  -- A row that a live session holds is passed over without being locked, so that its unpack or
+  -- rename never waits for this; a row is checked again once locked, as it stands then.
+  FOR v IN
+    SELECT * FROM sis_mirtel.Esquemas E
+    WHERE veld.alias_pendiente(E.Ruta, E.idTiposEsquemas)
+      AND (p_alias IS NULL OR lower(E.Esquema) = lower(p_alias))
+      AND E.idEsquemas IS DISTINCT FROM p_salvo
+      AND NOT veld.pendiente_retenido(E.idEsquemas)
+    ORDER BY E.idEsquemas
+    FOR UPDATE
+  LOOP
+    BEGIN
+      PERFORM veld.eliminar_alias(v.Esquema);
+      v_cantidad := v_cantidad + 1;
+    EXCEPTION WHEN lock_not_available OR insufficient_privilege THEN
+      RAISE NOTICE 'El esquema "%" abandonado no pudo eliminarse: %', v.Esquema, SQLERRM;
+    END;
+  END LOOP;
+  RETURN v_cantidad;
+END
+$$;
+
+-- A name that only an abandoned pending database holds is free: that database goes first.
+CREATE OR REPLACE FUNCTION veld.exigir_alias_libre(p_alias text, p_salvo integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM veld.limpiar_pendientes(p_alias, p_salvo);
+  IF EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
+             WHERE lower(Esquema) = lower(p_alias) AND idEsquemas IS DISTINCT FROM p_salvo) THEN
+    RAISE EXCEPTION 'El esquema "%" ya existe.', p_alias USING ERRCODE = '42P06';
+  END IF;
+END
+$$;
+
+REVOKE ALL ON FUNCTION veld.retener_pendiente() FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.limpiar_pendientes(text, integer) FROM PUBLIC;
