@@ -296,10 +296,13 @@ void TPanelNavegador::Refrescar(bool conservarValor) {
   const bool soloLectura = item_ && item_->Logico(Propiedad::SoloLectura);
   if (nueva_) nueva_->setEnabled(activo && !soloLectura);
   if (eliminar_) eliminar_->setEnabled(activo && hayFichas && !soloLectura);
-  primero_->setEnabled(activo && !datos->Bof());
-  anterior_->setEnabled(activo && !datos->Bof());
-  siguiente_->setEnabled(activo && !datos->Eof());
-  ultimo_->setEnabled(activo && !datos->Eof());
+  // At the first or last record whichever way it was reached, not only when a step ran past it.
+  const bool alPrincipio = datos->Bof() || datos->RecNo() <= 1;
+  const bool alFinal = datos->Eof() || datos->RecNo() >= datos->RecordCount();
+  primero_->setEnabled(activo && !alPrincipio);
+  anterior_->setEnabled(activo && !alPrincipio);
+  siguiente_->setEnabled(activo && !alFinal);
+  ultimo_->setEnabled(activo && !alFinal);
   etiqueta_->setEnabled(activo && hayFichas);
   lista_->setEnabled(activo && hayFichas);
 
