@@ -419,6 +419,39 @@ TEST_F(Controles, ControlDeSoloLecturaOSinCampo) {
   EXPECT_EQ(edit.text(), "");
 }
 
+// Tab leaves a read-only grid for the next control, Shift+Tab for the one before: no keyboard
+// is caught in it. An editable grid moves from cell to cell.
+TEST_F(Controles, TabSaleDeUnaGrillaDeSoloLectura) {
+  QWidget ventana;
+  auto* antes = new QLineEdit(&ventana);
+  auto* grilla = new TDBGrid(&ventana);
+  auto* despues = new QLineEdit(&ventana);
+  grilla->SetDataSource(&fuente);
+  grilla->SetColumns({{"Nombre", "Persona", 120}, {"idPersonas", "", 40}});
+  grilla->SetReadOnly(true);
+  grilla->setGeometry(0, 30, 200, 100);
+  despues->move(0, 140);
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Tab);
+  EXPECT_TRUE(despues->hasFocus());
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(antes->hasFocus());
+  QTest::keyClick(antes, Qt::Key_Tab);
+  QTest::keyClick(grilla->View(), Qt::Key_Down);
+  EXPECT_EQ(ds.RecNo(), 2) << "the arrows move through the rows";
+
+  grilla->SetReadOnly(false);
+  grilla->View()->setCurrentIndex(grilla->Model()->index(0, 0));
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Tab);
+  EXPECT_TRUE(grilla->View()->hasFocus());
+  EXPECT_EQ(grilla->View()->currentIndex().column(), 1);
+}
+
 TEST_F(Controles, LaGrillaMuestraYEditaFilas) {
   TDBGrid grilla;
   grilla.SetDataSource(&fuente);
