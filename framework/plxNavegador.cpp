@@ -4,6 +4,7 @@
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
 #include "framework/plxEstilo.h"
+#include "framework/plxFoco.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVistaFormulario.h"
 #include "platform/db/DBCtrls.h"
@@ -235,6 +236,9 @@ void TPanelNavegador::CrearControles() {
   for (const auto& boton : pasos)
     connect(boton.first, &QToolButton::clicked, this,
             [this, paso = boton.second] { qv::qvProteger([this, paso] { Mover(paso); }); });
+  for (QWidget* control : std::initializer_list<QWidget*>{nueva_, eliminar_, lista_, primero_,
+                                                          anterior_, siguiente_, ultimo_})
+    if (control) plxMarcarFoco(*control);
 
   Vincular(DataSource());
 }
