@@ -114,8 +114,8 @@ class TDBControl {
 };
 
 // Entering it by Tab or Shift+Tab selects its text, so that what is typed replaces it; a click
-// places the cursor where it falls. Tabs and line breaks typed, pasted or dropped into it become
-// spaces: the field keeps one line.
+// places the cursor where it falls. Tabs and line breaks pasted or dropped into it become spaces:
+// the field keeps one line.
 class TDBEdit : public QLineEdit, public TDBControl {
  public:
   explicit TDBEdit(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 // DBText.h — lengths of text as the database server counts them: in characters (code points),
-// a surrogate pair being one character that is never split; and one-line edits held to them.
+// a surrogate pair being one character that is never split; and line edits held to such a length
+// and to one line.
 #pragma once
 #include <QString>
 
