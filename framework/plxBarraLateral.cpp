@@ -3,6 +3,7 @@
 #include "core/qvAplicacion.h"
 #include "framework/plxClasses.h"
 #include "framework/plxEdificador.h"
+#include "framework/plxFoco.h"
 #include "framework/plxPanelPLX.h"
 
 #include <QPainter>
@@ -59,6 +60,7 @@ TBotonLateral::TBotonLateral(QWidget* parent) : QAbstractButton(parent) {
   // height, taken before the bar gave the button its width.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   setIconSize({kIcono, kIcono});
+  plxMarcarFoco(*this);
 }
 
 QRect TBotonLateral::AreaTexto(int ancho) const {
@@ -167,6 +169,12 @@ void TBarraLateralPLX::Reconstruir() {
     connect(boton, &QAbstractButton::clicked, this,
             [this, n] { qv::qvProteger([&] { Pulsar(n); }); });
     grupo->Agregar(boton);
+  }
+  // Qt's group headers take no focus; here Tab reaches them too, and Space opens their group.
+  for (QAbstractButton* cabecera :
+       findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    cabecera->setFocusPolicy(Qt::TabFocus);
+    plxMarcarFoco(*cabecera);
   }
 }
 

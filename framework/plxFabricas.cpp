@@ -5,6 +5,7 @@
 #include "framework/plxClasses.h"
 #include "framework/plxControl.h"
 #include "framework/plxDBFunciones.h"
+#include "framework/plxFoco.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxMedidas.h"
@@ -772,6 +773,16 @@ QWidget* plxCrearControl(const QString& nombre, QWidget* padre) {
 
 namespace {
 
+// Whether the control, or a control inside it (the options of a group, a grid's table), is
+// reached by the keyboard.
+bool TomaFoco(const QWidget& control) {
+  if (control.focusPolicy() & Qt::TabFocus) return true;
+  const auto hijos = control.findChildren<QWidget*>();
+  return std::any_of(hijos.begin(), hijos.end(),
+                     [](const QWidget* hijo) { return hijo->focusPolicy() & Qt::TabFocus; });
+}
+
+// Every control the keyboard reaches shows where the keys go.
 void Configurar(IVistaFormulario& vista, QWidget& control, const TItem& puntero, int tipo,
                 const TplxTablas& tablas) {
   const TItemPuntoComponente& item = *puntero;
@@ -827,10 +838,11 @@ void Configurar(IVistaFormulario& vista, QWidget& control, const TItem& puntero,
     case tiNavegadorABM:
       if (auto* navegador = dynamic_cast<TPanelNavegador*>(&control))
         plxConfigurarNavegador(*navegador, puntero, tablas);
-      break;
+      return;  // its own controls carry their marks
     default:
       break;
   }
+  if (TomaFoco(control)) plxMarcarFoco(control);
 }
 
 bool FueraDelContenedor(const IVistaFormulario& vista, const TItemPuntoComponente& item) {

@@ -4,6 +4,7 @@
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
 #include "framework/plxEstilo.h"
+#include "framework/plxFoco.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVistaFormulario.h"
 #include "platform/db/DBCtrls.h"
@@ -235,6 +236,9 @@ void TPanelNavegador::CrearControles() {
   for (const auto& boton : pasos)
     connect(boton.first, &QToolButton::clicked, this,
             [this, paso = boton.second] { qv::qvProteger([this, paso] { Mover(paso); }); });
+  for (QWidget* control : std::initializer_list<QWidget*>{nueva_, eliminar_, lista_, primero_,
+                                                          anterior_, siguiente_, ultimo_})
+    if (control) plxMarcarFoco(*control);
 
   Vincular(DataSource());
 }
@@ -296,10 +300,13 @@ void TPanelNavegador::Refrescar(bool conservarValor) {
   const bool soloLectura = item_ && item_->Logico(Propiedad::SoloLectura);
   if (nueva_) nueva_->setEnabled(activo && !soloLectura);
   if (eliminar_) eliminar_->setEnabled(activo && hayFichas && !soloLectura);
-  primero_->setEnabled(activo && !datos->Bof());
-  anterior_->setEnabled(activo && !datos->Bof());
-  siguiente_->setEnabled(activo && !datos->Eof());
-  ultimo_->setEnabled(activo && !datos->Eof());
+  // At the first or last record whichever way it was reached, not only when a step ran past it.
+  const bool alPrincipio = datos->Bof() || datos->RecNo() <= 1;
+  const bool alFinal = datos->Eof() || datos->RecNo() >= datos->RecordCount();
+  primero_->setEnabled(activo && !alPrincipio);
+  anterior_->setEnabled(activo && !alPrincipio);
+  siguiente_->setEnabled(activo && !alFinal);
+  ultimo_->setEnabled(activo && !alFinal);
   etiqueta_->setEnabled(activo && hayFichas);
   lista_->setEnabled(activo && hayFichas);
 

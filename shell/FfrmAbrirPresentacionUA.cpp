@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/qvAplicacion.h"
 #include "core/qvExcepciones.h"
@@ -273,6 +274,13 @@ TfrmAbrirPresentacionUA::TfrmAbrirPresentacionUA(const TUso& uso)
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   if (uso.botonUA) (this->*uso.botonUA)->show();
   if (uso.botonCarrera) (this->*uso.botonCarrera)->show();
+  // Tab goes from each list to its buttons, then to the next list, then to "&Cerrar".
+  QWidget* anterior = grdUAs->View();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{btnAbrirUA, btnModificarUA, btnEliminarUA, btnSeleccionarUA,
+                                       grdCarreras->View(), btnAbrirCarrera, btnModificarCarrera,
+                                       btnEliminarCarrera, btnSeleccionarCarrera, btnCancelar})
+    setTabOrder(std::exchange(anterior, w), w);
 
   connect(grdUAs->View(), &QTableView::doubleClicked, this,
           [this] { qv::qvProteger([this] { DobleClicUA(); }); });
@@ -340,21 +348,21 @@ void TfrmAbrirPresentacionUA::DobleClicCarrera() {
   if (CarreraPermitida()) done(Si);
 }
 
+// A dialog has one default button: making one the default takes it from the others, so only the
+// side's shown button is made the default (a hidden default would leave Enter doing nothing).
 void TfrmAbrirPresentacionUA::PorDefecto(bool uas, bool carreras) {
   for (QPushButton* b : {btnAbrirUA, btnModificarUA, btnEliminarUA, btnSeleccionarUA})
-    b->setDefault(uas);
+    b->setDefault(uas && b->isVisibleTo(this));
   for (QPushButton* b :
        {btnAbrirCarrera, btnModificarCarrera, btnEliminarCarrera, btnSeleccionarCarrera})
-    b->setDefault(carreras);
+    b->setDefault(carreras && b->isVisibleTo(this));
 }
 
 bool TfrmAbrirPresentacionUA::eventFilter(QObject* objeto, QEvent* evento) {
   const bool uas = objeto == grdUAs->View();
   const bool carreras = objeto == grdCarreras->View();
   if (evento->type() == QEvent::FocusIn && (uas || carreras)) PorDefecto(uas, carreras);
-  if (evento->type() == QEvent::FocusOut && (uas || carreras))
-    PorDefecto(uas ? false : btnAbrirUA->isDefault(),
-               carreras ? false : btnAbrirCarrera->isDefault());
+  if (evento->type() == QEvent::FocusOut && (uas || carreras)) PorDefecto(false, false);
   if (evento->type() == QEvent::ToolTip && objeto == grdCarreras->View()->viewport()) {
     const auto* ayuda = static_cast<QHelpEvent*>(evento);
     const QModelIndex celda = grdCarreras->View()->indexAt(ayuda->pos());
@@ -394,12 +402,15 @@ void TfrmAbrirPresentacionUA::done(int resultado) {
   if (cerrar && !eliminacion) QDialog::done(resultado);
 }
 
+// The unit list takes the focus back after the question, as the programmes' list does after a
+// programme's deletion: the row then current shows as the focused list's selection.
 void TfrmAbrirPresentacionUA::EliminarUnidad() {
-  if (qv::qvMensaje(QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica "
-                                   "seleccionada?") +
-                        QString::fromUtf8(kIrreversible),
-                    qv::mtConfirmacion) != qv::IDYES)
-    return;
+  const int respuesta = qv::qvMensaje(
+      QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica seleccionada?") +
+          QString::fromUtf8(kIrreversible),
+      qv::mtConfirmacion);
+  grdUAs->View()->setFocus();
+  if (respuesta != qv::IDYES) return;
   const qv::TqvRelojArena reloj;
   TDataSet& uas = *dmCliente->nxqListadoUAs;
   dmCliente->EliminarEsquema(uas.FieldByName(QStringLiteral("Esquema"))->AsString());

@@ -865,6 +865,9 @@ void TfrmPrincipal::Pintar() {
   TfrmSplash::Estado({});
   if (qv::qvConfiguracion().Leer(aj::TipDelDia)) MostrarTipDelDia();
   TfrmSplash::Estado({});
+  // The windows of the start-up belong to no window: when they close, the keyboard's focus may
+  // be left nowhere (the window manager gives it back only to a window that had it before).
+  activateWindow();
 }
 
 void TfrmPrincipal::ActualizarAcciones(bool soloCambios) {

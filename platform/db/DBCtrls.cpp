@@ -232,25 +232,6 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-// Entering by a click selects the whole text as entering by Tab does; the click that gave the
-// focus selects it again when it ends without a selection of its own.
-void TDBEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  if (event->reason() != Qt::MouseFocusReason) return;
-  selectAll();
-  selectOnRelease_ = true;
-}
-
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
-  selectOnRelease_ = false;
-  QLineEdit::focusOutEvent(event);
-}
-
-void TDBEdit::mouseReleaseEvent(QMouseEvent* event) {
-  QLineEdit::mouseReleaseEvent(event);
-  if (std::exchange(selectOnRelease_, false) && !hasSelectedText()) selectAll();
-}
-
 // ---- TDBButtonEdit
 
 TDBButtonEdit::TDBButtonEdit(QWidget* parent) : TDBEdit(parent), button_(new QToolButton(this)) {

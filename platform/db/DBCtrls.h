@@ -113,7 +113,9 @@ class TDBControl {
   bool inside_ = false;  // the focus is on the control or one of its children
 };
 
-// Entering it by Tab or by a click selects its text, so that what is typed replaces it.
+// Entering it by Tab or Shift+Tab selects its text, so that what is typed replaces it; a click
+// places the cursor where it falls. Tabs and line breaks pasted or dropped into it become spaces:
+// the field keeps one line.
 class TDBEdit : public QLineEdit, public TDBControl {
  public:
   explicit TDBEdit(QWidget* parent = nullptr);
@@ -124,14 +126,8 @@ class TDBEdit : public QLineEdit, public TDBControl {
   void ShowField() override;
   void WriteField() override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   // The text shown for the field's value when the control does not have the focus.
   virtual QString DisplayText() const;
-
- private:
-  bool selectOnRelease_ = false;  // the focus came with a click that has not ended yet
 };
 
 // An edit with a button at its trailing end whose click runs OnButtonClick; the button may be

@@ -409,6 +409,7 @@ void TDBGrid::SetColumnWidths(const std::vector<int>& widths) {
 
 void TDBGrid::SetReadOnly(bool readOnly) {
   model_->ReadOnly = readOnly;
+  view_->setTabKeyNavigation(!readOnly);
   view_->viewport()->update();
 }
 

@@ -104,6 +104,8 @@ class TDBGrid : public QWidget {
   // the footer fit them once.
   void SetColumnWidths(const std::vector<int>& widths);
   bool ReadOnly() const { return model_->ReadOnly; }
+  // A read-only grid lets Tab and Shift+Tab move the focus on, as any list does (the arrows move
+  // through its rows); in an editable one they move from cell to cell.
   void SetReadOnly(bool readOnly);
   TDataSetModel* Model() const { return model_; }
   QTableView* View() const { return view_; }

@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
-// Fits the text to its limit before the edit's own validator, if any, sees it.
+// Keeps the text on one line and fits it to its limit before the edit's own validator, if any,
+// sees it.
 class TextLimitValidator : public QValidator {
  public:
   explicit TextLimitValidator(QLineEdit* edit) : QValidator(edit) {}
@@ -14,6 +16,7 @@ class TextLimitValidator : public QValidator {
   QPointer<const QValidator> inner;
 
   State validate(QString& input, int& pos) const override {
+    OneLine(input, pos);
     if (limit > 0) FitText(input, pos, limit);
     return inner ? inner->validate(input, pos) : Acceptable;
   }
@@ -50,6 +53,26 @@ QString TextLeft(const QString& text, qsizetype length) {
                ? 2
                : 1;
   return end == text.size() ? text : text.left(end);
+}
+
+void OneLine(QString& text, int& cursor) {
+  const auto breaks = [](QChar c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+  };
+  if (std::none_of(text.cbegin(), text.cend(), breaks)) return;
+  QString line;
+  line.reserve(text.size());
+  int moved = cursor;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      if (i < cursor) --moved;  // the pair becomes one space
+      continue;
+    }
+    line += breaks(text[i]) ? QChar(u' ') : text[i];
+  }
+  text = line;
+  cursor = std::clamp(moved, 0, int(text.size()));
 }
 
 void FitText(QString& text, int& cursor, qsizetype limit) {

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rp {
@@ -109,6 +110,9 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
   buscar->setShortcut(QKeySequence::Find);
   connect(buscar, &QAction::triggered, busqueda_, [this] { busqueda_->setFocus(); });
   addAction(buscar);
+  // A tool bar's buttons take no focus of their own: without it, Tab would never reach them.
+  for (QToolButton* boton : barra->findChildren<QToolButton*>())
+    boton->setFocusPolicy(Qt::TabFocus);
 
   auto* division = new QSplitter(this);
   miniaturas_ = new QListWidget(division);

@@ -202,6 +202,25 @@ TEST_F(Celdas, ElEditorSeAbreSobreLaCeldaYSeOcultaAlSalir) {
   EXPECT_EQ(salidas.size(), 2) << "the exit is hooked once";
 }
 
+// A click opens the editor with the cell's value selected, as Tab does: typing over a 0 replaces
+// it.
+TEST_F(Celdas, UnClicAbreElEditorConSuValorSeleccionado) {
+  datos.Edit();
+  datos.FieldByName("Cantidad")->SetAsInteger(0);
+  datos.Post();
+  Enlazar("Cantidad");
+  padre.show();
+  padre.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+  Pulsar();
+  TDBEdit* cuadro = celda->CuadroInterno();
+  ASSERT_TRUE(cuadro->hasFocus());
+  EXPECT_EQ(cuadro->selectedText(), "0");
+  QTest::keyClicks(cuadro, "5");
+  datos.Post();
+  EXPECT_EQ(datos.FieldByName("Cantidad")->AsInteger(), 5);
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/qvMensaje.h"
 #include "framework/plxClasses.h"
+#include "framework/plxBarraLateral.h"
 #include "framework/plxCelda.h"
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1072,6 +1074,134 @@ TEST_F(Fabricas, ElNavegadorRecibeSuItemYSuFuente) {
     EXPECT_EQ(propio.parentWidget() == vista.GetScrollHost(), c.alAnfitrion);
     propio.setParent(nullptr);
   }
+}
+
+// ---- the keyboard's focus
+
+// Tabs from the anchor, as a user does, until the focus is in the control; false when it never
+// comes.
+bool AlcanzarConTab(QWidget& ancla, const QWidget& control) {
+  ancla.setFocus();
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco && (foco == &control || control.isAncestorOf(foco))) return true;
+  }
+  return false;
+}
+
+// The share of the pixels along the picture's edge, two pixels deep, that differ between two
+// pictures of the same control.
+double BordeDistinto(const QImage& a, const QImage& b) {
+  int distintos = 0, total = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (x >= 2 && y >= 2 && x < a.width() - 2 && y < a.height() - 2) continue;
+      ++total;
+      distintos += a.pixel(x, y) != b.pixel(x, y);
+    }
+  return total ? double(distintos) / total : 0;
+}
+
+// Every control the keyboard reaches shows at a glance that it has the focus: its edge looks
+// different than without it, whatever the style draws (a caret alone, or a style's mark around a
+// check box's caption, tells too little): an edit with or without its frame, a memo, the lists, a
+// date, check boxes without a caption, an option group, a grid, a button, a selection box, the
+// navigator's controls and a side-bar button.
+TEST_F(Fabricas, CadaControlSeVeDistintoConElFocoDelTeclado) {
+  const Propiedades nombre{{P::Tabla, "ndsDatos"}, {P::Campo, "Nombre"}, {P::Ancho, 150}};
+  const auto con = [](Propiedades base, const Propiedades& mas) {
+    base.insert(base.end(), mas.begin(), mas.end());
+    return base;
+  };
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    Propiedades propiedades;
+  };
+  const Caso casos[] = {
+      {"cuadro", tiCuadro, nombre},
+      {"cuadro de borde plano", tiCuadro, con(nombre, {{P::BordePlano, true}})},
+      {"cuadro numerico", tiCuadro, {{P::Tabla, "ndsDatos"}, {P::Campo, "Cantidad"}}},
+      {"memo", tiCuadro, con(nombre, {{P::Alto, 40}})},
+      {"cuadro seleccion", tiCuadroSeleccion, nombre},
+      {"lista", tiLista, con(nombre, {{P::Items, Lista({"Ana", "Eva"})}})},
+      {"fecha", tiLista, {{P::Tabla, "ndsDatos"}, {P::Campo, "Fecha"}, {P::Ancho, 100}}},
+      {"lista clave",
+       tiListaClave,
+       {{P::Tabla, "ndsDatos"},
+        {P::Campo, "Clave"},
+        {P::TablaLookup, "ndsLista"},
+        {P::CampoLookup, "Descripcion"},
+        {P::CampoClave, "id"},
+        {P::Ancho, 150}}},
+      {"casilla", tiCasilla, {{P::Tabla, "ndsDatos"}, {P::Campo, "Activo"}, {P::Ancho, 20}}},
+      {"casilla de borde plano",
+       tiCasilla,
+       {{P::Tabla, "ndsDatos"}, {P::Campo, "Activo"}, {P::Ancho, 20}, {P::BordePlano, true}}},
+      {"opciones",
+       tiOpciones,
+       {{P::Tabla, "ndsDatos"},
+        {P::Campo, "Cantidad"},
+        {P::Items, Lista({"uno", "dos"})},
+        {P::Valores, Lista({"1", "2"})},
+        {P::Ancho, 150},
+        {P::Alto, 20}}},
+      {"grilla",
+       tiGrilla,
+       {{P::Tabla, "ndsDatos"},
+        {P::Campos, Lista({"Nombre"})},
+        {P::Titulos, Lista({"Nombre"})},
+        {P::Medidas, Lista({"80"})},
+        {P::Ancho, 150},
+        {P::Alto, 40}}},
+      {"boton", tiBoton, {{P::Titulo, "Aceptar"}, {P::Ancho, 80}}},
+  };
+  contenedor.resize(320, 120);
+  contenedor.show();
+  contenedor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&contenedor));
+  const auto comparar = [&](const char* caso, QWidget& ancla, QWidget& control) {
+    SCOPED_TRACE(caso);
+    ancla.setFocus();
+    QApplication::processEvents();
+    const QImage sinFoco = control.grab().toImage();
+    ASSERT_TRUE(AlcanzarConTab(ancla, control));
+    QApplication::processEvents();
+    EXPECT_GT(BordeDistinto(control.grab().toImage(), sinFoco), 0.5);
+  };
+  for (const Caso& c : casos) {
+    auto* ancla = new QLineEdit(&contenedor);
+    ancla->setGeometry(280, 90, 30, 20);
+    ancla->show();
+    QWidget* control = Crear(Hijo(c.tipo, c.propiedades)).Control;
+    ASSERT_NE(control, nullptr) << c.nombre;
+    comparar(c.nombre, *ancla, *control);
+    delete control;
+    delete ancla;
+  }
+
+  auto* ancla = new QLineEdit(&contenedor);
+  ancla->setGeometry(280, 90, 30, 20);
+  ancla->show();
+  Hijo(tiTitulo);
+  auto* navegador = CrearComo<TPanelNavegador>(
+      Hijo(tiNavegadorABM, {{P::Tabla, "ndsDatos"}, {P::Campo, "Nombre"}, {P::MostrarABM, true}}));
+  ASSERT_NE(navegador, nullptr);
+  datos.Append();
+  datos.FieldByName("Nombre")->SetAsString("Eva");
+  datos.Post();
+  datos.First();
+  navegador->Refrescar();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           navegador->BotonNueva(), navegador->Lista(), navegador->BotonSiguiente()})
+    comparar("navegador", *ancla, *control);
+
+  auto* lateral = new TBotonLateral(&contenedor);
+  lateral->setText(QStringLiteral("Hoja"));
+  lateral->setGeometry(0, 60, 100, 50);
+  lateral->show();
+  comparar("boton lateral", *ancla, *lateral);
 }
 
 // ---- buttons' pictures

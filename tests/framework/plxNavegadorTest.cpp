@@ -145,6 +145,28 @@ TEST_F(Navegador, SeMuevePorLasFichasYLasCuenta) {
   }
 }
 
+// The step buttons go off at the first and the last record however it was reached: a step
+// onto it, the list, or a data set of one record.
+TEST_F(Navegador, LosPasosSeApaganEnLaPrimeraYEnLaUltimaFicha) {
+  Crear();
+  panel->BotonSiguiente()->click();
+  panel->BotonSiguiente()->click();
+  ASSERT_EQ(datos.RecNo(), 3);
+  EXPECT_EQ(Habilitados(), "1100111") << "the last record reached by steps";
+  panel->BotonAnterior()->click();
+  panel->BotonAnterior()->click();
+  ASSERT_EQ(datos.RecNo(), 1);
+  EXPECT_EQ(Habilitados(), "0011111") << "the first record reached by steps";
+  panel->Lista()->setCurrentIndex(2);
+  emit panel->Lista()->activated(2);
+  EXPECT_EQ(Habilitados(), "1100111") << "the last record chosen in the list";
+  datos.Delete();
+  datos.Delete();
+  ASSERT_EQ(datos.RecordCount(), 1);
+  panel->Refrescar();
+  EXPECT_EQ(Habilitados(), "0000111") << "one record is both";
+}
+
 TEST_F(Navegador, LaListaUbicaLaFichaPorClaveOPorPosicion) {
   for (const char* claves : {"id", ""}) {
     datos.claves = QString::fromLatin1(claves);

@@ -5,8 +5,10 @@
 
 #include <libpq-fe.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -332,6 +334,65 @@ TEST_F(Presentaciones, LosBotonesPorDefectoSiguenALaGrillaConElFoco) {
   });
 }
 
+// Without a mouse, each key sent where a keyboard sends it (the focused control): the unit list
+// has the focus and Enter opens the unit; the arrows move through the units and the programmes
+// follow; Tab reaches the unit's button, then the programmes, whose Enter opens the programme.
+TEST_F(Presentaciones, SoloConElTecladoSeEligeYSeAbre) {
+  const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+  const auto ir = [&](TDBGrid& g, const QString& texto) {
+    const int destino = fila(g, 1, texto);
+    ASSERT_GE(destino, 0) << texto.toStdString();
+    for (int i = 0; i < 50 && g.View()->currentIndex().row() != destino; ++i)
+      tecla(g.View()->currentIndex().row() < destino ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(g.View()->currentIndex().row(), destino) << texto.toStdString();
+  };
+  const auto activar = [](T& v) {
+    v.activateWindow();
+    return QTest::qWaitForWindowActive(&v);
+  };
+  cliente.CargarPresentaciones(false);
+  int carrera = -1;
+  {
+    prueba::Dialogos dialogos([&](QDialog& d) {
+      auto& v = dynamic_cast<T&>(d);
+      ASSERT_TRUE(activar(v));
+      ASSERT_EQ(QApplication::focusWidget(), v.grdUAs->View());
+      ir(*v.grdUAs, QStringLiteral("Facultad Sur"));
+      EXPECT_EQ(columna(*v.grdCarreras, 1), QStringList{"Derecho"});
+      ir(*v.grdUAs, QStringLiteral("Facultad Norte"));
+      EXPECT_EQ(columna(*v.grdCarreras, 1).size(), 2);
+      tecla(Qt::Key_Return);
+    });
+    EXPECT_TRUE(T::Abrir(carrera));
+  }
+  EXPECT_EQ(carrera, 0);
+  EXPECT_EQ(cliente.nxqListadoUAs->FieldByName("Esquema")->AsString(), norte);
+
+  QStringList recorrido;
+  {
+    prueba::Dialogos dialogos([&](QDialog& d) {
+      auto& v = dynamic_cast<T&>(d);
+      ASSERT_TRUE(activar(v));
+      for (int i = 0; i < 3; ++i) {
+        tecla(Qt::Key_Tab);
+        auto* boton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        recorrido << (boton ? boton->text()
+                      : QApplication::focusWidget() == v.grdCarreras->View()
+                          ? QStringLiteral("Carreras")
+                          : QStringLiteral("?"));
+      }
+      tecla(Qt::Key_Backtab);
+      ASSERT_EQ(QApplication::focusWidget(), v.grdCarreras->View());
+      ir(*v.grdCarreras, QStringLiteral("Medicina"));
+      tecla(Qt::Key_Enter);
+    });
+    EXPECT_TRUE(T::Abrir(carrera));
+  }
+  EXPECT_EQ(recorrido, QStringList({"Abrir presentación", "Carreras", "Abrir presentación"}));
+  EXPECT_EQ(cliente.nxqListadoCarreras->FieldByName("Carrera")->AsString().trimmed(), "Medicina");
+  EXPECT_EQ(carrera, cliente.nxqListadoCarreras->FieldByName("idCarreras")->AsInteger());
+}
+
 TEST_F(Presentaciones, ModificarCarreraTerminaLaTransaccionDeGestionSegunElResultado) {
   const QString usuario = cliente.ObtenerUsuarioActual();
   const auto marcas = [&](const char* marca) {
@@ -389,6 +450,39 @@ TEST_F(Presentaciones, EliminarUnidadPreguntaBorraYConLaListaVaciaNoHaceNada) {
                                            "operación no podrá ser deshecha posteriormente."));
   EXPECT_FALSE(existe(norte));
   EXPECT_TRUE(errores.isEmpty());
+}
+
+// After a deletion the row now current is the one shown selected, in the list that has the
+// focus, so the next click deletes what the user sees.
+TEST_F(Presentaciones, TrasEliminarLaFilaActualSeVeSeleccionada) {
+  const auto seleccionada = [](const TDBGrid& g) {
+    const QModelIndexList filas = g.View()->selectionModel()->selectedRows();
+    return filas.size() == 1 && filas.first().row() == g.View()->currentIndex().row()
+               ? g.Model()->data(g.Model()->index(filas.first().row(), 1)).toString()
+               : QStringLiteral("(ninguna)");
+  };
+  ejecutar(&T::EliminarCarrera, [&](T& v) {
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    elegir(*v.grdUAs, 1, QStringLiteral("Facultad Norte"));
+    elegir(*v.grdCarreras, 1, QStringLiteral("Enfermería"));
+    QTest::mouseClick(v.btnEliminarCarrera, Qt::LeftButton);
+    ASSERT_EQ(columna(*v.grdCarreras, 1), QStringList{"Medicina"});
+    EXPECT_EQ(seleccionada(*v.grdCarreras), QStringLiteral("Medicina"));
+    EXPECT_EQ(QApplication::focusWidget(), v.grdCarreras->View());
+    v.btnCancelar->click();
+  });
+  ejecutar(&T::EliminarUA, [&](T& v) {
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    elegir(*v.grdUAs, 1, QStringLiteral("Facultad Norte"));
+    QTest::mouseClick(v.btnEliminarUA, Qt::LeftButton);
+    ASSERT_LT(fila(*v.grdUAs, 1, QStringLiteral("Facultad Norte")), 0);
+    EXPECT_EQ(seleccionada(*v.grdUAs),
+              cliente.nxqListadoUAs->FieldByName("UnidadAcademica")->AsString());
+    EXPECT_EQ(QApplication::focusWidget(), v.grdUAs->View());
+    v.btnCancelar->click();
+  });
 }
 
 TEST_F(Presentaciones, EliminarCarreraLaBorraDelServidorYDelListado) {

@@ -104,6 +104,30 @@ TEST(TextoEnCaracteres, ElValidadorPropioDelEditSigueJuzgando) {
   EXPECT_EQ(TextLimit(edit), 2);
 }
 
+TEST(TextoEnCaracteres, UnaLineaVuelveEspaciosLosTabuladoresYLosSaltos) {
+  struct Caso {
+    QString texto;
+    int cursor;
+    QString queda;
+    int cursorFinal;
+  };
+  const Caso kCasos[] = {
+      {"Calle", 5, "Calle", 5},
+      {"a\tb", 3, "a b", 3},
+      {"a\r\nb", 4, "a b", 3},  // the pair is one break: one space
+      {"a\r\nb", 1, "a b", 1},
+      {"\n\nSan\rMartín\t", 6, "  San Martín ", 6},
+      {QStringLiteral("a\u2028b\u2029"), 4, "a b ", 4},
+  };
+  for (const Caso& c : kCasos) {
+    QString texto = c.texto;
+    int cursor = c.cursor;
+    OneLine(texto, cursor);
+    EXPECT_EQ(texto, c.queda) << c.texto.toStdString();
+    EXPECT_EQ(cursor, c.cursorFinal) << c.texto.toStdString();
+  }
+}
+
 // A field full of characters outside the basic plane shows whole, takes nothing more, and keeps
 // whole characters when the user types into it and posts.
 TEST(TextoEnCaracteres, LosControlesEnlazadosCuentanLosCaracteresDelCampo) {

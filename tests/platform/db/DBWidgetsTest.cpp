@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -109,9 +110,10 @@ TEST_F(Controles, ElTamanioDelCampoLimitaCadaEdicion) {
   EXPECT_EQ(Campo("Nombre")->AsString(), "Ana1234567");
 }
 
-// Entering an edit by Tab or by a click selects its text, so what is typed replaces it; a second
-// click inside places the cursor. Tab leaves a memo for the next control and Ctrl+Tab passes the
-// memo by, to the window around it; neither writes a tab into the text.
+// Entering an edit by Tab or Shift+Tab selects its text, so what is typed replaces it; a click
+// places the cursor where it falls, so one letter is mended without losing the rest. Tab leaves a
+// memo for the next control and Ctrl+Tab passes the memo by, to the window around it; neither
+// writes a tab into the text.
 TEST_F(Controles, EntrarSeleccionaElTextoYTabSaleDelMemo) {
   ds.Edit();
   Campo("Sede")->SetAsInteger(0);
@@ -154,13 +156,25 @@ TEST_F(Controles, EntrarSeleccionaElTextoYTabSaleDelMemo) {
   ASSERT_TRUE(numero->hasFocus());
   EXPECT_EQ(numero->selectedText(), "0") << "by Tab";
   escribir13();
-  primero->setFocus();
-  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(50, 15));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
   ASSERT_TRUE(numero->hasFocus());
-  EXPECT_EQ(numero->selectedText(), "0") << "by a click";
+  EXPECT_EQ(numero->selectedText(), "0") << "by Shift+Tab";
   escribir13();
-  QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(50, 15));
-  EXPECT_EQ(numero->selectedText(), "") << "a click inside places the cursor";
+  ds.Edit();
+  Campo("Sede")->SetAsInteger(12345);
+  ds.Post();
+  primero->setFocus();
+  const QPoint punto(50, 15);
+  QTest::mouseClick(numero, Qt::LeftButton, {}, punto);
+  ASSERT_TRUE(numero->hasFocus());
+  EXPECT_EQ(numero->selectedText(), "") << "a click selects nothing";
+  EXPECT_EQ(numero->cursorPosition(), numero->cursorPositionAt(punto));
+  QTest::keyClick(numero, Qt::Key_Delete);
+  EXPECT_EQ(numero->text().size(), 4)
+      << "one key changes one character: " << numero->text().toStdString();
+  numero->DataLink().Reset();
+  ds.Cancel();
 
   memo->setFocus();
   QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
@@ -169,6 +183,19 @@ TEST_F(Controles, EntrarSeleccionaElTextoYTabSaleDelMemo) {
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_TRUE(ultimo->hasFocus());
   EXPECT_EQ(memo->toPlainText(), "Ana");
+}
+
+// What is pasted into a data edit reaches its field on one line, within the field's size.
+TEST_F(Controles, LoPegadoEnUnEditLlegaAlCampoEnUnaLinea) {
+  TDBEdit edit;
+  Enlazar(edit, "Nombre");
+  QApplication::clipboard()->setText("Calle\tA\r\nB\n\nC");
+  edit.selectAll();
+  QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QApplication::sendEvent(&edit, &pegar);
+  EXPECT_EQ(edit.text(), "Calle A B ");
+  ds.Post();
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Calle A B ");
 }
 
 TEST_F(Controles, SinAutoEditNoSeAceptaLoTecleado) {
@@ -390,6 +417,39 @@ TEST_F(Controles, ControlDeSoloLecturaOSinCampo) {
   EXPECT_EQ(huerfano.text(), "");
   ds.Close();
   EXPECT_EQ(edit.text(), "");
+}
+
+// Tab leaves a read-only grid for the next control, Shift+Tab for the one before: no keyboard
+// is caught in it. An editable grid moves from cell to cell.
+TEST_F(Controles, TabSaleDeUnaGrillaDeSoloLectura) {
+  QWidget ventana;
+  auto* antes = new QLineEdit(&ventana);
+  auto* grilla = new TDBGrid(&ventana);
+  auto* despues = new QLineEdit(&ventana);
+  grilla->SetDataSource(&fuente);
+  grilla->SetColumns({{"Nombre", "Persona", 120}, {"idPersonas", "", 40}});
+  grilla->SetReadOnly(true);
+  grilla->setGeometry(0, 30, 200, 100);
+  despues->move(0, 140);
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Tab);
+  EXPECT_TRUE(despues->hasFocus());
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(antes->hasFocus());
+  QTest::keyClick(antes, Qt::Key_Tab);
+  QTest::keyClick(grilla->View(), Qt::Key_Down);
+  EXPECT_EQ(ds.RecNo(), 2) << "the arrows move through the rows";
+
+  grilla->SetReadOnly(false);
+  grilla->View()->setCurrentIndex(grilla->Model()->index(0, 0));
+  grilla->View()->setFocus();
+  QTest::keyClick(grilla->View(), Qt::Key_Tab);
+  EXPECT_TRUE(grilla->View()->hasFocus());
+  EXPECT_EQ(grilla->View()->currentIndex().column(), 1);
 }
 
 TEST_F(Controles, LaGrillaMuestraYEditaFilas) {

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace rp;
@@ -217,6 +219,32 @@ TEST_F(VistaPrevia, ExportaAlArchivoElegidoYNadaAlCancelar) {
   respuesta = "/sin/carpeta/x.pdf";
   vista.ExportarPdf();
   EXPECT_EQ(avisos, QStringList{"No se pudo escribir el archivo \"/sin/carpeta/x.pdf\"."});
+}
+
+// Without a mouse: Tab goes through the tool bar's buttons too, and Space on "Exportar a PDF"
+// exports.
+TEST_F(VistaPrevia, ExportarAPdfSeAlcanzaConElTeclado) {
+  Convenios convenios(3);
+  TfrxPreviewForm vista(convenios.informe);
+  bool elegido = false;
+  frxDialogos().ElegirArchivoPdf = [&](QWidget*, const QString&) {
+    elegido = true;
+    return carpeta.filePath("teclado.pdf");
+  };
+  vista.show();
+  vista.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&vista));
+  const auto enExportar = [] {
+    const auto* boton = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    return boton && boton->defaultAction() &&
+           boton->defaultAction()->text() == QLatin1String("Exportar a PDF");
+  };
+  for (int i = 0; i < 40 && !enExportar(); ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(enExportar());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(elegido);
+  EXPECT_TRUE(EnOrden(TextoPdf(carpeta.filePath("teclado.pdf")), {"Convenio número 3"}));
 }
 
 TEST_F(VistaPrevia, ImprimeLoElegidoEnElDialogoDeImpresion) {

@@ -1,0 +1,419 @@
+// The desktop check of the keyboard alone, run by ./test through scripts/escritorio at 1024×768
+// and at 800×600. The program starts as a user starts it and is driven by keys only, each sent
+// where a keyboard's goes: to the window that has the focus, through the window system's key path
+// (so shortcuts, default buttons and focus moves work as they do for a person); never to a named
+// control, never with the mouse. Between keys the check looks only at what the screen tells a
+// user: which control has the focus. The road: sign in, open the unit from "Presentaciones", open
+// a sheet from the side bar and a point from the tree, enter a street in an edit, a number in a
+// grid cell, a text in a memo and an option, export the point's report to PDF from its preview,
+// and leave.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+#include <functional>
+#include <vector>
+
+#include "core/qvCarpetas.h"
+#include "core/qvConfiguracion.h"
+#include "core/qvFinalizar.h"
+#include "framework/plxArbol.h"
+#include "framework/plxBarraLateral.h"
+#include "framework/plxEdificador.h"
+#include "platform/db/DBCtrls.h"
+#include "platform/db/DBGrids.h"
+#include "session/FdmCliente.h"
+#include "shell/FfrmAbrirPresentacionUA.h"
+#include "shell/FfrmAsistenteInstitucional.h"
+#include "shell/FfrmImprimir.h"
+#include "shell/FfrmIniciarSesion.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/FfrmSplash.h"
+#include "shell/qvArranque.h"
+#include "tests/display/Pantalla.h"
+#include "tests/support/ServidorPrueba.h"
+
+namespace {
+
+constexpr int kEsperaMs = 30000;   // for each step
+constexpr int kTeclasMax = 120;    // Tabs or arrows a step may press before it gives up
+constexpr int kPausaTeclaMs = 40;  // between the characters of a text, as a quick typist types
+
+// ---- the keyboard
+
+// A key to the window that has the focus, as the window system delivers it.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+  if (QWindow* ventana = QGuiApplication::focusWindow())
+    QTest::keyClick(ventana, tecla, modificadores);
+}
+
+bool escribiendo = false;  // while a text is typed, the next step waits
+
+// Each character as its key with its text (accented letters too).
+void Escribir(const QString& texto) {
+  escribiendo = true;
+  const auto fin = qScopeGuard([] { escribiendo = false; });
+  for (const QChar c : texto) {
+    QWindow* ventana = QGuiApplication::focusWindow();
+    if (!ventana) return;
+    const Qt::Key tecla = c == u' ' ? Qt::Key_Space
+                          : c.unicode() < 128 && c.isLetterOrNumber()
+                              ? Qt::Key(c.toUpper().unicode())
+                              : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, ventana, tecla, QString(c), Qt::NoModifier);
+    QTest::qWait(kPausaTeclaMs);
+  }
+}
+
+// ---- what the screen shows
+
+QWidget* Foco() {
+  return QApplication::focusWidget();
+}
+
+template <class Clase>
+Clase* FocoEs() {
+  return dynamic_cast<Clase*>(Foco());
+}
+
+QString Describir(const QWidget* w) {
+  if (!w) return QStringLiteral("(nada)");
+  QString texto = QString::fromLatin1(w->metaObject()->className());
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) texto += " \"" + b->text() + '"';
+  if (const auto* c = dynamic_cast<const TDBControl*>(w)) texto += " campo " + c->DataField();
+  if (!w->objectName().isEmpty()) texto += " " + w->objectName();
+  return texto;
+}
+
+// The modal dialog on top, of the class asked, once it is the active window (the one the keys
+// reach); none otherwise.
+template <class Clase>
+Clase* Modal() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal == QApplication::activeWindow() && modal->windowHandle() &&
+                 modal->windowHandle() == QGuiApplication::focusWindow()
+             ? dynamic_cast<Clase*>(modal)
+             : nullptr;
+}
+
+// The main window is the active one, with nothing modal over it and the splash gone.
+bool PrincipalLibre() {
+  return frmPrincipal && QApplication::activeWindow() == frmPrincipal &&
+         QGuiApplication::focusWindow() == frmPrincipal->windowHandle() &&
+         !QApplication::activeModalWidget() && !TfrmSplash::Visible();
+}
+
+TfrmPresentacion* Presentacion() {
+  return frmPrincipal ? dynamic_cast<TfrmPresentacion*>(frmPrincipal->mdiArea->currentSubWindow())
+                      : nullptr;
+}
+
+// A data edit of the field, one the user may write in.
+bool EnEdicion(const char* campo) {
+  const auto* edit = FocoEs<TDBEdit>();
+  return edit && !edit->isReadOnly() && edit->DataField() == QLatin1String(campo);
+}
+
+// ---- the road
+
+// One step: when listo holds, its keys go. Until then, the key of the step (Tab to move on, an
+// arrow through a list) is pressed once a look, as a user looks at the screen after each key.
+struct Paso {
+  QString nombre;
+  std::function<bool()> listo;
+  std::function<void()> teclas;
+  Qt::Key buscar = Qt::Key_unknown;  // Key_unknown: wait without pressing
+  Qt::KeyboardModifiers modificadores = Qt::NoModifier;
+};
+
+// Looks every 50 ms. A step's keys may open a modal window whose loop runs inside them: the looks
+// go on inside it (each look re-arms its own timer first), so the next step's keys answer it.
+class Guion : public QObject {
+ public:
+  explicit Guion(std::vector<Paso> pasos) : pasos_(std::move(pasos)) {
+    reloj_.start();
+    Mirar();
+  }
+  QString fallo;
+  QStringList hechos;
+  bool Terminado() const { return siguiente_ == pasos_.size(); }
+
+ private:
+  void Mirar() {
+    QTimer::singleShot(50, this, [this] { Mirar(); });
+    if (ocupado_ || escribiendo || Terminado() || !fallo.isEmpty()) return;
+    ocupado_ = true;
+    Paso& paso = pasos_[siguiente_];
+    if (paso.listo()) {
+      ++siguiente_;
+      hechos << paso.nombre;
+      prueba::Pantalla::Escribir(QStringLiteral("PASO: ") + paso.nombre);
+      reloj_.restart();
+      pulsadas_ = 0;
+      ocupado_ = false;
+      if (paso.teclas) paso.teclas();
+      return;
+    }
+    if (reloj_.elapsed() > kEsperaMs || pulsadas_ > kTeclasMax) {
+      const QWindow* ventana = QGuiApplication::focusWindow();
+      fallo = QStringLiteral(
+                  "%1: no llegó; foco en %2; ventana activa %3; ventana del teclado %4; "
+                  "modal %5; presentación %6")
+                  .arg(paso.nombre, Describir(Foco()), Describir(QApplication::activeWindow()),
+                       ventana ? ventana->title() : QStringLiteral("(ninguna)"),
+                       Describir(QApplication::activeModalWidget()), Describir(Presentacion()));
+      prueba::Pantalla::Escribir(QStringLiteral("FALLO: ") + fallo);
+      ocupado_ = false;
+      qv::qvFinalizarAplicacion();
+      return;
+    }
+    if (paso.buscar != Qt::Key_unknown && QGuiApplication::focusWindow()) {
+      ++pulsadas_;
+      Tecla(paso.buscar, paso.modificadores);
+    }
+    ocupado_ = false;
+  }
+
+  std::vector<Paso> pasos_;
+  size_t siguiente_ = 0;
+  QElapsedTimer reloj_;
+  int pulsadas_ = 0;
+  bool ocupado_ = false;
+};
+
+TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
+  QTemporaryDir trabajo, runtime, salida;
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qv::qvFijarCarpetaTrabajo(trabajo.path());
+  qv::qvFijarCarpetaSistema(QStringLiteral(FORMALIA_CARPETA_PROGRAMA));
+  qv::qvUsarConfiguracion(trabajo.filePath(QStringLiteral("config.ini")));
+  prueba::ServidorPrueba servidor;
+  auto& conf = qv::qvConfiguracion();
+  conf.Escribir(qv::ajustes::PrimerUso, false);
+  conf.Escribir(qv::ajustes::PrimerUsoRevision(), false);
+  conf.Escribir(qv::ajustes::TipDelDia, false);
+  conf.Escribir(qv::ajustes::Destino, QStringLiteral("127.0.0.1"));
+  conf.Escribir(qv::ajustes::Puerto, servidor.puerto());
+  servidor.grupo("Teclado", "IniciarClientes,AdministrarClientes");
+  const QString usuario = QString::fromStdString(servidor.usuario("teclado", "clave", "Teclado"));
+  const QString alias = QStringLiteral("USR_32_Teclado");
+  const QString pdf = salida.filePath(QStringLiteral("punto.pdf"));
+  QString esquema;
+  QFile fixture(QStringLiteral(FORMALIA_FIXTURE_FICHAS));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QString datos = QString::fromUtf8(fixture.readAll());
+
+  std::vector<Paso> pasos;
+  const auto agregar = [&](Paso paso) { pasos.push_back(std::move(paso)); };
+  // Sign in: the user name has the focus; Tab to the password; Enter.
+  agregar({"usuario", [] { return Modal<TfrmIniciarSesion>() && FocoEs<QLineEdit>(); },
+           [&] { Escribir(usuario); }});
+  agregar({"contraseña",
+           [] {
+             auto* login = Modal<TfrmIniciarSesion>();
+             return login && Foco() == login->edtPassword;
+           },
+           [] {
+             Escribir(QStringLiteral("clave"));
+             Tecla(Qt::Key_Return);
+           },
+           Qt::Key_Tab});
+  // The institution has no data yet: its wizard comes first; Escape leaves it and Enter confirms.
+  agregar({"asistente", [] { return Modal<TfrmAsistenteInstitucional>() != nullptr; },
+           [] { Tecla(Qt::Key_Escape); }});
+  agregar({"salir del asistente", [] { return Modal<QMessageBox>() != nullptr; },
+           [] { Tecla(Qt::Key_Return); }});
+  // The presentation is made for the check, then the chooser comes by its shortcut; the unit's
+  // list has the focus and Enter opens the unit.
+  agregar({"presentaciones", [] { return PrincipalLibre(); },
+           [&] {
+             prueba::Pantalla::CrearPresentacion(alias, QStringLiteral("Facultad del Teclado"),
+                                                 datos);
+             esquema = dmCliente->nxsSesion.EsquemaServidor(alias);
+             Tecla(Qt::Key_A, Qt::ControlModifier);
+           }});
+  agregar({"abrir la unidad",
+           [] {
+             auto* elegir = Modal<TfrmAbrirPresentacionUA>();
+             return elegir && Foco() == elegir->grdUAs->View();
+           },
+           [] { Tecla(Qt::Key_Return); }});
+  agregar({"ventana de la unidad",
+           [] {
+             TfrmPresentacion* p = Presentacion();
+             return PrincipalLibre() && p && p->isVisible() &&
+                    p->Administrador()->IndiceAbierto() >= 0;
+           },
+           {}});
+  // A sheet from the side bar: Tab to its group's header and Space, unless the group is open;
+  // Tab to the sheet's button, Space.
+  const auto hoja = [&](const QString& grupo, const QString& nombre) {
+    agregar({"grupo " + grupo,
+             [grupo] {
+               TfrmPresentacion* p = Presentacion();
+               if (!p || !PrincipalLibre()) return false;
+               auto* cabecera = FocoEs<QAbstractButton>();
+               return (p->plxBarraLateral->itemText(p->plxBarraLateral->currentIndex()) == grupo) ||
+                      (cabecera && cabecera->parentWidget() == p->plxBarraLateral &&
+                       cabecera->text() == grupo);
+             },
+             [grupo] {
+               TfrmPresentacion* p = Presentacion();
+               if (p->plxBarraLateral->itemText(p->plxBarraLateral->currentIndex()) != grupo)
+                 Tecla(Qt::Key_Space);
+             },
+             Qt::Key_Tab});
+    agregar({"hoja " + nombre,
+             [nombre] {
+               auto* boton = FocoEs<plx::TBotonLateral>();
+               return boton && boton->text() == nombre;
+             },
+             [] { Tecla(Qt::Key_Space); }, Qt::Key_Tab});
+    agregar({"hoja " + nombre + " abierta",
+             [nombre] {
+               TfrmPresentacion* p = Presentacion();
+               return PrincipalLibre() && p && p->Administrador()->EdificadorActivo() &&
+                      p->Administrador()->EdificadorActivo()->GetPresentador().GetFicha().Nombre ==
+                          nombre;
+             },
+             {}});
+  };
+  // A point from the tree: Tab to the tree, then the arrows to its row.
+  const auto punto = [&](const QString& nombre) {
+    agregar(
+        {"árbol " + nombre, [] { return FocoEs<plx::TArbolPLX>() != nullptr; }, {}, Qt::Key_Tab});
+    agregar({"punto " + nombre,
+             [nombre] {
+               auto* arbol = FocoEs<plx::TArbolPLX>();
+               return arbol && arbol->currentItem() && arbol->currentItem()->text(0) == nombre;
+             },
+             {},
+             Qt::Key_Down});
+  };
+  hoja(QStringLiteral("Portada"), QStringLiteral("Portada"));
+  punto(QStringLiteral("P.2"));
+  agregar({"calle", [] { return EnEdicion("Calle"); },
+           [] {
+             Escribir(QStringLiteral("Avenida San Martín"));
+             Tecla(Qt::Key_Tab);
+           },
+           Qt::Key_Tab});
+  hoja(QStringLiteral("Formalia"), QStringLiteral("Punto 7"));
+  punto(QStringLiteral("7.1"));
+  agregar({"celda",
+           [] {
+             auto* edit = FocoEs<TDBEdit>();
+             return edit && edit->objectName().startsWith(QLatin1String("CuadroInterno"));
+           },
+           [] {
+             Escribir(QStringLiteral("321"));
+             Tecla(Qt::Key_Tab);
+           },
+           Qt::Key_Tab});
+  agregar({"memo",
+           [] {
+             auto* memo = FocoEs<TDBMemo>();
+             return memo && memo->DataField() == QLatin1String("RequisitosAdmisionPostulantes");
+           },
+           [] {
+             Tecla(Qt::Key_A, Qt::ControlModifier);
+             Escribir(QStringLiteral("Entrevista y curso"));
+           },
+           Qt::Key_Tab});
+  agregar({"opción",
+           [] {
+             auto* opcion = FocoEs<QRadioButton>();
+             auto* grupo = opcion ? dynamic_cast<TDBRadioGroup*>(opcion->parentWidget()) : nullptr;
+             return grupo && grupo->DataField() == QLatin1String("ExamenCondicionanteIngreso");
+           },
+           {},
+           Qt::Key_Tab});
+  agregar({"opción sí",
+           [] {
+             return FocoEs<QRadioButton>() &&
+                    FocoEs<QRadioButton>()->text() == QStringLiteral("Sí");
+           },
+           [] {
+             Tecla(Qt::Key_Space);
+             Tecla(Qt::Key_Tab);
+           },
+           Qt::Key_Left});
+  // The point's report: Ctrl+R, Enter on "Generar"; in the preview Tab to "Exportar a PDF",
+  // Space; the file's name, Enter; Escape closes the preview.
+  agregar(
+      {"reporte", [] { return PrincipalLibre(); }, [] { Tecla(Qt::Key_R, Qt::ControlModifier); }});
+  agregar(
+      {"generar", [] { return Modal<TfrmImprimir>() != nullptr; }, [] { Tecla(Qt::Key_Return); }});
+  agregar({"exportar a pdf",
+           [] {
+             auto* boton = FocoEs<QToolButton>();
+             return boton && boton->defaultAction() &&
+                    boton->defaultAction()->text() == QLatin1String("Exportar a PDF");
+           },
+           [] { Tecla(Qt::Key_Space); }, Qt::Key_Tab});
+  agregar({"archivo", [] { return Modal<QFileDialog>() && FocoEs<QLineEdit>(); },
+           [&] {
+             Tecla(Qt::Key_A, Qt::ControlModifier);
+             Escribir(pdf);
+             Tecla(Qt::Key_Return);
+           }});
+  agregar({"cerrar la vista previa",
+           [&] { return QFileInfo(pdf).size() > 0 && !Modal<QFileDialog>() && Modal<QDialog>(); },
+           [] { Tecla(Qt::Key_Escape); }});
+  // Leaving: Alt+F4 and Enter on the question.
+  agregar({"salir", [] { return PrincipalLibre(); }, [] { Tecla(Qt::Key_F4, Qt::AltModifier); }});
+  agregar({"confirmar la salida", [] { return Modal<QMessageBox>() != nullptr; },
+           [] { Tecla(Qt::Key_Return); }});
+
+  Guion guion(std::move(pasos));
+  QTimer::singleShot(600000, [] {
+    ADD_FAILURE() << "el recorrido no terminó a tiempo";
+    qv::qvFinalizarAplicacion();
+  });
+  qvEjecutarPrograma({QStringLiteral("formalia")});
+
+  EXPECT_EQ(guion.fallo.toStdString(), "");
+  EXPECT_TRUE(guion.Terminado()) << guion.hechos.join(" | ").toStdString();
+  QProcess texto;
+  texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  texto.waitForFinished();
+  EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("Entrevista y curso"));
+  ASSERT_FALSE(esquema.isEmpty());
+  const std::string tabla = "\"" + esquema.toStdString() + "\".";
+  const auto valor = [&](const std::string& sql) {
+    const auto filas = servidor.consultar(sql);
+    return filas.empty() || filas[0].empty() || !filas[0][0] ? std::string("(nulo)") : *filas[0][0];
+  };
+  EXPECT_EQ(valor("SELECT D.Calle FROM " + tabla + "UnidadesAcademicas U JOIN " + tabla +
+                  "Domicilios D ON D.idDomicilios = U.idDomicilios"),
+            "Avenida San Martín");
+  EXPECT_EQ(valor("SELECT RequisitosAdmisionPostulantes FROM " + tabla + "AlumnosGraduadosUA"),
+            "Entrevista y curso");
+  EXPECT_EQ(valor("SELECT ExamenCondicionanteIngreso FROM " + tabla + "AlumnosGraduadosUA"), "t");
+  EXPECT_EQ(valor("SELECT count(*) FROM " + tabla +
+                  "AlumnosGraduadosUA WHERE 321 IN ("
+                  "VacantesP7, PostulantesP7, IngresantesP7)"),
+            "1");
+}
+
+}  // namespace
