@@ -15,6 +15,7 @@ class TDatosControlObjeto : public QObject {
   TplxDatosControl datos;
 };
 
+// Anchored to both edges, laid out for a parent's width: the control stretches with its parent.
 bool Estirado(const TplxDatosControl& datos) {
   return (datos.Anclas & akDerecha) && (datos.Anclas & akIzquierda) && datos.AnchoPadre >= 0;
 }
