@@ -15,13 +15,18 @@ class TDatosControlObjeto : public QObject {
   TplxDatosControl datos;
 };
 
+// Anchored to both edges, laid out for a parent's width: the control stretches with its parent.
+bool Estirado(const TplxDatosControl& datos) {
+  return (datos.Anclas & akDerecha) && (datos.Anclas & akIzquierda) && datos.AnchoPadre >= 0;
+}
+
 // Keeps the distance of an anchored child's right edge to its parent's right edge for the parent's
-// width ancho.
+// width ancho; a child anchored to both edges narrows no further than its content lets it.
 void Ajustar(QWidget& hijo, TplxDatosControl& datos, int ancho) {
   if (!(datos.Anclas & akDerecha) || datos.AnchoPadre < 0 || datos.AnchoPadre == ancho) return;
   const int distancia = datos.AnchoPadre - hijo.x() - hijo.width();
   if (datos.Anclas & akIzquierda)
-    hijo.resize(std::max(0, ancho - hijo.x() - distancia), hijo.height());
+    hijo.resize(std::max(plxAnchoMinimo(hijo), ancho - hijo.x() - distancia), hijo.height());
   else
     hijo.move(ancho - hijo.width() - distancia, hijo.y());
   datos.AnchoPadre = hijo.x() + hijo.width() + distancia;
@@ -49,6 +54,27 @@ void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre) {
   datos.Anclas = anclas;
   datos.AnchoPadre = anchoPadre;
   if (const QWidget* padre = control.parentWidget()) Ajustar(control, datos, padre->width());
+}
+
+int plxAnchoMinimo(const QWidget& control) {
+  int ancho = std::max(0, control.minimumSizeHint().width());
+  const QLayout* disposicion = control.layout();
+  for (QObject* objeto : control.children()) {
+    auto* hijo = qobject_cast<QWidget*>(objeto);
+    if (!hijo || hijo->isWindow() || hijo->isHidden() ||
+        (disposicion && disposicion->indexOf(hijo) >= 0))
+      continue;
+    const TplxDatosControl* datos = plxDatosControl(hijo);
+    if (datos && (datos->Anclas & akDerecha) && datos->AnchoPadre >= 0) {
+      // A child laid out past its parent's edge keeps no distance to it.
+      const int distancia = std::max(0, datos->AnchoPadre - hijo->x() - hijo->width());
+      ancho = std::max(ancho, Estirado(*datos) ? hijo->x() + plxAnchoMinimo(*hijo) + distancia
+                                               : hijo->width() + distancia);
+    } else {
+      ancho = std::max(ancho, hijo->geometry().right() + 1);
+    }
+  }
+  return ancho;
 }
 
 void plxAjustarAnclas(QWidget& padre) {

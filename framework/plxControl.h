@@ -36,8 +36,11 @@ TplxDatosControl& plxAsignarDatosControl(QObject* control);
 // and is placed for the parent's width at once.
 void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre);
 // Places every child anchored to padre's right edge for padre's width now: a child also anchored
-// to the left grows or narrows (never below nothing, keeping what it lacks), any other moves. A
-// child the parent's layout places is left to the layout.
+// to the left grows or narrows (never below plxAnchoMinimo, keeping what it lacks), any other
+// moves. A child the parent's layout places is left to the layout.
 void plxAjustarAnclas(QWidget& padre);
+// The least width that shows the control's content whole: its own minimum, every shown child
+// placed by hand inside it, and a child anchored to both edges at its own least width.
+int plxAnchoMinimo(const QWidget& control);
 
 }  // namespace plx

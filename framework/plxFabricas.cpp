@@ -276,7 +276,8 @@ void LimitarMoneda(TDBEdit& control, const TItemPuntoComponente& item, const Tpl
   if (moneda) LimitText(control, 7);
 }
 
-// Keeps a grid's columns filling its width in the proportions of their own widths.
+// Keeps a grid's columns filling its width in the proportions of their own widths, none narrower
+// than its caption needs: when those leave too little, the grid scrolls.
 class TAjusteColumnas : public QObject {
  public:
   // With no widths the columns keep theirs and the adjustment goes.
@@ -304,16 +305,42 @@ class TAjusteColumnas : public QObject {
     grilla.View()->viewport()->installEventFilter(this);
   }
   void Ajustar() {
-    qint64 total = 0;
-    for (const int ancho : anchos_) total += std::max(ancho, 1);
-    const int disponible = grilla_.View()->viewport()->width();
-    std::vector<int> anchos;
-    int usado = 0;
-    for (size_t i = 0; i + 1 < anchos_.size(); ++i) {
-      anchos.push_back(int(std::max(anchos_[i], 1) * disponible / total));
-      usado += anchos.back();
+    const size_t cuantas = anchos_.size();
+    std::vector<int> minimos(cuantas);
+    for (size_t i = 0; i < cuantas; ++i) minimos[i] = grilla_.CaptionMinimumWidth(int(i));
+    // A column whose share is below its minimum takes its minimum; the others share the rest.
+    std::vector<bool> fijas(cuantas, false);
+    int resto = grilla_.View()->viewport()->width();
+    for (bool cambio = true; cambio;) {
+      cambio = false;
+      qint64 total = 0;
+      for (size_t i = 0; i < cuantas; ++i)
+        if (!fijas[i]) total += std::max(anchos_[i], 1);
+      for (size_t i = 0; i < cuantas && !cambio; ++i) {
+        if (fijas[i] || std::max(anchos_[i], 1) * qint64(resto) / total >= minimos[i]) continue;
+        fijas[i] = true;
+        resto -= minimos[i];
+        cambio = true;
+      }
     }
-    anchos.push_back(std::max(disponible - usado, 1));
+    qint64 total = 0;
+    size_t ultima = cuantas;
+    for (size_t i = 0; i < cuantas; ++i)
+      if (!fijas[i]) {
+        total += std::max(anchos_[i], 1);
+        ultima = i;
+      }
+    std::vector<int> anchos(cuantas);
+    int usado = 0;
+    for (size_t i = 0; i < cuantas; ++i) {
+      if (fijas[i]) {
+        anchos[i] = minimos[i];
+      } else if (i != ultima) {
+        anchos[i] = int(std::max(anchos_[i], 1) * qint64(resto) / total);
+        usado += anchos[i];
+      }
+    }
+    if (ultima < cuantas) anchos[ultima] = std::max(minimos[ultima], resto - usado);
     grilla_.SetColumnWidths(anchos);
   }
   TDBGrid& grilla_;

@@ -437,12 +437,16 @@ void TVistaFormulario::AjustarRango() {
   for (QWidget* hijo :
        compuesto_->Contenido()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (hijo->isHidden()) continue;
-    // A container anchored to the right follows the visible width instead of widening the range.
+    // A container anchored to the right follows the visible width instead of widening the range,
+    // down to the least width that shows its content: narrower, the surface scrolls.
     const TplxDatosControl* datos = plxDatosControl(hijo);
     const bool anclado = datos && (datos->Anclas & akDerecha);
+    const bool estirado = anclado && (datos->Anclas & akIzquierda);
     const QRect limites = hijo->geometry();
-    rango = rango.expandedTo(QSize(
-        anclado ? limites.left() + margenIzquierdo_ : limites.right() + 1, limites.bottom() + 1));
+    const int derecha = estirado  ? limites.left() + plxAnchoMinimo(*hijo) + margenIzquierdo_
+                        : anclado ? limites.left() + margenIzquierdo_
+                                  : limites.right() + 1;
+    rango = rango.expandedTo(QSize(derecha, limites.bottom() + 1));
   }
   compuesto_->SetRango(rango);
 }
@@ -509,8 +513,10 @@ void TVistaFormulario::ApilarArriba() {
   if (!pila) return;
   for (QWidget* hijo : scroll_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!plxDatosControl(hijo)) continue;
-    // A container has no size of its own to offer the stack: it keeps the height it was given.
+    // A container has no size of its own to offer the stack: it keeps the height it was given,
+    // and the stack narrows it no further than its content lets it (narrower, the view scrolls).
     if (!hijo->sizeHint().isValid()) hijo->setFixedHeight(hijo->height());
+    hijo->setMinimumWidth(plxAnchoMinimo(*hijo));
     pila->insertWidget(pila->indexOf(compuesto_), hijo);
   }
 }

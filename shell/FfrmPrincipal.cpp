@@ -162,20 +162,23 @@ const QString& estiloEscritorio() {
   return nombre;
 }
 
-// The picture beside the items of the Presentación menu.
+// The picture beside the items of the Presentación menu: the program's title written upwards,
+// the picture as high as the title with a margin of 8 pixels at each end, so that the menu,
+// which centres it, shows the title whole.
 QPixmap imagenBarra() {
-  QPixmap imagen(23, 328);
+  const QFont fuente(QStringLiteral("Tahoma"), 11, QFont::Bold);
+  const QString titulo = qv::qvTituloSistema();
+  QPixmap imagen(23, QFontMetrics(fuente).horizontalAdvance(titulo) + 2 * 8);
   QPainter p(&imagen);
   QLinearGradient degradado(0, 0, 0, imagen.height());
   degradado.setColorAt(0, QColor(113, 111, 100));
   degradado.setColorAt(1, QColor(0, 0, 0));
   p.fillRect(imagen.rect(), degradado);
   p.setPen(Qt::white);
-  QFont fuente(QStringLiteral("Tahoma"), 11, QFont::Bold);
   p.setFont(fuente);
   p.translate(17, imagen.height() - 8);
   p.rotate(-90);
-  p.drawText(0, 0, qv::qvTituloSistema());
+  p.drawText(0, 0, titulo);
   return imagen;
 }
 

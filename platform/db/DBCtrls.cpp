@@ -138,10 +138,12 @@ void TDBControl::WatchFocus(QWidget* child) {
   child->installEventFilter(watcher_);
 }
 
+// Entering and leaving show the field again; a control bound to no data source keeps the text
+// the program gave it.
 void TDBControl::Entered() {
   if (inside_) return;
   inside_ = true;
-  if (!link_.Modified()) ShowField();
+  if (DataSource() && !link_.Modified()) ShowField();
   if (OnEnter) OnEnter(this);
 }
 
@@ -162,7 +164,7 @@ void TDBControl::Left() {
         widget_, [w = widget_] { w->setFocus(); }, Qt::QueuedConnection);
     return;
   }
-  if (!link_.Modified()) ShowField();
+  if (DataSource() && !link_.Modified()) ShowField();
   if (OnExit) OnExit(this);
 }
 
@@ -544,9 +546,11 @@ void TDBRadioGroup::Arrange() {
   ShowField();
 }
 
-// The group box sets its margins again for each title and frame; the options keep the whole box.
+// The group box sets its margins again for each title and frame; without a title the options
+// keep the whole box, with one they stay beneath it.
 bool TDBRadioGroup::event(QEvent* event) {
-  if (event->type() == QEvent::ContentsRectChange && contentsMargins() != QMargins())
+  if (event->type() == QEvent::ContentsRectChange && title().isEmpty() &&
+      contentsMargins() != QMargins())
     setContentsMargins(0, 0, 0, 0);
   return QGroupBox::event(event);
 }

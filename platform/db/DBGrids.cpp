@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStandardItemModel>
@@ -370,11 +371,16 @@ TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(pa
   header->setDefaultAlignment(Qt::Alignment(header->defaultAlignment() | Qt::TextWordWrap));
   // The header's font changes with the grid's, the view's or its own: each is heard here.
   header->installEventFilter(this);
-  connect(header, &QHeaderView::sectionResized, this, [this] {
+  view_->viewport()->installEventFilter(this);
+  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (settingWidths_) return;
+    if (column == fillColumn_) fillBase_ = width;  // the user's width is the column's own
     FitFooter();
     FitHeader();
+    if (column != fillColumn_) FillRoom();
   });
+  // The columns' fields are found when the data set opens.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { FillRoom(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!synchronizing_ && current.isValid() && !model_->MoveToRow(current.row()))
@@ -390,6 +396,13 @@ TDBGrid::~TDBGrid() {
 }
 
 void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
+  if (fillColumn_ >= 0) {  // the former columns' filler gives its room back
+    settingWidths_ = true;
+    view_->setColumnWidth(fillColumn_, fillBase_);
+    settingWidths_ = false;
+  }
+  givenWidths_.clear();
+  fillColumn_ = -1;
   model_->SetColumns(std::move(columns));
   std::vector<int> widths;
   for (const TDBGridColumn& column : model_->Columns())
@@ -400,8 +413,55 @@ void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns) {
 
 void TDBGrid::SetColumnWidths(const std::vector<int>& widths) {
   settingWidths_ = true;
-  for (size_t i = 0; i < widths.size(); ++i)
-    if (widths[i] >= 0) view_->setColumnWidth(static_cast<int>(i), widths[i]);
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (widths[i] < 0) continue;
+    view_->setColumnWidth(static_cast<int>(i), widths[i]);
+    givenWidths_.insert(static_cast<int>(i));
+  }
+  settingWidths_ = false;
+  FitFooter();
+  FitHeader();
+  FillRoom();
+}
+
+int TDBGrid::CaptionMinimumWidth(int column) const {
+  const QHeaderView* header = view_->horizontalHeader();
+  const QVariant font = model_->headerData(column, Qt::Horizontal, Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+  int width = 0;
+  for (const QString& word : model_->headerData(column, Qt::Horizontal)
+                                 .toString()
+                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    width = std::max(width, metrics.horizontalAdvance(word));
+  return width + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+int TDBGrid::FillColumn() const {
+  const QHeaderView* header = view_->horizontalHeader();
+  for (int i = model_->columnCount() - 1; i >= 0; --i) {
+    if (header->isSectionHidden(i) || givenWidths_.contains(i)) continue;
+    const TField* field = model_->ColumnField(i);
+    if (field && (field->DataType() == ftString || field->DataType() == ftMemo)) return i;
+  }
+  return -1;
+}
+
+void TDBGrid::FillRoom() {
+  const QHeaderView* header = view_->horizontalHeader();
+  const int column = FillColumn();
+  if (column != fillColumn_) {
+    fillColumn_ = column;
+    fillBase_ =
+        column >= 0 ? std::max(header->defaultSectionSize(), header->sectionSizeHint(column)) : 0;
+  }
+  if (column < 0) return;
+  int others = 0;
+  for (int i = 0; i < header->count(); ++i)
+    if (i != column && !header->isSectionHidden(i)) others += header->sectionSize(i);
+  const int width = std::max(fillBase_, view_->viewport()->width() - others);
+  if (header->sectionSize(column) == width) return;
+  settingWidths_ = true;
+  view_->setColumnWidth(column, width);
   settingWidths_ = false;
   FitFooter();
   FitHeader();
@@ -500,6 +560,7 @@ void TDBGrid::Synchronize() {
 }
 
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) FillRoom();
   const bool font = event->type() == QEvent::FontChange;
   if ((font || event->type() == QEvent::StyleChange) && watched == view_->horizontalHeader()) {
     sectionSizes_.clear();

@@ -88,7 +88,8 @@ class TDataSetModel : public QAbstractTableModel {
 };
 
 // A QTableView over a TDataSetModel that follows the data set's current record, with a footer row
-// showing the columns' summaries. Cell editors take at most their field's size.
+// showing the columns' summaries. Cell editors take at most their field's size. The last shown
+// column over a text field whose width was not given takes the room the other columns leave.
 class TDBGrid : public QWidget {
   Q_OBJECT
 
@@ -101,8 +102,10 @@ class TDBGrid : public QWidget {
   void SetDataSource(TDataSource* source) { model_->SetDataSource(source); }
   void SetColumns(std::vector<TDBGridColumn> columns);
   // The widths of the first columns at once (a negative width keeps the column's); the header and
-  // the footer fit them once.
+  // the footer fit them once. A width given here is the column's: it never takes the room left.
   void SetColumnWidths(const std::vector<int>& widths);
+  // The least width of a column that shows its caption whole, wrapped at its words.
+  int CaptionMinimumWidth(int column) const;
   bool ReadOnly() const { return model_->ReadOnly; }
   // A read-only grid lets Tab and Shift+Tab move the focus on, as any list does (the arrows move
   // through its rows); in an editable one they move from cell to cell.
@@ -142,6 +145,12 @@ class TDBGrid : public QWidget {
   QVariant SectionSize(int section);
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
+  // The column that takes the room left: the last shown one over a text field whose width was
+  // not given; -1 for none.
+  int FillColumn() const;
+  // Widens that column to the view's right edge, never narrower than its own width (the
+  // header's default, or what its caption needs, or the width the user dragged it to).
+  void FillRoom();
   TDataSetModel* model_ = nullptr;
   QTableView* view_ = nullptr;
   QTableView* footer_ = nullptr;  // none until the footer first shows
@@ -151,6 +160,9 @@ class TDBGrid : public QWidget {
   bool autoRowHeight_ = false;
   std::optional<bool> footerVisible_;
   bool settingWidths_ = false;  // while SetColumnWidths runs, a column's resize fits nothing
+  QSet<int> givenWidths_;       // columns whose width was given
+  int fillColumn_ = -1;         // the column that took the room left, and its own width
+  int fillBase_ = 0;
   QHash<std::pair<QString, bool>, QSize> sectionSizes_;  // by caption and sort indicator shown
   bool measuringSection_ = false;  // while the header measures a section from its contents
 };

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,6 +65,22 @@ struct OpcionZoom {
 };
 
 constexpr int kAnchoMiniatura = 110;  // pixels
+const QSize kTamanio(900, 700);
+
+// The preview opens at its size, or maximised where the screen's available area, less the frame
+// and caption the window manager adds, is smaller: no part of it runs off the screen.
+void Dimensionar(QDialog& vista) {
+  vista.resize(kTamanio);
+  const QScreen* pantalla = vista.screen();
+  if (!pantalla) return;
+  const int borde = vista.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &vista);
+  const QSize decorado(2 * borde, 2 * borde + vista.style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                         nullptr, &vista));
+  const QSize lugar = pantalla->availableGeometry().size() - decorado;
+  if (kTamanio.width() <= lugar.width() && kTamanio.height() <= lugar.height()) return;
+  vista.resize(kTamanio.boundedTo(lugar));
+  vista.setWindowState(vista.windowState() | Qt::WindowMaximized);
+}
 
 const OpcionZoom kZooms[] = {{"50%", 0.5},           {"75%", 0.75}, {"100%", 1},
                              {"150%", 1.5},          {"200%", 2},   {"Ancho de página", 0},
@@ -73,7 +91,7 @@ const OpcionZoom kZooms[] = {{"50%", 0.5},           {"75%", 0.75}, {"100%", 1},
 TfrxPreviewForm::TfrxPreviewForm(TfrxReport& informe, QWidget* padre)
     : QDialog(padre), informe_(informe) {
   setWindowTitle(informe.Titulo.isEmpty() ? QStringLiteral("Vista previa") : informe.Titulo);
-  resize(900, 700);
+  Dimensionar(*this);
   auto* barra = new QToolBar(this);
   barra->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::Imprimir)
       ->setShortcut(QKeySequence::Print);

@@ -10,12 +10,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
 #include <QTextEdit>
 #include <QTreeView>
@@ -91,10 +94,12 @@ bool Parte(const QWidget* w) {
   return false;
 }
 
+// The viewport of a scroll area that scrolls what it holds into view: not the area of a main
+// window's inner windows, which shows them as they are placed.
 bool Viewport(const QWidget* w) {
   auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget())
                                  : nullptr;
-  return area && area->viewport() == w;
+  return area && area->viewport() == w && !qobject_cast<const QMdiArea*>(area);
 }
 
 // A widget of the kinds the rules look at.
@@ -141,6 +146,39 @@ QString Recortado(const QWidget* w) {
   if (w->width() < minimo.width() || w->height() < minimo.height())
     return QStringLiteral("%1 es menor que su mínimo %2").arg(Tamanio(w->size()), Tamanio(minimo));
   return {};
+}
+
+// An inner window of a main window that reaches past the area that shows it: what lies beyond
+// cannot be scrolled into view.
+QString VentanaInterior(const QWidget* w) {
+  auto* interior = qobject_cast<const QMdiSubWindow*>(w);
+  if (!interior || !interior->parentWidget() || interior->isMinimized()) return {};
+  const QRect area = interior->parentWidget()->rect();
+  if (area.contains(interior->geometry())) return {};
+  return QStringLiteral("la ventana interior mide %1 en %2 y el área que la muestra %3")
+      .arg(Tamanio(interior->size()), QStringLiteral("%1,%2").arg(interior->x()).arg(interior->y()),
+           Tamanio(area.size()));
+}
+
+// The children of a group box that its title is drawn over.
+QStringList TituloTapado(const QWidget* w) {
+  auto* grupo = qobject_cast<const QGroupBox*>(w);
+  if (!grupo || grupo->title().isEmpty()) return {};
+  QStyleOptionGroupBox opcion;
+  opcion.initFrom(grupo);
+  opcion.text = grupo->title();
+  opcion.textAlignment = grupo->alignment();
+  opcion.lineWidth = 1;
+  opcion.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (grupo->isCheckable()) opcion.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (grupo->isFlat()) opcion.features |= QStyleOptionFrame::Flat;
+  const QRect titulo =
+      grupo->style()->subControlRect(QStyle::CC_GroupBox, &opcion, QStyle::SC_GroupBoxLabel, grupo);
+  QStringList faltas;
+  for (const QWidget* hijo : grupo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (hijo->isVisible() && !hijo->isWindow() && hijo->geometry().intersects(titulo))
+      faltas << QStringLiteral("el título se dibuja sobre %1").arg(Nombre(hijo));
+  return faltas;
 }
 
 QString Fuera(const QWidget* w) {
@@ -307,19 +345,25 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
     if (!falta.isEmpty()) faltas << donde + QStringLiteral(": ") + Nombre(w) + QStringLiteral(": ") + falta;
   };
   if (ventana.isWindow() && ventana.screen()) {
-    const QSize disponible = ventana.screen()->availableGeometry().size();
-    const QSize marco = ventana.frameGeometry().size();
+    const QRect disponible = ventana.screen()->availableGeometry();
+    const QRect marco = ventana.frameGeometry();
     if (marco.width() > disponible.width() || marco.height() > disponible.height())
       anotar(&ventana, QStringLiteral("la ventana mide %1 y la pantalla ofrece %2")
-                           .arg(Tamanio(marco), Tamanio(disponible)));
+                           .arg(Tamanio(marco.size()), Tamanio(disponible.size())));
+    else if (!disponible.contains(marco))
+      anotar(&ventana, QStringLiteral("la ventana sale de la pantalla (está en %1,%2)")
+                           .arg(marco.x())
+                           .arg(marco.y()));
   }
   QList<QWidget*> widgets = ventana.findChildren<QWidget*>();
   for (QWidget* w : widgets) {
     if (!w->isVisible() || w->window() != ventana.window()) continue;
     for (const QString& falta : Encabezados(w)) anotar(w->parentWidget(), falta);
+    anotar(w, VentanaInterior(w));
     if (!Control(w) || Parte(w)) continue;
     anotar(w, Recortado(w));
     anotar(w, Fuera(w));
+    for (const QString& falta : TituloTapado(w)) anotar(w, falta);
     anotar(w, Angosto(w));
     anotar(w, ListaCorta(w));
     for (const QString& falta : Filas(w)) anotar(w, falta);

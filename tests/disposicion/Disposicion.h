@@ -9,10 +9,13 @@ class QWidget;
 namespace prueba {
 
 // The offenders of the window's visible widgets, one line each, "donde: widget: rule":
-// - a top-level window larger than its screen's available area;
+// - a top-level window larger than its screen's available area, or partly outside it;
 // - a label, check box, radio button, button or group box smaller than its minimumSizeHint()
 //   (a word-wrapped label, or a button that wraps its caption: lower than heightForWidth(width()));
-// - a widget partly outside the visible area of an ancestor that is not a scroll viewport;
+// - a widget partly outside the visible area of an ancestor that is not a scroll viewport (the
+//   area of a main window's inner windows scrolls nothing into view);
+// - a child of a group box that the box's title is drawn over;
+// - an inner window of a main window that reaches past the area showing it;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;

@@ -29,8 +29,9 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
   };
   const Caso casos[] = {
       {"ventana", [](QWidget& v) { v.resize(1100, 500); }, "ventana QWidget: la ventana mide 11"},
-      {"casilla",
-       [&](QWidget& v) { (new QCheckBox(largo, &v))->setGeometry(0, 0, 60, 20); },
+      {"ventana corrida", [](QWidget& v) { v.move(-60, 10); },
+       "ventana QWidget: la ventana sale de la pantalla (está en -60,10)"},
+      {"casilla", [&](QWidget& v) { (new QCheckBox(largo, &v))->setGeometry(0, 0, 60, 20); },
        "QCheckBox «Mostrar este cuadro al iniciar el ciclo …»: 60×20 es menor"},
       {"etiqueta",
        [&](QWidget& v) {
@@ -47,6 +48,14 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
          (new QRadioButton(QStringLiteral("Sí"), g))->setGeometry(0, 30, 60, 20);
        },
        "grupo/… QRadioButton «Sí»: sale de grupo"},
+      {"título",
+       [](QWidget& v) {
+         auto* g = new QGroupBox(QStringLiteral(" Estado de la carrera "), &v);
+         g->setObjectName(QStringLiteral("grupo"));
+         g->setGeometry(0, 0, 300, 60);
+         (new QRadioButton(QStringLiteral("Proyecto"), g))->setGeometry(6, 0, 100, 20);
+       },
+       "grupo QGroupBox «Estado de la carrera»: el título se dibuja sobre grupo/… QRadioButton"},
       {"cuadro",
        [](QWidget& v) {
          auto* c = new QLineEdit(&v);
@@ -62,7 +71,9 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
        },
        ""},
       {"botón",
-       [](QWidget& v) { (new QPushButton(QStringLiteral("Agregar"), &v))->setGeometry(0, 0, 30, 24); },
+       [](QWidget& v) {
+         (new QPushButton(QStringLiteral("Agregar"), &v))->setGeometry(0, 0, 30, 24);
+       },
        "QPushButton «Agregar»: 30×24 es menor"},
       {"botón que parte su texto",
        [](QWidget& v) {
@@ -72,7 +83,9 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
        },
        "plx::TBotonLateral «Centros de atención de la salud»: texto de"},
       {"botón de 75",
-       [](QWidget& v) { (new QPushButton(QStringLiteral("&Aceptar"), &v))->setGeometry(0, 0, 75, 24); },
+       [](QWidget& v) {
+         (new QPushButton(QStringLiteral("&Aceptar"), &v))->setGeometry(0, 0, 75, 24);
+       },
        ""},
       {"lista",
        [&](QWidget& v) {

@@ -1,7 +1,8 @@
-// The layout check over what a user can open, on one screen of 1024×768 (the offscreen platform's
-// configuration file): the questionnaire's 25 sheets with every point, every detail dialog they
-// open, every page of every wizard and every window and dialog of the program, over a
-// presentation filled by the fixture cuestionario/presentacion.sql. Each offender is listed by
+// The layout check over what a user can open, on one screen of the size DISPOSICION_PANTALLA
+// names ("1024x768" when unset; the offscreen platform's configuration file gives the screen):
+// the questionnaire's 25 sheets with every point, every detail dialog they open, every page of
+// every wizard and every window and dialog of the program, over a presentation filled by the
+// fixture cuestionario/presentacion.sql. Each offender is listed by
 // sheet, point and definition line, or by window and widget.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,10 +30,13 @@
 #include "core/qvAplicacion.h"
 #include "core/qvConfiguracion.h"
 #include "core/qvExcepciones.h"
+#include "core/qvFunciones.h"
 #include "datamodel/FdmConvocatoria.h"
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
 #include "framework/plxEdificador.h"
+#include "platform/report/rpObjetos.h"
+#include "platform/report/rpVistaPrevia.h"
 #include "platform/db/DBCtrls.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmAcercaDe.h"
@@ -96,7 +102,10 @@ class Disposicion : public prueba::Presentacion {
   Disposicion() : Presentacion("USR_32_DI") {}
 
   void SetUp() override {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1024, 768))
+    const QString pantalla =
+        qEnvironmentVariable("DISPOSICION_PANTALLA", QStringLiteral("1024x768"));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(),
+              QSize(pantalla.section('x', 0, 0).toInt(), pantalla.section('x', 1, 1).toInt()))
         << "the offscreen platform reads its screen from its configuration file";
     Presentacion::SetUp();
     qv::qvFijarPresentadorMensajes([](const QString&, const QString&, int) { return qv::IDNO; });
@@ -306,18 +315,49 @@ TEST_F(Disposicion, VentanasYAsistentes) {
     principal->Accion(QLatin1String(nombre))->trigger();
   principal->AbrirUnidadAcademica(alias);
   principal->Accion(QStringLiteral("actImprimirPresentacion"))->trigger();
-  // The windows that are not dialogs.
+  // The windows that are not dialogs, and a report's preview.
+  rp::TfrxReport informe;
   std::unique_ptr<QWidget> sueltas[] = {
+      std::make_unique<rp::TfrxPreviewForm>(informe),
       std::make_unique<TfrmSplash>(),
-      std::make_unique<TfrmProgreso>(QStringLiteral("Exportar"), [](const TProgresoTransferencia&) {}),
+      std::make_unique<TfrmProgreso>(QStringLiteral("Exportar"),
+                                     [](const TProgresoTransferencia&) {}),
   };
   for (auto& ventana : sueltas) {
     ventana->show();
+    // As the user sees it: its size and state applied by the platform.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    QCoreApplication::processEvents();
     faltas << prueba::Infractores(*ventana, Clase(*ventana));
   }
   EXPECT_EQ(faltas.join('\n'), QString());
   EXPECT_EQ(paginasSinRevisar().join('\n'), QString());
   EXPECT_EQ(errores->textos.join('\n'), QString()) << vistos.join(' ').toStdString();
+}
+
+// The band beside the Presentación menu shows the program's title whole: the white of its letters
+// spans the title's length and stays clear of the menu's top and bottom edges.
+TEST_F(Disposicion, LaFranjaDelMenuMuestraElTituloEntero) {
+  QMenu* menu = principal->menuBar()->actions().first()->menu();
+  ASSERT_NE(menu, nullptr);
+  menu->popup(principal->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const QImage imagen = menu->grab().toImage();
+  menu->hide();
+  int primera = -1, ultima = -1;
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < 24; ++x)
+      if (qGray(imagen.pixel(x, y)) > 200) {
+        if (primera < 0) primera = y;
+        ultima = y;
+        break;
+      }
+  const int titulo = QFontMetrics(QFont(QStringLiteral("Tahoma"), 11, QFont::Bold))
+                         .tightBoundingRect(qv::qvTituloSistema())
+                         .width();
+  EXPECT_GT(primera, 0);
+  EXPECT_LT(ultima, imagen.height() - 1);
+  EXPECT_GE(ultima - primera + 1, titulo - 2) << "menu " << imagen.height() << " px high";
 }
 
 }  // namespace

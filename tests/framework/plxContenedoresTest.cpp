@@ -676,14 +676,19 @@ TEST_F(Contenedores, LasAnclasDerechasSiguenAlAnfitrion) {
   auto* movil = Crear<TDBEdit>(contenedor, "Nombre");
   movil->setGeometry(contenedor->width() - 30, 22, 20, 15);
   plxAnclar(*movil, akArriba | akDerecha, contenedor->width());
-  // Narrower than the distances it keeps, a control keeps no width, and gets it back later.
+  // Narrower than its content, a control keeps the least width that shows it (the stretched
+  // edit's own least width after its left and right distances), and gets its width back later.
+  for (QWidget* control : {static_cast<QWidget*>(fijo), static_cast<QWidget*>(ancho),
+                           static_cast<QWidget*>(movil)})
+    control->show();
+  const int minimoEdit = ancho->minimumSizeHint().width();
   for (const int anchoCaja : {500, 8, 260, 400}) {
     caja.resize(anchoCaja, 200);
     QApplication::processEvents();
     const int derecha = caja.Contenido()->width();
     EXPECT_EQ(derecha, caja.viewport()->width());
-    EXPECT_EQ(contenedor->width(), std::max(0, derecha - 10 - 4)) << anchoCaja;
-    EXPECT_EQ(ancho->width(), std::max(0, contenedor->width() - 60 - 4)) << anchoCaja;
+    EXPECT_EQ(contenedor->width(), std::max(60 + minimoEdit + 4, derecha - 10 - 4)) << anchoCaja;
+    EXPECT_EQ(ancho->width(), std::max(minimoEdit, contenedor->width() - 60 - 4)) << anchoCaja;
     EXPECT_EQ(movil->x(), contenedor->width() - 30);
     EXPECT_EQ(fijo->geometry(), QRect(0, 0, 50, 21));
   }

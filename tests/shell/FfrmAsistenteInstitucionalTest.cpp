@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -209,6 +210,36 @@ TEST_F(Institucion, SinUniversidadNoMuestraNingunaYNoAvanza) {
   }));
 }
 
+// The chosen university's name stays in its field while the focus comes back to it from the
+// closed choice, and when it is left by Tab or taken again by a click.
+TEST_F(Institucion, LaUniversidadElegidaSigueAlTomarYDejarElFoco) {
+  guardarCompleto();
+  elegir = [](S& s) {
+    s.edtBuscar->setText(QStringLiteral("universidad nacional de la p"));
+    s.btnBuscar->click();
+    s.btnAceptar->click();
+  };
+  ejecutar([&](W& w) {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.next();
+    w.edtInstitucion->setFocus();
+    w.edtInstitucion->Button()->click();
+    const QString elegida = QStringLiteral("Universidad Nacional de La Pampa");
+    EXPECT_EQ(w.edtInstitucion->text(), elegida);
+    w.edtCalle->setFocus();
+    EXPECT_EQ(w.edtInstitucion->text(), elegida);
+    QTest::mouseClick(w.edtInstitucion, Qt::LeftButton);
+    ASSERT_TRUE(w.edtInstitucion->hasFocus());
+    EXPECT_EQ(w.edtInstitucion->text(), elegida);
+    QTest::keyClick(w.edtInstitucion, Qt::Key_Tab);
+    EXPECT_FALSE(w.edtInstitucion->hasFocus());
+    EXPECT_EQ(w.edtInstitucion->text(), elegida);
+    w.Terminar(QDialog::Rejected);
+  });
+  EXPECT_EQ(filas("idInstitucionesUniversitarias"), (prueba::Filas{{"5"}}));
+}
+
 // The optional fields and the other pages have no checks: a record with the required fields
 // alone goes to the end.
 TEST_F(Institucion, UnaCalleEscritaSinSalirDelCampoCuenta) {
@@ -347,6 +378,20 @@ TEST_F(Institucion, LaEleccionBuscaPorNombreYCodigo) {
       EXPECT_EQ(mensajes, c.hallada ? QStringList() : QStringList{noHallada}) << c.texto;
     }
   }
+}
+
+// The names take the grid's width beside the codes, so that names that begin alike show whole.
+TEST_F(Institucion, LosNombresOcupanElAnchoDeLaEleccion) {
+  prueba::Dialogos dialogos([&](QDialog& d) {
+    auto& s = dynamic_cast<S&>(d);
+    QTableView* vista = s.grdInstituciones->View();
+    const QHeaderView* encabezado = vista->horizontalHeader();
+    EXPECT_EQ(encabezado->sectionSize(0) + encabezado->sectionSize(1), vista->viewport()->width());
+    const QString nombre = QStringLiteral("Universidad Nacional de General Sarmiento");
+    EXPECT_GT(encabezado->sectionSize(1), vista->fontMetrics().horizontalAdvance(nombre));
+    s.btnCancelar->click();
+  });
+  EXPECT_FALSE(S::Ejecutar(5));
 }
 
 // Typed letters do not pick the field to search; a double click chooses the row, Cancel

@@ -865,6 +865,79 @@ TEST_F(Controles, LaGrillaOrdenaPorColumnaSinReordenarElConjunto) {
   EXPECT_EQ(nombres(), QStringList({"Ana", "Beto", "Abel"})) << "back to the data set's order";
 }
 
+// A column over the field, of the width given (0: none given).
+TDBGridColumn columna(const char* campo, int ancho = 0) {
+  TDBGridColumn c;
+  c.FieldName = QString::fromLatin1(campo);
+  c.Width = ancho;
+  return c;
+}
+
+// The last shown text column whose width was not given takes the room the others leave, as the
+// grid grows and shrinks (never below its own width); a given width stays as given.
+TEST_F(Controles, LaUltimaColumnaDeTextoSinAnchoOcupaElLugarQueQueda) {
+  struct Caso {
+    const char* nombre;
+    std::vector<TDBGridColumn> columnas;
+    int llena;  // the column that takes the room; -1 none
+  };
+  const Caso casos[] = {
+      {"texto entre números", {columna("idPersonas"), columna("Nombre"), columna("Sede")}, 1},
+      {"la última de texto", {columna("Nombre"), columna("Alta"), columna("Nombre")}, 2},
+      {"texto con ancho dado", {columna("Nombre", 60), columna("idPersonas")}, -1},
+      {"sin texto", {columna("idPersonas"), columna("Nota")}, -1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TDBGrid grilla;
+    grilla.resize(500, 200);
+    grilla.SetDataSource(&fuente);
+    grilla.SetColumns(c.columnas);
+    grilla.show();
+    QHeaderView* encabezado = grilla.View()->horizontalHeader();
+    const auto derecha = [&] {
+      return encabezado->sectionViewportPosition(encabezado->count() - 1) +
+             encabezado->sectionSize(encabezado->count() - 1);
+    };
+    const auto propio = [&](int i) {
+      return c.columnas[size_t(i)].Width > 0
+                 ? c.columnas[size_t(i)].Width
+                 : std::max(encabezado->defaultSectionSize(), encabezado->sectionSizeHint(i));
+    };
+    for (const int ancho : {500, 700, 320}) {
+      grilla.resize(ancho, 200);
+      QCoreApplication::processEvents();
+      const int vista = grilla.View()->viewport()->width();
+      for (int i = 0; i < encabezado->count(); ++i) {
+        if (i == c.llena) continue;
+        EXPECT_EQ(encabezado->sectionSize(i), propio(i)) << ancho << " " << i;
+      }
+      if (c.llena < 0) continue;
+      EXPECT_EQ(encabezado->sectionSize(c.llena),
+                std::max(propio(c.llena), vista - (derecha() - encabezado->sectionSize(c.llena))))
+          << ancho;
+      if (propio(c.llena) + derecha() - encabezado->sectionSize(c.llena) <= vista) {
+        EXPECT_EQ(derecha(), vista) << ancho;
+      }
+    }
+  }
+}
+
+// The columns' fields are known once the data set opens: the room goes to the text column then.
+TEST_F(Controles, LaColumnaDeTextoOcupaElLugarAlAbrirseElConjunto) {
+  ds.Close();
+  TDBGrid grilla;
+  grilla.resize(500, 200);
+  grilla.SetDataSource(&fuente);
+  grilla.SetColumns({columna("idPersonas"), columna("Nombre")});
+  grilla.show();
+  ds.Open();
+  QCoreApplication::processEvents();
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  EXPECT_EQ(encabezado->sectionSize(0) + encabezado->sectionSize(1),
+            grilla.View()->viewport()->width());
+}
+
 // A view that resizes its rows while its header still lags behind the model asks the size of an
 // index that is no cell (column -1): it gets the plain size and nothing is read out of bounds.
 TEST_F(Controles, LaGrillaDaTamanioAUnIndiceQueNoEsCelda) {
