@@ -43,6 +43,36 @@ bool mismoArchivo(const QString& a, const QString& b) {
                     QStringLiteral(" a la ubicación ") + destino + QStringLiteral(". ") + motivo);
 }
 
+// What a writer writes goes on whole to the file set aside: a short write is taken up again, and
+// the first write that fails is kept, with every write after it failing too.
+class TSalidaCompleta : public QIODevice {
+ public:
+  explicit TSalidaCompleta(QSaveFile& archivo) : archivo_(archivo) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  const QString& Falla() const { return falla_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* datos, qint64 cantidad) override {
+    if (!falla_.isEmpty()) return -1;
+    for (qint64 hecho = 0; hecho < cantidad;) {
+      const qint64 escritos = archivo_.write(datos + hecho, cantidad - hecho);
+      if (escritos <= 0) {
+        falla_ = archivo_.errorString();
+        setErrorString(falla_);
+        return -1;
+      }
+      hecho += escritos;
+    }
+    return cantidad;
+  }
+
+ private:
+  QSaveFile& archivo_;
+  QString falla_;
+};
+
 [[noreturn]] void fallaDescompresion(const QString& motivo) {
   qvRegistrarLog(QStringLiteral("qvFunciones.qvDescomprimir: Error general en la descompresión: ") +
                  motivo);
@@ -152,6 +182,23 @@ void qvEliminar(const QString& carpeta, bool eliminarCarpeta) {
   if (eliminarCarpeta) QDir().rmdir(ruta);
 }
 
+void qvGuardarArchivo(const QString& destino, const std::function<void(QIODevice&)>& escribir) {
+  QSaveFile archivo(destino);
+  // Unbuffered: a buffer flushed by the commit would not tell a write cut short by a full disk.
+  if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw EInOutError(QStringLiteral("No se pudo crear el archivo ") + destino +
+                      QStringLiteral(": ") + archivo.errorString());
+  // The writer may not look at what each write returns: its device keeps the first failure, and
+  // the file set aside goes with it.
+  TSalidaCompleta salida(archivo);
+  escribir(salida);
+  QString falla = salida.Falla();
+  if (falla.isEmpty() && !archivo.commit()) falla = archivo.errorString();
+  if (!falla.isEmpty())
+    throw EInOutError(QStringLiteral("No se pudo escribir el archivo ") + destino +
+                      QStringLiteral(": ") + falla);
+}
+
 void qvCopiar(const QString& origen, const QString& destino, const ProgresoCopia& progreso) {
   qvCrearTemporal();
   qvRegistrarLog(QStringLiteral("qvFunciones.qvCopiar: Se copiará el archivo ") + origen +
@@ -164,32 +211,31 @@ void qvCopiar(const QString& origen, const QString& destino, const ProgresoCopia
   if (!entrada.open(QIODevice::ReadOnly))
     fallaCopia(origen, destino,
                QStringLiteral("No se pudo abrir el origen: ") + entrada.errorString());
-  QSaveFile salida(destino);
-  if (!salida.open(QIODevice::WriteOnly))
-    fallaCopia(origen, destino,
-               QStringLiteral("No se pudo crear el destino: ") + salida.errorString());
   const qint64 tamanio = entrada.size();
-  qint64 total = 0;
-  char bloque[kBloqueCopia];
-  for (;;) {
-    const qint64 leidos = entrada.read(bloque, kBloqueCopia);
-    if (leidos < 0)
-      fallaCopia(origen, destino,
-                 QStringLiteral("No se pudo leer el origen: ") + entrada.errorString());
-    if (leidos == 0) break;
-    if (salida.write(bloque, leidos) < leidos)
-      fallaCopia(origen, destino,
-                 QStringLiteral("Ocurrió un error inesperado al intentar copiar el archivo. Por "
-                                "favor reintente la operación. ") +
-                     salida.errorString());
-    total += leidos;
-    QCoreApplication::processEvents();
-    if (progreso && tamanio > 0)
-      progreso(QStringLiteral("Copiando..."), int(total * 100 / tamanio));
+  const auto copiar = [&](QIODevice& salida) {
+    qint64 total = 0;
+    char bloque[kBloqueCopia];
+    for (;;) {
+      const qint64 leidos = entrada.read(bloque, kBloqueCopia);
+      if (leidos < 0)
+        throw EInOutError(QStringLiteral("No se pudo leer el origen: ") + entrada.errorString());
+      if (leidos == 0) break;
+      if (salida.write(bloque, leidos) < leidos)
+        throw EInOutError(
+            QStringLiteral("Ocurrió un error inesperado al intentar copiar el archivo. Por favor "
+                           "reintente la operación. ") +
+            salida.errorString());
+      total += leidos;
+      QCoreApplication::processEvents();
+      if (progreso && tamanio > 0)
+        progreso(QStringLiteral("Copiando..."), int(total * 100 / tamanio));
+    }
+  };
+  try {
+    qvGuardarArchivo(destino, copiar);
+  } catch (const EInOutError& e) {
+    fallaCopia(origen, destino, e.Message());
   }
-  if (!salida.commit())
-    fallaCopia(origen, destino,
-               QStringLiteral("No se pudo escribir el destino: ") + salida.errorString());
 }
 
 void qvComprimir(const QString& origen, const QString& archivo, const ProgresoZip& progreso) {

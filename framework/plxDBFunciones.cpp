@@ -120,4 +120,9 @@ void plxVaciarTabla(TDataSource* fuente) {
   if (auto* consulta = dynamic_cast<IplxConsultaServidor*>(dataSet)) consulta->Vaciar(false);
 }
 
+QString plxCampoEnlazado(const QString& campo) {
+  const qsizetype signo = campo.lastIndexOf(QLatin1Char('$'));
+  return signo < 0 ? campo : campo.mid(signo + 1);
+}
+
 }  // namespace plx

@@ -58,6 +58,9 @@ TDataSource* plxBuscarFuente(const TListaModulos& modulos, const QString& nombre
 
 // The first data source of the list whose name equals the name ignoring case.
 TDataSource* plxBuscarEnLista(const QList<TDataSource*>& lista, const QString& nombre);
+// The field that a lookup list or a cell binds from its Campo: the text after the last "$" (the
+// marks "lookup$", "calc$", "total$"), else the whole.
+QString plxCampoEnlazado(const QString& campo);
 
 // Transactions over the named data sources; the first name's data set gives the database. Each
 // call acts on one level: started inside an open transaction, the database takes a savepoint and

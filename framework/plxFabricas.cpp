@@ -124,12 +124,6 @@ TFieldType TipoCampo(TDataSource* fuente, const QString& campo) {
   return definicion ? definicion->DataType : ftUnknown;
 }
 
-// The field that a lookup list or a cell binds: the text after the last "$", else the whole.
-QString CampoEnlazado(const QString& campo) {
-  const qsizetype signo = campo.lastIndexOf(QLatin1Char('$'));
-  return signo < 0 ? campo : campo.mid(signo + 1);
-}
-
 // ---- fonts and colours
 
 bool PlantillaAplica(const TItemPuntoComponente& item) {
@@ -533,7 +527,7 @@ void plxConfigurarListaClave(TDBLookupComboBox& control, const TItemPuntoCompone
   control.SetListField(item.Texto(P::CampoLookup));
   control.SetKeyField(item.Texto(P::CampoClave));
   const QString campo = item.Texto(P::Campo);
-  Enlazar(control, Fuente(item, tablas), CampoEnlazado(campo));
+  Enlazar(control, Fuente(item, tablas), plxCampoEnlazado(campo));
   control.SetDropDownWidth(campo.contains(QLatin1Char('$')) ? item.Entero(P::Ancho) + 100 : 0);
   control.setMaxVisibleItems(16);
   AplicarFuente(control, item);
@@ -756,7 +750,7 @@ void plxConfigurarCelda(TvfCelda& control, const TItem& item, const TplxTablas& 
       plxConfigurarCuadro(*control.CuadroInterno(), *item, tablas);
   }
   control.SetDataSource(Fuente(*item, tablas));
-  control.SetDataField(CampoEnlazado(campo));
+  control.SetDataField(plxCampoEnlazado(campo));
   control.TerminarCambios();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/qvAplicacion.h"
 #include "framework/plxClasses.h"
+#include "framework/plxDBFunciones.h"
 #include "framework/plxEdificadorInterfaces.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxPresentador.h"
@@ -89,7 +90,7 @@ TfrxMapaValores MapaLookup(const TItemPuntoComponente& item, const TfrxReport& i
   TDataSet* datos = lookup ? lookup->Datos() : nullptr;
   if (!datos || !datos->Active() || datos->IsEmpty()) return mapa;
   QString clave = item.Texto(Propiedad::CampoClave);
-  if (clave.isEmpty()) clave = item.Texto(Propiedad::Campo);
+  if (clave.isEmpty()) clave = plxCampoEnlazado(item.Texto(Propiedad::Campo));
   const TField* campoClave = lookup->Campo(clave);
   const TField* campoTexto = lookup->Campo(item.Texto(Propiedad::CampoLookup));
   TfrxGuardaCursor guarda(datos);
@@ -141,7 +142,11 @@ void plxAplicarFuente(TfrxMemoView& memo, const TItemPuntoComponente& item,
   memo.Font = fuente;
 }
 
-void plxPrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool esEtiqueta) {
+namespace {
+
+// The common set-up; anclada: the memo takes the page's width as a right-anchored item does.
+void PrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool esEtiqueta,
+                  bool anclada) {
   const bool g = EnGrillaComponentes(item);
   if (g) {
     memo.Width /= 1.2;
@@ -150,7 +155,7 @@ void plxPrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool 
     if (item.Texto(Propiedad::Campo).trimmed().toLower() == QLatin1String("calc$"))
       memo.Color = QColor(0xDF, 0xDF, 0xDF);
   }
-  if (item.Logico(Propiedad::AnclaDerecha)) {
+  if (anclada) {
     memo.Width = memo.Parent()->Page()->AnchoUtil();
     memo.Height = 23;
     memo.Align = baWidth;
@@ -170,8 +175,16 @@ void plxPrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool 
   plxAplicarFuente(memo, item, g);
 }
 
+}  // namespace
+
+void plxPrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool esEtiqueta) {
+  PrepararMemo(memo, item, esEtiqueta, item.Logico(Propiedad::AnclaDerecha));
+}
+
 void plxPrepararEncabezado(TfrxMemoView& memo, const TItemPuntoComponente& item) {
-  plxPrepararMemo(memo, item, true);
+  // A right-anchored grid spans the page through its columns: each heading and cell keeps the
+  // left and width of its own column.
+  PrepararMemo(memo, item, true, false);
   memo.VAlign = vaTop;
   memo.HAlign = haCenter;
   memo.WordWrap = true;
@@ -223,7 +236,7 @@ void plxLlenarListaLookup(TfrxMemoView& memo, const TItemPuntoComponente& item,
   const TDataSet* datos = ds ? ds->Datos() : nullptr;
   if (datos && !campoLookup.isEmpty() && !datos->FindField(campoLookup)) {
     // the sheet's data set keeps only the key: its text comes from the lookup data set
-    Vincular(memo, item, item.Texto(Propiedad::Campo), informe);
+    Vincular(memo, item, plxCampoEnlazado(item.Texto(Propiedad::Campo)), informe);
     memo.Mapa = MapaLookup(item, informe);
     return;
   }

@@ -42,7 +42,8 @@ void plxAplicarFuente(rp::TfrxMemoView& memo, const TItemPuntoComponente& item,
                       bool enGrillaComponentes);
 // esEtiqueta: the memo prints a text of its own rather than a bound value.
 void plxPrepararMemo(rp::TfrxMemoView& memo, const TItemPuntoComponente& item, bool esEtiqueta);
-// A grid's heading or cell.
+// A grid's heading or cell: set up as a label that keeps the left and width of its column, even
+// when the grid is anchored to the right.
 void plxPrepararEncabezado(rp::TfrxMemoView& memo, const TItemPuntoComponente& item);
 
 // The fills by kind; informe gives the report data sets by name. A bound field that its data set

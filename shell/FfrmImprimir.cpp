@@ -1,10 +1,12 @@
 #include "shell/FfrmImprimir.h"
 
 #include "core/qvAplicacion.h"
+#include "core/qvArchivos.h"
 #include "datamodel/FdmConvocatoria.h"
 #include "framework/plxEdificador.h"
 #include "framework/plxVistaImpresion.h"
 #include "platform/report/rpDialogos.h"
+#include "platform/report/rpSalida.h"
 #include "session/qvControlador.h"
 #include "shell/FfrmGenerarReporte.h"
 #include "shell/qvDialogoArchivo.h"
@@ -15,6 +17,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGridLayout>
+#include <QIODevice>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,5 +181,13 @@ bool TfrmImprimir::Ejecutar(plx::TplxEdificador* edificador) {
 void qvConectarImpresion() {
   plx::plxInstalarImpresion();
   rp::frxDialogos().ElegirArchivoPdf = &qvElegirArchivoPdf;
+  // Exported reports are written as every file the user places: a failed write leaves no file
+  // and reaches the program's handler as a file error.
+  rp::frxEscritorArchivo() = [](const QString& archivo, const QByteArray& datos) {
+    qv::qvGuardarArchivo(archivo, [&](QIODevice& salida) { salida.write(datos); });
+  };
+  rp::frxDialogos().Fallo = [](QWidget*, std::exception_ptr error) {
+    qv::qvManejarExcepcion(error);
+  };
   TdmConvocatoriaGanchos::MostrarEstadoReporte = &TfrmGenerarReporte::Mostrar;
 }

@@ -90,6 +90,13 @@ TfrxDialogos Reales() {
   d.Avisar = [](QWidget* padre, const QString& texto) {
     QMessageBox::information(padre, QStringLiteral("Vista previa"), texto);
   };
+  d.Fallo = [](QWidget* padre, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      frxDialogos().Avisar(padre, QString::fromUtf8(e.what()));
+    }
+  };
   d.MostrarVistaPrevia = [](TfrxPreviewForm& vista) { vista.exec(); };
   return d;
 }

@@ -2,6 +2,7 @@
 // answer them without a person.
 #pragma once
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QPrinter;
@@ -26,6 +27,9 @@ struct TfrxDialogos {
   // The page set-up dialog; true when accepted.
   std::function<bool(TfrxAjustePagina&, QWidget*)> ConfigurarPagina;
   std::function<void(QWidget*, const QString&)> Avisar;
+  // An error of a preview's action that is not the report layer's own (the program's file writer
+  // refused a file); the default tells its message with Avisar.
+  std::function<void(QWidget*, std::exception_ptr)> Fallo;
   // Shows the preview modally and returns when it is closed.
   std::function<void(TfrxPreviewForm&)> MostrarVistaPrevia;
 };

@@ -2,13 +2,14 @@
 #include "platform/report/rpDatos.h"
 #include "platform/report/rpObjetos.h"
 #include "platform/report/rpTexto.h"
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -156,16 +157,16 @@ QPageLayout frxDisposicion(const TfrxPaginaPreparada& pagina) {
                      QMarginsF());
 }
 
-void frxExportarPdf(const TfrxPaginasPreparadas& paginas, const QString& archivo,
-                    const QString& titulo) {
-  QPdfWriter pdf(archivo);
+QByteArray frxPdf(const TfrxPaginasPreparadas& paginas, const QString& titulo) {
+  QBuffer documento;
+  documento.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&documento);
   pdf.setResolution(96);
   pdf.setTitle(titulo);
   pdf.setCreator(QStringLiteral("Formalia"));
   if (!paginas.Paginas.empty()) pdf.setPageLayout(frxDisposicion(paginas.Paginas.front()));
   QPainter pintor;
-  if (!pintor.begin(&pdf))
-    throw EfrxError(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(archivo));
+  if (!pintor.begin(&pdf)) throw EfrxError(QStringLiteral("No se pudo generar el documento PDF."));
   for (size_t i = 0; i < paginas.Paginas.size(); ++i) {
     if (i > 0) {
       pdf.setPageLayout(frxDisposicion(paginas.Paginas[i]));
@@ -173,8 +174,24 @@ void frxExportarPdf(const TfrxPaginasPreparadas& paginas, const QString& archivo
     }
     frxDibujarPagina(pintor, paginas.Paginas[i]);
   }
-  if (!pintor.end() || !QFileInfo(archivo).isFile())
-    throw EfrxError(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(archivo));
+  if (!pintor.end()) throw EfrxError(QStringLiteral("No se pudo generar el documento PDF."));
+  return documento.data();
+}
+
+TfrxEscritorArchivo& frxEscritorArchivo() {
+  static TfrxEscritorArchivo escritor = [](const QString& archivo, const QByteArray& datos) {
+    QSaveFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        salida.write(datos) != datos.size() ||
+        !salida.commit())
+      throw EfrxError(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(archivo));
+  };
+  return escritor;
+}
+
+void frxExportarPdf(const TfrxPaginasPreparadas& paginas, const QString& archivo,
+                    const QString& titulo) {
+  frxEscritorArchivo()(archivo, frxPdf(paginas, titulo));
 }
 
 void frxImprimir(const TfrxPaginasPreparadas& paginas, QPrinter& impresora) {

@@ -1,8 +1,10 @@
 // rpSalida.h — drawing laid-out pages with QPainter: on any device, to a printer and to PDF.
 #pragma once
 #include "platform/report/rpPaginas.h"
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -17,7 +19,16 @@ void frxDibujarPagina(QPainter& pintor, const TfrxPaginaPreparada& pagina);
 // when the page is wider than tall.
 QPageLayout frxDisposicion(const TfrxPaginaPreparada& pagina);
 
-// Writes the pages to a PDF file; EfrxError when the file cannot be written.
+// The pages as a PDF document; EfrxError when it cannot be made.
+QByteArray frxPdf(const TfrxPaginasPreparadas& paginas, const QString& titulo = {});
+
+// Writes a whole file that the user chose. The report layer's own sets the file aside and renames
+// it when whole, and raises EfrxError when a write fails; the program puts its file helper here.
+using TfrxEscritorArchivo = std::function<void(const QString& archivo, const QByteArray& datos)>;
+TfrxEscritorArchivo& frxEscritorArchivo();
+
+// Writes the pages to a PDF file through the file writer; a failed write leaves no file and
+// raises the writer's error.
 void frxExportarPdf(const TfrxPaginasPreparadas& paginas, const QString& archivo,
                     const QString& titulo = {});
 

@@ -233,6 +233,8 @@ void TfrxPreviewForm::ExportarPdf() {
     frxExportarPdf(informe_.PreparedPages, archivo, informe_.Titulo);
   } catch (const EfrxError& e) {
     frxDialogos().Avisar(this, e.Mensaje());
+  } catch (const std::exception&) {
+    frxDialogos().Fallo(this, std::current_exception());
   }
 }
 

@@ -21,6 +21,9 @@ class TfrxPreviewForm : public QDialog {
  public:
   explicit TfrxPreviewForm(TfrxReport& informe, QWidget* padre = nullptr);
 
+  // The report shown, with its laid-out pages.
+  const TfrxReport& Informe() const { return informe_; }
+
   int PaginaActual() const { return pagina_; }  // 0-based
   int Paginas() const { return informe_.PreparedPages.Count(); }
   void IrAPagina(int pagina);

@@ -12,6 +12,7 @@
 #include "core/qvLog.h"
 #include "tests/core/Prueba.h"
 #include "tests/platform/zip/ArchivosPrueba.h"
+#include "tests/support/DiscoLleno.h"
 
 namespace {
 
@@ -187,6 +188,38 @@ TEST_F(Archivos, CopiaFallidaLevantaErrorYNoDejaArchivoParcial) {
   EXPECT_TRUE(QDir(ruta("una-carpeta")).isEmpty());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
       << "no temporary left";
+}
+
+// A file written where the user chose it, onto a full disk, whether the writer looks at what each
+// write returns or not: the file error, and nothing left there, whole or in part; a file that was
+// there keeps its content.
+TEST(GuardarArchivo, UnDiscoLlenoDaElErrorDeArchivoYNoDejaNada) {
+  prueba::DiscoLleno disco;
+  DISCO_LLENO_O_SALTAR(disco);
+  const QByteArray previo("previo");
+  {
+    QFile f(disco.Ruta("previo"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(previo);
+  }
+  // Less than a write buffer and more than the disk holds; and more than a buffer.
+  for (const qsizetype tamanio : {12 * 1024, 64 * 1024}) {
+  const QByteArray datos(tamanio, 'x');
+  const std::pair<const char*, std::function<void(QIODevice&)>> escritores[] = {
+      {"de una vez", [&](QIODevice& d) { d.write(datos); }},
+      {"en bloques", [&](QIODevice& d) {
+         for (qsizetype i = 0; i < datos.size(); i += 500) d.write(datos.mid(i, 500));
+       }}};
+  for (const auto& [como, escribir] : escritores)
+    for (const QString& nombre : {QStringLiteral("nuevo"), QStringLiteral("previo")}) {
+      EXPECT_THROW(qv::qvGuardarArchivo(disco.Ruta(nombre), escribir), qv::EInOutError)
+          << como << " " << nombre.toStdString();
+      EXPECT_EQ(disco.Contenido(), QStringList{"previo"}) << como << " " << nombre.toStdString();
+    }
+  }
+  EXPECT_EQ(leer(disco.Ruta("previo")), previo);
+  qv::qvCopiar(disco.Ruta("previo"), disco.Ruta("copia"));
+  EXPECT_EQ(leer(disco.Ruta("copia")), previo) << "what fits is written";
 }
 
 // ---- packing through the core

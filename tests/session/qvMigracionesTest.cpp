@@ -26,6 +26,7 @@
 #include "shell/FfrmProgreso.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/ProgresoInmediato.h"
+#include "tests/support/DiscoLleno.h"
 
 namespace {
 
@@ -944,6 +945,26 @@ TEST_F(Fichas, UnDocenteConCargosPresentadosNoSeReemplazaYLoAnteriorQueda) {
   EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
   EXPECT_EQ(resumen(destino), antes);
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
+}
+
+// Each kind of export onto a full disk: the copy to the chosen file fails with the file error and
+// leaves no file there, whole or in part.
+TEST_F(Fichas, UnaExportacionQueNoCabeEnElDiscoNoDejaArchivo) {
+  prueba::DiscoLleno disco("4k");  // a teacher's file is a few KB
+  DISCO_LLENO_O_SALTAR(disco);
+  const int c = llenarCarrera();
+  const int d = llenarDocente(QStringLiteral("20-12345678-3"), QStringLiteral("Médico"));
+  const std::pair<const char*, std::function<void(const QString&)>> casos[] = {
+      {"unidad académica", [&](const QString& f) { TfrmProgreso::ExportarUA(alias, f); }},
+      {"carrera", [&](const QString& f) { TfrmProgreso::ExportarCarrera(alias, c, f); }},
+      {"ficha docente", [&](const QString& f) { TfrmProgreso::ExportarFicha(alias, d, f); }}};
+  for (const auto& [que, exportar] : casos) {
+    errores.clear();
+    codigos.clear();
+    exportar(disco.Ruta(QStringLiteral("exportado")));
+    EXPECT_EQ(codigos, QList<int>{21}) << que << ": " << s(errores.join('\n'));
+    EXPECT_EQ(disco.Contenido(), QStringList()) << que;
+  }
 }
 
 // Another connection changes rows while an export runs: before the export reads anything in its

@@ -34,6 +34,7 @@
 #include "shell/FfrmPrincipal.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
+#include "tests/support/DiscoLleno.h"
 
 namespace {
 
@@ -496,6 +497,27 @@ TEST_F(GenerarDiscos, FallaAlEmpaquetarOCopiarCierraSinArchivoYConElError) {
     EXPECT_FALSE(QFileInfo(archivo()).isFile()) << c.paso;
     EXPECT_FALSE(cliente.ndbGestion.InTransaction()) << c.paso;
   }
+}
+
+// A destination on a full disk: the copy fails with the file error and leaves no file there,
+// whole or in part.
+TEST_F(GenerarDiscos, UnDestinoSinEspacioNoRecibeArchivoYDaElErrorDeArchivo) {
+  prueba::DiscoLleno disco;
+  DISCO_LLENO_O_SALTAR(disco);
+  docente();
+  carrera("Alfa");
+  QStringList errores;
+  const auto anterior = qv::qvFijarManejadorExcepciones(
+      [&](std::exception_ptr e) { errores << qv::qvNombreClase(e); });
+  EXPECT_FALSE(ejecutar([&](W& w) {
+    elegir(w, alias);
+    w.next();
+    generar(w, disco.Carpeta());
+  }));
+  qv::qvFijarManejadorExcepciones(anterior);
+  EXPECT_EQ(errores, QStringList{"EInOutError"});
+  EXPECT_TRUE(mensajes.filter(QStringLiteral("exitosamente")).isEmpty());
+  EXPECT_EQ(disco.Contenido(), QStringList());
 }
 
 // A check that raises gives the page back: Back, Cancel and the button enabled, and a second

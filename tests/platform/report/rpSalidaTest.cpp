@@ -3,7 +3,9 @@
 #include "platform/report/rpVistaPrevia.h"
 #include "platform/report/rpDialogos.h"
 #include "TablaPrueba.h"
+#include "tests/support/DiscoLleno.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QPrinter>
@@ -102,10 +104,18 @@ TEST(Salida, CadaHojaDelPdfTieneElPapelYLaOrientacionDeSuPagina) {
   }
 }
 
-TEST(Salida, UnPdfQueNoPuedeEscribirseEsUnError) {
-  Convenios convenios(1);
-  EXPECT_THROW(frxExportarPdf(convenios.informe.PreparedPages, "/sin/carpeta/reporte.pdf"),
-               EfrxError);
+// A PDF that cannot be written, or not whole (a full disk), is an error and leaves no file.
+TEST(Salida, UnPdfQueNoPuedeEscribirseEsUnErrorYNoDejaArchivo) {
+  Convenios convenios(80);
+  prueba::DiscoLleno disco;
+  QStringList destinos{"/sin/carpeta/reporte.pdf"};
+  if (disco.Montado()) destinos << disco.Ruta("reporte.pdf");
+  for (const QString& destino : destinos) {
+    EXPECT_THROW(frxExportarPdf(convenios.informe.PreparedPages, destino), EfrxError)
+        << destino.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destino)) << destino.toStdString();
+  }
+  EXPECT_EQ(disco.Contenido(), QStringList());
 }
 
 // Replaces the dialogs for one test and puts the real ones back afterwards.
@@ -245,6 +255,32 @@ TEST_F(VistaPrevia, ExportarAPdfSeAlcanzaConElTeclado) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_TRUE(elegido);
   EXPECT_TRUE(EnOrden(TextoPdf(carpeta.filePath("teclado.pdf")), {"Convenio número 3"}));
+}
+
+// The program's own file writer raises its own errors: the preview hands them on, whole.
+TEST_F(VistaPrevia, ElErrorDelEscritorDelProgramaPasaASuManejador) {
+  Convenios convenios(1);
+  TfrxPreviewForm vista(convenios.informe);
+  frxDialogos().ElegirArchivoPdf = [&](QWidget*, const QString&) {
+    return carpeta.filePath("x.pdf");
+  };
+  QStringList fallos;
+  frxDialogos().Fallo = [&](QWidget* padre, std::exception_ptr error) {
+    EXPECT_EQ(padre, &vista);
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::runtime_error& e) {
+      fallos << e.what();
+    }
+  };
+  const TfrxEscritorArchivo propio = frxEscritorArchivo();
+  frxEscritorArchivo() = [](const QString&, const QByteArray&) {
+    throw std::runtime_error("disco lleno");
+  };
+  vista.ExportarPdf();
+  frxEscritorArchivo() = propio;
+  EXPECT_EQ(fallos, QStringList{"disco lleno"});
+  EXPECT_EQ(avisos, QStringList());
 }
 
 TEST_F(VistaPrevia, ImprimeLoElegidoEnElDialogoDeImpresion) {

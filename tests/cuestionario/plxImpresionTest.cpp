@@ -1,0 +1,263 @@
+// The questionnaire's sheets printed from the presentation window over the presentation filled by
+// the fixture cuestionario/presentacion.sql, as "Generar" prints them: what the laid-out pages
+// hold, read back from the preview.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/qvConfiguracion.h"
+#include "datamodel/FdmConvocatoria.h"
+#include "framework/plxBarraLateral.h"
+#include "framework/plxClasses.h"
+#include "framework/plxDBFunciones.h"
+#include "framework/plxEdificador.h"
+#include "framework/plxPresentador.h"
+#include "framework/plxTexto.h"
+#include "platform/report/rpDialogos.h"
+#include "platform/report/rpVistaPrevia.h"
+#include "shell/FfrmPresentacion.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/qvArranque.h"
+#include "tests/cuestionario/plxHumo.h"
+#include "tests/datamodel/PresentacionPrueba.h"
+#include "tests/support/DiscoLleno.h"
+#include "tests/support/ErroresRegistrados.h"
+
+namespace {
+
+const QString kFixture = FORMALIA_FIXTURES "/cuestionario/presentacion.sql";
+// The fixture's programme with a common cycle.
+constexpr int kConCiclo = 901;
+// The builder of the programme's Punto 4.
+constexpr int kPunto4 = 4;
+
+class Impresion : public prueba::Presentacion {
+ protected:
+  Impresion() : Presentacion("USR_32_IM") {}
+
+  void SetUp() override {
+    Presentacion::SetUp();
+    qv::qvUsarConfiguracion(ajustes.filePath(QStringLiteral("config.ini")));
+    qv::qvConfiguracion().Escribir(qv::ajustes::TipDelDia, false);
+    ASSERT_TRUE(plx::plxInstalarHojas(FORMALIA_PLX));
+    ASSERT_TRUE(plx::plxEjecutarArchivo(base(), kFixture));
+    qvConectarVentanas();
+    TfrmPrincipal::AsistenteInstitucional = {};
+    errores.emplace();
+    dialogos = rp::frxDialogos();
+    rp::frxDialogos().MostrarVistaPrevia = [this](rp::TfrxPreviewForm& vista) {
+      paginas = vista.Informe().PreparedPages;
+    };
+    principal = std::make_unique<TfrmPrincipal>();
+    principal->show();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+  }
+  void TearDown() override {
+    if (principal) principal->CerrarSinPreguntar();
+    principal.reset();
+    rp::frxDialogos() = dialogos;
+    errores.reset();
+    qv::qvUsarConfiguracion({});
+    Presentacion::TearDown();
+  }
+
+  // The window on the programme (0: the academic unit), with the builder's sheet open.
+  TfrmPresentacion& abrir(int carrera, int indice) {
+    TfrmPresentacion* v = TfrmPresentacion::Abrir(alias, carrera, false);
+    v->plxBarraLateral->Pulsar(indice);
+    EXPECT_EQ(v->Administrador()->IndiceAbierto(), indice);
+    return *v;
+  }
+  // Prints the open sheet with its data, in the print dialog's font and size.
+  static void imprimirHoja(TfrmPresentacion& v) {
+    const int indice = v.Administrador()->IndiceAbierto();
+    v.Administrador()->Edificadores()[indice].Imprimir(true, QStringLiteral("Times New Roman"),
+                                                       false, 12);
+  }
+  // The same, keeping the laid-out pages that the preview shows.
+  void imprimir(TfrmPresentacion& v) {
+    paginas = {};
+    imprimirHoja(v);
+    ASSERT_GT(paginas.Count(), 0);
+  }
+
+  QTemporaryDir ajustes;
+  std::unique_ptr<TfrmPrincipal> principal;
+  std::optional<prueba::ErroresRegistrados> errores;
+  rp::TfrxDialogos dialogos;
+  rp::TfrxPaginasPreparadas paginas;
+};
+
+// The text of a printed object or an expected one, without its blanks and line breaks.
+QString Compacto(QString texto) {
+  static const QRegularExpression kBlancos(QStringLiteral("\\s+"));
+  return texto.remove(kBlancos);
+}
+
+// The record grids (plain and ABM) of a model, at any depth.
+void Grillas(const plx::TItemPuntoComponente& item,
+             std::vector<const plx::TItemPuntoComponente*>& grillas) {
+  if (item.Tipo() == plx::tiGrilla || item.Tipo() == plx::tiGrillaABM) {
+    grillas.push_back(&item);
+    return;
+  }
+  if (const auto* compuesto = dynamic_cast<const plx::TItemPuntoCompuesto*>(&item))
+    for (const plx::TItem& hijo : compuesto->GetItems()) Grillas(*hijo, grillas);
+}
+
+// Whether the definition file holds a record grid (kind 5 or 10) in any point: a look at its item
+// lines, as the tests are registered before the program's reader may run.
+bool ConGrillas(const QString& ruta) {
+  QFile archivo(ruta);
+  if (!archivo.open(QIODevice::ReadOnly)) return false;
+  static const QRegularExpression kGrilla(QStringLiteral("<Item [^>]*\\bTipo=\"(5|10)\""));
+  return kGrilla.match(QString::fromLatin1(archivo.readAll())).hasMatch();
+}
+
+// A grid's heading rows in the pages (the first and those printed again on later pages): each run
+// of texts that reads as its titles in order, with the texts printed after it (a record's cells
+// come first).
+struct FilaTitulos {
+  std::vector<const rp::TfrxObjetoPreparado*> titulos, siguientes;
+};
+
+std::vector<FilaTitulos> BuscarTitulos(const rp::TfrxPaginasPreparadas& paginas,
+                                       const QStringList& titulos) {
+  std::vector<FilaTitulos> filas;
+  for (const rp::TfrxPaginaPreparada& pagina : paginas.Paginas) {
+    std::vector<const rp::TfrxObjetoPreparado*> textos;
+    for (const rp::TfrxObjetoPreparado& o : pagina.Objetos)
+      if (o.Tipo == rp::TipoObjeto::Texto) textos.push_back(&o);
+    for (size_t k = 0; k + size_t(titulos.size()) <= textos.size(); ++k) {
+      bool coincide = true;
+      for (qsizetype i = 0; coincide && i < titulos.size(); ++i)
+        coincide = Compacto(textos[k + size_t(i)]->Texto()) == Compacto(titulos[i]);
+      if (!coincide) continue;
+      FilaTitulos& fila = filas.emplace_back();
+      fila.titulos.assign(textos.begin() + qsizetype(k),
+                          textos.begin() + qsizetype(k) + titulos.size());
+      fila.siguientes.assign(textos.begin() + qsizetype(k) + titulos.size(), textos.end());
+    }
+  }
+  return filas;
+}
+
+// Whether the texts after a heading row are a record's cells, each under its heading, each holding
+// its field's text (fields of other types are not compared).
+bool CeldasBajoSusTitulos(const FilaTitulos& fila, const TDataSet& datos,
+                          const QStringList& campos) {
+  if (fila.siguientes.size() < fila.titulos.size()) return false;
+  for (size_t i = 0; i < fila.titulos.size(); ++i) {
+    const QRectF& celda = fila.siguientes[i]->Rect;
+    const QRectF& titulo = fila.titulos[i]->Rect;
+    if (std::abs(celda.left() - titulo.left()) > 0.5 ||
+        std::abs(celda.width() - titulo.width()) > 0.5 || celda.top() < titulo.bottom() - 0.5)
+      return false;
+    const TField* campo = datos.FindField(campos[qsizetype(i)]);
+    if (campo && IsTextType(campo->DataType()) &&
+        Compacto(fila.siguientes[i]->Texto()) != Compacto(campo->AsString()))
+      return false;
+  }
+  return true;
+}
+
+// One sheet with record grids, printed with its data: each grid's headings stand side by side in
+// the order of its fields, and each cell of the first record prints under its own heading with
+// its field's value.
+class ImpresionGrillas : public Impresion {
+ public:
+  explicit ImpresionGrillas(int indice) : indice_(indice) {}
+
+  void TestBody() override {
+    const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[size_t(indice_)];
+    TfrmPresentacion& v = abrir(def.vista == 0 ? kConCiclo : 0, indice_);
+    ASSERT_EQ(v.Administrador()->IndiceAbierto(), indice_);
+    plx::TComponentePresentadorMVP& presentador =
+        v.Administrador()->Edificadores()[indice_].GetPresentador();
+    imprimir(v);
+    std::vector<const plx::TItemPuntoComponente*> grillas;
+    Grillas(*presentador.GetModelo(), grillas);
+    ASSERT_FALSE(grillas.empty());
+    for (const plx::TItemPuntoComponente* grilla : grillas) {
+      const QStringList campos = grilla->Lista(plx::Propiedad::Campos);
+      QStringList titulos;
+      for (qsizetype i = 0; i < campos.size(); ++i)
+        titulos << plx::plxExpandirAnio(grilla->Lista(plx::Propiedad::Titulos).value(i));
+      SCOPED_TRACE(titulos.join(QStringLiteral(" | ")).toStdString());
+      const std::vector<FilaTitulos> filas = BuscarTitulos(paginas, titulos);
+      ASSERT_FALSE(filas.empty()) << "the headings are not printed in the order of the fields";
+      for (const FilaTitulos& fila : filas)
+        for (size_t i = 1; i < fila.titulos.size(); ++i) {
+          const QRectF& antes = fila.titulos[i - 1]->Rect;
+          const QRectF& este = fila.titulos[i]->Rect;
+          EXPECT_NEAR(este.top(), antes.top(), 0.5) << "heading " << i;
+          EXPECT_GE(este.left(), antes.right() - 0.5) << "heading " << i << " overlaps the one before";
+          EXPECT_GT(este.width(), 0) << "heading " << i;
+        }
+      TDataSource* fuente = plx::plxBuscarEnLista(presentador.GetTablas(),
+                                                  grilla->Texto(plx::Propiedad::Tabla));
+      TDataSet* datos = fuente ? fuente->DataSet() : nullptr;
+      if (!datos || !datos->Active() || datos->IsEmpty()) continue;
+      datos->First();
+      EXPECT_TRUE(std::any_of(filas.begin(), filas.end(), [&](const FilaTitulos& fila) {
+        return CeldasBajoSusTitulos(fila, *datos, campos);
+      })) << "no heading row has the first record's cells under it";
+    }
+    EXPECT_EQ(errores->textos.join('\n'), QString());
+  }
+
+ private:
+  int indice_;
+};
+
+const bool kImpresionGrillas = [] {
+  const auto& edificadores = qvConfiguracionConvocatoria().edificadores;
+  for (int i = 0; i < int(edificadores.size()); ++i) {
+    const QString archivo = QString::fromLatin1(edificadores[size_t(i)].archivo).section('\\', -1);
+    if (!ConGrillas(QDir(FORMALIA_PLX).filePath(archivo))) continue;
+    testing::RegisterTest("ImpresionGrillas", archivo.section('.', 0, 0).toStdString().c_str(),
+                          nullptr, nullptr, __FILE__, __LINE__,
+                          [i]() -> Impresion* { return new ImpresionGrillas(i); });
+  }
+  return true;
+}();
+
+// A sheet's PDF and an indicator report's, exported from the preview onto a full disk: the
+// program's file error shows and no file is left behind, whole or in part.
+TEST_F(Impresion, UnPdfQueNoCabeEnElDiscoDaElErrorDeArchivoSinDejarArchivo) {
+  prueba::DiscoLleno disco;
+  DISCO_LLENO_O_SALTAR(disco);
+  const QString errorArchivo = QStringLiteral(
+      "Error: No se pudo leer o escribir en el archivo. Verifique que el disco sea válido y "
+      "vuelva a intentar la operación. (21)");
+  errores.reset();  // the program's own handler words the error
+  rp::frxDialogos().ElegirArchivoPdf = [&](QWidget*, const QString&) {
+    return disco.Ruta(QStringLiteral("impreso.pdf"));
+  };
+  rp::frxDialogos().MostrarVistaPrevia = [](rp::TfrxPreviewForm& vista) { vista.ExportarPdf(); };
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  const std::pair<const char*, std::function<void()>> casos[] = {
+      {"hoja", [&] { imprimirHoja(v); }},
+      {"reporte de indicadores",
+       [&] {
+         principal->mdiArea->setActiveSubWindow(&v);
+         principal->Accion(QStringLiteral("mnuReporteIndicadores1"))->trigger();
+       }}};
+  for (const auto& [que, imprimirlo] : casos) {
+    mensajes.clear();
+    imprimirlo();
+    EXPECT_EQ(mensajes, QStringList{errorArchivo}) << que;
+    EXPECT_EQ(disco.Contenido(), QStringList()) << que;
+  }
+}
+
+}  // namespace
