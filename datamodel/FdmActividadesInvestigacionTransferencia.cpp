@@ -8,6 +8,7 @@
 #include "datamodel/qvPiezas.h"
 #include "session/qmtMemTable.h"
 
+using qv::qvCalleNumero;
 using qv::qvCampos;
 using qv::qvGuardar;
 using qv::qvOtro;
@@ -608,7 +609,7 @@ std::vector<TqvDataSetDef> dataSets() {
                "  DOM.Calle, DOM.Piso, DOM.Numero, DOM.Departamento, DOM.Localidad, "
                "DOM.Telefono,\n"
                "  DOM.CorreoElectronico, DOM.Fax, DOM.CodigoPostal, P.Provincia,\n"
-               "  CAST(DOM.Calle || ' ' || DOM.Numero || ', ' || DOM.Localidad || ' (' ||\n"
+               "  CAST(%2 || ', ' || DOM.Localidad || ' (' ||\n"
                "    DOM.CodigoPostal || ')' AS varchar(114)) AS Direccion\n"
                "FROM VinculacionInstituciones VI\n"
                "LEFT JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
@@ -618,7 +619,8 @@ std::vector<TqvDataSetDef> dataSets() {
                "WHERE\n"
                "  (VI.idActividadesVinculacion = :idActividadesVinculacion)")
                .arg(qvOtro("VI.idInstitucionesUniversitarias", "VI.OtraInstitucionUniversitaria",
-                           "IU.InstitucionUniversitaria", 150))),
+                           "IU.InstitucionUniversitaria", 150),
+                    qvCalleNumero("DOM"))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "UnidadAcademica S100; idActividadesVinculacion, idDomicilios, "
            "idInstitucionesUniversitarias, idVinculacionInstituciones, idProvincias I; "

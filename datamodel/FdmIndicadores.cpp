@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "datamodel/qvFamilias.h"
+#include "datamodel/qvPiezas.h"
 #include "session/qmtMemTable.h"
 
+using qv::qvCalleNumero;
 using qv::qvGuardar;
 
 namespace {
@@ -442,18 +444,20 @@ std::vector<TqvDataSetDef> dataSets() {
        .maestro = kCarreras,
        .campoMaestro = kIdCarreras},
       {.nombre = "nxqReporte13",
-       .sql = "SELECT IUA.Inmueble, CAST(D.Calle || ' ' || D.Numero AS varchar(61)) AS "
-              "Direccion, D.Localidad,\n"
-              "  CAST(CASE WHEN IUA.idTiposSituacionInmueble = 1000 THEN "
-              "IUA.OtraSituacionInmueble ELSE TSI.TipoSituacionInmueble END AS varchar(20)) AS "
-              "Situacion\n"
-              "FROM InmueblesUA IUA\n"
-              "LEFT JOIN Domicilios D ON D.idDomicilios = IUA.idDomicilios\n"
-              "LEFT JOIN SIS_MODELO.TiposSituacionInmueble TSI ON "
-              "TSI.idTiposSituacionInmueble = IUA.idTiposSituacionInmueble\n"
-              "WHERE\n"
-              "  (IUA.idUnidadesAcademicas = :idUnidadesAcademicas) AND "
-              "(IUA.DistanciaSedeCarrera IS NULL) ORDER BY IUA.Inmueble, IUA.idInmueblesUA",
+       .sql = qvGuardar(
+           QStringLiteral(
+               "SELECT IUA.Inmueble, %1 AS Direccion, D.Localidad,\n"
+               "  CAST(CASE WHEN IUA.idTiposSituacionInmueble = 1000 THEN "
+               "IUA.OtraSituacionInmueble ELSE TSI.TipoSituacionInmueble END AS varchar(20)) AS "
+               "Situacion\n"
+               "FROM InmueblesUA IUA\n"
+               "LEFT JOIN Domicilios D ON D.idDomicilios = IUA.idDomicilios\n"
+               "LEFT JOIN SIS_MODELO.TiposSituacionInmueble TSI ON "
+               "TSI.idTiposSituacionInmueble = IUA.idTiposSituacionInmueble\n"
+               "WHERE\n"
+               "  (IUA.idUnidadesAcademicas = :idUnidadesAcademicas) AND "
+               "(IUA.DistanciaSedeCarrera IS NULL) ORDER BY IUA.Inmueble, IUA.idInmueblesUA")
+               .arg(qvCalleNumero("D"))),
        .campos = "Inmueble S100; Direccion S61; Localidad S40; Situacion S20",
        .maestro = kUnidad,
        .campoMaestro = kIdUnidad},

@@ -9,6 +9,7 @@
 #include "datamodel/qvPiezas.h"
 #include "session/qmtMemTable.h"
 
+using qv::qvCalleNumero;
 using qv::qvCampos;
 using qv::qvCarrerasDe;
 using qv::qvGuardar;
@@ -28,14 +29,6 @@ const char* const kIdUnidadesDemostrativas = "idUnidadesDemostrativas";
 // The fields that a SELECT takes from elsewhere than its main table: field name, expression.
 using Propias = std::vector<std::pair<const char*, QString>>;
 
-// "Calle Numero" of an address alias, as the lists show it: the street alone when it has no
-// number (a plain "||" would give nothing then), nothing when neither is written.
-QString direccion(const char* domicilio) {
-  return QStringLiteral(
-             "CAST(NULLIF(TRIM(concat_ws(' ', %1.Calle, %1.Numero)), '') AS varchar(61))")
-      .arg(QLatin1String(domicilio));
-}
-
 // A building's situation by the code-1000 rule, from the building and its code table aliases.
 QString situacion(const char* inmueble, const char* codigos) {
   const QString i = QLatin1String(inmueble);
@@ -51,7 +44,7 @@ Propias domicilio() {
                             "Fax", "Pais", "CorreoElectronico", "Telefono", "CodigoPostal"})
     propias.emplace_back(campo, QStringLiteral("DOM.") + QLatin1String(campo));
   propias.emplace_back("Provincia", QStringLiteral("P.Provincia"));
-  propias.emplace_back("Direccion", direccion("DOM"));
+  propias.emplace_back("Direccion", qvCalleNumero("DOM"));
   return propias;
 }
 
@@ -265,7 +258,7 @@ TqvDataSetDef sede(const char* nombre, const char* campos, const char* tabla, co
                {"Inmueble", QStringLiteral("IUA.Inmueble")},
                {"TipoSituacionInmueble", QStringLiteral("TSI.TipoSituacionInmueble")},
                {"Situacion", situacion("IUA", "TSI")},
-               {"Direccion", direccion("DOM")},
+               {"Direccion", qvCalleNumero("DOM")},
                {"Localidad", QStringLiteral("DOM.Localidad")}};
   l.desde += QStringLiteral(
                  "\nLEFT JOIN InmueblesUA IUA ON IUA.idInmueblesUA = %1.idInmueblesUA\n"
@@ -306,7 +299,7 @@ TqvDataSetDef unidadesDemostrativas() {
              segunLugar(QStringLiteral("CUA.idDomicilios"), QStringLiteral("IUA.idDomicilios"))},
             {"Localidad",
              texto(segunLugar(QStringLiteral("DC.Localidad"), QStringLiteral("DI.Localidad")), 40)},
-            {"Direccion", texto(segunLugar(direccion("DC"), direccion("DI")), 61)}},
+            {"Direccion", texto(segunLugar(qvCalleNumero("DC"), qvCalleNumero("DI")), 61)}},
        .desde =
            QStringLiteral("FROM UnidadesDemostrativas UD\n"
                           "LEFT JOIN InmueblesUA IUA ON IUA.idInmueblesUA = UD.idInmuebleCampo\n"
@@ -447,7 +440,7 @@ std::vector<TqvDataSetDef> dataSets() {
                            {"Localidad", QStringLiteral("DOM.Localidad")},
                            {"idProvincias", QStringLiteral("DOM.idProvincias")},
                            {"Provincia", QStringLiteral("P.Provincia")},
-                           {"Direccion", direccion("DOM")}},
+                           {"Direccion", qvCalleNumero("DOM")}},
                .desde = QStringLiteral(
                    "FROM InmueblesCarreras IC\n"
                    "JOIN InmueblesUA IUA ON IUA.idInmueblesUA = IC.idInmueblesUA\n"
@@ -549,7 +542,7 @@ std::vector<TqvDataSetDef> dataSets() {
                            {"Calle", QStringLiteral("DOM.Calle")},
                            {"Localidad", QStringLiteral("DOM.Localidad")},
                            {"Numero", QStringLiteral("DOM.Numero")},
-                           {"Direccion", direccion("DOM")},
+                           {"Direccion", qvCalleNumero("DOM")},
                            {"Carrera", QStringLiteral("C.Carrera")}},
                .desde = QStringLiteral(
                    "FROM Laboratorios L\n"

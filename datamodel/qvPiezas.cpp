@@ -12,6 +12,12 @@ QString qvOtro(const QString& codigo, const QString& propio, const QString& text
       .arg(n);
 }
 
+QString qvCalleNumero(const char* domicilio) {
+  return QStringLiteral(
+             "CAST(NULLIF(TRIM(concat_ws(' ', %1.Calle, %1.Numero)), '') AS varchar(61))")
+      .arg(QLatin1String(domicilio));
+}
+
 QString qvCarrerasDe(const QString& tabla, const QString& enlace, const QString& duenio, int n) {
   return QStringLiteral(
              "CAST((SELECT string_agg(CX.Carrera, ', ' ORDER BY CX.Carrera)\n"

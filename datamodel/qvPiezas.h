@@ -13,6 +13,11 @@ namespace qv {
 // (`texto`), as a text of n characters.
 QString qvOtro(const QString& codigo, const QString& propio, const QString& texto, int n);
 
+// "Calle Numero" of the address alias `domicilio` (a Domicilios row) as the lists show it, a text
+// of 61: the street alone when it has no number (a plain "||" would give nothing then), NULL when
+// neither is written.
+QString qvCalleNumero(const char* domicilio);
+
 // The names of the programmes linked to a row through `tabla` (its `enlace` equal to `duenio`),
 // in name order, joined by ", ", as a text of n characters.
 QString qvCarrerasDe(const QString& tabla, const QString& enlace, const QString& duenio, int n);

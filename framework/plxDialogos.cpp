@@ -402,6 +402,9 @@ class TfrmDetalle : public TfrmPunto {
     Terminar(pedido.Editable);
   }
 
+  // The record of the running form holds values that are not saved.
+  bool ConCambios() const { return datos_ && Modificado(); }
+
   void Mostrar() {
     std::unique_ptr<TNivelTransaccion> nivel;
     try {
@@ -598,6 +601,11 @@ void plxMostrarDetalle(TComponentePresentadorMVP& presentador, const TplxPedidoD
     vista->Eventos().AlDetalleIniciar({pedido.Punto, -1});
   TfrmDetalle dialogo(presentador, pedido, tablas);
   dialogo.Mostrar();
+}
+
+bool plxDetalleConCambios(const QWidget& dialogo) {
+  const auto* detalle = dynamic_cast<const TfrmDetalle*>(&dialogo);
+  return detalle && detalle->ConCambios();
 }
 
 bool plxMostrarSeleccion(TComponentePresentadorMVP& presentador, TplxPedidoSeleccion& pedido) {

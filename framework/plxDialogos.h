@@ -22,6 +22,10 @@ int PuntoRaiz();
 // were being edited.
 void plxMostrarDetalle(TComponentePresentadorMVP& presentador, const TplxPedidoDetalle& pedido);
 
+// True when the widget is an item dialog whose record holds values that the user entered and
+// that are not saved.
+bool plxDetalleConCambios(const QWidget& dialogo);
+
 // Opens the selection dialog of the request; true when the user accepted. Valor takes the
 // written text when the user chose to write an option of his own.
 bool plxMostrarSeleccion(TComponentePresentadorMVP& presentador, TplxPedidoSeleccion& pedido);

@@ -4,6 +4,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -26,8 +27,9 @@ struct TdmClienteGanchos {
   // Closes the main window's child windows (their module lists go with them), posting nothing;
   // true when one dropped values the user had entered.
   static inline std::function<bool()> CerrarVentanasHijas;
-  // Closes the modal dialogs (a reconnection's first step), but those that close by themselves.
-  static inline std::function<void()> CerrarDialogos;
+  // Closes the modal dialogs (a reconnection's first step), but those that close by themselves;
+  // the captions of those that dropped values the user had entered.
+  static inline std::function<QStringList()> CerrarDialogos;
   // The main window's status text.
   static inline std::function<void(const QString& texto)> EstadoVentanaPrincipal;
   // Frees the global module list.
@@ -150,6 +152,8 @@ class TdmCliente : public QObject {
   // Set while the offer to reconnect is shown, the reconnection waits or runs: one offer at a
   // time.
   bool reconexion_ = false;
+  // The captions of the dialogs that the waiting reconnection closed with values entered.
+  QStringList dialogosDescartados_;
   bool fichaDocente_ = false;
   bool titulosRestringidos_ = false;
   bool soloCompletadas_ = false;  // the mode the listings were last built in

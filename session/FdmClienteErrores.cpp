@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 
 #include "core/qvAplicacion.h"
@@ -112,7 +113,7 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
         QStringLiteral("La excepción es del tipo EnxBaseException. Intentando obtener "
                        "descripción para el código"));
     textoServidor(e);
-  } catch (const EDatabaseError&) {
+  } catch (const EDBException&) {  // a refused operation, or a value that does not fit its field
     registrar(
         QStringLiteral("La excepción es del tipo EDatabaseError. Mostrando el mensaje "
                        "genérico"));
@@ -194,7 +195,8 @@ void TdmCliente::ManejarError(std::exception_ptr error) {
 // of the lost link ignored meanwhile.
 void TdmCliente::ReconectarDespues(int esperaMs) {
   reconexion_ = true;
-  llamar(TdmClienteGanchos::CerrarDialogos);
+  if (TdmClienteGanchos::CerrarDialogos)
+    dialogosDescartados_ += TdmClienteGanchos::CerrarDialogos();
   QTimer::singleShot(esperaMs, this, [this] {
     if (QThread::currentThread()->loopLevel() > 1) return ReconectarDespues(50);
     reconexion_ = false;
@@ -203,29 +205,38 @@ void TdmCliente::ReconectarDespues(int esperaMs) {
 }
 
 // Signs in again with the same user, password and port, at the address of the server in use (a
-// server found by broadcast is addressed directly). A failure comes back to the handler. Closing
-// the windows drops what the user was entering: a notice says so afterwards.
+// server found by broadcast is addressed directly). Closing the windows and dialogs drops what the
+// user was entering: once signed in again, a notice says so. A failure comes back to the handler,
+// which shows its reason; the program stays without a connection.
 void TdmCliente::Reconectar() {
+  const QStringList dialogos = std::exchange(dialogosDescartados_, {});
   bool descartado = false;
+  const bool principal = ventanaPrincipal();
+  const auto estado = [principal](const QString& texto) {
+    if (principal) llamar(TdmClienteGanchos::EstadoVentanaPrincipal, texto);
+  };
   try {
     const QScopedValueRollback<bool> enCurso(reconexion_, true);
     qv::TqvRelojArena reloj;
-    const bool principal = ventanaPrincipal();
-    if (principal) {
+    if (principal)
       descartado =
           TdmClienteGanchos::CerrarVentanasHijas && TdmClienteGanchos::CerrarVentanasHijas();
-      llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Invalidando conexión..."));
-    }
+    estado(QStringLiteral("Invalidando conexión..."));
     llamar(TdmClienteGanchos::LiberarListaModulos);
     Desconectar();
-    if (principal)
-      llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Intentando reconectar..."));
+    estado(QStringLiteral("Intentando reconectar..."));
     const QString usuario = nxsSesion.UserName, contrasenia = nxsSesion.Password;
     Conectar(usuario, contrasenia, nwsTransporteWinsock.Port, nwsTransporteWinsock.ServerName);
-    if (principal) llamar(TdmClienteGanchos::EstadoVentanaPrincipal, QStringLiteral("Listo"));
   } catch (...) {
-    ManejarError(std::current_exception());
+    estado(QStringLiteral("Sin conexión con el servidor"));
+    return ManejarError(std::current_exception());
   }
+  estado(QStringLiteral("Listo"));
+  for (const QString& titulo : dialogos)
+    qv::qvMensaje(QStringLiteral("La información ingresada en \"%1\" no fue guardada porque se "
+                                 "perdió la conexión con el servidor. Vuelva a ingresarla.")
+                      .arg(titulo),
+                  qv::mtInformacion);
   if (descartado)
     qv::qvMensaje(QStringLiteral("El valor ingresado en el campo que estaba editando no fue "
                                  "guardado porque se perdió la conexión con el servidor. Vuelva "

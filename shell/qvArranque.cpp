@@ -11,6 +11,7 @@
 #include "core/qvFuentes.h"
 #include "core/qvInicio.h"
 #include "datamodel/FdmConvocatoria.h"
+#include "framework/plxDialogos.h"
 #include "framework/plxRequeridos.h"
 #include "platform/db/DBErrors.h"
 #include "session/FdmCliente.h"
@@ -64,12 +65,16 @@ void qvConectarVentanas() {
   // The reconnection closes the presentations without posting: the link is gone.
   G::CerrarVentanasHijas = [] { return frmPrincipal && frmPrincipal->CerrarVentanas(false); };
   // Hidden, a dialog's modal loop ends as if cancelled; the progress window closes itself once
-  // its operation ends.
+  // its operation ends. An item dialog running with values entered is named: they are dropped.
   G::CerrarDialogos = [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w);
-          d && d->isVisible() && d->isModal() && !dynamic_cast<TfrmProgreso*>(d))
-        d->hide();
+    QStringList descartados;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QDialog*>(w);
+      if (!d) continue;
+      if (plx::plxDetalleConCambios(*d)) descartados << d->windowTitle();
+      if (d->isVisible() && d->isModal() && !dynamic_cast<TfrmProgreso*>(d)) d->hide();
+    }
+    return descartados;
   };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);

@@ -443,7 +443,8 @@ int codigoDelRechazo(const PGconn* conn) {
 }
 
 // Runs the sign-in started on conn within the time-out; 0 once connected, else the code of the
-// failure.
+// failure. Time that runs out once the server has answered (a server slow under load) is a
+// time-out; before that, no server was found.
 int iniciarConexion(PGconn* conn, int timeoutMs) {
   if (!conn) return nxCodigo::ErrorCliente;
   PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
@@ -454,7 +455,7 @@ int iniciarConexion(PGconn* conn, int timeoutMs) {
   while (PQstatus(conn) != CONNECTION_BAD && paso != PGRES_POLLING_OK) {
     alcanzado = alcanzado || servidorAlcanzado(PQstatus(conn));
     const qint64 resto = timeoutMs - reloj.elapsed();
-    if (resto <= 0) return nxCodigo::ServidorNoEncontrado;
+    if (resto <= 0) return alcanzado ? nxCodigo::TiempoAgotado : nxCodigo::ServidorNoEncontrado;
     pollfd p{PQsocket(conn), short(paso == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
     if (p.fd >= 0 && poll(&p, 1, int(resto)) == 0) continue;
     paso = PQconnectPoll(conn);

@@ -18,7 +18,8 @@ constexpr char kPregunta[] = "VELD?";
 constexpr char kRespuesta[] = "VELD";
 
 // Parses an answer: a first line with the kind of server, then "Name=value" lines. Ours sends
-// "Revision=" without a value when the questionnaire model is not installed.
+// "Revision=" without a value when the questionnaire model is not installed. An answer without a
+// port that a server may listen on is no server's.
 bool leerRespuesta(const QByteArray& datos, TnxServidorEncontrado& s) {
   const QStringList lineas = QString::fromUtf8(datos).split('\n', Qt::SkipEmptyParts);
   if (lineas.isEmpty() || lineas[0].trimmed().isEmpty()) return false;
@@ -41,7 +42,7 @@ bool leerRespuesta(const QByteArray& datos, TnxServidorEncontrado& s) {
       s.Base = valor;
     }
   }
-  return true;
+  return s.Puerto >= 1 && s.Puerto <= 65535;
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ QList<TnxServidorEncontrado> TnxWinsockTransport::GetServerNames(int esperaMs) c
 void TnxWinsockTransport::Resolver() {
   if (!ServerName.isEmpty()) return;
   auto encontrados = GetServerNames(qMin(Timeout, 3000));
-  encontrados.removeIf([](const TnxServidorEncontrado& s) { return !s.EsVeld() || s.Puerto <= 0; });
+  encontrados.removeIf([](const TnxServidorEncontrado& s) { return !s.EsVeld(); });
   if (encontrados.isEmpty())
     throw EnxBaseException(nxCodigo::ServidorNoEncontrado,
                            QStringLiteral("Ningún servidor respondió a la búsqueda en %1:%2.")

@@ -35,7 +35,7 @@ class TnxWinsockTransport {
   // The host part of ServerName (after "@", or the whole name without one).
   QString Host() const;
   // Broadcasts a search and collects the answers that arrive within the wait, of every kind of
-  // server.
+  // server; an answer whose port is not 1 to 65535 is dropped.
   QList<TnxServidorEncontrado> GetServerNames(int esperaMs = 1500) const;
   // With an empty ServerName, names the first server of ours found (and takes its port and
   // database);

@@ -345,6 +345,9 @@ TEST_F(Investigacion, ActividadDeVinculacionConSusParticipantes) {
                           {"idInstitucionesUniversitarias", 1000},
                           {"OtraInstitucionUniversitaria", "Hospital"}});
   EXPECT_EQ(campo(instituciones, "Direccion"), QStringLiteral("Belgrano 12, Salta (4400)"));
+  // A street without a number is the address still.
+  editar(instituciones, {{"Numero", QVariant()}});
+  EXPECT_EQ(campo(instituciones, "Direccion"), QStringLiteral("Belgrano, Salta (4400)"));
   EXPECT_EQ(campo(instituciones, "InstitucionUniversitaria"), QStringLiteral("Hospital"));
   agregar(ds("nxqVinculacionCarreras"), {{"idCarreras", carrera}});
   TnxMemQuery& calc = ds("nxqVinculacionCarrerasCalc");

@@ -20,7 +20,7 @@ namespace {
 // rows the reports read, with keys of their own. %1 is the programme, %2 another one.
 const char* const kDatos = R"(
 INSERT INTO Domicilios (idDomicilios, Calle, Numero, Localidad) VALUES
-  (901, 'Av. Siempreviva', '742', 'Springfield'), (902, 'Mitre', '10', 'Rosario');
+  (901, 'Av. Siempreviva', '742', 'Springfield'), (902, 'Mitre', NULL, 'Rosario');
 INSERT INTO Docentes (idDocentes, Apellido, Nombre, Cuit) VALUES
   (1, 'Pérez', 'Juan', '20-11111111-1'), (2, 'Gómez', 'Ana', '27-22222222-2'),
   (3, 'Ruiz', 'Luis', '20-33333333-3');
@@ -187,9 +187,10 @@ TEST_F(Indicadores, LosReportesMuestranLasCifrasCalculadasAMano) {
       {10, {"Convenio Marco", "Fundación Sur"}, {"Convenio Viejo"}},
       {11, {"Convenio Marco", "Fundación Sur"}, {"Convenio Viejo"}},
       {12, {"Proyecto Alfa", "7"}, {"Proyecto Beta"}},
-      // "other" situations are 1000; 4 is an agreement
+      // "other" situations are 1000; 4 is an agreement; a street without a number is the address
       {13,
-       {"Sede Central", "Av. Siempreviva 742", "Springfield", "Préstamo", "Anexo", "Convenio"},
+       {"Sede Central", "Av. Siempreviva 742", "Springfield", "Préstamo", "Anexo", "Mitre",
+        "Convenio"},
        {"Campo lejano", "Texto viejo"}},
       {14, {"Aula", "4", "50", "Sede Central", "Sala de simulación", "Anexo"}, {}},
       {15, {"Convenio Marco", "Fundación Sur", "Rosario"}, {"Convenio Viejo"}},

@@ -45,6 +45,12 @@ const QString kOferta = QStringLiteral(
 const QString kNoGuardado = QStringLiteral(
     "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
     "conexión con el servidor. Vuelva a ingresarlo.");
+const QString kSistemaNoGuardado = QStringLiteral(
+    "La información ingresada en \"Agregar Sistema de información\" no fue guardada porque se "
+    "perdió la conexión con el servidor. Vuelva a ingresarla.");
+const QString kBloqueado = QStringLiteral(
+    "El usuario ingresado ha sido bloqueado por el administrador del sistema. No podrá iniciar "
+    "sesión hasta que sea desbloqueado. Ante cualquier duda, consulte con el administrador.");
 
 class Reconexion : public prueba::Presentacion {
  protected:
@@ -266,7 +272,8 @@ TEST_F(Reconexion, DuranteUnaImportacionOfreceReconectarYLaVentanaSeCierra) {
 }
 
 // The dialog of a new system accepted after the server ended the connections: its post fails,
-// one offer shows, and the program goes on signed in again, the dialog and the window gone.
+// one offer shows, and the program goes on signed in again, the dialog and the window gone; a
+// notice names the dialog whose record was not saved.
 TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
   TDBGrid& grilla = abrirSistemas();
   QAbstractButton* agregar = botonTitulado(*grilla.parentWidget(), QStringLiteral("Agregar"));
@@ -289,8 +296,38 @@ TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
   alDialogo = nullptr;
   EXPECT_TRUE(aceptado);
   esperarReconexion();
-  EXPECT_EQ(mensajes.first(), kOferta);
-  EXPECT_EQ(mensajes.count(kOferta), 1) << mensajes.join('\n').toStdString();
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kSistemaNoGuardado}));
+  EXPECT_EQ(servidor("SELECT count(*) FROM " + esquema() + ".SistemasInformacionUA"), "0");
+}
+
+// The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
+// refused with its reason, and nothing says the program is back: no notice of the value dropped,
+// no "Listo".
+TEST_F(Reconexion, UnUsuarioBloqueadoNoSeDaPorReconectado) {
+  TfrmPresentacion& v = abrirUA();
+  TDBEdit* cuadro = cuadroUA(v);
+  ASSERT_NE(cuadro, nullptr);
+  escribir(cuadro, QStringLiteral("Tecleada"));
+  const auto bloquear = [this](bool si) {
+    servidor(std::string("UPDATE sis_mirtel.Usuarios SET Bloqueado = ") + (si ? "true" : "false") +
+             " WHERE lower(Usuario) = lower('" + u->administrador + "')");
+  };
+  const std::string unidad = "SELECT UnidadAcademica FROM " + esquema() + ".UnidadesAcademicas";
+  bloquear(true);
+  terminarConexiones();
+  mensajes.clear();
+  v.plxArbol->setFocus();  // leaving the field posts it
+  const QDeadlineTimer limite(60000);
+  while (!mensajes.contains(kBloqueado) && !limite.hasExpired()) QTest::qWait(20);
+  QTest::qWait(100);  // anything shown after the refusal shows now
+  EXPECT_EQ(mensajes, (QStringList{kOferta, kBloqueado}));
+  EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
+  EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Sin conexión con el servidor"));
+  EXPECT_EQ(servidor(unidad), kUnidad.toStdString());
+
+  bloquear(false);
+  cliente.Conectar(q(u->administrador), QStringLiteral("clave"),
+                   prueba::servidorCompartido().puerto(), prueba::destinoServidor());
 }
 
 // In the program's event loop, a button of a modal dialog meets the ended connection:

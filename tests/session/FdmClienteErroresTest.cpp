@@ -87,6 +87,15 @@ TEST_F(ManejarError, CadaClaseASuDialogo) {
        QStringLiteral("Si está ingresando información, verifique que corresponda el tipo de "
                       "información ingresada.\r\n\r\nError original: Campo (Dirección: "),
        QStringLiteral("Error desconocido: EDatabaseError")},
+      // a value typed that its field does not take: the field's own message names the range
+      {"valor que el campo no admite",
+       std::make_exception_ptr(EConvertError(QStringLiteral(
+           "El valor 99999999999 está fuera del rango permitido (-2147483648 a 2147483647)."))),
+       "general",
+       QStringLiteral("Si está ingresando información, verifique que corresponda el tipo de "
+                      "información ingresada.\r\n\r\nError original: El valor 99999999999 está "
+                      "fuera del rango permitido (-2147483648 a 2147483647). (Dirección: "),
+       QStringLiteral("Error desconocido: EConvertError")},
       {"acceso a memoria", std::make_exception_ptr(std::out_of_range("índice")), "general",
        QStringLiteral("Ha ocurrido un error de acceso a memoria protegida. Se recomienda "
                       "reiniciar la aplicación"),
@@ -220,31 +229,55 @@ class Reconexion : public ManejarError {
 };
 
 // The windows close first; the status leaves "Intentando reconectar..." once signed in again, and
-// a window that dropped what the user had entered has a notice say so after the offer.
+// each window or dialog that dropped what the user had entered has a notice say so after the
+// offer: the dialogs by their captions, then the field.
 TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
   const QString noGuardado = QStringLiteral(
       "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
       "conexión con el servidor. Vuelva a ingresarlo.");
-  for (const bool descartado : {false, true}) {
-    SCOPED_TRACE(descartado ? "values dropped" : "nothing dropped");
+  const auto dialogoNoGuardado = [](const char* titulo) {
+    return QStringLiteral(
+               "La información ingresada en \"%1\" no fue guardada porque se perdió "
+               "la conexión con el servidor. Vuelva a ingresarla.")
+        .arg(QString::fromUtf8(titulo));
+  };
+  struct Caso {
+    const char* nombre;
+    bool campo;            // a window dropped a value typed in a field
+    QStringList dialogos;  // the captions of the dialogs closed with values entered
+    QStringList avisos;
+  };
+  const Caso casos[] = {
+      {"nothing dropped", false, {}, {}},
+      {"a field's value dropped", true, {}, {noGuardado}},
+      {"dialogs and a field dropped",
+       true,
+       {QStringLiteral("Agregar Sistema de información"), QStringLiteral("Modificar Convenio")},
+       {dialogoNoGuardado("Agregar Sistema de información"),
+        dialogoNoGuardado("Modificar Convenio"), noGuardado}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
     conectarYTerminarSesion();
     std::vector<QString> pasos;
     TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+    TdmClienteGanchos::CerrarDialogos = [&] { return c.dialogos; };
     TdmClienteGanchos::CerrarVentanasHijas = [&] {
       pasos.push_back(QStringLiteral("hijas"));
-      return descartado;
+      return c.campo;
     };
     TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos.push_back(t); };
     TdmClienteGanchos::LiberarListaModulos = [&] { pasos.push_back(QStringLiteral("lista")); };
     prueba::Mensajes mensajes(qv::IDRETRY);
     pedirAlServidor();
-    ASSERT_EQ(mensajes.vistos.size(), descartado ? 2 : 1);
+    ASSERT_EQ(mensajes.vistos.size(), 1 + c.avisos.size());
     EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(QStringLiteral(
         "Su sesión ha sido finalizada en forma remota por el administrador del sistema.")))
         << mensajes.vistos[0].texto.toStdString();
     EXPECT_TRUE(mensajes.vistos[0].texto.endsWith(kReintentar))
         << mensajes.vistos[0].texto.toStdString();
-    if (descartado) EXPECT_EQ(mensajes.vistos[1].texto, noGuardado);
+    for (qsizetype i = 0; i < c.avisos.size(); ++i)
+      EXPECT_EQ(mensajes.vistos[i + 1].texto, c.avisos[i]);
     EXPECT_EQ(pasos, (std::vector<QString>{
                          QStringLiteral("hijas"), QStringLiteral("Invalidando conexión..."),
                          QStringLiteral("lista"), QStringLiteral("Intentando reconectar..."),
@@ -253,6 +286,7 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
     EXPECT_EQ(cliente.ObtenerUsuarioActual(), q(u->cliente));
   }
   TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarDialogos = nullptr;
   TdmClienteGanchos::CerrarVentanasHijas = nullptr;
   TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
   TdmClienteGanchos::LiberarListaModulos = nullptr;
@@ -293,7 +327,10 @@ TEST_F(Reconexion, LaReconexionCorreDesdeElBucleDeEventos) {
   conectarYTerminarSesion();
   QStringList pasos;
   TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
-  TdmClienteGanchos::CerrarDialogos = [&] { pasos << QStringLiteral("diálogos"); };
+  TdmClienteGanchos::CerrarDialogos = [&] {
+    pasos << QStringLiteral("diálogos");
+    return QStringList();
+  };
   TdmClienteGanchos::CerrarVentanasHijas = [&] {
     pasos << QStringLiteral("ventanas");
     return false;
@@ -327,20 +364,65 @@ TEST_F(Reconexion, EnlaceCortadoReconectaAlMismoDestino) {
   EXPECT_TRUE(cliente.ndbGestion.Active());
 }
 
-TEST_F(Reconexion, ReconexionFallidaVuelveAlManejador) {
-  auto proxy = std::make_unique<prueba::Proxy>(prueba::servidorCompartido().puerto());
-  const int puerto = proxy->puerto;
-  cliente.Conectar(q(u->cliente), QStringLiteral("clave"), puerto, prueba::destinoServidor());
-  proxy.reset();  // the link and the way to the server are gone
-  prueba::Mensajes mensajes(qv::IDRETRY);
-  int intentos = 0;
-  qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int) {
-    mensajes.vistos.append({texto, {}, 0});
-    return ++intentos == 1 ? qv::IDRETRY : qv::IDOK;
-  });
-  pedirAlServidor();
-  ASSERT_EQ(mensajes.vistos.size(), 2);
-  EXPECT_EQ(mensajes.vistos[1].texto, qv::qvNexusErrorDescripcion(11278));
+// A reconnection that fails, for want of the server or because the user was blocked meanwhile,
+// comes back to the handler, which shows its reason; nothing says it was done: no notice of what
+// was dropped, no "Listo".
+TEST_F(Reconexion, ReconexionFallidaVuelveAlManejadorSinDarlaPorHecha) {
+  std::unique_ptr<prueba::Proxy> proxy;
+  struct Caso {
+    const char* nombre;
+    std::function<void()> cortar;  // signs in and takes the way back away
+    QString motivo;
+  };
+  const Caso casos[] = {
+      {"the server is gone",
+       [&] {
+         proxy = std::make_unique<prueba::Proxy>(prueba::servidorCompartido().puerto());
+         cliente.Conectar(q(u->cliente), QStringLiteral("clave"), proxy->puerto,
+                          prueba::destinoServidor());
+         proxy.reset();  // the link and the way to the server are gone
+       },
+       qv::qvNexusErrorDescripcion(11278)},
+      {"the user was blocked",
+       [&] {
+         conectarYTerminarSesion();
+         prueba::servidorCompartido().consultar(
+             "UPDATE sis_mirtel.Usuarios SET Bloqueado = true WHERE lower(Usuario) = lower('" +
+             u->cliente + "')");
+       },
+       QStringLiteral("El usuario ingresado ha sido bloqueado por el administrador del sistema. "
+                      "No podrá iniciar sesión hasta que sea desbloqueado. Ante cualquier duda, "
+                      "consulte con el administrador.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.cortar();
+    QStringList pasos;
+    TdmClienteGanchos::VentanaPrincipalExiste = [] { return true; };
+    TdmClienteGanchos::CerrarDialogos = [] {
+      return QStringList{QStringLiteral("Agregar Sistema de información")};
+    };
+    TdmClienteGanchos::CerrarVentanasHijas = [] { return true; };
+    TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos << t; };
+    QStringList vistos;
+    const qv::PresentadorMensajes anterior =
+        qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int) {
+          vistos << texto;
+          return vistos.size() == 1 ? qv::IDRETRY : qv::IDOK;
+        });
+    pedirAlServidor();
+    qv::qvFijarPresentadorMensajes(anterior);
+    ASSERT_EQ(vistos.size(), 2) << vistos.join('\n').toStdString();
+    EXPECT_TRUE(vistos[0].endsWith(kReintentar)) << vistos[0].toStdString();
+    EXPECT_EQ(vistos[1], c.motivo);
+    EXPECT_EQ(pasos.value(pasos.size() - 1), QStringLiteral("Sin conexión con el servidor"))
+        << pasos.join('|').toStdString();
+    EXPECT_FALSE(pasos.contains(QStringLiteral("Listo")));
+  }
+  TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
+  TdmClienteGanchos::CerrarDialogos = nullptr;
+  TdmClienteGanchos::CerrarVentanasHijas = nullptr;
+  TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
 }
 
 }  // namespace

@@ -115,6 +115,36 @@ TEST(FfrmServidores, CadaRespuestaConSusTextos) {
   }
 }
 
+// An answer whose port no server may listen on is no server's: it is not listed. The ends of the
+// range are ports still.
+TEST(FfrmServidores, UnaRespuestaConUnPuertoFueraDeRangoNoSeLista) {
+  prueba::prepararCliente();
+  struct Caso {
+    const char* puerto;  // the answer's "Puerto=" line, or none
+    bool listada;
+  };
+  const Caso casos[] = {
+      {"Puerto=1\n", true},       {"Puerto=65535\n", true},
+      {"Puerto=0\n", false},      {"Puerto=65536\n", false},
+      {"Puerto=-1\n", false},     {"Puerto=99999999999\n", false},
+      {"Puerto=16000x\n", false}, {"", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.puerto);
+    prueba::Respondedor servidor(QByteArray("VELD\nNombre=x\n") + c.puerto +
+                                 "Sistema=Formalia\nRevision=1\n");
+    TfrmServidores d;
+    d.edtPuerto->setValue(servidor.puerto);
+    d.edtTimeOut->setValue(1);
+    d.show();
+    if (c.listada)
+      buscar(d);
+    else
+      d.btnActualizar->click();  // the search asks again and again within its second
+    EXPECT_EQ(d.lstServidores->topLevelItemCount(), c.listada ? 1 : 0);
+  }
+}
+
 TEST(FfrmServidores, SeleccionDevuelveDireccionYPuerto) {
   prueba::prepararCliente();
   prueba::servidorCompartido();

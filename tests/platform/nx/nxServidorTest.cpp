@@ -10,6 +10,7 @@
 
 #include "platform/nx/nxErrores.h"
 #include "tests/platform/nx/ClientePrueba.h"
+#include "tests/support/PuertoLocal.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST_F(NxServidor, SignInRefusalsCarryTheirCodes) {
     EXPECT_EQ(codigoDe([&] { otro.sesion.Open(); }), c.codigo) << c.usuario << " " << c.puerto;
     EXPECT_EQ(otro.sesion.Active(), c.codigo == 0);
   }
+}
+
+// A server that takes the connection and then says nothing within the time-out (one slow under
+// load) is a time-out, not a server that could not be found.
+TEST_F(NxServidor, ASignInThatRunsOutOfTimeIsATimeOut) {
+  int puerto = 0;
+  const int mudo = prueba::socketLocal(SOCK_STREAM, &puerto);
+  ASSERT_EQ(listen(mudo, 4), 0);
+  ClientePrueba otro(usuario, "clave-cliente");
+  otro.transporte.ServerName = QStringLiteral("VELD@127.0.0.1");
+  otro.transporte.Port = puerto;
+  otro.transporte.Timeout = 500;
+  EXPECT_EQ(codigoDe([&] { otro.sesion.Open(); }), nxCodigo::TiempoAgotado);
+  EXPECT_FALSE(otro.sesion.Active());
+  close(mudo);
 }
 
 TEST_F(NxServidor, TooManySessionsOfOneUser) {
