@@ -639,9 +639,11 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
   ContarViaje();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(texto, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
+  const qint64 desde = medida.Ahora();
   Resultado r(PQexecParams(conn_, texto.constData(), p.cuantos(), p.oids(), p.datos(), p.largos(),
                            p.formatos(), 0),
               &PQclear);
+  medida.Esperado(desde);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
   return convertir(r, nullptr);
@@ -772,8 +774,10 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   resultados.reserve(llamadas.size());
   Resultado fallo(nullptr, &PQclear);
   const auto siguiente = [&]() -> Resultado {
+    const qint64 desde = medida.Ahora();
     Resultado r(PQgetResult(conn_), &PQclear);
     if (r) PQgetResult(conn_);  // the end of that statement's results
+    medida.Esperado(desde);
     return r;
   };
   bool perdida = false;
@@ -808,9 +812,12 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     }
   }
   olvidar();
-  if (!perdida)
+  if (!perdida) {
+    const qint64 desde = medida.Ahora();
     while (Resultado r{PQgetResult(conn_), &PQclear})
       if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+    medida.Esperado(desde);
+  }
   PQexitPipelineMode(conn_);
   if (perdida && !fallo) nxLanzarError(conn_, nullptr);
   if (fallo) nxLanzarError(conn_, fallo.get());
@@ -878,7 +885,9 @@ void TnxConexion::Comando(const QString& sql) {
   const QByteArray texto = sql.toUtf8();
   TnxMedidaEnvio medida(conn_);
   medida.Texto(texto);
+  const qint64 desde = medida.Ahora();
   Resultado r(PQexec(conn_, texto.constData()), &PQclear);
+  medida.Esperado(desde);
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, r.get());
 }
 
@@ -937,9 +946,11 @@ std::unique_ptr<PGresult, void (*)(PGresult*)> TnxConexion::EjecutarBinario(
   for (const auto& v : valores) punteros << v.constData();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr);
+  const qint64 desde = medida.Ahora();
   Resultado r(
       PQexecParams(conn_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr, 1),
       &PQclear);
+  medida.Esperado(desde);
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
   return r;
 }
