@@ -51,67 +51,78 @@ const std::pair<const char*, const char*> kCaracteresPlan[] = {
     {"Opt", "IN (2,3,4)"},
 };
 
-// The sum over the plan's links of a character, as a correlated subselect.
-QString sumaPlan(const QString& expresion, const QString& caracter) {
-  return QStringLiteral(
-             "(SELECT SUM(%1) FROM ActividadesPlanesEstudio APE\n"
-             "INNER JOIN ActividadesCurriculares AC ON "
-             "(APE.idActividadesCurriculares=AC.idActividadesCurriculares) WHERE "
-             "(APE.idTiposCaracterActividades %2)\n"
-             "AND (APE.idPlanesEstudioVigentes = PEV.idPlanesEstudioVigentes))")
-      .arg(expresion, caracter);
+// A sum over the plan's links of a character: its field, the expression summed, the character.
+struct SumaPlan {
+  QString campo, expresion, caracter;
+};
+
+QString sinNulo(const QString& columna) {
+  return QStringLiteral("zConvertirNull(APE.%1)").arg(columna);
 }
 
-// The per-area sums, n before n + 1 and Obl before Opt, with their field names.
-std::vector<std::pair<QString, QString>> sumasArea() {
-  std::vector<std::pair<QString, QString>> sumas;
+// The per-area sums, n before n + 1 and Obl before Opt.
+std::vector<SumaPlan> sumasArea() {
+  std::vector<SumaPlan> sumas;
   for (const auto& [carga, hasta] : {std::pair{"CargaTeorica", 16}, std::pair{"CargaPractica", 7}})
     for (const QString& n : qvNumeros(1, hasta))
       for (const auto& [sufijo, caracter] : kCaracteresPlan) {
         const QString columna = QLatin1String(carga) + n;
-        sumas.emplace_back(columna + QLatin1String(sufijo),
-                           sumaPlan(QStringLiteral("zConvertirNull(APE.%1)").arg(columna),
-                                    QLatin1String(caracter)));
+        sumas.push_back(
+            {columna + QLatin1String(sufijo), sinNulo(columna), QLatin1String(caracter)});
       }
   return sumas;
 }
 
+// The plan's sums in the order of its fields: the per-area ones, the other contents, the
+// obligatory practice of areas 3 and 4, and the minimal load.
+std::vector<SumaPlan> sumasPlan() {
+  std::vector<SumaPlan> sumas = sumasArea();
+  for (const char* campo : {"CargaPracticaOtrosContenidos", "CargaTeoricaOtrosContenidos"})
+    sumas.push_back({QLatin1String(campo), sinNulo(QLatin1String(campo)), QStringLiteral("= 1")});
+  sumas.push_back({QStringLiteral("SubtotalObligatoriaP"),
+                   sinNulo(QStringLiteral("CargaPractica3")) + QLatin1Char('+') +
+                       sinNulo(QStringLiteral("CargaPractica4")),
+                   QStringLiteral("= 1")});
+  sumas.push_back({QStringLiteral("cCargaHorariaMinima"), QStringLiteral("APE.CargaHorariaTotal"),
+                   QStringLiteral("= 3")});
+  return sumas;
+}
+
+// The plan's row with its sums, all of them taken in one pass over its links (a lateral join
+// grouped by the plan, each sum filtered by its character) rather than one correlated subselect
+// each: the same rows, planned and run in a fraction of the time.
 QString sqlPlan() {
-  QStringList columnas;
   QStringList propias;
   for (const QString& campo : QString::fromLatin1(kColumnasPlan).split(QStringLiteral("; ")))
     propias << campo.section(QLatin1Char(' '), 0, 0);
-  columnas << qvColumnas("PEV", propias)
-           << QStringLiteral(
-                  "CAST(zObtenerDuracionCarrera(PEV.idPlanesEstudioVigentes) AS varchar(100)) AS "
-                  "cDuracionCarrera");
-  for (const auto& [campo, suma] : sumasArea())
-    columnas << QStringLiteral("CAST(%1 AS integer) AS %2").arg(suma, campo);
-  for (const char* campo : {"CargaPracticaOtrosContenidos", "CargaTeoricaOtrosContenidos"})
-    columnas << QStringLiteral("CAST(%1 AS integer) AS %2")
-                    .arg(sumaPlan(QStringLiteral("zConvertirNull(APE.%1)").arg(campo),
-                                  QStringLiteral("= 1")),
-                         QLatin1String(campo));
-  const QString practica34 = sumaPlan(
-      QStringLiteral("zConvertirNull(APE.CargaPractica3)+zConvertirNull(APE.CargaPractica4)"),
-      QStringLiteral("= 1"));
-  columnas
-      << QStringLiteral(
-             "CAST(CASE WHEN %1 IS NULL THEN 0 ELSE %1 END AS integer) AS SubtotalObligatoriaP")
-             .arg(practica34)
-      << QStringLiteral("CAST(%1 AS integer) AS cCargaHorariaMinima")
-             .arg(sumaPlan(QStringLiteral("APE.CargaHorariaTotal"), QStringLiteral("= 3")));
+  QStringList columnas{qvColumnas("PEV", propias),
+                       QStringLiteral("CAST(zObtenerDuracionCarrera(PEV.idPlanesEstudioVigentes) "
+                                      "AS varchar(100)) AS cDuracionCarrera")};
+  QStringList sumas;
+  for (const SumaPlan& suma : sumasPlan()) {
+    sumas << QStringLiteral("SUM(%1) FILTER (WHERE APE.idTiposCaracterActividades %2) AS %3")
+                 .arg(suma.expresion, suma.caracter, suma.campo);
+    // An obligatory practice of areas 3 and 4 without links counts 0.
+    const QString valor = suma.campo == QLatin1String("SubtotalObligatoriaP")
+                              ? QStringLiteral("CASE WHEN S.%1 IS NULL THEN 0 ELSE S.%1 END")
+                              : QStringLiteral("S.%1");
+    columnas << QStringLiteral("CAST(%1 AS integer) AS %2").arg(valor.arg(suma.campo), suma.campo);
+  }
   return QStringLiteral(
              "SELECT %1\n"
              "FROM PlanesEstudioVigentes PEV\n"
+             "LEFT JOIN LATERAL (SELECT %2\n"
+             "%3"
+             "WHERE (APE.idPlanesEstudioVigentes = PEV.idPlanesEstudioVigentes)) S ON TRUE\n"
              "WHERE\n"
              "(PEV.idCarreras = :idCarreras)")
-      .arg(columnas.join(QStringLiteral(",\n")));
+      .arg(columnas.join(QStringLiteral(",\n")), sumas.join(QStringLiteral(",\n")),
+           QLatin1String(kVinculos));
 }
 
 QString camposPlan() {
   QStringList sumas;
-  for (const auto& suma : sumasArea()) sumas << suma.first;
+  for (const SumaPlan& suma : sumasArea()) sumas << suma.campo;
   return QStringLiteral("%1; cDuracionCarrera S100; %2; %3; cCargaHorariaMinima I; %4")
       .arg(QLatin1String(kColumnasPlan), qvDeclarar(sumas, "I"),
            qvCampos(QStringLiteral(
@@ -213,15 +224,8 @@ const char* const kCamposCatedras =
 
 // ---- competency coverage
 
-// A coverage list: the competencies of a range, each with the plan's activities of the
-// characters that cover it.
-struct Cobertura {
-  const char* nombre;
-  bool obligatoria;  // characters 1 and 2, or a plan without links; else 3 and 4
-  int desde, hasta;
-};
 // The elective lists take the same ranges as the obligatory ones.
-const Cobertura kCoberturas[] = {
+const TqvCobertura kCoberturas[] = {
     {"nxqPracticasClinicas", true, 1, 33},
     {"nxqPensamientoCientifico", true, 34, 39},
     {"nxqProfesionalismo", true, 40, 55},
@@ -232,25 +236,33 @@ const Cobertura kCoberturas[] = {
     {"nxqSaludPoblacionalElectiva", false, 56, 62},
 };
 
-QString sqlCobertura(const Cobertura& c) {
+// The list in one pass: each competency of the range joined to the plan's links of the
+// characters, and each link to its activity when that activity covers the competency (its
+// coverage column of the competency's number not 1000), grouped by the competency. It gives the
+// rows of a union of one grouped branch per competency (a competency whose branch the characters
+// leave without rows is missing too), planned and run in a fraction of the time.
+QString sqlCobertura(const TqvCobertura& c) {
   const QString caracter = c.obligatoria
                                ? QStringLiteral(
                                      "(APE.idTiposCaracterActividades IN (1,2) OR "
                                      "APE.idTiposCaracterActividades IS NULL)")
                                : QStringLiteral("APE.idTiposCaracterActividades IN (3,4)");
-  const QString rama =
-      QStringLiteral(
-          "(SELECT CAST(string_agg(AC.ActividadCurricular, ', ' ORDER BY AC.ActividadCurricular) "
-          "AS varchar(4096)) as ActividadCurricular, C.Competencia, C.idCompetencias  FROM  "
-          "SIS_MODELO.Competencias C LEFT OUTER JOIN ActividadesPlanesEstudio APE ON "
-          "(APE.idPlanesEstudioVigentes = :idPlanesEstudioVigentes) LEFT OUTER JOIN  (SELECT "
-          "AC1.idActividadesCurriculares, AC1.ActividadCurricular FROM ActividadesCurriculares "
-          "AC1  WHERE AC1.idTiposGradoProfundidad%1 <> 1000) AC ON "
-          "(AC.idActividadesCurriculares=APE.idActividadesCurriculares) WHERE  C.idCompetencias "
-          "= %1 AND  ") +
-      caracter + QStringLiteral(" GROUP BY C.Competencia, C.idCompetencias)");
-  return QStringLiteral("SELECT *\nFROM (\n%1\n) AS CO\nORDER BY idCompetencias")
-      .arg(qvSerie(rama, qvNumeros(c.desde, c.hasta), QStringLiteral("\nUNION\n")));
+  const QStringList numeros = qvNumeros(c.desde, c.hasta);
+  return QStringLiteral(
+             "SELECT CAST(string_agg(AC.ActividadCurricular, ', ' ORDER BY "
+             "AC.ActividadCurricular) AS varchar(4096)) as ActividadCurricular, C.Competencia, "
+             "C.idCompetencias\n"
+             "FROM SIS_MODELO.Competencias C LEFT OUTER JOIN ActividadesPlanesEstudio APE ON "
+             "(APE.idPlanesEstudioVigentes = :idPlanesEstudioVigentes)\n"
+             "LEFT OUTER JOIN ActividadesCurriculares AC ON "
+             "(AC.idActividadesCurriculares=APE.idActividadesCurriculares) AND (CASE "
+             "C.idCompetencias %1 END) <> 1000\n"
+             "WHERE C.idCompetencias BETWEEN %2 AND %3 AND %4\n"
+             "GROUP BY C.Competencia, C.idCompetencias\n"
+             "ORDER BY idCompetencias")
+      .arg(qvSerie(QStringLiteral("WHEN %1 THEN AC.idTiposGradoProfundidad%1"), numeros,
+                   QStringLiteral(" ")),
+           numeros.first(), numeros.last(), caracter);
 }
 
 // ---- orientations
@@ -345,7 +357,7 @@ std::vector<TqvDataSetDef> dataSets() {
                   .sql = "SELECT TGP.idTiposGradoProfundidad, TGP.TipoGradoProfundidad\n"
                          "FROM SIS_MODELO.TiposGradoProfundidad TGP",
                   .campos = "idTiposGradoProfundidad I; TipoGradoProfundidad S100"});
-  for (const Cobertura& c : kCoberturas)
+  for (const TqvCobertura& c : kCoberturas)
     defs.push_back({.nombre = c.nombre,
                     .sql = qvGuardar(sqlCobertura(c)),
                     .campos = "ActividadCurricular S4096; Competencia S255; idCompetencias I",
@@ -444,6 +456,10 @@ QVariant clave(const TDataSet* d, const char* campo) {
 }
 
 }  // namespace
+
+std::span<const TqvCobertura> qvCoberturasConvocatoria() {
+  return kCoberturas;
+}
 
 void qvDeclararPlanesConvocatoria(TqvModuloDatos& modulo) {
   qvCrearDataSets(modulo, definiciones());

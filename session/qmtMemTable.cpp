@@ -182,21 +182,22 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   QVector<TnxLlamada> llamadas;
   llamadas.reserve(static_cast<qsizetype>(sentencias.size()) + 1);  // room for a re-read
   for (const Enlazada& enlazada : sentencias) {
-    TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}});
-    llamada.valores.resize(static_cast<qsizetype>(enlazada.campos.size()));
+    TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}, {}});
+    const size_t n = enlazada.campos.size();
+    llamada.valores.resize(static_cast<qsizetype>(n));
     QVariant* valor = llamada.valores.data();
-    for (const auto& [campo, anterior] : enlazada.campos) {
+    for (size_t i = 0; i < n; ++i, ++valor) {
+      const auto& [campo, anterior] = enlazada.campos[i];
       int largo = 0;
       const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr;
       if (texto) {  // the server's own text of a value still as it was read
-        *valor =
-            QVariant::fromValue(TnxTextoServidor{texto, largo, FieldValueType(campo->DataType())});
-      } else {
-        if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
-        if (valor->isNull() && nulos.isValid()) *valor = nulos;
-        if (campo) nxValorParametroEn(*valor, campo->DataType());
+        if (llamada.textos.empty()) llamada.textos.resize(n);
+        llamada.textos[i] = {texto, largo, FieldValueType(campo->DataType())};
+        continue;
       }
-      ++valor;
+      if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
+      if (valor->isNull() && nulos.isValid()) *valor = nulos;
+      if (campo) nxValorParametroEn(*valor, campo->DataType());
     }
   }
   return llamadas;

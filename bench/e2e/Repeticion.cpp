@@ -209,7 +209,8 @@ Registro leerRegistro(const QString& archivo) {
       registro.pedidos.push_back({o["c"].toInt(), false, o["ns"].toDouble() / 1e9,
                                   !o.contains("tarea") && !esperaBloqueo(o["s"].toArray()),
                                   o["fallo"].toBool(), o["preparadas"].toBool(), o["s"].toArray(),
-                                  0, o["t0"].toDouble() / 1e9});
+                                  0, o["t0"].toDouble() / 1e9,
+                                  (o.contains("espera") ? o["espera"] : o["ns"]).toDouble() / 1e9});
     } else {
       terminar(QStringLiteral("%1:%2 no es una línea del registro de sentencias.")
                    .arg(archivo)

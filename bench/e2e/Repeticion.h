@@ -31,6 +31,9 @@ struct PedidoRegistrado {
   QJsonArray sentencias;
   double repetido = 0;  // seconds the replay took
   double enviado = 0;   // when ours sent it, in seconds of the monotonic clock
+  // Of its seconds, those ours waited for the server's answers (all of them when the log did not
+  // time the waits).
+  double espera = 0;
 };
 
 struct Registro {

@@ -5,19 +5,32 @@
 // events are processed; the sheet a view opens with is timed from the window's first status line
 // that names it to its last. Each round opens both views anew; the figures are each sheet's median
 // over the rounds (3 unless --rondas N), its slowest round, and its first round, which pays what
-// the program builds once. Goal: every sheet under 0.5 s. Needs the running server; makes and
-// drops its own scratch database.
+// the program builds once. Goal: every sheet under 0.5 s.
+//
+// The statement log is on while a sheet is clicked: a sheet's server time is the time its requests
+// waited for the server's answers, and each request of at least 5 ms of it (every one with
+// --pedidos) is listed under its sheet with its median. Each round also opens both views with the
+// study plan's row and the competency coverage lists of the main topic module sent as first
+// written (one correlated subselect per sum, one union branch per competency) instead of the
+// grouped texts the module sends: the server times of the two stand side by side with their ratio.
+// Needs the running server; makes and drops its own scratch database.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/Rondas.h"
+#include "bench/e2e/Repeticion.h"
 #include "bench/shell/UnidadAbierta.h"
 #include "framework/plxBarraLateral.h"
+#include "session/qvControlador.h"
+#include "session/qvModuloDatos.h"
 #include "shell/FfrmPresentacion.h"
+#include "tests/datamodel/ConsultasCorrelacionadas.h"
 
 namespace {
 
@@ -49,10 +62,52 @@ struct TDiario {
   }
 };
 
+// What the rounds measured: each sheet's seconds, and the seconds its requests waited for the
+// server, in all and by request (keyed by the request's texts), under its view and its name.
+struct TMedidas {
+  QMap<QString, std::vector<double>> tiempos, servidor;
+  QMap<QString, QMap<QString, std::vector<double>>> pedidos;
+};
+
+// A request's texts, its BEGIN, SAVEPOINT and time-out left out.
+QString textoDe(const bch::PedidoRegistrado& pedido) {
+  QStringList textos;
+  for (const auto& s : pedido.sentencias) {
+    const QString sql = s.toObject()[QStringLiteral("sql")].toString();
+    if (sql == QLatin1String("BEGIN") || sql.startsWith(QLatin1String("SAVEPOINT")) ||
+        sql.startsWith(QLatin1String("RELEASE")) ||
+        sql.contains(QLatin1String("statement_timeout")))
+      continue;
+    textos << sql;
+  }
+  return textos.join(QStringLiteral("; "));
+}
+
+// A request's text as a line: its beginning and its length.
+QString etiqueta(const QString& texto) {
+  const QString plano = texto.simplified();
+  return QStringLiteral("%1 [%2 car.]").arg(plano.left(64)).arg(plano.size());
+}
+
+// The main topic module's plan row and coverage lists sent as first written.
+void usarCorrelacionadas(TfrmPresentacion& ventana) {
+  auto* conv = dynamic_cast<TqvModuloDatos*>(ventana.ListaModulos()->ModuloConvocatoria());
+  const auto fijar = [&](const char* nombre, const QString& texto) {
+    TnxMemQuery& d = conv->DataSet(QLatin1String(nombre));
+    if (d.Active()) std::fprintf(stderr, "%s was already open\n", nombre);
+    d.SQL = texto.split(QLatin1Char('\n'));
+  };
+  fijar("nxqPlanesEstudioVigentes", prueba::sqlPlanCorrelacionado());
+  for (const TqvCobertura& c : qvCoberturasConvocatoria())
+    fijar(c.nombre, prueba::sqlCoberturaCorrelacionada(c));
+}
+
 // Opens the view of the programme (0: the unit's), clicks every sheet of its side bar and closes
-// the window; each sheet's seconds go to its list, under its view and its name.
-void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<double>>& tiempos) {
-  const QString vista = carrera ? QStringLiteral("carrera: ") : QStringLiteral("unidad: ");
+// the window; each sheet's seconds go to its lists, under its view and its name.
+void Recorrer(const QString& alias, int carrera, bool correlacionadas, TMedidas& medidas) {
+  QString vista = carrera ? QStringLiteral("carrera") : QStringLiteral("unidad");
+  if (correlacionadas) vista += QStringLiteral(" (correl.)");
+  vista += QStringLiteral(": ");
   TDiario diario;
   diario.reloj.start();
   TfrmPresentacion::AlEstadoSplash = [&](const QString& linea, const QString&) {
@@ -60,48 +115,114 @@ void Recorrer(const QString& alias, int carrera, QMap<QString, std::vector<doubl
   };
   TfrmPresentacion* ventana = TfrmPresentacion::Abrir(alias, carrera, false);
   QCoreApplication::processEvents();
+  if (correlacionadas) usarCorrelacionadas(*ventana);
   const QString inicial = diario.UltimaFicha();
-  tiempos[vista + inicial + QStringLiteral(" *")].push_back(diario.Lapso(inicial));
+  medidas.tiempos[vista + inicial + QStringLiteral(" *")].push_back(diario.Lapso(inicial));
   std::vector<int> tags;
   for (QAbstractButton* boton : ventana->plxBarraLateral->findChildren<QAbstractButton*>())
     if (auto* lateral = dynamic_cast<plx::TBotonLateral*>(boton)) tags.push_back(lateral->GetTag());
   for (int tag : tags) {
     if (ventana->Administrador()->IndiceAbierto() == tag) continue;
-    const double segundos = bch::segundos([&] {
-      ventana->plxBarraLateral->Pulsar(tag);
-      QCoreApplication::processEvents();
+    double segundos = 0;
+    const bch::Registro registro = bch::registrar([&] {
+      segundos = bch::segundos([&] {
+        ventana->plxBarraLateral->Pulsar(tag);
+        QCoreApplication::processEvents();
+      });
     });
-    tiempos[vista + diario.UltimaFicha()].push_back(segundos);
+    const QString ficha = vista + diario.UltimaFicha();
+    medidas.tiempos[ficha].push_back(segundos);
+    double servidor = 0;
+    QMap<QString, double> porTexto;
+    for (const auto& pedido : registro.pedidos)
+      if (!pedido.cierre) {
+        servidor += pedido.espera;
+        porTexto[textoDe(pedido)] += pedido.espera;
+      }
+    medidas.servidor[ficha].push_back(servidor);
+    for (auto it = porTexto.begin(); it != porTexto.end(); ++it)
+      medidas.pedidos[ficha][it.key()].push_back(it.value());
   }
   TfrmPresentacion::AlEstadoSplash = {};
   ventana->close();
   QCoreApplication::processEvents();
 }
 
+double mediana(const std::vector<double>& v) {
+  return v.empty() ? 0 : bch::resumir(v).mediana;
+}
+
+// A sheet's requests by their median server time, those of at least 5 ms (all: every one).
+void imprimirPedidos(const QMap<QString, std::vector<double>>& pedidos, bool todos) {
+  std::vector<std::pair<double, QString>> orden;
+  for (auto it = pedidos.begin(); it != pedidos.end(); ++it)
+    orden.emplace_back(mediana(it.value()), it.key());
+  std::sort(orden.rbegin(), orden.rend());
+  int resto = 0;
+  for (const auto& [segundos, texto] : orden) {
+    if (!todos && segundos < 0.005) {
+      ++resto;
+      continue;
+    }
+    std::printf("    %8.1f ms  %s\n", segundos * 1000, qPrintable(etiqueta(texto)));
+  }
+  if (resto) std::printf("    (%d more under 5 ms)\n", resto);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rondas = bch::rondasPedidas(argc, argv, 3, "uso: bench_primera_visita [--rondas N]");
+  const int rondas =
+      bch::rondasPedidas(argc, argv, 3, "uso: bench_primera_visita [--rondas N] [--pedidos]");
+  const bool todos = std::any_of(argv + 1, argv + argc,
+                                 [](const char* a) { return !std::strcmp(a, "--pedidos"); });
   QApplication aplicacion(argc, argv);
   const TUnidadAbierta unidad("visita", QStringLiteral("USR_32_PrimeraVisita"), kDocentes,
                               kActividades);
-  QMap<QString, std::vector<double>> tiempos;
+  TMedidas medidas;
+  // Each round takes the two kinds of text in the other order than the round before.
   for (int ronda = 0; ronda < rondas; ++ronda)
-    for (const int carrera : {0, 1}) Recorrer(unidad.alias, carrera, tiempos);
+    for (const bool correlacionadas : {ronda % 2 == 1, ronda % 2 == 0})
+      for (const int carrera : {0, 1}) Recorrer(unidad.alias, carrera, correlacionadas, medidas);
 
   std::printf(
       "First visit of each sheet in an open presentation (%d teachers, %d activities), "
       "%d rounds\n",
       kDocentes, kActividades, rondas);
-  std::printf("%-34s %10s %10s %10s\n", "sheet", "median ms", "slowest", "first");
+  std::printf("%-40s %10s %10s %10s %10s\n", "sheet", "median ms", "slowest", "first", "server ms");
   std::vector<std::pair<double, QString>> orden;
-  for (auto it = tiempos.begin(); it != tiempos.end(); ++it) {
+  for (auto it = medidas.tiempos.begin(); it != medidas.tiempos.end(); ++it) {
     const bch::Resumen r = bch::resumir(it.value());
-    orden.emplace_back(r.mediana, it.key());
-    std::printf("%-34s %10.1f %10.1f %10.1f\n", qPrintable(it.key()), r.mediana * 1000,
+    if (!it.key().contains(QLatin1String("(correl.)"))) orden.emplace_back(r.mediana, it.key());
+    const auto servidor = medidas.servidor.find(it.key());
+    std::printf("%-40s %10.1f %10.1f %10.1f ", qPrintable(it.key()), r.mediana * 1000,
                 r.maximo * 1000, it.value().front() * 1000);
+    if (servidor == medidas.servidor.end())
+      std::printf("%10s\n", "-");
+    else
+      std::printf("%10.1f\n", mediana(*servidor) * 1000);
+    if (medidas.pedidos.contains(it.key())) imprimirPedidos(medidas.pedidos[it.key()], todos);
   }
   std::printf("* the sheet the view opens with, timed by its status lines\n");
+  std::printf(
+      "\nServer time of the sheets that sent the texts, grouped against first written (correl.), "
+      "and of the others in all:\n");
+  double otrosNuevo = 0, otrosViejo = 0;
+  for (auto it = medidas.servidor.begin(); it != medidas.servidor.end(); ++it) {
+    if (it.key().contains(QLatin1String("(correl.)"))) continue;
+    QString correlacionada = it.key();
+    correlacionada.insert(correlacionada.indexOf(QLatin1Char(':')), QStringLiteral(" (correl.)"));
+    const double nuevo = mediana(it.value()), viejo = mediana(medidas.servidor[correlacionada]);
+    if (medidas.pedidos[it.key()].keys() == medidas.pedidos[correlacionada].keys()) {
+      otrosNuevo += nuevo;
+      otrosViejo += viejo;
+      continue;
+    }
+    std::printf("%-34s grouped %7.1f ms  correl. %7.1f ms  ratio %.2f\n", qPrintable(it.key()),
+                nuevo * 1000, viejo * 1000, nuevo / viejo);
+  }
+  std::printf("%-34s grouped %7.1f ms  correl. %7.1f ms  ratio %.2f\n", "the other sheets",
+              otrosNuevo * 1000, otrosViejo * 1000, otrosNuevo / otrosViejo);
   std::sort(orden.rbegin(), orden.rend());
   std::printf("slowest sheet: %s, median %.1f ms (goal: every sheet under %.0f ms)\n",
               qPrintable(orden.front().second), orden.front().first * 1000, kMeta * 1000);

@@ -173,24 +173,37 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
 // read a literal in that place.
 class Parametros {
  public:
-  explicit Parametros(const QList<QVariant>& valores) {
+  explicit Parametros(const QList<QVariant>& valores,
+                      const std::vector<TnxTextoServidor>& textos = {}) {
     const int n = static_cast<int>(valores.size());
     oids_.reserve(n);
     formatos_.reserve(n);
     largos_.reserve(n);
+    datos_.reserve(n);
     texto_.reserve(static_cast<size_t>(n) * 16);
+    // Each value's place in the buffer, or -1: a NULL, or a server's text pointed at where it is.
     std::vector<qsizetype> inicios;
     inicios.reserve(n);
-    for (const QVariant& v : valores) {
+    for (int i = 0; i < n; ++i) {
+      if (!textos.empty() && textos[static_cast<size_t>(i)].texto) {
+        const TnxTextoServidor& t = textos[static_cast<size_t>(i)];
+        oids_.push_back(oidDe(t.tipo));
+        formatos_.push_back(0);
+        largos_.push_back(t.largo);
+        datos_.push_back(t.texto);
+        inicios.push_back(-1);
+        continue;
+      }
+      const QVariant& v = valores[i];
       const bool nulo = v.isNull();
       inicios.push_back(nulo ? -1 : static_cast<qsizetype>(texto_.size()));
       agregar(v, nulo);
       largos_.push_back(nulo ? 0 : static_cast<int>(texto_.size() - inicios.back()));
+      datos_.push_back(nullptr);
       texto_.push_back('\0');  // text values are read up to their end
     }
-    datos_.reserve(n);
-    for (const qsizetype inicio : inicios)
-      datos_.push_back(inicio < 0 ? nullptr : texto_.data() + inicio);
+    for (int i = 0; i < n; ++i)
+      if (inicios[i] >= 0) datos_[i] = texto_.data() + inicios[i];
   }
 
   int cuantos() const { return static_cast<int>(oids_.size()); }
@@ -233,16 +246,8 @@ class Parametros {
   }
 
   // The value's oid and format, and its text at the end of the buffer (none for a NULL). The
-  // client's usual types are read where the value keeps them, without a conversion; a server's
-  // text goes as it is.
+  // client's usual types are read where the value keeps them, without a conversion.
   void agregar(const QVariant& v, bool nulo) {
-    if (v.metaType() == QMetaType::fromType<TnxTextoServidor>()) {
-      const auto& t = *static_cast<const TnxTextoServidor*>(v.constData());
-      oids_.push_back(oidDe(t.tipo));
-      formatos_.push_back(0);
-      bytes(QByteArrayView(t.texto, t.largo));
-      return;
-    }
     const auto tipo = static_cast<QMetaType::Type>(v.typeId());
     const Oid oid = oidDe(tipo);
     int formato = 0;
@@ -334,42 +339,22 @@ class Parametros {
   bool binario_ = false;
 };
 
-// The columns of one statement's results, read anew only when a result's differ from the last
-// one's in names, types or sizes.
+// The columns of one prepared statement's results, read from its first one: the server keeps a
+// prepared statement's result columns (a change of its tables that would change them fails the
+// statement as a stale plan, and it is prepared anew), so a later result of as many columns has
+// the same ones.
 class Columnas {
  public:
   const QVector<TnxCampo>& De(const PGresult* r) {
-    if (Iguales(r)) return campos_;
+    if (leidas_ && PQnfields(r) == campos_.size()) return campos_;
+    leidas_ = true;
     campos_ = nxCamposDe(r);
-    tipos_.clear();
-    modos_.clear();
-    nombres_.clear();
-    for (int j = 0; j < PQnfields(r); ++j) {
-      tipos_.push_back(PQftype(r, j));
-      modos_.push_back(PQfmod(r, j));
-      nombres_.append(PQfname(r, j)).push_back('\0');
-    }
     return campos_;
   }
 
  private:
-  bool Iguales(const PGresult* r) const {
-    const int n = PQnfields(r);
-    if (n != static_cast<int>(tipos_.size())) return false;
-    const char* nombre = nombres_.c_str();
-    for (int j = 0; j < n; ++j) {
-      if (PQftype(r, j) != tipos_[j] || PQfmod(r, j) != modos_[j] ||
-          std::strcmp(PQfname(r, j), nombre) != 0)
-        return false;
-      nombre += std::strlen(nombre) + 1;
-    }
-    return true;
-  }
-
   QVector<TnxCampo> campos_;
-  std::vector<Oid> tipos_;
-  std::vector<int> modos_;
-  std::string nombres_;  // each name ended by a NUL
+  bool leidas_ = false;
 };
 
 // The value of a cell as its column's type; a NULL is a null QVariant of that type.
@@ -640,9 +625,11 @@ TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& va
   ContarViaje();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(texto, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
+  const qint64 desde = medida.Ahora();
   Resultado r(PQexecParams(conn_, texto.constData(), p.cuantos(), p.oids(), p.datos(), p.largos(),
                            p.formatos(), 0),
               &PQclear);
+  medida.Esperado(desde);
   const auto estado = PQresultStatus(r.get());
   if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
   return convertir(r, nullptr);
@@ -675,22 +662,32 @@ bool TnxFilas::Nulo(int fila, int columna) const {
   return PQgetisnull(r_, fila, columna);
 }
 
-const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
-  if (PQgetisnull(r_, fila, columna)) return nullptr;
-  switch (PQftype(r_, columna)) {
-    case kBool:
-    case kInt4:
-    case kInt8:
-    case kFloat8:
-    case kText:
-    case kVarchar:
-    case kBpchar:
-    case kDate:
-      largo = PQgetlength(r_, fila, columna);
-      return PQgetvalue(r_, fila, columna);
-    default:
-      return nullptr;
+bool TnxFilas::TextoFiel(int columna) const {
+  if (fieles_.empty()) fieles_.assign(static_cast<size_t>(campos_.size()), -1);
+  signed char& fiel = fieles_[static_cast<size_t>(columna)];
+  if (fiel < 0) {
+    switch (PQftype(r_, columna)) {
+      case kBool:
+      case kInt4:
+      case kInt8:
+      case kFloat8:
+      case kText:
+      case kVarchar:
+      case kBpchar:
+      case kDate:
+        fiel = 1;
+        break;
+      default:
+        fiel = 0;
+    }
   }
+  return fiel;
+}
+
+const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
+  if (!TextoFiel(columna) || PQgetisnull(r_, fila, columna)) return nullptr;
+  largo = PQgetlength(r_, fila, columna);
+  return PQgetvalue(r_, fila, columna);
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {
@@ -739,7 +736,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {
-    const Parametros& p = parametros.emplace_back(llamada.valores);
+    const Parametros& p = parametros.emplace_back(llamada.valores, llamada.textos);
     TnxPreparadas::Texto& texto = preparadas_->De(llamada.sql);
     medida.Parametros(texto.sql, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
     Envio envio{&texto, preparadas_->Buscar(texto, p.tipos())};
@@ -773,8 +770,10 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   resultados.reserve(llamadas.size());
   Resultado fallo(nullptr, &PQclear);
   const auto siguiente = [&]() -> Resultado {
+    const qint64 desde = medida.Ahora();
     Resultado r(PQgetResult(conn_), &PQclear);
     if (r) PQgetResult(conn_);  // the end of that statement's results
+    medida.Esperado(desde);
     return r;
   };
   bool perdida = false;
@@ -809,9 +808,12 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     }
   }
   olvidar();
-  if (!perdida)
+  if (!perdida) {
+    const qint64 desde = medida.Ahora();
     while (Resultado r{PQgetResult(conn_), &PQclear})
       if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+    medida.Esperado(desde);
+  }
   PQexitPipelineMode(conn_);
   if (perdida && !fallo) nxLanzarError(conn_, nullptr);
   if (fallo) nxLanzarError(conn_, fallo.get());
@@ -879,7 +881,9 @@ void TnxConexion::Comando(const QString& sql) {
   const QByteArray texto = sql.toUtf8();
   TnxMedidaEnvio medida(conn_);
   medida.Texto(texto);
+  const qint64 desde = medida.Ahora();
   Resultado r(PQexec(conn_, texto.constData()), &PQclear);
+  medida.Esperado(desde);
   if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) nxLanzarError(conn_, r.get());
 }
 
@@ -938,9 +942,11 @@ std::unique_ptr<PGresult, void (*)(PGresult*)> TnxConexion::EjecutarBinario(
   for (const auto& v : valores) punteros << v.constData();
   TnxMedidaEnvio medida(conn_);
   medida.Parametros(sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr);
+  const qint64 desde = medida.Ahora();
   Resultado r(
       PQexecParams(conn_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr, 1),
       &PQclear);
+  medida.Esperado(desde);
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) nxLanzarError(conn_, r.get());
   return r;
 }

@@ -39,16 +39,18 @@ using TnxValores = QList<QPair<QString, QVariant>>;
 // (TnxFilas::Texto), sent as it is, typed as a value of `tipo` (the type its column is read as)
 // would be. The text must live until the call is sent.
 struct TnxTextoServidor {
-  const char* texto;
-  int largo;
-  QMetaType::Type tipo;
+  const char* texto = nullptr;
+  int largo = 0;
+  QMetaType::Type tipo = QMetaType::UnknownType;
 };
 
-// One statement of a batch: its SQL with $1.. parameters and their values in that order. A value
-// may be a TnxTextoServidor.
+// One statement of a batch: its SQL with $1.. parameters and their values in that order. When
+// `textos` holds an entry for each value, an entry whose text is not null goes in its value's
+// place.
 struct TnxLlamada {
   QString sql;
   QList<QVariant> valores;
+  std::vector<TnxTextoServidor> textos = {};
 };
 
 // Where and as whom to connect.
@@ -81,8 +83,11 @@ class TnxFilas {
   const char* Texto(int fila, int columna, int& largo) const;
 
  private:
+  // Whether the column's type is one whose text Texto gives; known at its first question.
+  bool TextoFiel(int columna) const;
   PGresult* r_;
   QVector<TnxCampo> campos_;
+  mutable std::vector<signed char> fieles_;  // by column: 1 yes, 0 no, -1 not asked yet
 };
 
 // Takes the rows of a result instead of their being read into Filas.

@@ -208,6 +208,7 @@ void TnxMedidaEnvio::Terminar() {
   if (!activa_) return;
   activa_ = false;
   QJsonObject linea{{"ns", reloj_.nsecsElapsed() - descuento_}, {"t0", inicio_}};
+  if (esperada_) linea.insert(QStringLiteral("espera"), espera_);
   if (!datos_.isEmpty() && !sentencias_.isEmpty()) {
     QJsonObject ultima = sentencias_.last().toObject();
     ultima.insert(QStringLiteral("d"), QString::fromLatin1(datos_.toBase64()));

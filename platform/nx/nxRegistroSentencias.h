@@ -3,8 +3,10 @@
 // set, when one takes them). Off unless the environment variable FORMALIA_REGISTRO_SENTENCIAS
 // names a file; each request is then appended to it as one JSON line. A connection's first
 // request is preceded by {"conexion":1,"host":…,"puerto":…,"base":…,"usuario":…}; a request is
-// {"c":1,"ns":81234,"t0":…,"s":[{"sql":…,"p":[{"t":23,"v":"5"},{"t":17,"b":"AAE="}]}]} ("t0":
-// when it was sent, in ns of the monotonic clock; a null value is {"t":0,"v":null}) and
+// {"c":1,"ns":81234,"espera":80000,"t0":…,"s":[{"sql":…,"p":[{"t":23,"v":"5"},{"t":17,"b":"AAE="}]}]}
+// ("espera": the part of "ns" the client spent waiting for the server's answers, which is the
+// server's time with the link's; "t0": when it was sent, in ns of the monotonic clock; a null value
+// is {"t":0,"v":null}) and
 // {"cierre":1} says the connection closed. "p" holds the values of a statement sent with
 // parameters (type oid, text or base64 of binary, null); a statement without "p" went as a plain
 // text, and "d" holds the data a COPY FROM STDIN sent. "tarea" names the administration a request
@@ -54,6 +56,14 @@ class TnxMedidaEnvio {
                   const int* largos, const int* formatos);
   // The request's statements go as one pipeline, each prepared on the connection at its first use.
   void Preparadas() { preparadas_ = true; }
+  // The request's time so far, from which a wait for the server's answer is timed (0 when off).
+  qint64 Ahora() const { return activa_ ? reloj_.nsecsElapsed() : 0; }
+  // The client waited for the server's answer from `desde` (a value of Ahora) until now.
+  void Esperado(qint64 desde) {
+    if (!activa_) return;
+    espera_ += reloj_.nsecsElapsed() - desde;
+    esperada_ = true;
+  }
   // Data the last statement (a COPY FROM STDIN) sent.
   void Datos(const char* datos, qint64 largo);
   // Writes the request now, with the time until this moment; later calls do nothing.
@@ -68,6 +78,8 @@ class TnxMedidaEnvio {
   int excepciones_;
   QElapsedTimer reloj_;
   qint64 descuento_ = 0;  // the time the log itself took, left out of the request's
+  qint64 espera_ = 0;     // the time spent waiting for the server's answers
+  bool esperada_ = false;  // whether the waits were timed (not those of a COPY)
   QJsonArray sentencias_;
   QByteArray datos_;
   const char* tarea_;

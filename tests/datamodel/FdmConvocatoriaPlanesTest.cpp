@@ -11,11 +11,14 @@
 #include "platform/db/DBErrors.h"
 #include "session/qmtMemTable.h"
 #include "session/qvRevisionSQL.h"
+#include "tests/datamodel/ConsultasCorrelacionadas.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 
 namespace {
 
 using prueba::Valores;
+using qv::qvFamilias;
+using qv::qvNumeros;
 
 class Convocatoria : public prueba::Presentacion {
  protected:
@@ -165,6 +168,79 @@ TEST_F(Convocatoria, TotalesDelPlanYPorcentajesDePractica) {
   };
   for (const auto& [campo, esperado] : porcentajes)
     EXPECT_EQ(leer(planes, campo).toString(), esperado) << campo;
+}
+
+// Every row of the data set, each value by its field, read through the text given.
+std::vector<QVariantList> filasCon(TnxMemQuery& d, const QString& texto) {
+  const QStringList propio = d.SQL;
+  d.SQL = texto.split(QLatin1Char('\n'));
+  d.Reabrir();
+  std::vector<QVariantList> filas;
+  for (d.First(); !d.Eof(); d.Next()) {
+    QVariantList fila;
+    for (int i = 0; i < d.FieldCount(); ++i) fila << d.Fields(i)->AsVariant();
+    filas.push_back(fila);
+  }
+  d.SQL = propio;
+  d.Reabrir();
+  return filas;
+}
+
+// The plan's sums and the coverage lists go to the server as grouped texts. On a plan with links
+// of every character (one without a character), loads and coverage values left empty (one load
+// column empty everywhere), a plan with optional links alone and a plan without links, they give
+// the rows of the texts first written, with one correlated subselect per sum and one union branch
+// per competency, value by value.
+TEST_F(Convocatoria, TextosAgrupadosDanLasFilasDeLosCorrelacionados) {
+  agregarCarrera("Medicina");
+  const QVariant completo = agregarPlan(), optativo = agregarPlan(), vacio = agregarPlan();
+  QVariantList actividades;
+  for (const char* nombre : {"Anatomía", "Bioquímica", "Cirugía", "Dermatología", "Ética"})
+    actividades << agregarActividad(nombre);
+  for (int i = 0; i < actividades.size(); ++i)
+    vincular(actividades[i], completo, {{"idTiposCaracterActividades", 1 + i % 4}});
+  const QVariant sinCaracter = vincular(actividades[1], completo, {});
+  vincular(actividades[2], optativo, {{"idTiposCaracterActividades", 3}});
+  vincular(actividades[3], optativo, {{"idTiposCaracterActividades", 4}});
+  QStringList cargas, coberturas;
+  int n = 0;
+  for (const QString& columna :
+       qvFamilias({QStringLiteral("CargaTeorica%1"), QStringLiteral("CargaPractica%1")},
+                  qvNumeros(1, 30)) +
+           QStringList{QStringLiteral("CargaTeoricaOtrosContenidos"),
+                       QStringLiteral("CargaPracticaOtrosContenidos"),
+                       QStringLiteral("CargaHorariaTotal")})
+    cargas << columna + (columna == QLatin1String("CargaTeorica2")
+                             ? QStringLiteral(" = NULL")
+                             : QStringLiteral(" = NULLIF((idActividadesPlanesEstudio * 7 + %1) "
+                                              "% 11, 0)")
+                                   .arg(++n));
+  base().Ejecutar(QStringLiteral("UPDATE ActividadesPlanesEstudio SET %1")
+                      .arg(cargas.join(QStringLiteral(", "))));
+  base().Ejecutar(QStringLiteral("UPDATE ActividadesPlanesEstudio SET idTiposCaracterActividades "
+                                 "= NULL WHERE idActividadesPlanesEstudio = %1")
+                      .arg(sinCaracter.toInt()));
+  for (const QString& c : qvNumeros(1, 62))
+    coberturas << QStringLiteral(
+                      "idTiposGradoProfundidad%1 = CASE (idActividadesCurriculares * %1) % 3 "
+                      "WHEN 0 THEN 1000 ELSE 1 + (idActividadesCurriculares + %1) % 3 END")
+                      .arg(c);
+  base().Ejecutar(QStringLiteral("UPDATE ActividadesCurriculares SET %1")
+                      .arg(coberturas.join(QStringLiteral(", "))));
+
+  TnxMemQuery& planes = ds("nxqPlanesEstudioVigentes");
+  const auto filasPlanes = filasCon(planes, prueba::sqlPlanCorrelacionado());
+  ASSERT_EQ(filasPlanes.size(), 3u);
+  EXPECT_EQ(filasCon(planes, planes.SQL.join(QLatin1Char('\n'))), filasPlanes);
+  for (const QVariant& id : {completo, optativo, vacio}) {
+    plan(id);
+    for (const TqvCobertura& c : qvCoberturasConvocatoria()) {
+      TnxMemQuery& lista = ds(c.nombre);
+      const auto correlacionadas = filasCon(lista, prueba::sqlCoberturaCorrelacionada(c));
+      EXPECT_EQ(filasCon(lista, lista.SQL.join(QLatin1Char('\n'))), correlacionadas)
+          << c.nombre << " plan " << id.toInt();
+    }
+  }
 }
 
 TEST_F(Convocatoria, ValoresInicialesYDuracionesComoTexto) {

@@ -101,6 +101,11 @@ TEST_F(NxRegistro, ALineHoldsConnectionTextValuesTimeAndOutcome) {
   const auto sinPreparar = Pedidos(QStringLiteral("marca_sin_preparar"));
   ASSERT_EQ(sinPreparar.size(), 1);
   EXPECT_FALSE(sinPreparar[0].contains("preparadas"));
+  // The wait for the server's answers is a part of the request's time, pipelined or not.
+  for (const QJsonObject& pedido : {consulta[0], sinPreparar[0]}) {
+    EXPECT_GT(pedido["espera"].toDouble(), 0);
+    EXPECT_LE(pedido["espera"].toDouble(), pedido["ns"].toDouble());
+  }
   const QJsonArray p = consulta[0]["s"].toArray().first().toObject()["p"].toArray();
   ASSERT_EQ(p.size(), 4);
   EXPECT_EQ(p[0].toObject(), (QJsonObject{{"t", 23}, {"v", "42"}}));
