@@ -1,6 +1,8 @@
 // Rondas.h — what every benchmark measures its alternating rounds with.
 #pragma once
 #include <QElapsedTimer>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
@@ -30,6 +32,25 @@ inline double segundosDeProceso(const std::function<void()>& trabajo) {
   const double inicio = ahora();
   trabajo();
   return ahora() - inicio;
+}
+
+// The processor seconds the work took from this process, all its threads counted, and from the
+// child processes it waited for (a tool it ran): each side's own processor time, whatever the
+// number of threads it worked on.
+struct Procesador {
+  double propio = 0, hijos = 0;
+};
+
+inline Procesador procesadorDe(const std::function<void()>& trabajo) {
+  const auto uso = [](int quien) {
+    rusage u{};
+    getrusage(quien, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  const double propio = uso(RUSAGE_SELF), hijos = uso(RUSAGE_CHILDREN);
+  trabajo();
+  return {uso(RUSAGE_SELF) - propio, uso(RUSAGE_CHILDREN) - hijos};
 }
 
 // The median (of an even count, the mean of the middle two) and the spread of a side's rounds.

@@ -16,6 +16,12 @@
 // others; the server's routines that its triggers name are laid into that database untimed. The
 // client cannot count the tools' round trips; they are read from a traced run of each (strace, in
 // clear only). Ours' round trips and connections are counted over all the program's connections.
+//
+// The import is also timed with every spare removed untimed before it, so that its figure holds
+// the laying out of its schema, as a server that keeps no spare makes it pay (the peer's database
+// is made untimed in both). The export and the pack print the processor time each side spent
+// beside the wall clock: ours' process with all its threads (it deflates on up to four), the
+// tool's process (on one); the server's work is in neither.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -23,6 +29,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "bench/ServidorMedida.h"
 #include "core/qvCarpetas.h"
@@ -102,14 +109,22 @@ int main(int argc, char** argv) {
   const std::string restaurar = "pg_restore -1" + rol.conexion(restaurada) + volcado;
 
   bch::CuentaNuestra viajesExportar, viajesImportar;
-  std::vector<double> exportar, dump, empaquetar, importar, restore, desempaquetar;
+  std::vector<double> exportar, dump, empaquetar, importar, restore, desempaquetar, sinReserva;
+  // The processor seconds of each side (ours' process, the tool's process).
+  std::vector<double> cpuExportar, cpuDump, cpuEmpaquetar;
+  const auto medir = [](std::vector<double>& pared, std::vector<double>& procesador,
+                        bool herramienta, const std::function<void()>& trabajo) {
+    bch::Procesador p;
+    pared.push_back(bch::segundos([&] { p = bch::procesadorDe(trabajo); }));
+    procesador.push_back(herramienta ? p.hijos : p.propio);
+  };
   for (int ronda = 0; ronda < rondas; ++ronda) {
     const bch::CuentaNuestra antes;
-    exportar.push_back(bch::segundos([&] { qv::qvExportarUnidadAcademica(origen, archivo); }));
+    medir(exportar, cpuExportar, false, [&] { qv::qvExportarUnidadAcademica(origen, archivo); });
     viajesExportar = antes.desde();
-    dump.push_back(bch::segundos([&] { bch::correr(volcar); }));
-    empaquetar.push_back(
-        bch::segundos([&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); }));
+    medir(dump, cpuDump, true, [&] { bch::correr(volcar); });
+    medir(empaquetar, cpuEmpaquetar, false,
+          [&] { sesion.ModifyAlias(origen, nxMsjCompactarEsquema, sesion.UserName); });
     nxTomarTransferencia(sesion, nxTipoTransferencia::Comprimido, sesion.UserName);
   }
   QFile entrada(archivo);
@@ -118,6 +133,12 @@ int main(int argc, char** argv) {
   // As the running server (veld serve) keeps them, a spare presentation waits laid out before
   // each new one.
   const auto reponer = [&] { servidor.veld({"reponer", "--reservas", "1"}); };
+  // Every spare dropped, as the server drops those it no longer hands out.
+  const auto quitarReservas = [&] {
+    servidor.consultar(
+        "SET client_min_messages = warning; UPDATE veld.reservas SET firma = ''; "
+        "SELECT veld.descartar_reservas()");
+  };
   for (int ronda = 0; ronda < rondas; ++ronda) {
     reponer();
     const bch::CuentaNuestra antes;
@@ -133,6 +154,9 @@ int main(int argc, char** argv) {
       sesion.AddAlias(importada, QStringLiteral("s"));
       sesion.ModifyAlias(importada, nxMsjDescompactarEsquema, sesion.UserName);
     }));
+    sesion.DeleteAlias(importada);
+    quitarReservas();
+    sinReserva.push_back(bch::segundos([&] { qv::qvImportarUnidadAcademica(importada, archivo); }));
     sesion.DeleteAlias(importada);
   }
   const bch::ViajesHerramienta viajesDump = bch::viajesDe(volcar, servidor.puerto());
@@ -150,14 +174,24 @@ int main(int argc, char** argv) {
     bch::imprimir(par, bch::resumir(b));
     bch::imprimirRazon(bch::resumir(a), bch::resumir(b), meta);
   };
+  const auto procesador = [](const char* nuestro, const std::vector<double>& a, const char* par,
+                             const std::vector<double>& b) {
+    const double x = bch::resumir(a).mediana, y = bch::resumir(b).mediana;
+    std::printf("procesador, mediana: %s %.1f ms, %s %.1f ms, razón %.2f\n", nuestro, x * 1000, par,
+                y * 1000, x / y);
+  };
   lado("exportar", "exportar", exportar, "pg_dump", dump, 1.2);
+  procesador("exportar", cpuExportar, "pg_dump", cpuDump);
   bch::imprimirViajes(viajesExportar.viajes, viajesDump.viajes, int(viajesExportar.conexiones),
                       viajesDump.conexiones);
   lado("empaquetar", "empaquetar", empaquetar, "pg_dump", dump, 1.0);
+  procesador("empaquetar", cpuEmpaquetar, "pg_dump", cpuDump);
   bch::imprimirCapa(exportar, empaquetar);
   lado("importar", "importar", importar, "pg_restore", restore, 1.2);
   bch::imprimirViajes(viajesImportar.viajes, viajesRestore.viajes, int(viajesImportar.conexiones),
                       viajesRestore.conexiones);
+  lado("importar sin reserva (su esquema se dispone dentro del tiempo)", "importar", sinReserva,
+       "pg_restore", restore, 0);
   lado("desempaquetar", "desempaq.", desempaquetar, "pg_restore", restore, 1.0);
   bch::imprimirCapa(importar, desempaquetar);
   sesion.DeleteAlias(origen);

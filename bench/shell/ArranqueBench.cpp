@@ -1,20 +1,24 @@
 // bench_arranque — the program's start-up against a bare floor, in child processes, alternating
-// rounds. The floor connects through libpq as the same user, sends the sign-in's queries and
-// shows an empty main window; ours runs the program's own start-up (the shared routine) with the
-// first use and release notes already seen, signing in through the login dialog. Each child
-// reports its windows' first exposes on the monotonic clock. Printed: medians and spreads of bare
-// start → window, start → login dialog, sign-in → main window, both ratios to the bare start, and
-// the round trips of one start on each side (ours counted by the statement log, untimed).
-// Runs offscreen, then under a virtual X server when xvfb-run is present.
+// rounds. Both sides go through the same two spans, each child reporting its windows' first
+// exposes on the monotonic clock: from the process's start to a login dialog shown, and from the
+// sign-in to the main window shown. The floor shows an empty dialog, then, as the sign-in starts,
+// connects through libpq as the same user, sends the sign-in's queries and shows an empty main
+// window; ours runs the program's own start-up (the shared routine) with the first use and release
+// notes already seen, signing in through the login dialog. Printed: each span's medians and
+// spreads on both sides, its ratio, and the round trips of one start on each side (ours counted by
+// the statement log, untimed). Runs offscreen, then under a virtual X server when xvfb-run is
+// present.
 #include <libpq-fe.h>
 #include <time.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -56,35 +60,57 @@ const char* const kConsultas[] = {
     "SELECT * FROM TiposCarrera",
 };
 
-// Watches the first expose of one window.
+// Calls back at the first expose of one window.
 class Exposicion : public QObject {
  public:
-  explicit Exposicion(QWidget& w) : w_(w) { qApp->installEventFilter(this); }
+  Exposicion(QWidget& w, std::function<void()> alExponer)
+      : w_(w), alExponer_(std::move(alExponer)) {
+    qApp->installEventFilter(this);
+  }
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Expose && !visto_ && o == w_.windowHandle()) {
       visto_ = true;
-      marcar("ventana");
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      QTimer::singleShot(0, qApp, alExponer_);
     }
     return false;
   }
 
  private:
   QWidget& w_;
+  std::function<void()> alExponer_;
   bool visto_ = false;
 };
 
+// The floor: a login dialog shown; then the sign-in (the connection and its queries) and the main
+// window shown, marked as ours marks them.
 int desnudo(int argc, char* argv[], const char* conexion) {
   QApplication app(argc, argv);
-  PGconn* c = PQconnectdb(conexion);
-  if (PQstatus(c) != CONNECTION_OK) return 1;
-  PQclear(PQexec(c, "SET search_path = sis_mirtel"));
-  for (const char* sql : kConsultas) PQclear(PQexec(c, sql));
+  QDialog login;
+  login.resize(400, 260);
   QMainWindow ventana;
   ventana.resize(1024, 700);
-  Exposicion exposicion(ventana);
-  ventana.show();
-  const int codigo = app.exec();
+  PGconn* c = nullptr;
+  int codigo = 0;
+  const Exposicion principal(ventana, [] {
+    marcar("PRINCIPAL");
+    QCoreApplication::quit();
+  });
+  const Exposicion dialogo(login, [&] {
+    marcar("LOGIN");
+    login.hide();
+    marcar("SESION");
+    c = PQconnectdb(conexion);
+    if (PQstatus(c) != CONNECTION_OK) {
+      codigo = 1;
+      QCoreApplication::quit();
+      return;
+    }
+    PQclear(PQexec(c, "SET search_path = sis_mirtel"));
+    for (const char* sql : kConsultas) PQclear(PQexec(c, sql));
+    ventana.show();
+  });
+  login.show();
+  app.exec();
   PQfinish(c);
   return codigo;
 }
@@ -143,11 +169,13 @@ int medir(const QString& plataforma, int rondas) {
     std::printf("(sin fila de institución: %s)\n", e.what());
   }
   const QString conexion = QString::fromStdString(servidor.conexion(usuario, "clave"));
-  std::vector<double> piso, login, principal;
+  std::vector<double> loginPiso, principalPiso, login, principal;
   for (int ronda = 0; ronda < rondas; ++ronda) {
     auto m = correr({QStringLiteral("--desnudo"), conexion}, plataforma);
-    if (!m.count("ventana")) return std::printf("the bare child failed\n"), 1;
-    piso.push_back(m["ventana"]);
+    if (!m.count("LOGIN") || !m.count("PRINCIPAL"))
+      return std::printf("the bare child failed\n"), 1;
+    loginPiso.push_back(m["LOGIN"]);
+    principalPiso.push_back(m["PRINCIPAL"] - m["SESION"]);
     m = correr({QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
                 QString::number(servidor.puerto())},
                plataforma);
@@ -156,10 +184,10 @@ int medir(const QString& plataforma, int rondas) {
     principal.push_back(m["PRINCIPAL"] - m["SESION"]);
   }
   std::printf("start-up, %s, %d rounds\n", plataforma.toLatin1().constData(), rondas);
-  const auto p = bch::resumir(piso), l = bch::resumir(login), s = bch::resumir(principal);
-  bch::imprimir("bare", p);
-  bch::imprimir("login", l);
-  bch::imprimir("main", s);
+  std::printf("start -> login dialog:\n");
+  bch::imprimirLados("ours", bch::resumir(login), "bare", bch::resumir(loginPiso), 3);
+  std::printf("sign-in -> main window:\n");
+  bch::imprimirLados("ours", bch::resumir(principal), "bare", bch::resumir(principalPiso), 3);
   // One more start of ours, untimed, with the statement log on: its round trips.
   const bch::Tiempos registrados = bch::tiemposRegistrados(bch::registrar([&] {
     correr({QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
@@ -168,10 +196,6 @@ int medir(const QString& plataforma, int rondas) {
   }));
   bch::imprimirViajes(registrados.viajes, 1 + (long long)std::size(kConsultas),
                       registrados.conexiones, 1);
-  std::printf("login / bare: ");
-  bch::imprimirRazon(l, p, 3);
-  std::printf("main / bare: ");
-  bch::imprimirRazon(s, p, 3);
   return 0;
 }
 
