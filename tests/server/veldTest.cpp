@@ -481,12 +481,12 @@ TEST_F(Veld, AUserNoLongerEnabledLosesHisSessionsAndPointLocks) {
       {{"group", "set", "Pasajeros", "--descripcion", "Siguen"}, {}, false},
   };
   const std::string bloqueos =
-      "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 4242 AND objid = 7 "
-      "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
+      "SELECT count(*) FROM pg_locks L JOIN pg_stat_activity A ON A.pid = L.pid "
+      "WHERE L.locktype = 'advisory' AND L.objid = 7 AND A.usename = lower('" + pasajero + "')";
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cambio.at(3) + " " + c.cambio.at(4));
     auto u = entrar(pasajero, "clave-pasajero");
-    ASSERT_EQ(u.valor("SELECT pg_try_advisory_lock(4242, 7)"), "t");
+    ASSERT_EQ(u.valor("SELECT veld.intentar_bloqueo_registro('sis_32.puntos', 7)"), "t");
     ASSERT_EQ(s.veld(c.cambio), 0);
     const std::string esperados = c.termina ? "0" : "1";
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
