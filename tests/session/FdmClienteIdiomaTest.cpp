@@ -37,6 +37,9 @@ const char* const kNoEncontrado =
     "No se pudo localizar un servidor en el destino que ha especificado. Verifique que el equipo "
     "y puerto de destino sean correctos, que el mismo esté activo y que la red esté funcionando "
     "sin inconvenientes. (11278)";
+const char* const kTiempoAgotado =
+    "Se ha alcanzado el tiempo de espera máximo establecido para esta operación. Por favor vuelva "
+    "a intentarla y si el problema persiste, contáctese con el administrador. (15461)";
 const char* const kAccesoDenegado =
     "El nombre de usuario o la contraseña son incorrectos. Por favor intente nuevamente. (10036)";
 
@@ -65,7 +68,7 @@ TEST(ClienteEnCastellano, CadaEtapaFallidaConSuMensaje) {
   const Caso casos[] = {
       {"nombre", "servidor-inexistente.invalid", servidor, "clave", kNoEncontrado},
       {"conexión", "127.0.0.1", cerrado.numero, "clave", kNoEncontrado},
-      {"tiempo de espera", "127.0.0.1", sinRespuesta.numero, "clave", kNoEncontrado},
+      {"tiempo de espera", "127.0.0.1", sinRespuesta.numero, "clave", kTiempoAgotado},
       {"contraseña", "127.0.0.1", servidor, "equivocada", kAccesoDenegado},
       {"sin contraseña", "127.0.0.1", servidor, "", kAccesoDenegado},
   };
