@@ -559,6 +559,40 @@ TEST_F(Veld, ConcurrentAdministrationSucceeds) {
             (prueba::Filas{{"30"}}));
 }
 
+// A database added or finished in a transaction that is rolled back is as it was before: the next
+// add, handed the same spare again, does not wait for the first session, and the one whose rename
+// was rolled back stays its session's until that session ends.
+TEST_F(Veld, AnAddOrAFinishRolledBackLeavesThePendingDatabasesAsTheyWere) {
+  auto& s = servidorCompartido();
+  ASSERT_EQ(s.veld({"reponer", "--reservas", "1"}), 0);
+  const auto quedan = [&](const std::string& alias) {
+    s.consultar("SELECT veld.limpiar_pendientes()");
+    return s.consultar("SELECT count(*) FROM sis_mirtel.Esquemas WHERE Esquema = '" + alias + "'")
+        .at(0)
+        .at(0);
+  };
+  Usuario primero = entrar(gestor, "clave-gestor"), segundo = entrar(gestor, "clave-gestor");
+  ASSERT_EQ(primero.ejecutar("BEGIN"), "");
+  ASSERT_EQ(primero.ejecutar("SELECT veld.agregar_alias('TMP_32_Deshecha', 'a')"), "");
+  ASSERT_EQ(primero.ejecutar("ROLLBACK"), "");
+  ASSERT_EQ(segundo.ejecutar("SET statement_timeout = '20s'"), "");
+  ASSERT_EQ(segundo.ejecutar("SELECT veld.agregar_alias('TMP_32_Retenida', 'a')"), "");
+
+  ASSERT_EQ(segundo.ejecutar("BEGIN"), "");
+  ASSERT_EQ(segundo.ejecutar("SELECT veld.renombrar_alias('TMP_32_Retenida', 'USR_32_Deshecha', "
+                             "'')"),
+            "");
+  ASSERT_EQ(segundo.ejecutar("ROLLBACK"), "");
+  EXPECT_EQ(quedan("TMP_32_Retenida"), "1");
+
+  const std::string pid = segundo.valor("SELECT pg_backend_pid()");
+  segundo.conn.reset();
+  for (int i = 0; i < 200 && s.consultar("SELECT 1 FROM pg_stat_activity WHERE pid = " + pid).size();
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(quedan("TMP_32_Retenida"), "0");
+}
+
 TEST_F(Veld, SystemAliasesAreNeitherDeletedNorRenamed) {
   auto admin = entrar(administrador, "clave-admin");
   for (const char* sql : {
@@ -812,10 +846,14 @@ TEST(VeldServe, KeepsASpareReadyAndReplacesTheOneTaken) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   };
-  // Three more of each model than the database holds: the serve lays out the presentations
-  // first, and the take comes while it lays out the teacher records.
-  const std::size_t pedidas =
-      std::max(reservas("presentacion", 0, {}).size(), reservas("docentes", 0, {}).size()) + 3;
+  // The presentations' spares are laid out here beforehand and the teacher records' are left four
+  // short: the serve's first round lays out teacher records only, and the take comes once the
+  // first of them is there, three layouts before the round ends.
+  s.consultar("SELECT veld.descartar_reservas()");
+  const std::size_t docentes = reservas("docentes", 0, {}).size();
+  const std::size_t pedidas = std::max(reservas("presentacion", 0, {}).size(), docentes) + 4;
+  s.consultar("SELECT veld.reponer_reserva('presentacion', " + std::to_string(pedidas) +
+              ") FROM generate_series(1, " + std::to_string(pedidas) + ")");
   const pid_t hijo = fork();
   if (hijo == 0) {
     execl(VELD_PROGRAMA, VELD_PROGRAMA, "--base", s.base().c_str(), "serve", "--difusion",
@@ -823,7 +861,8 @@ TEST(VeldServe, KeepsASpareReadyAndReplacesTheOneTaken) {
           std::to_string(pedidas).c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto antes = reservas("presentacion", pedidas, std::chrono::seconds(120));
+  const auto antes = reservas("presentacion", pedidas, {});
+  reservas("docentes", docentes + 1, std::chrono::seconds(120));
   s.consultar("SELECT veld.agregar_alias('USR_32_Tomada', 'a')");
   const bool enCurso = reservas("docentes", pedidas, {}).size() < pedidas;
   const auto despues = reservas("presentacion", pedidas, std::chrono::seconds(30));

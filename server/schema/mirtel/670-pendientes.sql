@@ -1,12 +1,19 @@
 -- A database waiting for an unpack (path "s") or a temporary one ("TMP_") belongs to the session
--- that added it: that session holds a session advisory lock of its register row for as long as
--- the database stays so, and lets it go when the database is finished (unpacked, renamed to a
--- lasting name) or deleted. One whose lock no live session holds was left by a session that is
--- gone (a link cut, a program killed) and is removed: by veld serve, which looks every few
--- seconds, and by a request that adds or renames to its name. Only the session that added a row
--- ever takes its lock, before the row is committed: a row whose lock nobody holds stays so. An
--- unpack or a rename that finishes the database changes the row before it lets the lock go, and
--- the removal locks the row and checks it again, so it never takes what was finished meanwhile.
+-- that added it: its row in veld.pendientes names the key of the transaction that added it (its
+-- transaction number, never given again), whose session advisory lock that session takes then and
+-- holds for as long as it lives. The row goes with the database's register row or when the database
+-- is finished (unpacked, renamed to a lasting name), in the same transaction: an add or a finish
+-- rolled back leaves the rows as they were, and a lock left behind by an add rolled back holds a
+-- key that no row names. One whose lock no live session holds was left by a session that is gone (a
+-- link cut, a program killed) and is removed: by veld serve, which looks every few seconds, and by
+-- a request that adds or renames to its name. The removal locks the register row and checks it
+-- again, so it never takes what was finished meanwhile.
+
+CREATE TABLE veld.pendientes (
+  idEsquemas integer PRIMARY KEY REFERENCES sis_mirtel.Esquemas ON DELETE CASCADE,
+  clave bigint NOT NULL
+);
+REVOKE ALL ON veld.pendientes FROM PUBLIC;
 
 -- Whether a register row stands for a database that its session alone keeps.
 CREATE OR REPLACE FUNCTION veld.alias_pendiente(p_ruta text, p_tipo integer) RETURNS boolean
@@ -16,43 +23,42 @@ $$;
 
 -- The advisory lock of a pending database: one key space of its own (a single bigint key whose
 -- upper half no record lock, which takes two integer keys, nor any other server lock uses).
-CREATE OR REPLACE FUNCTION veld.clave_pendiente(p_id integer) RETURNS bigint
+CREATE OR REPLACE FUNCTION veld.clave_pendiente(p_clave bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT (x'56454C44'::bigint << 32) | p_id
+  SELECT (x'56454C44'::bigint << 32) | p_clave
 $$;
 
--- Whether a live session holds the lock of the pending database; with p_propia, this session.
-CREATE OR REPLACE FUNCTION veld.pendiente_retenido(p_id integer, p_propia boolean DEFAULT false)
-RETURNS boolean
+-- Whether a live session holds the lock of the pending database.
+CREATE OR REPLACE FUNCTION veld.pendiente_retenido(p_id integer) RETURNS boolean
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT EXISTS (SELECT FROM pg_locks
-                 WHERE locktype = 'advisory' AND granted AND objsubid = 1
-                   AND database = (SELECT oid FROM pg_database WHERE datname = current_database())
-                   AND classid = x'56454C44'::bigint::oid AND objid = p_id::oid
-                   AND (NOT p_propia OR pid = pg_backend_pid()))
+  SELECT EXISTS (SELECT FROM veld.pendientes P JOIN pg_locks L
+                   ON L.locktype = 'advisory' AND L.granted AND L.objsubid = 1
+                  AND L.database = (SELECT oid FROM pg_database WHERE datname = current_database())
+                  AND L.classid = x'56454C44'::bigint::oid AND L.objid = P.clave::oid
+                 WHERE P.idEsquemas = p_id)
 $$;
 
 CREATE OR REPLACE FUNCTION veld.retener_pendiente() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_clave bigint := pg_current_xact_id()::text::bigint & x'FFFFFFFF'::bigint;
 BEGIN
   IF TG_OP = 'INSERT' THEN
-    PERFORM pg_advisory_lock(veld.clave_pendiente(NEW.idEsquemas));
-  ELSIF veld.pendiente_retenido(OLD.idEsquemas, true) THEN
-    PERFORM pg_advisory_unlock(veld.clave_pendiente(OLD.idEsquemas));
+    INSERT INTO veld.pendientes (idEsquemas, clave) VALUES (NEW.idEsquemas, v_clave);
+    PERFORM pg_advisory_lock(veld.clave_pendiente(v_clave));
+  ELSE
+    DELETE FROM veld.pendientes WHERE idEsquemas = OLD.idEsquemas;
   END IF;
   RETURN NULL;
 END
 $$;
 
-CREATE TRIGGER retener_pendiente AFTER INSERT ON Esquemas
+CREATE TRIGGER retener_pendiente AFTER INSERT ON sis_mirtel.Esquemas
   FOR EACH ROW WHEN (veld.alias_pendiente(NEW.Ruta, NEW.idTiposEsquemas))
   EXECUTE FUNCTION veld.retener_pendiente();
-CREATE TRIGGER soltar_pendiente AFTER UPDATE ON Esquemas
+CREATE TRIGGER soltar_pendiente AFTER UPDATE ON sis_mirtel.Esquemas
   FOR EACH ROW WHEN (veld.alias_pendiente(OLD.Ruta, OLD.idTiposEsquemas)
                      AND NOT veld.alias_pendiente(NEW.Ruta, NEW.idTiposEsquemas))
-  EXECUTE FUNCTION veld.retener_pendiente();
-CREATE TRIGGER soltar_pendiente_eliminado AFTER DELETE ON Esquemas
-  FOR EACH ROW WHEN (veld.alias_pendiente(OLD.Ruta, OLD.idTiposEsquemas))
   EXECUTE FUNCTION veld.retener_pendiente();
 
 -- Removes the pending databases that no live session holds (with an alias, only the one of that
