@@ -117,7 +117,8 @@ void veldEn(const std::string& base, const std::vector<std::string>& argumentos,
                                    std::to_string(puertoServidor())};
   todo.insert(todo.end(), argumentos.begin(), argumentos.end());
   std::string salida;
-  if (correr(todo, entrada, &salida) != 0) throw std::runtime_error("veld: " + salida);
+  if (correr(todo, entrada, &salida) != 0)
+    throw std::runtime_error(salida.rfind("veld: ", 0) == 0 ? salida : "veld: " + salida);
 }
 
 }  // namespace
@@ -311,9 +312,13 @@ void hacerCopia(const Enlace& postgres, const std::string& base, bool hacerPlant
 
 // Makes the copy made ahead under another name (copia) the database d: renamed and no longer
 // ready for others in one transaction, so that no other process takes it under its new name, then
-// its roles renamed after it. False, with nothing done, when it cannot be renamed: another process
-// renamed it first, or it is still in use.
+// its roles renamed after it, all under the copy's lock, so that the sweep of another test
+// program, which finds the roles of a copy whose database is gone, leaves them to be renamed.
+// False, with nothing done, when it cannot be renamed: another process holds its lock or renamed it
+// first, or it is still in use.
 bool tomarCopia(const Enlace& postgres, const std::string& copia, const veld::Destino& d) {
+  const CandadoArchivo candado(rutaCandado(copia), false);
+  if (!candado.tomado()) return false;
   try {
     postgres.consultar("ALTER DATABASE \"" + copia + "\" RENAME TO \"" + d.base +
                        "\"; COMMENT ON DATABASE \"" + d.base + "\" IS NULL");
@@ -322,6 +327,7 @@ bool tomarCopia(const Enlace& postgres, const std::string& copia, const veld::De
   }
   consultarEn(d.base, "SELECT veld.renombrar_roles('" + d.propietario() + "', '" + d.grupo() +
                           "', '" + d.habilitados() + "')");
+  unlink(rutaCandado(copia).c_str());
   return true;
 }
 
