@@ -233,6 +233,7 @@ CREATE OR REPLACE FUNCTION veld.dar_accesos(p_esquema text, p_roles text, p_dar 
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  PERFORM veld.tomar_turno();
   IF p_dar THEN
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %s',
                    p_esquema, p_roles);
@@ -244,6 +245,15 @@ BEGIN
     EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %s', p_esquema, p_roles);
   END IF;
 END
+$$;
+
+-- One change of the users' rights at a time: veld's administration commands take this turn (the
+-- same transaction advisory lock) before anything else, and the routines below before they weigh
+-- what to grant or revoke, so that two never change the rights on one object at once, which the
+-- server refuses ("tuple concurrently updated").
+CREATE OR REPLACE FUNCTION veld.tomar_turno() RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$
+  SELECT pg_advisory_xact_lock(hashtext('veld.administracion'))
 $$;
 
 -- Gives every enabled user the rights on the database of each schema of the register other than
@@ -259,6 +269,7 @@ BEGIN
   IF to_regclass('sis_32.permisosesquemas') IS NULL THEN
     RETURN;
   END IF;
+  PERFORM veld.tomar_turno();
   FOR v IN
     WITH esquemas AS (
       SELECT E.idEsquemas, n.nspname, n.nspacl
@@ -396,6 +407,7 @@ DECLARE
   v_habilitados name := (SELECT habilitados FROM veld.servidor);
   v record;
 BEGIN
+  PERFORM veld.tomar_turno();
   FOR v IN
     WITH debidos AS (
       SELECT r.rolname
@@ -498,6 +510,7 @@ $$;
 
 REVOKE ALL ON FUNCTION veld.otorgar_derechos(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.aplicar_plantillas(text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.tomar_turno() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.ajustar_habilitados() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.ajustar_accesos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.dar_accesos(text, text, boolean) FROM PUBLIC;

@@ -28,7 +28,8 @@ std::string leerContrasenia();
 
 // Waits for the administration's turn on the server's database, held until the transaction
 // ends: users, groups and their rights are changed one command at a time (two changing the
-// rights on one schema at once would collide).
+// rights on one schema at once would collide). The server's routines that change rights take the
+// same turn (veld.tomar_turno), which veld init cannot call before it has laid them out.
 void tomarTurno(Conexion& c);
 
 // Gives each user's login role the connection limit above.

@@ -534,8 +534,9 @@ TEST_F(Veld, ConnectionLimitsFollowWhatTheUserMayDo) {
   EXPECT_EQ(s.veld({"user", "remove", nombre}), 0);
 }
 
-// Administrators at work at once: rounds of six veld user add side by side, each changing the
-// rights on the same presentation schemas, all succeed.
+// Administrators at work at once: rounds of six veld user add side by side, and the program
+// blocking and unblocking a user meanwhile, each changing the rights on the same presentation
+// schemas, all succeed.
 TEST_F(Veld, ConcurrentAdministrationSucceeds) {
   auto& s = servidorCompartido();
   s.consultar("SELECT veld.agregar_alias('USR_32_Concurrida', 'a')");
@@ -550,8 +551,20 @@ TEST_F(Veld, ConcurrentAdministrationSucceeds) {
                              "--grupo", "Operadores"},
                             "clave-larga\n", &salidas[i]);
       });
+    // The program changes the management tables meanwhile, as the users' screen does.
+    std::string cambio;
+    hilos.emplace_back([&] {
+      try {
+        for (int i = 0; i < 6; ++i)
+          s.consultar("UPDATE sis_mirtel.Usuarios SET Bloqueado = NOT Bloqueado WHERE "
+                      "lower(Usuario) = '" + otro + "'");
+      } catch (const std::exception& e) {
+        cambio = e.what();
+      }
+    });
     for (auto& h : hilos) h.join();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(estados[i], 0) << salidas[i];
+    EXPECT_EQ(cambio, "");
   }
   EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + s.base() +
                         "\\_junto\\_%' AND pg_has_role(oid, '" + s.base() +
