@@ -700,7 +700,8 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
 
     // The label's mnemonic reaches the list; the arrows choose the records; Tab goes from the
     // list through the step buttons in their order, passing over those that are off (first and
-    // previous at the first record, next and last at the last), and the space bar presses one.
+    // previous at the first record, next and last at the last); the space bar presses one, and
+    // the focus stays in the navigator when the button goes off with its step.
     // The keys go where the window's focus is (a status note shown while a record loads may take
     // the activation offscreen).
     const auto foco = [navegador] { return navegador->window()->focusWidget(); };
@@ -723,6 +724,7 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     ASSERT_EQ(foco(), navegador->BotonSiguiente());
     QTest::keyClick(foco(), Qt::Key_Space);
     en(2);
+    EXPECT_TRUE(navegador->isAncestorOf(foco())) << "the keys stay in the navigator";
     datos.Last();
     ASSERT_TRUE(aLaLista());
     QTest::keyClick(foco(), Qt::Key_Tab);
@@ -731,6 +733,7 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     ASSERT_EQ(foco(), navegador->BotonAnterior());
     QTest::keyClick(foco(), Qt::Key_Space);
     en(datos.RecordCount() - 1);
+    EXPECT_TRUE(navegador->isAncestorOf(foco())) << "the keys stay in the navigator";
 
     if (!h.abm) continue;
     const QString pregunta =
