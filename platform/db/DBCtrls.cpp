@@ -115,7 +115,7 @@ class TDBControl::FocusWatcher : public QObject {
     if (event->type() == QEvent::FocusIn)
       control_->Entered();
     else
-      control_->Left(static_cast<QFocusEvent*>(event)->reason());
+      control_->Left();
     return false;
   }
 
@@ -147,17 +147,12 @@ void TDBControl::Entered() {
   if (OnEnter) OnEnter(this);
 }
 
-// Another window taking the activation (a message box, a dialog, another program) is no exit:
-// the control keeps the focus of its window and its pending text, which is written when the focus
-// moves on within the window or the record is posted. So the box that tells why a value was
-// refused does not have the value written, and refused, again as it shows.
 // Settling the entry and writing the field may run the event loop (a message box), where a
 // queued error may close the control's window: past each step the control is looked at only
 // while its widget lives.
-void TDBControl::Left(Qt::FocusReason reason) {
+void TDBControl::Left() {
   const QWidget* now = QApplication::focusWidget();
   if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
-  if (reason == Qt::ActiveWindowFocusReason && !widget_->isActiveWindow()) return;
   inside_ = false;
   const QPointer<QWidget> alive(widget_);
   SettleEntry();

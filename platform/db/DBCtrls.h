@@ -107,8 +107,7 @@ class TDBControl {
  private:
   class FocusWatcher;
   void Entered();
-  // The focus left the widget; a window taking the activation is no exit.
-  void Left(Qt::FocusReason reason);
+  void Left();
   QWidget* widget_;
   FocusWatcher* watcher_;
   bool inside_ = false;  // the focus is on the control or one of its children
