@@ -115,7 +115,7 @@ class TDBControl::FocusWatcher : public QObject {
     if (event->type() == QEvent::FocusIn)
       control_->Entered();
     else
-      control_->Left();
+      control_->Left(static_cast<QFocusEvent*>(event)->reason());
     return false;
   }
 
@@ -150,10 +150,14 @@ void TDBControl::Entered() {
 // Settling the entry and writing the field may run the event loop (a message box), where a
 // queued error may close the control's window: past each step the control is looked at only
 // while its widget lives.
-void TDBControl::Left() {
+// The box that shows a refused value takes the window's activation; that is no exit, or the
+// value would be written, and refused, again under the box. Any other window taking the
+// activation (a dialog opened over the sheet) is one: the text typed so far is written first.
+void TDBControl::Left(Qt::FocusReason reason) {
   const QWidget* now = QApplication::focusWidget();
   if (now && (now == widget_ || widget_->isAncestorOf(now))) return;
   inside_ = false;
+  if (reason == Qt::ActiveWindowFocusReason && ControlExceptionShowing()) return;
   const QPointer<QWidget> alive(widget_);
   SettleEntry();
   if (!alive) return;

@@ -107,7 +107,8 @@ class TDBControl {
  private:
   class FocusWatcher;
   void Entered();
-  void Left();
+  // The focus left the widget, for the reason its event gives.
+  void Left(Qt::FocusReason reason);
   QWidget* widget_;
   FocusWatcher* watcher_;
   bool inside_ = false;  // the focus is on the control or one of its children

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QtGlobal>
 
 void Abort() {
@@ -27,6 +28,12 @@ TControlExceptionHandler& CurrentHandler() {
 }
 
 int deferring = 0;  // live TDeferControlExceptions
+int showing = 0;    // errors queued for the handler or in it
+
+void RunHandler(const std::exception_ptr& error) {
+  const auto done = qScopeGuard([] { --showing; });
+  CurrentHandler()(error);
+}
 
 }  // namespace
 
@@ -35,12 +42,17 @@ void SetControlExceptionHandler(TControlExceptionHandler handler) {
 }
 
 void HandleControlException(std::exception_ptr error) {
+  ++showing;
   if (deferring > 0 && QCoreApplication::instance()) {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [error] { CurrentHandler()(error); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [error] { RunHandler(error); }, Qt::QueuedConnection);
     return;
   }
-  CurrentHandler()(error);
+  RunHandler(error);
+}
+
+bool ControlExceptionShowing() {
+  return showing > 0;
 }
 
 TDeferControlExceptions::TDeferControlExceptions() {

@@ -37,6 +37,9 @@ using TControlExceptionHandler = std::function<void(std::exception_ptr)>;
 void SetControlExceptionHandler(TControlExceptionHandler handler);
 // Hands the error to the handler, or queues it while a TDeferControlExceptions lives.
 void HandleControlException(std::exception_ptr error);
+// True from the moment an error reaches HandleControlException until its handler has returned:
+// the box that shows it is up or about to come up.
+bool ControlExceptionShowing();
 
 // While one lives, the errors HandleControlException receives reach the handler from the event
 // loop, after the code that raised them has returned: a control's focus handler must not run the

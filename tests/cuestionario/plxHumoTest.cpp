@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <map>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <optional>
@@ -42,6 +44,7 @@
 #include "framework/plxTexto.h"
 #include "platform/db/DBCtrls.h"
 #include "framework/plxVista.h"
+#include "shell/FfrmErrorBase.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/qvArranque.h"
 #include "tests/cuestionario/plxCopiaRota.h"
@@ -837,25 +840,32 @@ QWidget* Interno(const plx::TvfCelda* celda) {
   return celda->CuadroInterno();
 }
 
-// The cells of a programme's first grid of components take the focus in their order: a click
-// opens a cell with its text selected, so typing replaces it; Tab posts the value and goes to the
-// next cell, Shift+Tab to the previous one, and Tab on the last cell leaves the grid.
-TEST_F(Humo, LasCeldasDeUnaGrillaSeRecorrenConTab) {
-  principal->resize(1024, 768);
-  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+// The editable text cells of the first grid of components under the root, in the order of their
+// place among their container's children.
+std::vector<plx::TvfCelda*> CeldasDeTexto(QWidget* raiz) {
   std::vector<plx::TvfCelda*> celdas;
-  for (QWidget* control : v.pnlVista->findChildren<QWidget*>()) {
+  for (QWidget* control : raiz->findChildren<QWidget*>()) {
     auto* celda = dynamic_cast<plx::TvfCelda*>(control);
     if (!celda || !celda->isVisible() || !celda->Editable() || celda->Tipo() != plx::tcTexto)
       continue;
     if (!celdas.empty() && celda->parentWidget() != celdas.front()->parentWidget()) continue;
     celdas.push_back(celda);
   }
-  ASSERT_GE(celdas.size(), 3u);
-  // The grid's cells in the order of their place among their container's children.
+  if (celdas.empty()) return celdas;
   const QObjectList orden = celdas.front()->parentWidget()->children();
   std::sort(celdas.begin(), celdas.end(),
             [&](QWidget* a, QWidget* b) { return orden.indexOf(a) < orden.indexOf(b); });
+  return celdas;
+}
+
+// The cells of a programme's first grid of components take the focus in their order: a click
+// opens a cell with its text selected, so typing replaces it; Tab posts the value and goes to the
+// next cell, Shift+Tab to the previous one, and Tab on the last cell leaves the grid.
+TEST_F(Humo, LasCeldasDeUnaGrillaSeRecorrenConTab) {
+  principal->resize(1024, 768);
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  const std::vector<plx::TvfCelda*> celdas = CeldasDeTexto(v.pnlVista);
+  ASSERT_GE(celdas.size(), 3u);
   TDataSet& datos = *celdas.front()->DataSource()->DataSet();
   const auto foco = [&] { return v.window()->focusWidget(); };
   const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
@@ -882,6 +892,82 @@ TEST_F(Humo, LasCeldasDeUnaGrillaSeRecorrenConTab) {
   }
   tecla(Qt::Key_Tab);
   for (const plx::TvfCelda* celda : celdas) EXPECT_NE(foco(), Interno(celda));
+  EXPECT_EQ(fallas().join('\n'), QString());
+}
+
+// A number its integer cell cannot hold, typed (Enter leaves it pending) and left by Tab or by a
+// click on another cell, gives one box, the general error of a data set with the allowed range in its text; the cell
+// keeps the typed value with the focus, and a valid number typed then is posted.
+TEST_F(Humo, UnEnteroFueraDeRangoEnUnaCeldaDaUnSoloAviso) {
+  principal->resize(1024, 768);
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  const std::vector<plx::TvfCelda*> celdas = CeldasDeTexto(v.pnlVista);
+  ASSERT_GE(celdas.size(), 3u);
+  plx::TvfCelda* celda = celdas[0];
+  ASSERT_EQ(celda->Field()->DataType(), ftInteger);
+  TDataSet& datos = *celda->DataSource()->DataSet();
+  auto* cuadro = celda->CuadroInterno();
+  const auto foco = [&] { return v.window()->focusWidget(); };
+  // The program's own handler shows its boxes; each is run modally and closed with Enter, as the
+  // user reads it and accepts it.
+  errores.reset();
+  QStringList avisos;
+  const auto restaurar = qScopeGuard([] { qv::qvFijarEjecutorDialogos({}); });
+  qv::qvFijarEjecutorDialogos([&](QDialog& dialogo) {
+    const auto* error = dynamic_cast<TfrmErrorBase*>(&dialogo);
+    avisos << dialogo.windowTitle() + QStringLiteral(": ") +
+                  (error ? error->lblClase->text() + QStringLiteral(": ") +
+                               error->edtMensaje->toPlainText()
+                         : QString());
+    QTimer::singleShot(100, &dialogo, [&dialogo] { QTest::keyClick(&dialogo, Qt::Key_Return); });
+    return dialogo.exec();
+  });
+  // The details box shows each line break as one.
+  const QString esperado = QStringLiteral(
+      "Error general: Error desconocido: EConvertError: Si está ingresando información, verifique "
+      "que corresponda el tipo de información ingresada.\n\nError original: El valor "
+      "99999999999 está fuera del rango permitido (-2147483648 a 2147483647).");
+  for (const bool tab : {true, false}) {
+    SCOPED_TRACE(tab ? "Tab" : "clic");
+    avisos.clear();
+    mensajes.clear();
+    Activar(v.window());
+    QTest::mouseClick(celda, Qt::LeftButton);
+    ASSERT_EQ(foco(), cuadro);
+    QTest::keyClicks(cuadro, "99999999999");
+    QTest::keyClick(cuadro, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(avisos, QStringList()) << "Enter leaves the value pending in the cell";
+    if (tab)
+      QTest::keyClick(cuadro, Qt::Key_Tab);
+    else
+      QTest::mouseClick(celdas[2], Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_EQ(avisos.size(), 1) << avisos.join('\n').toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(esperado)) << avisos[0].toStdString();
+    EXPECT_EQ(mensajes, QStringList());
+    // The user mends the value where it stays, once the box has given the window back.
+    Activar(v.window());
+    EXPECT_EQ(foco(), cuadro);
+    EXPECT_EQ(cuadro->text(), QStringLiteral("99999999999"));
+    const int valor = tab ? 42 : 43;
+    cuadro->selectAll();
+    QTest::keyClicks(cuadro, QString::number(valor));
+    QTest::keyClick(cuadro, Qt::Key_Tab);
+    QTest::qWait(200);
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_EQ(celda->Field()->AsInteger(), valor);
+    EXPECT_EQ(nxValor(v.ListaModulos()->ModuloSolicitudes()->ndbFormalia.Ejecutar(
+                          QStringLiteral("SELECT %1 FROM AlumnosGraduados WHERE "
+                                         "idAlumnosGraduados = %2")
+                              .arg(celda->DataField())
+                              .arg(datos.FieldByName(QStringLiteral("idAlumnosGraduados"))
+                                       ->AsInteger())))
+                  .toInt(),
+              valor)
+        << "the valid value was posted";
+  }
+  errores.emplace();
   EXPECT_EQ(fallas().join('\n'), QString());
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -16,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -284,6 +286,59 @@ TEST_F(Controles, ElErrorDeEntrarOSalirSeAtiendeAlVolverDelControl) {
     QCoreApplication::processEvents();
     EXPECT_EQ(atendidos, 1);
   }
+}
+
+// A value its field refuses, left by Tab, is refused once: the box that shows the error takes the
+// activation without the value being written again, and the control keeps it with the focus of
+// its window; a valid value typed there then reaches the field as the focus moves on. Another
+// window taking the activation still has the typed text written.
+TEST_F(Controles, UnValorRechazadoDaUnSoloErrorAunqueSuCajaTomeLaVentana) {
+  QWidget ventana;
+  auto* sede = new TDBNumericEdit(&ventana);
+  auto* nombre = new TDBEdit(&ventana);
+  Enlazar(*sede, "Sede");
+  Enlazar(*nombre, "Nombre");
+  sede->setGeometry(0, 0, 200, 30);
+  nombre->setGeometry(0, 40, 200, 30);
+  ventana.show();
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  // As the program's handler does, each error is shown in a modal box; this one closes itself.
+  SetControlExceptionHandler([this](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& error) {
+      errores << QString::fromUtf8(error.what());
+    }
+    QDialog caja;
+    QTimer::singleShot(100, &caja, &QDialog::accept);
+    caja.exec();
+  });
+  sede->setFocus();
+  QTest::keyClicks(sede, "99999999999");
+  QTest::keyClick(sede, Qt::Key_Tab);
+  QTest::qWait(400);
+  EXPECT_EQ(errores.join('\n').toStdString(),
+            "El valor 99999999999 está fuera del rango permitido (-2147483648 a 2147483647).");
+  ventana.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+  ASSERT_TRUE(sede->hasFocus());
+  EXPECT_EQ(sede->text(), "99999999999");
+  sede->selectAll();
+  QTest::keyClicks(sede, "7");
+  QTest::keyClick(sede, Qt::Key_Tab);
+  EXPECT_TRUE(nombre->hasFocus());
+  EXPECT_EQ(Campo("Sede")->AsInteger(), 7);
+  EXPECT_EQ(errores.size(), 1);
+  // Any other window taking the activation is an exit: what was typed is written as it opens.
+  nombre->selectAll();
+  QTest::keyClicks(nombre, "Carla");
+  QDialog otra;
+  otra.show();
+  otra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+  EXPECT_EQ(Campo("Nombre")->AsString(), "Carla");
+  EXPECT_EQ(errores.size(), 1);
 }
 
 TEST_F(Controles, EscapeDescartaElTextoPendiente) {
