@@ -456,22 +456,8 @@ class Motor {
   };
 
   Elemento Preparar(const TfrxView& vista, double anchoUtil, const TfrxBand& banda) const {
-    QRectF r(vista.Left, vista.Top, vista.Width, vista.Height);
-    switch (vista.Align) {
-      case baLeft:
-        r.moveLeft(0);
-        break;
-      case baRight:
-        r.moveLeft(anchoUtil - vista.Width);
-        break;
-      case baWidth:
-      case baClient:
-        r = QRectF(0, r.top(), anchoUtil, r.height());
-        break;
-      case baNone:
-      case baBottom:
-        break;
-    }
+    const auto [izquierda, ancho] = vista.FranjaHorizontal(anchoUtil);
+    QRectF r(izquierda, vista.Top, ancho, vista.Height);
     TfrxObjetoPreparado o;
     o.Nombre = vista.Name;
     o.Frame = vista.Frame;

@@ -5,9 +5,29 @@ namespace rp {
 
 TfrxMemoView::TfrxMemoView() : Font(QStringLiteral("Times New Roman"), 10) {}
 
+std::pair<double, double> TfrxView::FranjaHorizontal(double anchoUtil) const {
+  switch (Align) {
+    case baLeft:
+      return {0, Width};
+    case baRight:
+      return {anchoUtil - Width, Width};
+    case baWidth:
+      if (Left > 0 && Left < anchoUtil) return {Left, anchoUtil - Left};
+      return {0, anchoUtil};
+    case baClient:
+      return {0, anchoUtil};
+    case baNone:
+    case baBottom:
+      break;
+  }
+  return {Left, Width};
+}
+
 double TfrxMemoView::CalcHeight() const {
   const bool alAncho = (Align == baWidth || Align == baClient) && Parent() && Parent()->Page();
-  const double ancho = !WordWrap ? 0 : (alAncho ? Parent()->Page()->AnchoUtil() : Width) - 2 * GapX;
+  const double anchoTexto =
+      alAncho ? FranjaHorizontal(Parent()->Page()->AnchoUtil()).second : Width;
+  const double ancho = !WordWrap ? 0 : anchoTexto - 2 * GapX;
   return frxMedirTexto(Text, Font, ancho, WordBreak).Alto() + 2 * GapY;
 }
 

@@ -47,6 +47,10 @@ class TfrxView {
  public:
   virtual ~TfrxView() = default;
   TfrxBand* Parent() const { return banda_; }
+  // Left and width on a page of the usable width given: one aligned to the width stretches from
+  // where it stands to the right edge, so it does not cover what is printed before it on its line
+  // (from the left edge when it stands past the right one).
+  std::pair<double, double> FranjaHorizontal(double anchoUtil) const;
 
   QString Name;
   double Left = 0, Top = 0, Width = 0, Height = 0;

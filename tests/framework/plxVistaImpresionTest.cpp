@@ -207,6 +207,37 @@ TEST_F(Impresion, UnValorALaDerechaDeSuRotuloVaEnSuRenglon) {
   }
 }
 
+// A right-anchored value placed beside its label stretches from there to the right margin, on
+// either orientation of the page, and leaves the label readable.
+TEST_F(Impresion, UnValorAncladoALaDerechaDeSuRotuloNoLoTapa) {
+  for (const int anchoRotulo : {100, 600}) {
+    SCOPED_TRACE(anchoRotulo);
+    TVistaImpresion otra;
+    otra.SetPresentador(&presentador);
+    auto m = std::make_shared<TItemPuntoCompuesto>();
+    auto g = std::make_shared<TItemPuntoCompuesto>();
+    m->Agregar(g);
+    TItem rotulo = Titulo("Provincia:", 1);
+    rotulo->Escribir(Propiedad::Ancho, anchoRotulo);
+    TItem valor = Cuadro("ndsCarreras", "Nombre", 0);
+    valor->Escribir(Propiedad::AnclaDerecha, true);
+    g->Agregar(Titulo("Encabezado"));
+    g->Agregar(rotulo);
+    g->Agregar(valor);
+    frxDialogos().MostrarVistaPrevia = [&](TfrxPreviewForm&) {
+      paginas = otra.Reporte().PreparedPages;
+    };
+    otra.Mostrar(*m);
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("punto.pdf");
+    frxExportarPdf(paginas, archivo);
+    std::map<QString, QRectF> cajas;
+    for (const prueba::PalabraPdf& p : prueba::PalabrasPdf(archivo)) cajas[p.texto] = p.caja;
+    ASSERT_TRUE(cajas.contains("Provincia:") && cajas.contains("Medicina"));
+    EXPECT_GT(cajas.at("Medicina").left(), cajas.at("Provincia:").right());
+  }
+}
+
 TEST_F(Impresion, ColocaALaDerechaYDebajoSegunLaAlineacion) {
   Agregar({Titulo("Encabezado"), Titulo("Nombre:", 1), Cuadro("ndsCarreras", "Nombre", 0),
            Cuadro("ndsCarreras", "Duracion", 1)});

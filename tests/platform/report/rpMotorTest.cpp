@@ -172,8 +172,9 @@ TEST(Motor, AnchoAutomaticoCortePorPalabrasYAlineacionAlAncho) {
   EXPECT_EQ(Objeto(hoja, "partida").Lineas.join(""), "Oftalmología");
   const double util = (297 - 20) * kUnidadesPorMm;
   EXPECT_NEAR(pagina->AnchoUtil(), util, 0.01);
-  EXPECT_NEAR(Objeto(hoja, "ancho").Rect.left(), kIzquierda, 0.01);
-  EXPECT_NEAR(Objeto(hoja, "ancho").Rect.width(), util, 0.01);
+  // stretched from where it stands to the right edge
+  EXPECT_NEAR(Objeto(hoja, "ancho").Rect.left(), kIzquierda + 30, 0.01);
+  EXPECT_NEAR(Objeto(hoja, "ancho").Rect.width(), util - 30, 0.01);
   EXPECT_NEAR(Objeto(hoja, "derecha").Rect.right(), kIzquierda + util, 0.01);
   ancho->Text = QString(60, 'x').replace("xxxxx", "xxxx ");  // one line across the page
   EXPECT_NEAR(ancho->CalcHeight(), frxMedirTexto("x", ancho->Font, 0, false).AltoLinea + 2, 0.01);
