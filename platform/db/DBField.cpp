@@ -1,5 +1,6 @@
 // Field definitions, fields and the conversions between values and field types.
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -68,6 +69,8 @@ std::optional<double> PlainNumber(QStringView text) {
 }
 
 double TextToFloat(const QString& text) {
+  // Plain digits are read as they stand, without a copy cleaned of blanks.
+  if (const std::optional<double> plain = PlainNumber(text)) return *plain;
   QString clean = text.trimmed();
   if (!clean.contains(u'.')) clean.replace(u',', u'.');
   if (const std::optional<double> plain = PlainNumber(clean)) return *plain;
@@ -78,11 +81,14 @@ double TextToFloat(const QString& text) {
 }
 
 bool TextToBoolean(const QString& text) {
-  const QString clean = text.trimmed();
+  const QStringView clean = QStringView(text).trimmed();
+  const auto is = [&](QLatin1String word) {
+    return clean.size() == word.size() && clean.compare(word, Qt::CaseInsensitive) == 0;
+  };
   for (const char* yes : {"true", "t", "1"})
-    if (clean.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
+    if (is(QLatin1String(yes))) return true;
   for (const char* no : {"false", "f", "0"})
-    if (clean.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+    if (is(QLatin1String(no))) return false;
   NotValid(text, "un valor lógico");
 }
 
@@ -160,8 +166,15 @@ QDateTime ToDateTime(const QVariant& value) {
 // Whether a value is already as a field of the type stores it. Small integers are always
 // converted, so that their range is checked.
 bool IsStoredForm(const QVariant& value, TFieldType type) {
-  return !value.isNull() && type != ftSmallint && type != ftUnknown &&
-         value.typeId() == FieldValueType(type);
+  return type != ftSmallint && type != ftUnknown && value.typeId() == FieldValueType(type) &&
+         !value.isNull();
+}
+
+// Whether a text value holds nothing but blanks, read where a string value keeps its text.
+bool IsBlankText(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return value.toString().trimmed().isEmpty();
+  const QString& text = *static_cast<const QString*>(value.constData());
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 }  // namespace
@@ -218,8 +231,7 @@ bool IsNumericType(TFieldType type) {
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
   if (IsStoredForm(value, type)) return value;
-  if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
-      value.toString().trimmed().isEmpty())
+  if (IsTextValue(value) && !IsTextType(type) && type != ftBlob && IsBlankText(value))
     return QVariant();
   switch (type) {
     case ftString:

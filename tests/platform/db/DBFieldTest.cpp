@@ -50,6 +50,13 @@ const Asignacion kAsignaciones[] = {
     {ftBoolean, 0, QString("False"), "False"},
     {ftBoolean, 0, 0, "False"},
     {ftBoolean, 0, QString("quizás"), nullptr},
+    // letters in any case and blanks around them; a word's start alone is no word
+    {ftBoolean, 0, QString(" T "), "True"},
+    {ftBoolean, 0, QString("0"), "False"},
+    {ftBoolean, 0, QString("tru"), nullptr},
+    {ftBoolean, 0, QString("falsea"), nullptr},
+    {ftBoolean, 0, QString(" \t"), ""},
+    {ftFloat, 0, QString("  "), ""},
     {ftDate, 0, QString("25/12/2020"), "25/12/2020"},
     {ftDate, 0, QString("2020-12-25"), "25/12/2020"},
     {ftDate, 0, QString("31/02/2020"), nullptr},
