@@ -685,9 +685,12 @@ bool TnxFilas::TextoFiel(int columna) const {
 }
 
 const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
-  if (!TextoFiel(columna) || PQgetisnull(r_, fila, columna)) return nullptr;
+  if (!TextoFiel(columna)) return nullptr;
+  // Libpq gives a NULL as an empty text: only an empty one needs asking.
+  const char* texto = PQgetvalue(r_, fila, columna);
+  if (!*texto && PQgetisnull(r_, fila, columna)) return nullptr;
   largo = PQgetlength(r_, fila, columna);
-  return PQgetvalue(r_, fila, columna);
+  return texto;
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {
