@@ -80,15 +80,22 @@ double TextToFloat(const QString& text) {
   return result;
 }
 
-bool TextToBoolean(const QString& text) {
-  const QStringView clean = QStringView(text).trimmed();
+// A Boolean's word or letter in any case, without blanks; null for any other text.
+std::optional<bool> PlainBoolean(QStringView text) {
+  static constexpr QLatin1String kYes[] = {QLatin1String("true"), QLatin1String("t"),
+                                           QLatin1String("1")};
+  static constexpr QLatin1String kNo[] = {QLatin1String("false"), QLatin1String("f"),
+                                          QLatin1String("0")};
   const auto is = [&](QLatin1String word) {
-    return clean.size() == word.size() && clean.compare(word, Qt::CaseInsensitive) == 0;
+    return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
   };
-  for (const char* yes : {"true", "t", "1"})
-    if (is(QLatin1String(yes))) return true;
-  for (const char* no : {"false", "f", "0"})
-    if (is(QLatin1String(no))) return false;
+  if (std::any_of(std::begin(kYes), std::end(kYes), is)) return true;
+  if (std::any_of(std::begin(kNo), std::end(kNo), is)) return false;
+  return std::nullopt;
+}
+
+bool TextToBoolean(const QString& text) {
+  if (const std::optional<bool> plain = PlainBoolean(QStringView(text).trimmed())) return *plain;
   NotValid(text, "un valor lógico");
 }
 
@@ -137,6 +144,41 @@ QVariant InRange(qint64 value, qint64 low, qint64 high) {
                             .arg(low)
                             .arg(high));
   return QVariant(static_cast<int>(value));
+}
+
+// An integer as a field of an integer type stores it, its range checked.
+QVariant StoredInteger(qint64 value, TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+      return InRange(value, -32768, 32767);
+    case ftInteger:
+      return InRange(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    default:
+      return QVariant(value);
+  }
+}
+
+// A text of plain digits, number or Boolean word (the usual typed input, see PlainInteger,
+// PlainNumber and PlainBoolean) as a field of a number or Boolean type stores it, read where the
+// value keeps it; null for any other text or type, which the general conversion then takes.
+std::optional<QVariant> PlainTextValue(QStringView text, TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+      if (const std::optional<qint64> plain = PlainInteger(text)) return StoredInteger(*plain, type);
+      break;
+    case ftFloat:
+    case ftCurrency:
+      if (const std::optional<double> plain = PlainNumber(text)) return QVariant(*plain);
+      break;
+    case ftBoolean:
+      if (const std::optional<bool> plain = PlainBoolean(text)) return QVariant(*plain);
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
 }
 
 double ToFloat(const QVariant& value) {
@@ -231,6 +273,10 @@ bool IsNumericType(TFieldType type) {
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
   if (IsStoredForm(value, type)) return value;
+  if (value.typeId() == QMetaType::QString)
+    if (std::optional<QVariant> plain =
+            PlainTextValue(*static_cast<const QString*>(value.constData()), type))
+      return *std::move(plain);
   if (IsTextValue(value) && !IsTextType(type) && type != ftBlob && IsBlankText(value))
     return QVariant();
   switch (type) {
@@ -238,12 +284,9 @@ QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
     case ftMemo:
       return value.typeId() == QMetaType::QString ? value : QVariant(FieldValueText(value));
     case ftSmallint:
-      return InRange(ToInteger(value), -32768, 32767);
     case ftInteger:
-      return InRange(ToInteger(value), std::numeric_limits<int>::min(),
-                     std::numeric_limits<int>::max());
     case ftLargeint:
-      return QVariant(ToInteger(value));
+      return StoredInteger(ToInteger(value), type);
     case ftFloat:
     case ftCurrency:
       return value.typeId() == QMetaType::Double ? value : QVariant(ToFloat(value));
