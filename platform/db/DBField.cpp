@@ -82,15 +82,25 @@ double TextToFloat(const QString& text) {
 
 // A Boolean's word or letter in any case, without blanks; null for any other text.
 std::optional<bool> PlainBoolean(QStringView text) {
-  static constexpr QLatin1String kYes[] = {QLatin1String("true"), QLatin1String("t"),
-                                           QLatin1String("1")};
-  static constexpr QLatin1String kNo[] = {QLatin1String("false"), QLatin1String("f"),
-                                          QLatin1String("0")};
+  if (text.size() == 1) {  // the usual form, told by its one character
+    switch (text.front().unicode()) {
+      case u't':
+      case u'T':
+      case u'1':
+        return true;
+      case u'f':
+      case u'F':
+      case u'0':
+        return false;
+      default:
+        return std::nullopt;
+    }
+  }
   const auto is = [&](QLatin1String word) {
     return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
   };
-  if (std::any_of(std::begin(kYes), std::end(kYes), is)) return true;
-  if (std::any_of(std::begin(kNo), std::end(kNo), is)) return false;
+  if (is(QLatin1String("true"))) return true;
+  if (is(QLatin1String("false"))) return false;
   return std::nullopt;
 }
 
