@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QtNumeric>
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -325,20 +324,17 @@ class Parametros {
 
   void bytes(QByteArrayView b) { texto_.insert(texto_.end(), b.begin(), b.end()); }
 
-  // A text in UTF-8; one of ASCII only is copied as it is, in one piece, without a conversion
-  // of its own.
+  // A text in UTF-8; one of ASCII only is copied as it is, without a conversion of its own.
   void texto(const QString& t) {
-    const QStringView v(t);
-    const char16_t* const desde = v.utf16();
-    const char16_t* const hasta = desde + v.size();
-    if (std::any_of(desde, hasta, [](char16_t c) { return c >= 0x80; })) {
-      bytes(t.toUtf8());
-      return;
-    }
     const size_t inicio = texto_.size();
-    texto_.resize(inicio + static_cast<size_t>(t.size()));
-    std::transform(desde, hasta, texto_.begin() + static_cast<std::ptrdiff_t>(inicio),
-                   [](char16_t c) { return static_cast<char>(c); });
+    for (const QChar c : t) {
+      if (c.unicode() >= 0x80) {
+        texto_.resize(inicio);
+        bytes(t.toUtf8());
+        return;
+      }
+      texto_.push_back(static_cast<char>(c.unicode()));
+    }
   }
 
   std::vector<Oid> oids_;
