@@ -690,7 +690,9 @@ bool TnxFilas::TextoFiel(int columna) const {
 }
 
 const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
-  if (!TextoFiel(columna)) return nullptr;
+  // A column known to keep its values' own text is read at once; any other asks TextoFiel.
+  const auto j = static_cast<size_t>(columna);
+  if (!(j < fieles_.size() && fieles_[j] > 0) && !TextoFiel(columna)) return nullptr;
   // Libpq gives a NULL as an empty text: only an empty one needs asking.
   const char* texto = PQgetvalue(r_, fila, columna);
   if (!*texto && PQgetisnull(r_, fila, columna)) return nullptr;
