@@ -196,7 +196,7 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
         continue;
       }
       if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
-      if (valor->isNull() && nulos.isValid()) *valor = nulos;
+      if (nulos.isValid() && valor->isNull()) *valor = nulos;
       if (campo) nxValorParametroEn(*valor, campo->DataType());
     }
   }

@@ -9,8 +9,26 @@ namespace qmt {
 
 namespace {
 
-bool empiezaCon(const TField& campo, const char* prefijo) {
-  return campo.FieldName().startsWith(QLatin1String(prefijo), Qt::CaseInsensitive);
+enum class Prefijo { kNinguno, kAnio, kPais, kId };
+
+// The prefix of the table of defaults that a field's name starts with, ignoring case; the name's
+// first letter tells the only one it may be.
+Prefijo prefijoDe(const QString& nombre) {
+  if (nombre.isEmpty()) return Prefijo::kNinguno;
+  const auto empieza = [&](const char* prefijo, Prefijo cual) {
+    return nombre.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive) ? cual
+                                                                          : Prefijo::kNinguno;
+  };
+  switch (nombre.front().toCaseFolded().unicode()) {
+    case u'a':
+      return empieza("anio", Prefijo::kAnio);
+    case u'p':
+      return empieza("pais", Prefijo::kPais);
+    case u'i':
+      return empieza("id", Prefijo::kId);
+    default:
+      return Prefijo::kNinguno;
+  }
 }
 
 // The moment a new record is made, read from the clock only when a field first needs it: the
@@ -31,22 +49,21 @@ class Momento {
   int anio_ = 0;
 };
 
-// The value of the table of defaults for a field; null when the table gives none.
+// The value of the table of defaults for a field; invalid when the table gives none.
 QVariant valorInicial(const TField& campo, Momento& momento) {
   const TFieldType tipo = campo.DataType();
-  if (tipo == ftString) {
-    if (empiezaCon(campo, "anio") && campo.Size() == 4) return QString::number(momento.Anio());
-    if (empiezaCon(campo, "pais")) return QStringLiteral("Argentina");
-    return QVariant();
-  }
-  if (IsNumericType(tipo)) {
-    if (empiezaCon(campo, "anio")) return momento.Anio();
-    if (empiezaCon(campo, "id")) return QVariant();
-    return tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0);
-  }
   if (tipo == ftBoolean) return false;
   if (tipo == ftDate || tipo == ftDateTime) return momento.Ahora();
-  return QVariant();
+  if (tipo != ftString && !IsNumericType(tipo)) return QVariant();
+  const Prefijo prefijo = prefijoDe(campo.FieldName());
+  if (tipo == ftString) {
+    if (prefijo == Prefijo::kAnio && campo.Size() == 4) return QString::number(momento.Anio());
+    if (prefijo == Prefijo::kPais) return QStringLiteral("Argentina");
+    return QVariant();
+  }
+  if (prefijo == Prefijo::kAnio) return momento.Anio();
+  if (prefijo == Prefijo::kId) return QVariant();
+  return tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0);
 }
 
 }  // namespace
@@ -57,7 +74,7 @@ void qmtAsignarValoresIniciales(TDataSet& dataSet) {
     TField* campo = dataSet.Fields(i);
     if (campo->FieldKind() != fkData || campo->ReadOnly) continue;
     const QVariant valor = valorInicial(*campo, momento);
-    if (!valor.isNull()) campo->SetAsVariant(valor);
+    if (valor.isValid()) campo->SetAsVariant(valor);
   }
 }
 

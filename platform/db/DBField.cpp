@@ -1,5 +1,6 @@
 // Field definitions, fields and the conversions between values and field types.
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -68,6 +69,8 @@ std::optional<double> PlainNumber(QStringView text) {
 }
 
 double TextToFloat(const QString& text) {
+  // Plain digits are read as they stand, without a copy cleaned of blanks.
+  if (const std::optional<double> plain = PlainNumber(text)) return *plain;
   QString clean = text.trimmed();
   if (!clean.contains(u'.')) clean.replace(u',', u'.');
   if (const std::optional<double> plain = PlainNumber(clean)) return *plain;
@@ -77,12 +80,32 @@ double TextToFloat(const QString& text) {
   return result;
 }
 
+// A Boolean's word or letter in any case, without blanks; null for any other text.
+std::optional<bool> PlainBoolean(QStringView text) {
+  if (text.size() == 1) {  // the usual form, told by its one character
+    switch (text.front().unicode()) {
+      case u't':
+      case u'T':
+      case u'1':
+        return true;
+      case u'f':
+      case u'F':
+      case u'0':
+        return false;
+      default:
+        return std::nullopt;
+    }
+  }
+  const auto is = [&](QLatin1String word) {
+    return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+  };
+  if (is(QLatin1String("true"))) return true;
+  if (is(QLatin1String("false"))) return false;
+  return std::nullopt;
+}
+
 bool TextToBoolean(const QString& text) {
-  const QString clean = text.trimmed();
-  for (const char* yes : {"true", "t", "1"})
-    if (clean.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
-  for (const char* no : {"false", "f", "0"})
-    if (clean.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+  if (const std::optional<bool> plain = PlainBoolean(QStringView(text).trimmed())) return *plain;
   NotValid(text, "un valor lógico");
 }
 
@@ -133,6 +156,41 @@ QVariant InRange(qint64 value, qint64 low, qint64 high) {
   return QVariant(static_cast<int>(value));
 }
 
+// An integer as a field of an integer type stores it, its range checked.
+QVariant StoredInteger(qint64 value, TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+      return InRange(value, -32768, 32767);
+    case ftInteger:
+      return InRange(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    default:
+      return QVariant(value);
+  }
+}
+
+// A text of plain digits, number or Boolean word (the usual typed input, see PlainInteger,
+// PlainNumber and PlainBoolean) as a field of a number or Boolean type stores it, read where the
+// value keeps it; null for any other text or type, which the general conversion then takes.
+std::optional<QVariant> PlainTextValue(QStringView text, TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+      if (const std::optional<qint64> plain = PlainInteger(text)) return StoredInteger(*plain, type);
+      break;
+    case ftFloat:
+    case ftCurrency:
+      if (const std::optional<double> plain = PlainNumber(text)) return QVariant(*plain);
+      break;
+    case ftBoolean:
+      if (const std::optional<bool> plain = PlainBoolean(text)) return QVariant(*plain);
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
 double ToFloat(const QVariant& value) {
   if (IsTextValue(value)) return TextToFloat(value.toString());
   if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
@@ -160,8 +218,15 @@ QDateTime ToDateTime(const QVariant& value) {
 // Whether a value is already as a field of the type stores it. Small integers are always
 // converted, so that their range is checked.
 bool IsStoredForm(const QVariant& value, TFieldType type) {
-  return !value.isNull() && type != ftSmallint && type != ftUnknown &&
-         value.typeId() == FieldValueType(type);
+  return type != ftSmallint && type != ftUnknown && value.typeId() == FieldValueType(type) &&
+         !value.isNull();
+}
+
+// Whether a text value holds nothing but blanks, read where a string value keeps its text.
+bool IsBlankText(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return value.toString().trimmed().isEmpty();
+  const QString& text = *static_cast<const QString*>(value.constData());
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 }  // namespace
@@ -218,20 +283,20 @@ bool IsNumericType(TFieldType type) {
 QVariant ConvertFieldValue(const QVariant& value, TFieldType type) {
   if (value.isNull()) return QVariant();
   if (IsStoredForm(value, type)) return value;
-  if (IsTextValue(value) && !IsTextType(type) && type != ftBlob &&
-      value.toString().trimmed().isEmpty())
+  if (value.typeId() == QMetaType::QString)
+    if (std::optional<QVariant> plain =
+            PlainTextValue(*static_cast<const QString*>(value.constData()), type))
+      return *std::move(plain);
+  if (IsTextValue(value) && !IsTextType(type) && type != ftBlob && IsBlankText(value))
     return QVariant();
   switch (type) {
     case ftString:
     case ftMemo:
       return value.typeId() == QMetaType::QString ? value : QVariant(FieldValueText(value));
     case ftSmallint:
-      return InRange(ToInteger(value), -32768, 32767);
     case ftInteger:
-      return InRange(ToInteger(value), std::numeric_limits<int>::min(),
-                     std::numeric_limits<int>::max());
     case ftLargeint:
-      return QVariant(ToInteger(value));
+      return StoredInteger(ToInteger(value), type);
     case ftFloat:
     case ftCurrency:
       return value.typeId() == QMetaType::Double ? value : QVariant(ToFloat(value));

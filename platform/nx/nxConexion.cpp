@@ -175,35 +175,40 @@ class Parametros {
  public:
   explicit Parametros(const QList<QVariant>& valores,
                       const std::vector<TnxTextoServidor>& textos = {}) {
-    const int n = static_cast<int>(valores.size());
-    oids_.reserve(n);
-    formatos_.reserve(n);
-    largos_.reserve(n);
-    datos_.reserve(n);
-    texto_.reserve(static_cast<size_t>(n) * 16);
-    // Each value's place in the buffer, or -1: a NULL, or a server's text pointed at where it is.
-    std::vector<qsizetype> inicios;
-    inicios.reserve(n);
-    for (int i = 0; i < n; ++i) {
-      if (!textos.empty() && textos[static_cast<size_t>(i)].texto) {
-        const TnxTextoServidor& t = textos[static_cast<size_t>(i)];
-        oids_.push_back(oidDe(t.tipo));
-        formatos_.push_back(0);
-        largos_.push_back(t.largo);
-        datos_.push_back(t.texto);
-        inicios.push_back(-1);
+    const size_t n = static_cast<size_t>(valores.size());
+    oids_.resize(n);
+    formatos_.resize(n);
+    largos_.resize(n);
+    datos_.resize(n);
+    texto_.reserve(n * 16);
+    // A server's text is pointed at where it is; every other value's text, none for a NULL
+    // (its length -1 meanwhile), goes into the buffer, each followed by its end.
+    for (size_t i = 0; i < n; ++i) {
+      if (!textos.empty() && textos[i].texto) {
+        oids_[i] = oidDe(textos[i].tipo);
+        largos_[i] = textos[i].largo;
+        datos_[i] = textos[i].texto;
         continue;
       }
-      const QVariant& v = valores[i];
+      const QVariant& v = valores[static_cast<qsizetype>(i)];
       const bool nulo = v.isNull();
-      inicios.push_back(nulo ? -1 : static_cast<qsizetype>(texto_.size()));
-      agregar(v, nulo);
-      largos_.push_back(nulo ? 0 : static_cast<int>(texto_.size() - inicios.back()));
-      datos_.push_back(nullptr);
+      const size_t inicio = texto_.size();
+      agregar(i, v, nulo);
+      largos_[i] = nulo ? -1 : static_cast<int>(texto_.size() - inicio);
       texto_.push_back('\0');  // text values are read up to their end
     }
-    for (int i = 0; i < n; ++i)
-      if (inicios[i] >= 0) datos_[i] = texto_.data() + inicios[i];
+    // The buffer no longer moves: each value's text is found where it follows the one before.
+    size_t desde = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (datos_[i]) continue;
+      if (largos_[i] < 0) {
+        largos_[i] = 0;
+        ++desde;
+        continue;
+      }
+      datos_[i] = texto_.data() + desde;
+      desde += static_cast<size_t>(largos_[i]) + 1;
+    }
   }
 
   int cuantos() const { return static_cast<int>(oids_.size()); }
@@ -245,9 +250,9 @@ class Parametros {
     }
   }
 
-  // The value's oid and format, and its text at the end of the buffer (none for a NULL). The
+  // The oid and format of value i, and its text at the end of the buffer (none for a NULL). The
   // client's usual types are read where the value keeps them, without a conversion.
-  void agregar(const QVariant& v, bool nulo) {
+  void agregar(size_t i, const QVariant& v, bool nulo) {
     const auto tipo = static_cast<QMetaType::Type>(v.typeId());
     const Oid oid = oidDe(tipo);
     int formato = 0;
@@ -296,8 +301,8 @@ class Parametros {
         if (!nulo) texto(v.toString());
         break;
     }
-    oids_.push_back(oid);
-    formatos_.push_back(formato);
+    oids_[i] = oid;
+    formatos_[i] = formato;
   }
 
   template <typename Entero>
@@ -685,9 +690,14 @@ bool TnxFilas::TextoFiel(int columna) const {
 }
 
 const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
-  if (!TextoFiel(columna) || PQgetisnull(r_, fila, columna)) return nullptr;
+  // A column known to keep its values' own text is read at once; any other asks TextoFiel.
+  const auto j = static_cast<size_t>(columna);
+  if (!(j < fieles_.size() && fieles_[j] > 0) && !TextoFiel(columna)) return nullptr;
+  // Libpq gives a NULL as an empty text: only an empty one needs asking.
+  const char* texto = PQgetvalue(r_, fila, columna);
+  if (!*texto && PQgetisnull(r_, fila, columna)) return nullptr;
   largo = PQgetlength(r_, fila, columna);
-  return PQgetvalue(r_, fila, columna);
+  return texto;
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {

@@ -31,6 +31,8 @@ void TParams::Rebuild(const QStringList& names) {
 
 void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
   if (tipo == ftUnknown) return;
+  // A value of the type's stored form, or a NULL of that type, goes as it is.
+  if (tipo != ftSmallint && valor.typeId() == FieldValueType(tipo)) return;
   ConvertFieldValueInPlace(valor, tipo);
   if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
 }
@@ -173,7 +175,12 @@ const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
     }
     return true;
   };
-  if (e.Origen == origen && e.Columnas == columnas && mismosCampos()) return e;
+  if (e.Origen == origen && e.Columnas == columnas && mismosCampos()) {
+    // Equal columns of another statement (an insert's re-read after an update's) are kept as
+    // given: sharing their list, the next result of that statement compares at once.
+    e.Columnas = columnas;
+    return e;
+  }
   e = {origen,
        columnas,
        std::vector<const TField*>(DataFieldCount()),

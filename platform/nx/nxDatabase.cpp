@@ -161,6 +161,7 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llama
   c.FijarTimeout(timeoutMs);
   const int nivel = iniciar ? nivel_ : nivel_ - 1;
   QVector<TnxLlamada> lote;
+  lote.reserve(llamadas.size() + 2);
   if (iniciar) lote << TnxLlamada{Inicio(nivel), {}};
   lote += llamadas;
   if (confirmar) lote << TnxLlamada{Fin(nivel), {}};
