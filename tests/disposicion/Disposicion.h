@@ -16,6 +16,8 @@ namespace prueba {
 //   area of a main window's inner windows scrolls nothing into view);
 // - a child of a group box that the box's title is drawn over;
 // - an inner window of a main window that reaches past the area showing it;
+// - a control anchored to the right edge of a scrolled surface that reaches past the width the
+//   surface shows while its content would let it stop short of that;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;
