@@ -300,15 +300,12 @@ void TPanelNavegador::Refrescar(bool conservarValor) {
   const bool soloLectura = item_ && item_->Logico(Propiedad::SoloLectura);
   if (nueva_) nueva_->setEnabled(activo && !soloLectura);
   if (eliminar_) eliminar_->setEnabled(activo && hayFichas && !soloLectura);
+  etiqueta_->setEnabled(activo && hayFichas);
+  lista_->setEnabled(activo && hayFichas);
   // At the first or last record whichever way it was reached, not only when a step ran past it.
   const bool alPrincipio = datos->Bof() || datos->RecNo() <= 1;
   const bool alFinal = datos->Eof() || datos->RecNo() >= datos->RecordCount();
-  primero_->setEnabled(activo && !alPrincipio);
-  anterior_->setEnabled(activo && !alPrincipio);
-  siguiente_->setEnabled(activo && !alFinal);
-  ultimo_->setEnabled(activo && !alFinal);
-  etiqueta_->setEnabled(activo && hayFichas);
-  lista_->setEnabled(activo && hayFichas);
+  EncenderPasos(activo && !alPrincipio, activo && !alFinal);
 
   if (vista_ && vista_->Eventos().AlNavegar) {
     TplxControlEventoInformacion informacion;
@@ -318,6 +315,23 @@ void TPanelNavegador::Refrescar(bool conservarValor) {
     informacion.Objeto = DataSource();
     vista_->Eventos().AlNavegar(this, informacion);
   }
+}
+
+// The buttons that go on are turned on first, so that the one that had the focus can hand it
+// over before it goes off; otherwise the focus would leave for the next control of the sheet.
+void TPanelNavegador::EncenderPasos(bool atras, bool adelante) {
+  QWidget* foco = window()->focusWidget();
+  QWidget* relevo = nullptr;
+  if (!atras && (foco == primero_ || foco == anterior_)) relevo = siguiente_;
+  if (!adelante && (foco == siguiente_ || foco == ultimo_)) relevo = anterior_;
+  if (relevo && !atras && !adelante) relevo = lista_;
+  const std::pair<QToolButton*, bool> pasos[] = {
+      {primero_, atras}, {anterior_, atras}, {siguiente_, adelante}, {ultimo_, adelante}};
+  for (const auto& [boton, encendido] : pasos)
+    if (encendido) boton->setEnabled(true);
+  if (relevo) relevo->setFocus(Qt::OtherFocusReason);
+  for (const auto& [boton, encendido] : pasos)
+    if (!encendido) boton->setEnabled(false);
 }
 
 void TPanelNavegador::Elegir() {

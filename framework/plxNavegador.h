@@ -58,6 +58,9 @@ class TPanelNavegador : public QFrame {
   class Enlace;
   void Vincular(TDataSource* fuente);
   void Ubicar();
+  // Turns the first and previous buttons on or off by atras, next and last by adelante; the one
+  // with the focus that goes off hands it to a step the other way that stays on, or to the list.
+  void EncenderPasos(bool atras, bool adelante);
   void Elegir();
   void Mover(void (TDataSet::*paso)());
   void Eliminar();

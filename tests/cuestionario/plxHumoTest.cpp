@@ -698,25 +698,42 @@ TEST_F(Humo, CadaNavegadorSeVeYSeManejaConRatonYTeclado) {
     QTest::mouseClick(navegador->BotonAnterior(), Qt::LeftButton);
     en(datos.RecordCount() - 1);
 
-    // The label's mnemonic reaches the list; the arrows choose the records; a step button takes
-    // the focus by Tab and presses with the space bar. The keys go where the window's focus is
-    // (a status note shown while a record loads may take the activation offscreen).
+    // The label's mnemonic reaches the list; the arrows choose the records; Tab goes from the
+    // list through the step buttons in their order, passing over those that are off (first and
+    // previous at the first record, next and last at the last); the space bar presses one, and
+    // the focus stays in the navigator when the button goes off with its step.
+    // The keys go where the window's focus is (a status note shown while a record loads may take
+    // the activation offscreen).
     const auto foco = [navegador] { return navegador->window()->focusWidget(); };
+    const auto aLaLista = [&] {
+      Activar(navegador->window());
+      QTest::keyClick(navegador->window(), Qt::Key_F, Qt::AltModifier);
+      return foco() == navegador->Lista();
+    };
     datos.First();
-    Activar(navegador->window());
-    QTest::keyClick(navegador->window(), Qt::Key_F, Qt::AltModifier);
-    ASSERT_EQ(foco(), navegador->Lista());
+    ASSERT_TRUE(aLaLista());
     QTest::keyClick(navegador->Lista(), Qt::Key_Down);
     en(2);
     QTest::keyClick(navegador->Lista(), Qt::Key_Up);
     en(1);
     QTest::keyClick(foco(), Qt::Key_Tab);
-    EXPECT_EQ(foco(), navegador->BotonPrimero());
-    QTest::keyClick(foco(), Qt::Key_Tab);
-    QTest::keyClick(foco(), Qt::Key_Tab);
     EXPECT_EQ(foco(), navegador->BotonSiguiente());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonUltimo());
+    QTest::keyClick(foco(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(foco(), navegador->BotonSiguiente());
     QTest::keyClick(foco(), Qt::Key_Space);
     en(2);
+    EXPECT_TRUE(navegador->isAncestorOf(foco())) << "the keys stay in the navigator";
+    datos.Last();
+    ASSERT_TRUE(aLaLista());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), navegador->BotonPrimero());
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ASSERT_EQ(foco(), navegador->BotonAnterior());
+    QTest::keyClick(foco(), Qt::Key_Space);
+    en(datos.RecordCount() - 1);
+    EXPECT_TRUE(navegador->isAncestorOf(foco())) << "the keys stay in the navigator";
 
     if (!h.abm) continue;
     const QString pregunta =

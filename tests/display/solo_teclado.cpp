@@ -6,7 +6,7 @@
 // user: which control has the focus. The road: sign in, open the unit from "Presentaciones", open
 // a sheet from the side bar and a point from the tree, enter a street in an edit, a number in a
 // grid cell, a text in a memo and an option, export the point's report to PDF from its preview,
-// and leave.
+// step to the next record of a sheet of many by its navigator and back, and leave.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -39,6 +39,7 @@
 #include "framework/plxArbol.h"
 #include "framework/plxBarraLateral.h"
 #include "framework/plxEdificador.h"
+#include "framework/plxNavegador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
 #include "session/FdmCliente.h"
@@ -380,6 +381,27 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
   agregar({"cerrar la vista previa",
            [&] { return QFileInfo(pdf).size() > 0 && !Modal<QFileDialog>() && Modal<QDialog>(); },
            [] { Tecla(Qt::Key_Escape); }});
+  // A sheet of many records: Alt+F to the navigator's list, Tab to "next" (first and previous
+  // are off at the first record), Space; the focus stays in the navigator, on "previous", whose
+  // Space goes back.
+  hoja(QStringLiteral("Fichas"), QStringLiteral("Convenios"));
+  // The navigator's count reads contador and the focus is on its button.
+  const auto enFicha = [](const char* contador, auto boton) {
+    auto* n = Foco() ? dynamic_cast<plx::TPanelNavegador*>(Foco()->parentWidget()) : nullptr;
+    return n && n->Contador()->text() == QLatin1String(contador) && Foco() == (n->*boton)();
+  };
+  agregar({"lista de fichas", [] { return PrincipalLibre(); },
+           [] { Tecla(Qt::Key_F, Qt::AltModifier); }});
+  agregar(
+      {"siguiente",
+       [=] { return PrincipalLibre() && enFicha("1 de 2", &plx::TPanelNavegador::BotonSiguiente); },
+       [] { Tecla(Qt::Key_Space); }, Qt::Key_Tab});
+  agregar({"segunda ficha, en anterior",
+           [=] { return enFicha("2 de 2", &plx::TPanelNavegador::BotonAnterior); },
+           [] { Tecla(Qt::Key_Space); }});
+  agregar({"primera ficha, en siguiente",
+           [=] { return enFicha("1 de 2", &plx::TPanelNavegador::BotonSiguiente); },
+           {}});
   // Leaving: Alt+F4 and Enter on the question.
   agregar({"salir", [] { return PrincipalLibre(); }, [] { Tecla(Qt::Key_F4, Qt::AltModifier); }});
   agregar({"confirmar la salida", [] { return Modal<QMessageBox>() != nullptr; },

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/report/rpDialogos.h"
 #include "platform/report/rpVistaPrevia.h"
@@ -56,9 +60,87 @@ void revisar(const QString& hoja, const QString& impreso, std::initializer_list<
                                      << texto(impreso);
 }
 
+using prueba::PalabraPdf;
+
+// The box of the words from the i-th on when they read as the phrase on one line; none otherwise.
+std::optional<QRectF> frase(const std::vector<PalabraPdf>& palabras, size_t i,
+                            const QString& buscada) {
+  const QStringList partes = buscada.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (i + size_t(partes.size()) > palabras.size()) return std::nullopt;
+  QRectF caja;
+  for (qsizetype k = 0; k < partes.size(); ++k) {
+    const PalabraPdf& p = palabras[i + size_t(k)];
+    if (p.texto != partes[k] || p.pagina != palabras[i].pagina ||
+        std::abs(p.caja.top() - palabras[i].caja.top()) > 0.5)
+      return std::nullopt;
+    caja |= p.caja;
+  }
+  return caja;
+}
+
+struct FilaTitulos {
+  int pagina;
+  std::vector<QRectF> cajas;  // one a heading, left to right
+};
+
+// The first line of a page where the headings stand side by side in their order, each clear of
+// the one before.
+std::optional<FilaTitulos> filaTitulos(const std::vector<PalabraPdf>& palabras,
+                                       const QStringList& titulos) {
+  for (size_t i = 0; i < palabras.size(); ++i) {
+    const std::optional<QRectF> primero = frase(palabras, i, titulos.front());
+    if (!primero) continue;
+    FilaTitulos fila{palabras[i].pagina, {*primero}};
+    for (qsizetype k = 1; k < titulos.size() && fila.cajas.size() == size_t(k); ++k)
+      for (size_t j = 0; j < palabras.size(); ++j) {
+        const std::optional<QRectF> caja = frase(palabras, j, titulos[k]);
+        if (caja && palabras[j].pagina == fila.pagina &&
+            std::abs(caja->top() - primero->top()) <= 0.5 &&
+            caja->left() >= fila.cajas.back().right() - 0.5) {
+          fila.cajas.push_back(*caja);
+          break;
+        }
+      }
+    if (fila.cajas.size() == size_t(titulos.size())) return fila;
+  }
+  return std::nullopt;
+}
+
+// A grid's headings stand side by side on one line, and a row of cells below them reads the
+// texts given: each cell's words, on one line or wrapped, stand between the headings beside its
+// own, and the first lines of the cells share one line.
+void revisarGrilla(const QString& hoja, const std::vector<PalabraPdf>& palabras,
+                   const QStringList& titulos, const QStringList& celdas) {
+  const std::optional<FilaTitulos> fila = filaTitulos(palabras, titulos);
+  ASSERT_TRUE(fila) << texto(hoja) << ": los títulos «" << texto(titulos.join(" | "))
+                    << "» no están lado a lado";
+  std::optional<double> renglon;
+  for (qsizetype k = 0; k < celdas.size(); ++k) {
+    const double desde = k == 0 ? 0 : fila->cajas[size_t(k) - 1].right();
+    const double hasta = k + 1 == celdas.size() ? std::numeric_limits<double>::infinity()
+                                                : fila->cajas[size_t(k) + 1].left();
+    const qsizetype cuantas = celdas[k].split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    QStringList leidas;
+    double arriba = 0;
+    for (const PalabraPdf& p : palabras) {
+      if (leidas.size() == cuantas) break;
+      if (p.pagina != fila->pagina || p.caja.top() < fila->cajas[size_t(k)].bottom() - 0.5 ||
+          p.caja.left() < desde - 0.5 || p.caja.right() > hasta + 0.5)
+        continue;
+      if (leidas.isEmpty()) arriba = p.caja.top();
+      leidas << p.texto;
+    }
+    EXPECT_EQ(texto(leidas.join(QLatin1Char(' '))), texto(celdas[k]))
+        << texto(hoja) << ": la celda bajo «" << texto(titulos[k]) << "»";
+    if (!renglon) renglon = arriba;
+    EXPECT_NEAR(arriba, *renglon, 0.5)
+        << texto(hoja) << ": la celda bajo «" << texto(titulos[k]) << "» no va en la fila";
+  }
+}
+
 }  // namespace
 
-QString Recorrido::ImprimirHoja(const QString& hoja) {
+Recorrido::HojaImpresa Recorrido::ImprimirHoja(const QString& hoja) {
   QTemporaryDir carpeta;
   const QString pdf = carpeta.filePath(QStringLiteral("hoja.pdf"));
   const ArchivoPdf archivo(pdf);
@@ -85,11 +167,11 @@ QString Recorrido::ImprimirHoja(const QString& hoja) {
     throw prueba::FallaConductor(QStringLiteral("la vista previa de «%1» no escribió el PDF "
                                                 "(propuso «%2»)")
                                      .arg(hoja, archivo.Sugerido()));
-  return pdfATexto(pdf);
+  return {pdfATexto(pdf), prueba::PalabrasPdf(pdf)};
 }
 
 void Recorrido::PasoImprimir() {
-  revisar(kHojaRetenida, ImprimirHoja(kHojaRetenida),
+  revisar(kHojaRetenida, ImprimirHoja(kHojaRetenida).texto,
           {QStringLiteral("Punto 1 - Estructura de gobierno y gestión"),
            QStringLiteral("Normativa de la institución y de la unidad académica que rige su "
                           "funcionamiento"),
@@ -100,15 +182,17 @@ void Recorrido::PasoImprimir() {
       enPresentacion(kAlias, "SELECT " + texto(kCampoRetenido) + " FROM InformacionInstitucional"),
       texto(kNormativa))
       << "lo escrito en la hoja que se dejó";
-  revisar(QStringLiteral("Portada"), ImprimirHoja(QStringLiteral("Portada")),
+  const HojaImpresa portada = ImprimirHoja(QStringLiteral("Portada"));
+  revisar(QStringLiteral("Portada"), portada.texto,
           {QStringLiteral("Portada - Institución universitaria y unidad académica"),
            QStringLiteral("Calle"), QStringLiteral("Haya de la Torre"),
            QStringLiteral("Código postal"), QStringLiteral("5000"),
            QStringLiteral("info@unc.edu.ar"), QStringLiteral("Denominación de la unidad académica"),
-           kUnidad, QStringLiteral("Año de la presentación: 2027"),
-           // the programmes' grid wraps the name within its column, beside its type and year
-           kCarrera.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" Grado 1995 ") +
-               kCarrera.section(QLatin1Char(' '), 1)});
+           kUnidad, QStringLiteral("Año de la presentación: 2027")});
+  revisarGrilla(
+      QStringLiteral("Portada"), portada.palabras,
+      {QStringLiteral("Carrera"), QStringLiteral("Tipo"), QStringLiteral("Año de inicio")},
+      {kCarrera, QStringLiteral("Grado"), QStringLiteral("1995")});
 }
 
 }  // namespace recorrido

@@ -15,6 +15,7 @@
 
 #include "core/qvAplicacion.h"
 #include "tests/support/Conductor.h"
+#include "tests/support/PalabrasPdf.h"
 #include "tests/support/ServidorPrueba.h"
 
 class TfrmPresentacion;
@@ -134,8 +135,13 @@ class Recorrido : public ::testing::Test {
   // waits for the control of the field to show.
   TfrmPresentacion& AbrirHojaUA(const QString& hoja, const QString& campo);
   // The open sheet printed through Ctrl+R, "Generar" and the preview's PDF export, as pdftotext
-  // reads it, with every run of blanks and line ends made one blank.
-  QString ImprimirHoja(const QString& hoja);
+  // reads it: the text, with every run of blanks and line ends made one blank, and the words with
+  // their boxes.
+  struct HojaImpresa {
+    QString texto;
+    std::vector<prueba::PalabraPdf> palabras;
+  };
+  HojaImpresa ImprimirHoja(const QString& hoja);
 
  protected:
   static inline int argc_ = 1;

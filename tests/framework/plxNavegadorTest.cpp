@@ -167,6 +167,43 @@ TEST_F(Navegador, LosPasosSeApaganEnLaPrimeraYEnLaUltimaFicha) {
   EXPECT_EQ(Habilitados(), "0000111") << "one record is both";
 }
 
+// A step button pressed by the keyboard that goes off with its step hands the focus to a step
+// the other way, or to the list when there is none, so the keys stay in the navigator.
+TEST_F(Navegador, ElPasoQueSeApagaDejaElFocoEnElNavegador) {
+  Crear();
+  panel->show();
+  panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+  using Boton = QToolButton* (TPanelNavegador::*)() const;
+  const struct {
+    int desde;
+    Boton pulsado;
+    int ficha;
+    Boton foco;
+  } casos[] = {
+      {1, &TPanelNavegador::BotonSiguiente, 2, &TPanelNavegador::BotonSiguiente},
+      {2, &TPanelNavegador::BotonSiguiente, 3, &TPanelNavegador::BotonAnterior},
+      {2, &TPanelNavegador::BotonUltimo, 3, &TPanelNavegador::BotonAnterior},
+      {2, &TPanelNavegador::BotonAnterior, 1, &TPanelNavegador::BotonSiguiente},
+      {2, &TPanelNavegador::BotonPrimero, 1, &TPanelNavegador::BotonSiguiente},
+  };
+  for (const auto& caso : casos) {
+    datos.SetRecNo(caso.desde);
+    QToolButton* boton = (panel.get()->*caso.pulsado)();
+    boton->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(panel->focusWidget(), boton);
+    QTest::keyClick(boton, Qt::Key_Space);
+    EXPECT_EQ(datos.RecNo(), caso.ficha);
+    EXPECT_EQ(panel->focusWidget(), (panel.get()->*caso.foco)())
+        << caso.desde << " to " << caso.ficha;
+  }
+  datos.Last();
+  panel->BotonAnterior()->setFocus(Qt::TabFocusReason);
+  datos.Delete();
+  datos.Delete();
+  EXPECT_EQ(panel->focusWidget(), panel->Lista()) << "one record has no step";
+}
+
 TEST_F(Navegador, LaListaUbicaLaFichaPorClaveOPorPosicion) {
   for (const char* claves : {"id", ""}) {
     datos.claves = QString::fromLatin1(claves);

@@ -10,9 +10,9 @@
 #include "platform/report/rpDialogos.h"
 #include "platform/report/rpSalida.h"
 #include "platform/report/rpVistaPrevia.h"
+#include "tests/support/PalabrasPdf.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -178,16 +178,8 @@ TEST_F(Impresion, UnTituloEnlaceNoSeImprime) {
 
 // The words of a PDF file with the bottom of each, as pdftotext places them.
 std::map<QString, double> BasesPdf(const QString& archivo) {
-  QProcess proceso;
-  proceso.start("pdftotext", {"-bbox", archivo, "-"});
-  proceso.waitForFinished();
   std::map<QString, double> bases;
-  static const QRegularExpression kPalabra(R"re(yMax="([0-9.]+)">([^<]+)</word>)re");
-  const QString html = QString::fromUtf8(proceso.readAllStandardOutput());
-  for (auto it = kPalabra.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    bases[m.captured(2)] = m.captured(1).toDouble();
-  }
+  for (const prueba::PalabraPdf& p : prueba::PalabrasPdf(archivo)) bases[p.texto] = p.caja.bottom();
   return bases;
 }
 

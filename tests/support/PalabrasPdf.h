@@ -1,0 +1,41 @@
+// PalabrasPdf.h — the words of a PDF file with their boxes, as pdftotext -bbox places them.
+#pragma once
+#include <QProcess>
+#include <QRectF>
+#include <QString>
+#include <QXmlStreamReader>
+#include <vector>
+
+namespace prueba {
+
+struct PalabraPdf {
+  int pagina;  // 0-based
+  QString texto;
+  QRectF caja;  // in points, from the page's top left corner
+};
+
+// The words of the file in pdftotext's reading order; empty when pdftotext cannot read it.
+inline std::vector<PalabraPdf> PalabrasPdf(const QString& archivo) {
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+  std::vector<PalabraPdf> palabras;
+  if (!pdftotext.waitForFinished(120000) || pdftotext.exitCode() != 0) return palabras;
+  QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+  int pagina = -1;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("page")) {
+      ++pagina;
+    } else if (xml.name() == QLatin1String("word")) {
+      const QXmlStreamAttributes a = xml.attributes();
+      const auto n = [&](const char* nombre) { return a.value(QLatin1String(nombre)).toDouble(); };
+      const QPointF desde(n("xMin"), n("yMin"));
+      const QPointF hasta(n("xMax"), n("yMax"));
+      palabras.push_back({pagina, xml.readElementText(), QRectF(desde, hasta)});
+    }
+  }
+  return palabras;
+}
+
+}  // namespace prueba
