@@ -69,6 +69,17 @@ void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre) {
   if (const QWidget* padre = control.parentWidget()) Ajustar(control, datos, AnchoCliente(*padre));
 }
 
+void plxAnchoPropio(QWidget& control, int ancho) {
+  TplxDatosControl* datos = plxDatosControl(&control);
+  if (!datos || !Estirado(*datos)) {
+    control.resize(ancho, control.height());
+    return;
+  }
+  if (control.width() >= ancho) return;
+  datos->AnchoPadre += ancho - control.width();
+  control.resize(ancho, control.height());
+}
+
 void plxMarcarCapa(QWidget& capa) {
   capa.setProperty(kCapa, true);
 }

@@ -41,6 +41,10 @@ void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre);
 // plxAnchoMinimo, keeping what it lacks), any other moves. A child the parent's layout places is
 // left to the layout.
 void plxAjustarAnclas(QWidget& padre);
+// Gives a control that sizes itself to its content the width ancho. Anchored to both edges, it
+// keeps the width its anchors give it and only widens to ancho, keeping its distance to the
+// parent's right edge (the parent then lacks what it adds, as plxAjustarAnclas keeps it).
+void plxAnchoPropio(QWidget& control, int ancho);
 // Marks a child drawn over the whole of its parent that follows the parent's size (a flat frame,
 // a focus mark): it takes no width of its own in plxAnchoMinimo.
 void plxMarcarCapa(QWidget& capa);
