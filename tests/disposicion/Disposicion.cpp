@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
 #include <set>
@@ -411,6 +413,19 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
     for (const QString& falta : Filas(w)) anotar(w, falta);
   }
   return faltas;
+}
+
+void EsperarGeometria(QWidget& ventana) {
+  QRect marco = ventana.frameGeometry();
+  QElapsedTimer quieto, total;
+  quieto.start();
+  total.start();
+  while (quieto.elapsed() < 200 && total.elapsed() < 5000) {
+    QTest::qWait(20);
+    if (ventana.frameGeometry() == marco) continue;
+    marco = ventana.frameGeometry();
+    quieto.restart();
+  }
 }
 
 }  // namespace prueba

@@ -25,4 +25,8 @@ namespace prueba {
 //   one height.
 QStringList Infractores(QWidget& ventana, const QString& donde);
 
+// Serves events until the window's state and frame have settled (a window manager answers a
+// new state in steps), at most a few seconds.
+void EsperarGeometria(QWidget& ventana);
+
 }  // namespace prueba
