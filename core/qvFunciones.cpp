@@ -1,9 +1,11 @@
 #include "core/qvFunciones.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <QStyle>
 #include <QUrl>
 #include <QWidget>
 
@@ -149,6 +151,17 @@ bool qvAbrirSitioWeb() {
 
 void qvDesvanecerForm(QWidget* form, bool, int) {
   if (form && form->windowOpacity() < 1.0) form->setWindowOpacity(1.0);
+}
+
+QMargins qvMarcoVentana(const QWidget& ventana) {
+  constexpr int kBorde = 4;
+  const int titulo = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
+  const QRect marco = ventana.frameGeometry();
+  const QRect interior = ventana.geometry();
+  return {std::max(kBorde, interior.left() - marco.left()),
+          std::max(titulo + kBorde, interior.top() - marco.top()),
+          std::max(kBorde, marco.right() - interior.right()),
+          std::max(kBorde, marco.bottom() - interior.bottom())};
 }
 
 bool qvEsEsquemaTemporal(const QString& nombre) {

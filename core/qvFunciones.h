@@ -1,6 +1,7 @@
 // qvFunciones.h — the core's constants and small helpers: titles and revision, text helpers,
 // database names, the computer name, years, the run mode and the agency's web site.
 #pragma once
+#include <QMargins>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -53,6 +54,9 @@ void qvFijarFuenteAnioPresentacion(std::function<std::optional<int>()> fuente);
 bool qvAbrirSitioWeb();
 // Makes the window fully opaque when it was translucent.
 void qvDesvanecerForm(QWidget* form, bool aparecer, int paso);
+// The room a window manager's frame and caption take around the window, side by side: as measured
+// once the window shows, never less than the style's caption height and 4 pixels of border.
+QMargins qvMarcoVentana(const QWidget& ventana);
 
 // Database names.
 bool qvEsEsquemaTemporal(const QString& nombre);

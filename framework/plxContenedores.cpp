@@ -131,10 +131,6 @@ class TScrollBoxContenedor::TContenido : public QWidget {
   TScrollBoxContenedor* Caja() const { return caja_; }
 
  protected:
-  void resizeEvent(QResizeEvent* evento) override {
-    QWidget::resizeEvent(evento);
-    plxAjustarAnclas(*this);
-  }
   void mouseReleaseEvent(QMouseEvent* evento) override {
     const QPoint posicion = evento->position().toPoint();
     if (evento->button() == Qt::LeftButton) GuardControlAction([&] { caja_->Pulsar(posicion); });
@@ -156,6 +152,13 @@ TScrollBoxContenedor::TScrollBoxContenedor(QWidget* padre)
 }
 
 TScrollBoxContenedor::~TScrollBoxContenedor() = default;
+
+// The children anchored to the right follow what the viewport shows: the surface's own width
+// changes only with the range it scrolls over.
+void TScrollBoxContenedor::resizeEvent(QResizeEvent* evento) {
+  QScrollArea::resizeEvent(evento);
+  plxAjustarAnclas(*contenido_);
+}
 
 void TScrollBoxContenedor::SetRango(QSize rango) {
   contenido_->setMinimumSize(rango);

@@ -24,8 +24,8 @@ class TComponentePresentadorMVP;
 class TManija;
 
 // The scrolling surface: the view's scroll host and its composite panel. Children go onto
-// Contenido(), which keeps the viewport's size, grows to the range and keeps its children's
-// right anchors.
+// Contenido(), which keeps the viewport's size and grows to the range; its children anchored to
+// the right keep to the right edge of what the viewport shows.
 class TScrollBoxContenedor : public QScrollArea {
  public:
   explicit TScrollBoxContenedor(QWidget* padre = nullptr);
@@ -58,6 +58,9 @@ class TScrollBoxContenedor : public QScrollArea {
 
   TplxPulsarEvento AlPulsar;
   TplxSeleccionEvento AlSeleccionar;
+
+ protected:
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   class TContenido;

@@ -1,12 +1,16 @@
 #include "framework/plxControl.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
 
 namespace plx {
 
 namespace {
+
+// The dynamic property that marks a layer drawn over its parent.
+constexpr char kCapa[] = "plxCapa";
 
 // The record rides on a child object, so it goes with the control.
 class TDatosControlObjeto : public QObject {
@@ -32,6 +36,15 @@ void Ajustar(QWidget& hijo, TplxDatosControl& datos, int ancho) {
   datos.AnchoPadre = hijo.x() + hijo.width() + distancia;
 }
 
+// The width a parent offers the children anchored to its right edge: a scroll area's surface offers
+// the width its viewport shows, not the extent that it scrolls over.
+int AnchoCliente(const QWidget& padre) {
+  const QWidget* vista = padre.parentWidget();
+  const auto* area = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+  return area && area->viewport() == vista && area->widget() == &padre ? vista->width()
+                                                                         : padre.width();
+}
+
 }  // namespace
 
 TplxDatosControl* plxDatosControl(const QObject* control) {
@@ -53,7 +66,22 @@ void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre) {
   TplxDatosControl& datos = plxAsignarDatosControl(&control);
   datos.Anclas = anclas;
   datos.AnchoPadre = anchoPadre;
-  if (const QWidget* padre = control.parentWidget()) Ajustar(control, datos, padre->width());
+  if (const QWidget* padre = control.parentWidget()) Ajustar(control, datos, AnchoCliente(*padre));
+}
+
+void plxAnchoPropio(QWidget& control, int ancho) {
+  TplxDatosControl* datos = plxDatosControl(&control);
+  if (!datos || !Estirado(*datos)) {
+    control.resize(ancho, control.height());
+    return;
+  }
+  if (control.width() >= ancho) return;
+  datos->AnchoPadre += ancho - control.width();
+  control.resize(ancho, control.height());
+}
+
+void plxMarcarCapa(QWidget& capa) {
+  capa.setProperty(kCapa, true);
 }
 
 int plxAnchoMinimo(const QWidget& control) {
@@ -61,7 +89,7 @@ int plxAnchoMinimo(const QWidget& control) {
   const QLayout* disposicion = control.layout();
   for (QObject* objeto : control.children()) {
     auto* hijo = qobject_cast<QWidget*>(objeto);
-    if (!hijo || hijo->isWindow() || hijo->isHidden() ||
+    if (!hijo || hijo->isWindow() || hijo->isHidden() || hijo->property(kCapa).toBool() ||
         (disposicion && disposicion->indexOf(hijo) >= 0))
       continue;
     const TplxDatosControl* datos = plxDatosControl(hijo);
@@ -79,11 +107,12 @@ int plxAnchoMinimo(const QWidget& control) {
 
 void plxAjustarAnclas(QWidget& padre) {
   const QLayout* disposicion = padre.layout();
+  const int ancho = AnchoCliente(padre);
   for (QObject* objeto : padre.children()) {
     auto* hijo = qobject_cast<QWidget*>(objeto);
     TplxDatosControl* datos = hijo ? plxDatosControl(hijo) : nullptr;
     if (datos && !(disposicion && disposicion->indexOf(hijo) >= 0))
-      Ajustar(*hijo, *datos, padre.width());
+      Ajustar(*hijo, *datos, ancho);
   }
 }
 

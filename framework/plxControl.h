@@ -33,14 +33,23 @@ TplxDatosControl& plxAsignarDatosControl(QObject* control);
 
 // Anchors the control to the edges anclas of its parent. Anchored to the right, its right edge
 // keeps the distance to the parent's right edge that it has while the parent is anchoPadre wide,
-// and is placed for the parent's width at once.
+// and is placed for the parent's width at once. A scroll area's surface counts as wide as its
+// viewport shows it, however far it scrolls.
 void plxAnclar(QWidget& control, unsigned char anclas, int anchoPadre);
-// Places every child anchored to padre's right edge for padre's width now: a child also anchored
-// to the left grows or narrows (never below plxAnchoMinimo, keeping what it lacks), any other
-// moves. A child the parent's layout places is left to the layout.
+// Places every child anchored to padre's right edge for padre's width now (a surface's, as
+// plxAnclar counts it): a child also anchored to the left grows or narrows (never below
+// plxAnchoMinimo, keeping what it lacks), any other moves. A child the parent's layout places is
+// left to the layout.
 void plxAjustarAnclas(QWidget& padre);
+// Gives a control that sizes itself to its content the width ancho. Anchored to both edges, it
+// keeps the width its anchors give it and only widens to ancho, keeping its distance to the
+// parent's right edge (the parent then lacks what it adds, as plxAjustarAnclas keeps it).
+void plxAnchoPropio(QWidget& control, int ancho);
+// Marks a child drawn over the whole of its parent that follows the parent's size (a flat frame,
+// a focus mark): it takes no width of its own in plxAnchoMinimo.
+void plxMarcarCapa(QWidget& capa);
 // The least width that shows the control's content whole: its own minimum, every shown child
-// placed by hand inside it, and a child anchored to both edges at its own least width.
+// placed by hand inside it but a layer, and a child anchored to both edges at its own least width.
 int plxAnchoMinimo(const QWidget& control);
 
 }  // namespace plx

@@ -182,6 +182,7 @@ Clase* HijoDeClase(const QWidget& padre) {
 class TMarcoPlano : public QWidget {
  public:
   explicit TMarcoPlano(QWidget& control) : QWidget(&control) {
+    plxMarcarCapa(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     control.installEventFilter(this);

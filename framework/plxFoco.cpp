@@ -1,5 +1,7 @@
 #include "framework/plxFoco.h"
 
+#include "framework/plxControl.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -16,6 +18,7 @@ constexpr int kGrosor = 2;
 class TMarcaFoco : public QWidget {
  public:
   explicit TMarcaFoco(QWidget& control) : QWidget(&control) {
+    plxMarcarCapa(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

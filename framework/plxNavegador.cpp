@@ -3,6 +3,7 @@
 #include "core/qvAplicacion.h"
 #include "core/qvMensaje.h"
 #include "core/qvRelojArena.h"
+#include "framework/plxControl.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxFoco.h"
 #include "framework/plxGlifos.h"
@@ -275,7 +276,12 @@ void TPanelNavegador::Ubicar() {
                          metricas.height());
   siguiente_->move(contador_->geometry().right() + 1 + 12, 4);
   ultimo_->move(siguiente_->geometry().right() + 1 + 1, 4);
-  resize(sizeHint().width(), height());
+  plxAnchoPropio(*this, sizeHint().width());
+}
+
+// Narrower, the last buttons would be cut off.
+QSize TPanelNavegador::minimumSizeHint() const {
+  return sizeHint();
 }
 
 QSize TPanelNavegador::sizeHint() const {

@@ -48,7 +48,10 @@ class TPanelNavegador : public QFrame {
   QToolButton* BotonUltimo() const { return ultimo_; }
   TDBRecordCount* Contador() const { return contador_; }
 
+  // As wide as its controls, left to right: anchored to both edges of its container it may grow
+  // wider, never narrower.
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* evento) override;

@@ -344,9 +344,13 @@ TfrmPrincipal::TfrmPrincipal(QWidget* padre) : QMainWindow(padre) {
   paleta.setColor(QPalette::Window, plxColor(14215660));
   setPalette(paleta);
   setMinimumSize(457, 351);
-  // The whole screen also where no window manager maximises it.
-  if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-    setGeometry(pantalla->availableGeometry());
+  // Nearly the whole screen also where no window manager maximises it; restored, its frame and
+  // caption stay on the screen too.
+  if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+    const QMargins marco = qv::qvMarcoVentana(*this);
+    move(pantalla->availableGeometry().topLeft());
+    resize(pantalla->availableGeometry().size().shrunkBy(marco));
+  }
   setWindowState(Qt::WindowMaximized);
 
   mdiArea = new QMdiArea(this);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStandardItemModel>
@@ -427,12 +428,13 @@ void TDBGrid::SetColumnWidths(const std::vector<int>& widths) {
 int TDBGrid::CaptionMinimumWidth(int column) const {
   const QHeaderView* header = view_->horizontalHeader();
   const QVariant font = model_->headerData(column, Qt::Horizontal, Qt::FontRole);
-  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+  // A word's advance in fractions, rounded up as the header's wrapped text is laid out.
+  const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : header->font());
   int width = 0;
   for (const QString& word : model_->headerData(column, Qt::Horizontal)
                                  .toString()
                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    width = std::max(width, metrics.horizontalAdvance(word));
+    width = std::max(width, qCeil(metrics.horizontalAdvance(word)));
   return width + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -21,6 +24,8 @@
 #include "framework/plxEdificador.h"
 #include "framework/plxPresentador.h"
 #include "framework/plxTexto.h"
+#include "framework/plxVista.h"
+#include "platform/db/DBCtrls.h"
 #include "platform/report/rpDialogos.h"
 #include "platform/report/rpVistaPrevia.h"
 #include "shell/FfrmPresentacion.h"
@@ -258,6 +263,63 @@ TEST_F(Impresion, UnPdfQueNoCabeEnElDiscoDaElErrorDeArchivoSinDejarArchivo) {
     EXPECT_EQ(mensajes, QStringList{errorArchivo}) << que;
     EXPECT_EQ(disco.Contenido(), QStringList()) << que;
   }
+}
+
+// Where an edit draws its text, in the coordinates of the widget given.
+QRect ZonaDelTexto(const QLineEdit& edit, const QWidget& en) {
+  QStyleOptionFrame opcion;
+  opcion.initFrom(&edit);
+  opcion.lineWidth = edit.hasFrame() ? 1 : 0;
+  const QRect contenido = edit.style()
+                              ->subElementRect(QStyle::SE_LineEditContents, &opcion, &edit)
+                              .marginsRemoved(edit.textMargins());
+  const int ancho = edit.fontMetrics().horizontalAdvance(edit.text());
+  const bool derecha = QStyle::visualAlignment(edit.layoutDirection(), edit.alignment()) &
+                       Qt::AlignRight;
+  const QRect texto(derecha ? contenido.right() + 1 - ancho : contenido.left(), contenido.top(),
+                    ancho, contenido.height());
+  return QRect(edit.mapTo(&en, texto.topLeft()), texto.size());
+}
+
+// The text printed on the row of the label, right of it; empty when nothing is.
+QString ImpresoJunto(const rp::TfrxPaginasPreparadas& paginas, const QString& etiqueta) {
+  for (const rp::TfrxPaginaPreparada& pagina : paginas.Paginas)
+    for (const rp::TfrxObjetoPreparado& titulo : pagina.Objetos) {
+      if (titulo.Tipo != rp::TipoObjeto::Texto || Compacto(titulo.Texto()) != Compacto(etiqueta))
+        continue;
+      for (const rp::TfrxObjetoPreparado& o : pagina.Objetos)
+        if (o.Tipo == rp::TipoObjeto::Texto && std::abs(o.Rect.top() - titulo.Rect.top()) < 0.5 &&
+            o.Rect.left() >= titulo.Rect.right() - 0.5)
+          return o.Texto().trimmed();
+    }
+  return {};
+}
+
+// The common cycle's duration of a programme, as a user who goes to its point in Punto 4 finds
+// it: the edit shows the stored years where the sheet shows it, and the print shows the same.
+TEST_F(Impresion, LaDuracionDelCicloComunSeVeYSeImprimeComoSeGuardo) {
+  base().Ejecutar(QStringLiteral("UPDATE Carreras SET DuracionCIC = 1 WHERE idCarreras = %1")
+                      .arg(kConCiclo));
+  principal->resize(1024, 768);
+  TfrmPresentacion& v = abrir(kConCiclo, kPunto4);
+  plx::TplxEdificador& edificador = v.Administrador()->Edificadores()[kPunto4];
+  edificador.GetPresentador().IrAPunto(2, -1);
+  QCoreApplication::processEvents();
+  TDBEdit* duracion = nullptr;
+  for (TDBEdit* e : v.pnlVista->findChildren<TDBEdit*>())
+    if (e->isVisible() && e->DataField() == QLatin1String("DuracionCICPortada")) duracion = e;
+  ASSERT_NE(duracion, nullptr);
+  EXPECT_EQ(duracion->text(), QStringLiteral("1"));
+  auto* hoja = qobject_cast<QScrollArea*>(edificador.GetVistaFormulario().GetPanelCompuesto());
+  ASSERT_NE(hoja, nullptr);
+  const QRect texto = ZonaDelTexto(*duracion, *hoja->viewport());
+  EXPECT_TRUE(hoja->viewport()->rect().contains(texto))
+      << "the years are drawn at " << texto.x() << "," << texto.y() << " and the sheet shows "
+      << hoja->viewport()->width() << "×" << hoja->viewport()->height();
+  imprimir(v);
+  EXPECT_EQ(ImpresoJunto(paginas, QStringLiteral("Duración del ciclo inicial común (años)")),
+            duracion->text());
+  EXPECT_EQ(errores->textos.join('\n'), QString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,11 +16,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
 #include <set>
@@ -158,6 +161,46 @@ QString VentanaInterior(const QWidget* w) {
   return QStringLiteral("la ventana interior mide %1 en %2 y el área que la muestra %3")
       .arg(Tamanio(interior->size()), QStringLiteral("%1,%2").arg(interior->x()).arg(interior->y()),
            Tamanio(area.size()));
+}
+
+// The least width of a widget a view places by hand: its own least width, and each shown child at
+// its place, one anchored to both edges at its own least width, one anchored to the right keeping
+// its distance to the right edge.
+int AnchoNecesario(const QWidget& w) {
+  int ancho = std::max(0, w.minimumSizeHint().width());
+  for (const QWidget* hijo : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (hijo->isHidden() || hijo->isWindow()) continue;
+    const plx::TplxDatosControl* datos = plx::plxDatosControl(hijo);
+    if (!datos || !(datos->Anclas & plx::akDerecha) || datos->AnchoPadre < 0) {
+      ancho = std::max(ancho, hijo->geometry().right() + 1);
+      continue;
+    }
+    const int distancia = std::max(0, datos->AnchoPadre - hijo->x() - hijo->width());
+    const int propio = (datos->Anclas & plx::akIzquierda)
+                           ? hijo->x() + std::max(0, hijo->minimumSizeHint().width())
+                           : hijo->geometry().right() + 1;
+    ancho = std::max(ancho, propio + distancia);
+  }
+  return ancho;
+}
+
+// A control anchored to both edges of a scrolled surface that reaches past the width the surface
+// shows, though its content would let it stop short of it: its right end, and a text drawn there,
+// are out of view where the surface begins.
+QString PasaLoVisible(const QWidget* w) {
+  const QWidget* superficie = w->parentWidget();
+  const QWidget* vista = superficie ? superficie->parentWidget() : nullptr;
+  auto* area = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+  const plx::TplxDatosControl* datos = plx::plxDatosControl(w);
+  if (!area || !Viewport(vista) || area->widget() != superficie || !datos ||
+      (datos->Anclas & (plx::akIzquierda | plx::akDerecha)) !=
+          (plx::akIzquierda | plx::akDerecha))
+    return {};
+  const int derecha = w->x() + w->width();
+  if (derecha <= vista->width() || w->width() <= AnchoNecesario(*w)) return {};
+  return QStringLiteral("anclado a la derecha, llega a %1 px y la superficie muestra %2 px")
+      .arg(derecha)
+      .arg(vista->width());
 }
 
 // The children of a group box that its title is drawn over.
@@ -360,6 +403,7 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
     if (!w->isVisible() || w->window() != ventana.window()) continue;
     for (const QString& falta : Encabezados(w)) anotar(w->parentWidget(), falta);
     anotar(w, VentanaInterior(w));
+    anotar(w, PasaLoVisible(w));
     if (!Control(w) || Parte(w)) continue;
     anotar(w, Recortado(w));
     anotar(w, Fuera(w));
@@ -369,6 +413,19 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
     for (const QString& falta : Filas(w)) anotar(w, falta);
   }
   return faltas;
+}
+
+void EsperarGeometria(QWidget& ventana) {
+  QRect marco = ventana.frameGeometry();
+  QElapsedTimer quieto, total;
+  quieto.start();
+  total.start();
+  while (quieto.elapsed() < 200 && total.elapsed() < 5000) {
+    QTest::qWait(20);
+    if (ventana.frameGeometry() == marco) continue;
+    marco = ventana.frameGeometry();
+    quieto.restart();
+  }
 }
 
 }  // namespace prueba

@@ -16,11 +16,17 @@ namespace prueba {
 //   area of a main window's inner windows scrolls nothing into view);
 // - a child of a group box that the box's title is drawn over;
 // - an inner window of a main window that reaches past the area showing it;
+// - a control anchored to the right edge of a scrolled surface that reaches past the width the
+//   surface shows while its content would let it stop short of that;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;
 // - a row of a tree, list or table lower than its font's line height; rows of a tree of more than
 //   one height.
 QStringList Infractores(QWidget& ventana, const QString& donde);
+
+// Serves events until the window's state and frame have settled (a window manager answers a
+// new state in steps), at most a few seconds.
+void EsperarGeometria(QWidget& ventana);
 
 }  // namespace prueba

@@ -241,6 +241,12 @@ TEST_F(Disposicion, VentanasYAsistentes) {
     }
   });
   faltas << prueba::Infractores(*principal, QStringLiteral("TfrmPrincipal"));
+  // Restored from maximised, as a user restores it: its frame stays on the screen too.
+  principal->showNormal();
+  prueba::EsperarGeometria(*principal);
+  faltas << prueba::Infractores(*principal, QStringLiteral("TfrmPrincipal restaurada"));
+  principal->showMaximized();
+  prueba::EsperarGeometria(*principal);
   // What the wizards' pages need before Next: their edits typed in and their lists filled.
   antesDeSiguiente = [](QWizard& w) {
     using UA = TfrmAsistenteNuevaPresentacionUA;

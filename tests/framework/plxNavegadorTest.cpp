@@ -2,6 +2,7 @@
 #include "framework/plxNavegador.h"
 #include "core/qvAplicacion.h"
 #include "core/qvMensaje.h"
+#include "framework/plxControl.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVistaFormulario.h"
 #include "platform/db/DBCtrls.h"
@@ -270,6 +271,31 @@ TEST_F(Navegador, LaUbicacionDeLosControles) {
   EXPECT_EQ(panel->Contador()->x(), panel->BotonAnterior()->geometry().right() + 13);
   EXPECT_EQ(panel->BotonSiguiente()->x(), panel->Contador()->geometry().right() + 13);
   EXPECT_EQ(panel->BotonUltimo()->x(), panel->BotonSiguiente()->x() + 25);
+}
+
+// Anchored to both edges of its container, as a sheet places it, the navigator fills the
+// container and follows its width, never narrower than its controls, which it keeps at the left:
+// the container narrows to them, and no further.
+TEST_F(Navegador, AncladoAAmbosBordesSigueAlContenedorHastaSusControles) {
+  QWidget contenedor;
+  contenedor.resize(640, 40);
+  panel = std::make_unique<TPanelNavegador>(&vista, &contenedor);
+  panel->SetItem(item);
+  panel->CrearControles();
+  panel->setGeometry(1, 1, 638, 30);
+  plxAnclar(*panel, akIzquierda | akArriba | akDerecha, contenedor.width());
+  panel->SetDataSource(&fuente);
+  const int propio = panel->sizeHint().width();
+  EXPECT_LT(propio, 638);
+  EXPECT_EQ(panel->width(), 638);
+  EXPECT_EQ(plxAnchoMinimo(contenedor), 1 + propio + 1);
+  for (const int ancho : {900, 400, 200, 700}) {
+    contenedor.resize(ancho, 40);
+    plxAjustarAnclas(contenedor);
+    EXPECT_EQ(panel->width(), std::max(propio, ancho - 2)) << ancho;
+    EXPECT_EQ(panel->BotonUltimo()->geometry().right() + 1 + 3, propio) << ancho;
+  }
+  panel.reset();  // before its container takes it along
 }
 
 TEST_F(Navegador, SinABMNoHayBotonesYLaListaLlegaA250) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -590,6 +591,30 @@ TEST_F(Controles, ElEncabezadoMuestraSuTituloMasLargoEnvuelto) {
   QApplication::processEvents();
   EXPECT_EQ(encabezado->height(), encabezado->minimumHeight());
   EXPECT_EQ(grilla.View()->viewport()->y(), encabezado->geometry().bottom() + 1);
+}
+
+// A column as narrow as its caption allows shows each word of it on a line, as the header lays
+// the caption out (advances in fractions of a pixel, rounded up), in the sheets' grid font.
+TEST_F(Controles, LaColumnaMasAngostaMuestraCadaPalabraDeSuTitulo) {
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPixelSize(11);
+  TDBGrid grilla(nullptr, tahoma);
+  grilla.SetDataSource(&fuente);
+  const QStringList titulos = {"Inscriptos 2023", "Aprobados 2023", "Finalización",
+                               "Construcción",    "Superficie",     "Empleados"};
+  std::vector<TDBGridColumn> columnas;
+  for (const QString& titulo : titulos) columnas.push_back({"Nombre", titulo, 80, skNone});
+  grilla.SetColumns(columnas);
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  const int margen = encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+  for (int i = 0; i < titulos.size(); ++i) {
+    const int ancho = grilla.CaptionMinimumWidth(i) - 2 * margen;
+    EXPECT_LE(QFontMetrics(encabezado->font())
+                  .boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, titulos[i])
+                  .width(),
+              ancho)
+        << titulos[i].toStdString();
+  }
 }
 
 // A font set on the grid's inner view, as a dialog's grid style does, refits the header as the
