@@ -1,7 +1,6 @@
 #include "core/qvFunciones.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -156,12 +155,7 @@ void qvDesvanecerForm(QWidget* form, bool, int) {
 QMargins qvMarcoVentana(const QWidget& ventana) {
   constexpr int kBorde = 4;
   const int titulo = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
-  const QRect marco = ventana.frameGeometry();
-  const QRect interior = ventana.geometry();
-  return {std::max(kBorde, interior.left() - marco.left()),
-          std::max(titulo + kBorde, interior.top() - marco.top()),
-          std::max(kBorde, marco.right() - interior.right()),
-          std::max(kBorde, marco.bottom() - interior.bottom())};
+  return {kBorde, titulo + kBorde, kBorde, kBorde};
 }
 
 bool qvEsEsquemaTemporal(const QString& nombre) {

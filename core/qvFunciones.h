@@ -54,8 +54,8 @@ void qvFijarFuenteAnioPresentacion(std::function<std::optional<int>()> fuente);
 bool qvAbrirSitioWeb();
 // Makes the window fully opaque when it was translucent.
 void qvDesvanecerForm(QWidget* form, bool aparecer, int paso);
-// The room a window manager's frame and caption take around the window, side by side: as measured
-// once the window shows, never less than the style's caption height and 4 pixels of border.
+// The room a window manager's frame and caption take around a window before it shows (when it
+// cannot be measured yet): the style's caption height and 4 pixels of border.
 QMargins qvMarcoVentana(const QWidget& ventana);
 
 // Database names.
