@@ -188,11 +188,18 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
     QVariant* valor = llamada.valores.data();
     for (size_t i = 0; i < n; ++i, ++valor) {
       const auto& [campo, anterior] = enlazada.campos[i];
+      // The server's own text of a value still as it was read, or a value already in its field's
+      // stored form, goes as it is kept.
       int largo = 0;
-      const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr;
-      if (texto) {  // the server's own text of a value still as it was read
+      if (const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr) {
         if (llamada.textos.empty()) llamada.textos.resize(n);
         llamada.textos[i] = {texto, largo, FieldValueType(campo->DataType())};
+        continue;
+      }
+      const QVariant* kept = campo && !anterior ? KeptValue(campo) : nullptr;
+      if (kept && IsStoredForm(*kept, campo->DataType())) {
+        if (llamada.enSitio.empty()) llamada.enSitio.resize(n);
+        llamada.enSitio[i] = kept;
         continue;
       }
       if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
@@ -342,8 +349,8 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados =
-        db.EscribirLote(lote, timeoutConsulta, true, confirmar, relectura ? &lector : nullptr);
+    resultados = db.EscribirLote(std::move(lote), timeoutConsulta, true, confirmar,
+                                 relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError& e) {
     if (e.Message().contains(kSinFilas)) throw nxRegistroAjeno(Name());
     throw;
@@ -391,7 +398,8 @@ void TnxMemQuery::EscribirInsercion(const QString& texto) {
   LectorRelectura lector;
   QVector<TnxResultado> resultados;
   try {
-    resultados = db.EscribirLote(lote, timeoutConsulta, true, true, relectura ? &lector : nullptr);
+    resultados = db.EscribirLote(std::move(lote), timeoutConsulta, true, true,
+                                 relectura ? &lector : nullptr);
   } catch (const EnxDatabaseError&) {
     // A failed batch brings no names back: they are read on their own, on a link still up.
     if (leerTablas && db.Conexion().Valida()) verTabla(db.TieneTabla(tabla));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <utility>
 
 #include "platform/db/DB.h"
 
@@ -73,8 +74,8 @@ void qmtAsignarValoresIniciales(TDataSet& dataSet) {
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     TField* campo = dataSet.Fields(i);
     if (campo->FieldKind() != fkData || campo->ReadOnly) continue;
-    const QVariant valor = valorInicial(*campo, momento);
-    if (valor.isValid()) campo->SetAsVariant(valor);
+    QVariant valor = valorInicial(*campo, momento);
+    if (valor.isValid()) campo->SetAsVariant(std::move(valor));
   }
 }
 

@@ -304,6 +304,15 @@ const char* TDataSet::KeptText(const TField* field, int& length) const {
   return source ? source->Text(row, field->slot_, length) : nullptr;
 }
 
+const QVariant* TDataSet::KeptValue(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_ || KeptRow(field).first) return nullptr;
+  if (const QVariant* taken = TakenValue(field)) return taken;
+  // Past KeptRow and TakenValue, an edit buffer or a record holds all its values itself.
+  if (state_ == dsEdit || state_ == dsInsert) return &buffer_[field->slot_];
+  if (view_.empty() || view_[current_]->source) return nullptr;
+  return &Values(*view_[current_])[field->slot_];
+}
+
 const QVariant* TDataSet::TakenValue(const TField* field) const {
   if (!bufferSource_ || field->kind_ != fkData || calcTarget_ ||
       (state_ != dsEdit && state_ != dsInsert))
@@ -360,14 +369,15 @@ QVariant TDataSet::OldFieldValue(const TField* field) const {
   return RecordValue(*view_[current_], field);
 }
 
-void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
+void TDataSet::SetFieldValue(TField* field, QVariant value) {
   if (field->FieldKind() == fkLookup)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   if (field->FieldKind() == fkCalculated) {
     if (state_ != dsCalcFields || !calcValues_)
       Fail(QStringLiteral("El campo calculado '%1' solo se asigna al calcular.")
                .arg(field->FieldName()));
-    (*calcValues_)[field->slot_] = field->Coerce(value);
+    field->CoerceInPlace(value);
+    (*calcValues_)[field->slot_] = std::move(value);
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert)
@@ -375,7 +385,8 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
   if (field->ReadOnly)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   // The buffer's other values stay in its row source, unless calculated fields read them.
-  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_] = field->Coerce(value);
+  field->CoerceInPlace(value);
+  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_] = std::move(value);
   if (bufferSource_) bufferTaken_[field->slot_] = true;
   modified_ = true;
   CalculateFields(buffer_);

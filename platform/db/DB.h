@@ -153,9 +153,11 @@ class TField {
 
   // Setters convert to the field's type (EConvertError when the value does not fit; text is cut
   // to Size) and need the data set in edit or insert state (calculated fields: calculation state).
-  void SetAsVariant(const QVariant& value);
+  void SetAsVariant(QVariant value);
   void SetValue(const QVariant& value) { SetAsVariant(value); }
-  void SetAsString(const QString& value) { SetAsVariant(value); }
+  // A text of plain digits, number or Boolean word is read straight into a number or Boolean
+  // field's type, as the conversion would read it.
+  void SetAsString(const QString& value);
   void SetAsInteger(int value) { SetAsVariant(value); }
   void SetAsLargeInt(qint64 value) { SetAsVariant(value); }
   void SetAsFloat(double value) { SetAsVariant(value); }
@@ -190,6 +192,9 @@ void ConvertFieldValueInPlace(QVariant& value, TFieldType type);
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
 // The type in which a field of a type keeps its values; text for an unknown type.
 QMetaType::Type FieldValueType(TFieldType type);
+// Whether a value is already as a field of the type stores it, not null. Small integers never
+// are, so that their range is checked on each conversion.
+bool IsStoredForm(const QVariant& value, TFieldType type);
 
 // The text AsString gives for a value: Booleans "True"/"False", dates dd/MM/yyyy, null "".
 QString FieldValueText(const QVariant& value);
@@ -447,6 +452,10 @@ class TDataSet : public QObject {
   // current record, or in the edit buffer while editing or inserting, while the value is still
   // there (not set since); null otherwise.
   const char* KeptText(const TField* field, int& length) const;
+  // The same field's value itself, where the record (or the edit buffer) holds it apart from a
+  // row source, to be read without a copy until the record changes; null while its row source
+  // keeps it, for other fields and while a calculation is under way.
+  const QVariant* KeptValue(const TField* field) const;
 
  private:
   struct Record;
@@ -480,7 +489,7 @@ class TDataSet : public QObject {
   bool FieldIsNull(const TField* field) const;
   QVariant FieldValue(const TField* field) const;
   QVariant OldFieldValue(const TField* field) const;
-  void SetFieldValue(TField* field, const QVariant& value);
+  void SetFieldValue(TField* field, QVariant value);
   void CheckActive() const;
   void CreateFields();
   void IndexField(TField* field);

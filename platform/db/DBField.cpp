@@ -51,9 +51,34 @@ qint64 TextToInteger(const QString& text) {
   return result;
 }
 
+// A text of an optional minus, up to 15 digits and at most one point among them, read as the
+// whole number of its digits divided by a power of ten: both exact, so the division rounds as a
+// full reading does. Null for any other text.
+std::optional<double> PlainDecimal(QStringView text) {
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !text.isEmpty() && text.front() == u'-';
+  qint64 digits = 0;
+  int count = 0, decimals = -1;
+  for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < u'0' || c > u'9' || ++count > 15) return std::nullopt;
+    digits = digits * 10 + (c - u'0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (count == 0 || decimals == 0) return std::nullopt;
+  const double value = double(digits) / kPowers[std::max(decimals, 0)];
+  return negative ? -value : value;
+}
+
 // A text of plain digits, point, sign and exponent, read as the C locale reads it but without its
 // general machinery; null for any other text (a leading '+', group separators, "inf", ...).
 std::optional<double> PlainNumber(QStringView text) {
+  if (const std::optional<double> decimal = PlainDecimal(text)) return decimal;
   char ascii[64];
   if (text.isEmpty() || text.size() > qsizetype(sizeof ascii)) return std::nullopt;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -176,7 +201,8 @@ std::optional<QVariant> PlainTextValue(QStringView text, TFieldType type) {
     case ftSmallint:
     case ftInteger:
     case ftLargeint:
-      if (const std::optional<qint64> plain = PlainInteger(text)) return StoredInteger(*plain, type);
+      if (const std::optional<qint64> plain = PlainInteger(text))
+        return StoredInteger(*plain, type);
       break;
     case ftFloat:
     case ftCurrency:
@@ -215,13 +241,6 @@ QDateTime ToDateTime(const QVariant& value) {
   }
 }
 
-// Whether a value is already as a field of the type stores it. Small integers are always
-// converted, so that their range is checked.
-bool IsStoredForm(const QVariant& value, TFieldType type) {
-  return type != ftSmallint && type != ftUnknown && value.typeId() == FieldValueType(type) &&
-         !value.isNull();
-}
-
 // Whether a text value holds nothing but blanks, read where a string value keeps its text.
 bool IsBlankText(const QVariant& value) {
   if (value.typeId() != QMetaType::QString) return value.toString().trimmed().isEmpty();
@@ -230,6 +249,15 @@ bool IsBlankText(const QVariant& value) {
 }
 
 }  // namespace
+
+bool IsStoredForm(const QVariant& value, TFieldType type) {
+  if (type == ftSmallint || type == ftUnknown) return false;
+  // Read from the value's header as isNull and typeId read it, without their calls: a value of
+  // a type a field keeps (none of them a pointer) is null only when it holds nothing.
+  const QVariant::Private& d = value.data_ptr();
+  const QtPrivate::QMetaTypeInterface* tipo = d.typeInterface();
+  return !d.is_null && tipo && tipo->typeId.loadRelaxed() == FieldValueType(type);
+}
 
 QString FieldValueText(const QVariant& value) {
   switch (value.typeId()) {
@@ -441,8 +469,13 @@ QVariant TField::OldValue() const {
   return dataSet_->OldFieldValue(this);
 }
 
-void TField::SetAsVariant(const QVariant& value) {
-  dataSet_->SetFieldValue(this, value);
+void TField::SetAsVariant(QVariant value) {
+  dataSet_->SetFieldValue(this, std::move(value));
+}
+
+void TField::SetAsString(const QString& value) {
+  std::optional<QVariant> plain = PlainTextValue(value, type_);
+  dataSet_->SetFieldValue(this, plain ? *std::move(plain) : QVariant(value));
 }
 
 QVariant TField::Coerce(const QVariant& value) const {

@@ -13,6 +13,7 @@
 #include <QtNumeric>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <optional>
@@ -174,7 +175,8 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
 class Parametros {
  public:
   explicit Parametros(const QList<QVariant>& valores,
-                      const std::vector<TnxTextoServidor>& textos = {}) {
+                      const std::vector<TnxTextoServidor>& textos = {},
+                      const std::vector<const QVariant*>& enSitio = {}) {
     const size_t n = static_cast<size_t>(valores.size());
     oids_.resize(n);
     formatos_.resize(n);
@@ -190,7 +192,8 @@ class Parametros {
         datos_[i] = textos[i].texto;
         continue;
       }
-      const QVariant& v = valores[static_cast<qsizetype>(i)];
+      const QVariant& v =
+          !enSitio.empty() && enSitio[i] ? *enSitio[i] : valores[static_cast<qsizetype>(i)];
       const bool nulo = v.isNull();
       const size_t inicio = texto_.size();
       agregar(i, v, nulo);
@@ -311,15 +314,48 @@ class Parametros {
     bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), n).ptr - cifras));
   }
 
-  // The fewest digits that read back as the same double; infinities and NaN as Qt writes them,
+  // A text that reads back as the same double: one of a few decimals (the usual amounts) written
+  // from its digits, any other the fewest digits that do; infinities and NaN as Qt writes them,
   // which the server reads.
   void real(double d) {
     if (!qIsFinite(d)) {
       bytes(QByteArray::number(d, 'g', 17));
       return;
     }
+    if (decimales(d)) return;
     char cifras[32];
     bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), d).ptr - cifras));
+  }
+
+  // Writes d as a whole number of up to 15 digits with at most six decimals when it is exactly
+  // the double nearest to that number (the division by a power of ten rounds as the server's
+  // reading does); false, writing nothing, for any other value and for zero, whose sign stays.
+  bool decimales(double d) {
+    static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (d == 0) return false;
+    for (int k = 0; k < 7; ++k) {
+      const double escalado = std::nearbyint(d * kPotencias[k]);
+      if (!(std::fabs(escalado) < 1e15)) return false;
+      if (escalado / kPotencias[k] != d) continue;
+      char cifras[24];
+      char* fin = std::to_chars(cifras, std::end(cifras), std::llabs(std::llround(escalado))).ptr;
+      const auto largo = static_cast<int>(fin - cifras);
+      if (d < 0) texto_.push_back('-');
+      if (largo <= k) {  // below one: "0." and the zeros that the digits do not fill
+        texto_.push_back('0');
+        texto_.push_back('.');
+        texto_.insert(texto_.end(), static_cast<size_t>(k - largo), '0');
+        texto_.insert(texto_.end(), cifras, fin);
+        return true;
+      }
+      texto_.insert(texto_.end(), cifras, fin - k);
+      if (k > 0) {
+        texto_.push_back('.');
+        texto_.insert(texto_.end(), fin - k, fin);
+      }
+      return true;
+    }
+    return false;
   }
 
   void bytes(QByteArrayView b) { texto_.insert(texto_.end(), b.begin(), b.end()); }
@@ -746,7 +782,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {
-    const Parametros& p = parametros.emplace_back(llamada.valores, llamada.textos);
+    const Parametros& p = parametros.emplace_back(llamada.valores, llamada.textos, llamada.enSitio);
     TnxPreparadas::Texto& texto = preparadas_->De(llamada.sql);
     medida.Parametros(texto.sql, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
     Envio envio{&texto, preparadas_->Buscar(texto, p.tipos())};

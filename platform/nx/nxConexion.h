@@ -46,11 +46,13 @@ struct TnxTextoServidor {
 
 // One statement of a batch: its SQL with $1.. parameters and their values in that order. When
 // `textos` holds an entry for each value, an entry whose text is not null goes in its value's
-// place.
+// place; when `enSitio` does, an entry that is not null is the value, read where it is kept (it
+// must live until the call is sent).
 struct TnxLlamada {
   QString sql;
   QList<QVariant> valores;
   std::vector<TnxTextoServidor> textos = {};
+  std::vector<const QVariant*> enSitio = {};
 };
 
 // Where and as whom to connect.

@@ -1,6 +1,8 @@
 // nxDatabase.cpp — a database by alias.
 #include "platform/nx/nxDatabase.h"
 
+#include <utility>
+
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxSentencias.h"
 #include "platform/nx/nxSesion.h"
@@ -152,7 +154,7 @@ TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, 
   }
 }
 
-QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
+QVector<TnxResultado> TnxDatabase::EscribirLote(QVector<TnxLlamada> llamadas, int timeoutMs,
                                                 bool iniciar, bool confirmar, TnxLector* lector) {
   TnxConexion& c = Conexion();
   if (!iniciar && nivel_ == 0)
@@ -163,7 +165,7 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(const QVector<TnxLlamada>& llama
   QVector<TnxLlamada> lote;
   lote.reserve(llamadas.size() + 2);
   if (iniciar) lote << TnxLlamada{Inicio(nivel), {}};
-  lote += llamadas;
+  for (TnxLlamada& llamada : llamadas) lote << std::move(llamada);
   if (confirmar) lote << TnxLlamada{Fin(nivel), {}};
   nivel_ = nivel + 1;
   try {

@@ -47,8 +47,8 @@ class TnxDatabase {
   // `confirmar` the write is committed after them, else it stays open for the next batch, Commit
   // or Rollback. A failure rolls the write back and raises. Returns the statements' results; the
   // rows of the last statement go to the lector when there is one.
-  QVector<TnxResultado> EscribirLote(const QVector<TnxLlamada>& llamadas, int timeoutMs,
-                                     bool iniciar, bool confirmar, TnxLector* lector = nullptr);
+  QVector<TnxResultado> EscribirLote(QVector<TnxLlamada> llamadas, int timeoutMs, bool iniciar,
+                                     bool confirmar, TnxLector* lector = nullptr);
   // Whether the database has a table of that name (ignoring case). The names are read once per
   // connection, and again only when a name is missing.
   bool TieneTabla(const QString& tabla);

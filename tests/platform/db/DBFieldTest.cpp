@@ -1,6 +1,8 @@
 // Typed fields: conversions on assignment and reading, sizes, nulls and change notifications.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "tests/platform/db/DBTestSupport.h"
@@ -45,6 +47,10 @@ const Asignacion kAsignaciones[] = {
     {ftFloat, 0, QString("1,234.5"), "1234.5"},
     {ftFloat, 0, QString("1.5e"), nullptr},
     {ftFloat, 0, QString("1e400"), nullptr},
+    {ftFloat, 0, QString("-0.05"), "-0.05"},
+    {ftFloat, 0, QString(".5"), "0.5"},
+    {ftFloat, 0, QString("1.2.3"), nullptr},
+    {ftFloat, 0, QString("."), nullptr},
     {ftCurrency, 0, 1234.5, "1234.5"},
     {ftBoolean, 0, QString("true"), "True"},
     {ftBoolean, 0, QString("False"), "False"},
@@ -77,20 +83,55 @@ const Asignacion kAsignaciones[] = {
     {ftBlob, 0, QByteArray("\x01\x02", 2), "\x01\x02"},
 };
 
+// Each case by SetAsVariant and, for a text, by SetAsString, which reads plain texts on its own.
 TEST(TField, ConvierteAlTipoDelCampoYRechazaLoQueNoEncaja) {
   for (const Asignacion& caso : kAsignaciones) {
-    TDataSet ds;
-    TField* campo = ds.AddField("Campo", caso.tipo, caso.tamanio);
-    ds.Open();
-    ds.Append();
-    SCOPED_TRACE(caso.valor.toString().toStdString());
-    if (!caso.texto) {
-      EXPECT_THROW(campo->SetAsVariant(caso.valor), EConvertError);
-      EXPECT_TRUE(campo->IsNull()) << "a refused value leaves the field as it was";
-      continue;
+    const bool texto = caso.valor.typeId() == QMetaType::QString;
+    for (const bool comoTexto : {false, true}) {
+      if (comoTexto && !texto) continue;
+      TDataSet ds;
+      TField* campo = ds.AddField("Campo", caso.tipo, caso.tamanio);
+      ds.Open();
+      ds.Append();
+      SCOPED_TRACE(caso.valor.toString().toStdString() + (comoTexto ? " (texto)" : ""));
+      const auto asignar = [&] {
+        if (comoTexto)
+          campo->SetAsString(caso.valor.toString());
+        else
+          campo->SetAsVariant(caso.valor);
+      };
+      if (!caso.texto) {
+        EXPECT_THROW(asignar(), EConvertError);
+        EXPECT_TRUE(campo->IsNull()) << "a refused value leaves the field as it was";
+        continue;
+      }
+      asignar();
+      EXPECT_EQ(campo->AsString(), QString::fromUtf8(caso.texto));
     }
-    campo->SetAsVariant(caso.valor);
-    EXPECT_EQ(campo->AsString(), QString::fromUtf8(caso.texto));
+  }
+}
+
+// A decimal text is read to the same double as the C library reads it, to the last bit, whether
+// its digits are few enough to be read as a whole number or not.
+TEST(TField, UnNumeroEscritoSeLeeComoLoLeeLaBibliotecaDeC) {
+  const char* const textos[] = {"0.1",
+                                "2.675",
+                                "-98765.4321",
+                                "0.3",
+                                "123456789012345",
+                                "0.000000000000001",
+                                "9007199254.740993",
+                                "999999999999999.9",
+                                "-0"};
+  TDataSet ds;
+  TField* campo = ds.AddField("Campo", ftFloat);
+  ds.Open();
+  ds.Append();
+  for (const char* texto : textos) {
+    campo->SetAsString(QString::fromLatin1(texto));
+    const double esperado = std::strtod(texto, nullptr);
+    const double leido = campo->AsFloat();
+    EXPECT_EQ(std::memcmp(&leido, &esperado, sizeof leido), 0) << texto << " " << leido;
   }
 }
 
