@@ -1,11 +1,11 @@
 #include "framework/plxFoco.h"
 
-#include "framework/plxControl.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
+
+#include "framework/plxControl.h"
 
 namespace plx {
 

@@ -30,9 +30,7 @@ void TParams::Rebuild(const QStringList& names) {
 }
 
 void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
-  if (tipo == ftUnknown) return;
-  // A value of the type's stored form, or a NULL of that type, goes as it is.
-  if (tipo != ftSmallint && valor.typeId() == FieldValueType(tipo)) return;
+  if (tipo == ftUnknown || IsStoredForm(valor, tipo)) return;
   ConvertFieldValueInPlace(valor, tipo);
   if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
 }
