@@ -98,6 +98,17 @@ class TFieldDefs {
 using TFieldNotifyEvent = std::function<void(TField*)>;
 
 class TField {
+  // What every read and write of a value looks at comes first, with ReadOnly and OnChange right
+  // after it: a field's object is then mostly read from one line of the processor's cache.
+  friend class TDataSet;
+  TDataSet* dataSet_;
+  TFieldType type_;
+  int size_;
+  TFieldKind kind_;
+  int index_ = -1;
+  int displayWidth_ = 0;
+  int slot_ = -1;  // position of the value in a record; -1 for lookup fields
+
  public:
   TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind);
 
@@ -117,6 +128,8 @@ class TField {
   // Plain settings.
   bool ReadOnly = false;
   bool Visible = true;
+  // Runs after each change of the value.
+  TFieldNotifyEvent OnChange;
   QString DisplayLabel;
   // Characters a control shows of the value: as set, else the text size for text fields and a
   // width that fits the type's values for the others.
@@ -128,8 +141,6 @@ class TField {
   QString KeyFields;
   QString LookupKeyFields;
   QString LookupResultField;
-  // Runs after each change of the value.
-  TFieldNotifyEvent OnChange;
   // Gives the text that controls show for the value; the text holds AsString() on entry.
   std::function<void(const TField* sender, QString& text)> OnGetText;
 
@@ -172,15 +183,7 @@ class TField {
   void CoerceInPlace(QVariant& value) const;
 
  private:
-  friend class TDataSet;
-  TDataSet* dataSet_;
   QString name_;
-  TFieldType type_;
-  int size_;
-  TFieldKind kind_;
-  int index_ = -1;
-  int displayWidth_ = 0;
-  int slot_ = -1;  // position of the value in a record; -1 for lookup fields
 };
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.

@@ -388,7 +388,7 @@ TFieldDef* TFieldDefs::Find(const QString& name) {
 }
 
 TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind)
-    : DisplayLabel(name), dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+    : dataSet_(dataSet), type_(type), size_(size), kind_(kind), DisplayLabel(name), name_(name) {}
 
 QVariant TField::AsVariant() const {
   return dataSet_->FieldValue(this);
