@@ -190,16 +190,15 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
       const auto& [campo, anterior] = enlazada.campos[i];
       // The server's own text of a value still as it was read, or a value already in its field's
       // stored form, goes as it is kept.
-      int largo = 0;
-      if (const char* texto = campo && !anterior ? KeptText(campo, largo) : nullptr) {
+      const TKept kept = campo && !anterior ? Kept(campo) : TKept();
+      if (kept.text) {
         if (llamada.textos.empty()) llamada.textos.resize(n);
-        llamada.textos[i] = {texto, largo, FieldValueType(campo->DataType())};
+        llamada.textos[i] = {kept.text, kept.length, FieldValueType(campo->DataType())};
         continue;
       }
-      const QVariant* kept = campo && !anterior ? KeptValue(campo) : nullptr;
-      if (kept && IsStoredForm(*kept, campo->DataType())) {
+      if (kept.value && IsStoredForm(*kept.value, campo->DataType())) {
         if (llamada.enSitio.empty()) llamada.enSitio.resize(n);
-        llamada.enSitio[i] = kept;
+        llamada.enSitio[i] = kept.value;
         continue;
       }
       if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();

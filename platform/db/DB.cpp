@@ -299,18 +299,21 @@ std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
   return {record->source.get(), record->row};
 }
 
-const char* TDataSet::KeptText(const TField* field, int& length) const {
-  const auto [source, row] = KeptRow(field);
-  return source ? source->Text(row, field->slot_, length) : nullptr;
-}
-
-const QVariant* TDataSet::KeptValue(const TField* field) const {
-  if (field->kind_ != fkData || calcTarget_ || KeptRow(field).first) return nullptr;
-  if (const QVariant* taken = TakenValue(field)) return taken;
-  // Past KeptRow and TakenValue, an edit buffer or a record holds all its values itself.
-  if (state_ == dsEdit || state_ == dsInsert) return &buffer_[field->slot_];
-  if (view_.empty() || view_[current_]->source) return nullptr;
-  return &Values(*view_[current_])[field->slot_];
+TDataSet::TKept TDataSet::Kept(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_) return {};
+  const auto enSource = [&](const TRowSource& source, int row) {
+    TKept kept;
+    kept.text = source.Text(row, field->slot_, kept.length);
+    return kept;
+  };
+  if (state_ == dsEdit || state_ == dsInsert) {
+    if (bufferSource_ && !bufferTaken_[field->slot_]) return enSource(*bufferSource_, bufferRow_);
+    return {nullptr, 0, &buffer_[field->slot_]};
+  }
+  if (view_.empty()) return {};
+  const Record& record = *view_[current_];
+  if (record.source) return enSource(*record.source, record.row);
+  return {nullptr, 0, &Values(record)[field->slot_]};
 }
 
 const QVariant* TDataSet::TakenValue(const TField* field) const {
@@ -369,7 +372,7 @@ QVariant TDataSet::OldFieldValue(const TField* field) const {
   return RecordValue(*view_[current_], field);
 }
 
-void TDataSet::SetFieldValue(TField* field, QVariant value) {
+void TDataSet::SetFieldValue(TField* field, QVariant&& value) {
   if (field->FieldKind() == fkLookup)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   if (field->FieldKind() == fkCalculated) {
@@ -377,7 +380,7 @@ void TDataSet::SetFieldValue(TField* field, QVariant value) {
       Fail(QStringLiteral("El campo calculado '%1' solo se asigna al calcular.")
                .arg(field->FieldName()));
     field->CoerceInPlace(value);
-    (*calcValues_)[field->slot_] = std::move(value);
+    (*calcValues_)[field->slot_].swap(value);
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert)
@@ -386,10 +389,10 @@ void TDataSet::SetFieldValue(TField* field, QVariant value) {
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   // The buffer's other values stay in its row source, unless calculated fields read them.
   field->CoerceInPlace(value);
-  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_] = std::move(value);
+  (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_].swap(value);
   if (bufferSource_) bufferTaken_[field->slot_] = true;
   modified_ = true;
-  CalculateFields(buffer_);
+  if (calcSlots_ > 0) CalculateFields(buffer_);
   if (field->OnChange) {
     const TFieldNotifyEvent call = field->OnChange;
     call(field);
@@ -963,8 +966,7 @@ void TDataSet::RecalculateCurrent() {
 
 // ---- controls
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (disableCount_ > 0 || sources_.empty()) return;
+void TDataSet::Notify(TDataEvent event, TField* field) {
   for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->Notify(event, field);
 }
 

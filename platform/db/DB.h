@@ -98,6 +98,17 @@ class TFieldDefs {
 using TFieldNotifyEvent = std::function<void(TField*)>;
 
 class TField {
+  // What every read and write of a value looks at comes first, with ReadOnly and OnChange right
+  // after it: a field's object is then mostly read from one line of the processor's cache.
+  friend class TDataSet;
+  TDataSet* dataSet_;
+  TFieldType type_;
+  int size_;
+  TFieldKind kind_;
+  int index_ = -1;
+  int displayWidth_ = 0;
+  int slot_ = -1;  // position of the value in a record; -1 for lookup fields
+
  public:
   TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind);
 
@@ -117,6 +128,8 @@ class TField {
   // Plain settings.
   bool ReadOnly = false;
   bool Visible = true;
+  // Runs after each change of the value.
+  TFieldNotifyEvent OnChange;
   QString DisplayLabel;
   // Characters a control shows of the value: as set, else the text size for text fields and a
   // width that fits the type's values for the others.
@@ -128,8 +141,6 @@ class TField {
   QString KeyFields;
   QString LookupKeyFields;
   QString LookupResultField;
-  // Runs after each change of the value.
-  TFieldNotifyEvent OnChange;
   // Gives the text that controls show for the value; the text holds AsString() on entry.
   std::function<void(const TField* sender, QString& text)> OnGetText;
 
@@ -172,15 +183,7 @@ class TField {
   void CoerceInPlace(QVariant& value) const;
 
  private:
-  friend class TDataSet;
-  TDataSet* dataSet_;
   QString name_;
-  TFieldType type_;
-  int size_;
-  TFieldKind kind_;
-  int index_ = -1;
-  int displayWidth_ = 0;
-  int slot_ = -1;  // position of the value in a record; -1 for lookup fields
 };
 
 // Converts a value to a field type's stored form; EConvertError when it does not fit.
@@ -191,10 +194,38 @@ void ConvertFieldValueInPlace(QVariant& value, TFieldType type);
 // EConvertError.
 bool ConvertsWithoutError(QMetaType::Type from, TFieldType type);
 // The type in which a field of a type keeps its values; text for an unknown type.
-QMetaType::Type FieldValueType(TFieldType type);
+inline QMetaType::Type FieldValueType(TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+      return QMetaType::Int;
+    case ftLargeint:
+      return QMetaType::LongLong;
+    case ftFloat:
+    case ftCurrency:
+      return QMetaType::Double;
+    case ftBoolean:
+      return QMetaType::Bool;
+    case ftDate:
+      return QMetaType::QDate;
+    case ftDateTime:
+      return QMetaType::QDateTime;
+    case ftBlob:
+      return QMetaType::QByteArray;
+    default:
+      return QMetaType::QString;
+  }
+}
 // Whether a value is already as a field of the type stores it, not null. Small integers never
-// are, so that their range is checked on each conversion.
-bool IsStoredForm(const QVariant& value, TFieldType type);
+// are, so that their range is checked on each conversion. Read from the value's header as isNull
+// and typeId read it, without their calls: a value of a type a field keeps (none of them a
+// pointer) is null only when it holds nothing.
+inline bool IsStoredForm(const QVariant& value, TFieldType type) {
+  if (type == ftSmallint || type == ftUnknown) return false;
+  const QVariant::Private& d = value.data_ptr();
+  const QtPrivate::QMetaTypeInterface* tipo = d.typeInterface();
+  return !d.is_null && tipo && tipo->typeId.loadRelaxed() == FieldValueType(type);
+}
 
 // The text AsString gives for a value: Booleans "True"/"False", dates dd/MM/yyyy, null "".
 QString FieldValueText(const QVariant& value);
@@ -382,7 +413,9 @@ class TDataSet : public QObject {
   QVariant FieldValueAt(int row, const TField* field) const;
   // The record of a display row; null for the record being inserted or a row out of range.
   TBookmark DisplayBookmark(int row) const;
-  void DataEvent(TDataEvent event, TField* field = nullptr);
+  void DataEvent(TDataEvent event, TField* field = nullptr) {
+    if (disableCount_ == 0 && !sources_.empty()) Notify(event, field);
+  }
 
  protected:
   // Makes the fields (from FieldDefs when none were added). Subclasses prepare FieldDefs before
@@ -448,14 +481,17 @@ class TDataSet : public QObject {
   void RefreshRecord(const std::shared_ptr<const TRowSource>& source, int row);
   // Number of data fields, the length of a loaded row.
   int DataFieldCount() const { return dataSlots_; }
-  // The text (see TRowSource::Text) that its row source keeps of a data field's value in the
-  // current record, or in the edit buffer while editing or inserting, while the value is still
-  // there (not set since); null otherwise.
-  const char* KeptText(const TField* field, int& length) const;
-  // The same field's value itself, where the record (or the edit buffer) holds it apart from a
-  // row source, to be read without a copy until the record changes; null while its row source
-  // keeps it, for other fields and while a calculation is under way.
-  const QVariant* KeptValue(const TField* field) const;
+  // Where the current record, or the edit buffer while editing or inserting, keeps a data
+  // field's value as it is, to be read without a copy until the record changes: the text its row
+  // source keeps (see TRowSource::Text) while the value is still there (not set since), else the
+  // value itself where the record holds it apart from a row source. Neither for other fields,
+  // while a calculation is under way, or when the row source keeps no text of the value.
+  struct TKept {
+    const char* text = nullptr;
+    int length = 0;
+    const QVariant* value = nullptr;
+  };
+  TKept Kept(const TField* field) const;
 
  private:
   struct Record;
@@ -489,7 +525,10 @@ class TDataSet : public QObject {
   bool FieldIsNull(const TField* field) const;
   QVariant FieldValue(const TField* field) const;
   QVariant OldFieldValue(const TField* field) const;
-  void SetFieldValue(TField* field, QVariant value);
+  // Takes the value into the field of the record being edited; value is left with the old one.
+  void SetFieldValue(TField* field, QVariant&& value);
+  // Tells the data sources of an event; DataEvent asks only when some listen.
+  void Notify(TDataEvent event, TField* field);
   void CheckActive() const;
   void CreateFields();
   void IndexField(TField* field);

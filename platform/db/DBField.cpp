@@ -250,15 +250,6 @@ bool IsBlankText(const QVariant& value) {
 
 }  // namespace
 
-bool IsStoredForm(const QVariant& value, TFieldType type) {
-  if (type == ftSmallint || type == ftUnknown) return false;
-  // Read from the value's header as isNull and typeId read it, without their calls: a value of
-  // a type a field keeps (none of them a pointer) is null only when it holds nothing.
-  const QVariant::Private& d = value.data_ptr();
-  const QtPrivate::QMetaTypeInterface* tipo = d.typeInterface();
-  return !d.is_null && tipo && tipo->typeId.loadRelaxed() == FieldValueType(type);
-}
-
 QString FieldValueText(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Bool:
@@ -278,29 +269,6 @@ QString FieldValueText(const QVariant& value) {
 
 bool IsTextType(TFieldType type) {
   return type == ftString || type == ftMemo;
-}
-
-QMetaType::Type FieldValueType(TFieldType type) {
-  switch (type) {
-    case ftSmallint:
-    case ftInteger:
-      return QMetaType::Int;
-    case ftLargeint:
-      return QMetaType::LongLong;
-    case ftFloat:
-    case ftCurrency:
-      return QMetaType::Double;
-    case ftBoolean:
-      return QMetaType::Bool;
-    case ftDate:
-      return QMetaType::QDate;
-    case ftDateTime:
-      return QMetaType::QDateTime;
-    case ftBlob:
-      return QMetaType::QByteArray;
-    default:
-      return QMetaType::QString;
-  }
 }
 
 bool IsNumericType(TFieldType type) {
@@ -420,7 +388,7 @@ TFieldDef* TFieldDefs::Find(const QString& name) {
 }
 
 TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind)
-    : DisplayLabel(name), dataSet_(dataSet), name_(name), type_(type), size_(size), kind_(kind) {}
+    : dataSet_(dataSet), type_(type), size_(size), kind_(kind), DisplayLabel(name), name_(name) {}
 
 QVariant TField::AsVariant() const {
   return dataSet_->FieldValue(this);
@@ -475,7 +443,8 @@ void TField::SetAsVariant(QVariant value) {
 
 void TField::SetAsString(const QString& value) {
   std::optional<QVariant> plain = PlainTextValue(value, type_);
-  dataSet_->SetFieldValue(this, plain ? *std::move(plain) : QVariant(value));
+  if (!plain) plain.emplace(value);
+  dataSet_->SetFieldValue(this, *std::move(plain));
 }
 
 QVariant TField::Coerce(const QVariant& value) const {
@@ -485,8 +454,11 @@ QVariant TField::Coerce(const QVariant& value) const {
 }
 
 void TField::CoerceInPlace(QVariant& value) const {
-  ConvertFieldValueInPlace(value, type_);
-  if (type_ == ftString && size_ > 0 && !value.isNull()) {
+  if (!IsStoredForm(value, type_)) {
+    value = ConvertFieldValue(value, type_);
+    if (value.isNull()) return;
+  }
+  if (type_ == ftString && size_ > 0) {
     const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
     if (text->size() > size_ && TextLength(*text) > size_) value = TextLeft(*text, size_);
   }

@@ -194,7 +194,7 @@ class Parametros {
       }
       const QVariant& v =
           !enSitio.empty() && enSitio[i] ? *enSitio[i] : valores[static_cast<qsizetype>(i)];
-      const bool nulo = v.isNull();
+      const bool nulo = esNulo(v);
       const size_t inicio = texto_.size();
       agregar(i, v, nulo);
       largos_[i] = nulo ? -1 : static_cast<int>(texto_.size() - inicio);
@@ -223,6 +223,15 @@ class Parametros {
   const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
 
  private:
+  // Whether a value is null, read from its header as QVariant::isNull reads it: only a value of
+  // a pointer type needs the call, to tell a null pointer.
+  static bool esNulo(const QVariant& v) {
+    const QVariant::Private& d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface* tipo = d.typeInterface();
+    if (d.is_null || !tipo) return true;
+    return (tipo->flags & QMetaType::IsPointer) && v.isNull();
+  }
+
   // The oid a value of a type goes with; 0 (untyped) for text.
   static Oid oidDe(QMetaType::Type tipo) {
     switch (tipo) {
@@ -363,13 +372,15 @@ class Parametros {
   // A text in UTF-8; one of ASCII only is copied as it is, without a conversion of its own.
   void texto(const QString& t) {
     const size_t inicio = texto_.size();
+    texto_.resize(inicio + static_cast<size_t>(t.size()));
+    char* escrito = texto_.data() + inicio;
     for (const QChar c : t) {
       if (c.unicode() >= 0x80) {
         texto_.resize(inicio);
         bytes(t.toUtf8());
         return;
       }
-      texto_.push_back(static_cast<char>(c.unicode()));
+      *escrito++ = static_cast<char>(c.unicode());
     }
   }
 
