@@ -300,20 +300,16 @@ std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
 }
 
 TDataSet::TKept TDataSet::Kept(const TField* field) const {
-  if (field->kind_ != fkData || calcTarget_) return {};
-  const auto enSource = [&](const TRowSource& source, int row) {
+  if (const auto [source, row] = KeptRow(field); source) {
     TKept kept;
-    kept.text = source.Text(row, field->slot_, kept.length);
+    kept.text = source->Text(row, field->slot_, kept.length);
     return kept;
-  };
-  if (state_ == dsEdit || state_ == dsInsert) {
-    if (bufferSource_ && !bufferTaken_[field->slot_]) return enSource(*bufferSource_, bufferRow_);
-    return {nullptr, 0, &buffer_[field->slot_]};
   }
-  if (view_.empty()) return {};
-  const Record& record = *view_[current_];
-  if (record.source) return enSource(*record.source, record.row);
-  return {nullptr, 0, &Values(record)[field->slot_]};
+  if (field->kind_ != fkData || calcTarget_) return {};
+  // Past KeptRow, an edit buffer or a record without a row source holds all its values itself.
+  if (state_ == dsEdit || state_ == dsInsert) return {nullptr, 0, &buffer_[field->slot_]};
+  if (view_.empty() || view_[current_]->source) return {};
+  return {nullptr, 0, &Values(*view_[current_])[field->slot_]};
 }
 
 const QVariant* TDataSet::TakenValue(const TField* field) const {
