@@ -81,17 +81,34 @@ QString lista(const std::function<QString(int)>& parte) {
 }
 
 // The text of the value the inserts give column k in insert i.
-std::string valorInsertado(int k, int i) {
+QString valorInsertado(int k, int i) {
   switch (k % 4) {
     case 0:
-      return std::to_string(i * k);
+      return QString::number(i * k);
     case 1:
-      return "nuevo " + std::to_string(i) + " de " + std::to_string(k);
+      return QStringLiteral("nuevo %1 de %2").arg(i).arg(k);
     case 2:
-      return std::to_string(i * 0.5 + k);
+      return QString::number(i * 0.5 + k, 'f', 6);
     default:
-      return (i + k) % 2 == 0 ? "t" : "f";
+      return (i + k) % 2 == 0 ? QStringLiteral("t") : QStringLiteral("f");
   }
+}
+
+// What the writes of a round give, held as a screen holds what a user typed, and made before the
+// clock starts: both sides start from the same texts, and the clock times the writes alone.
+struct Entradas {
+  std::vector<QString> ediciones;                 // the first column of each edited row
+  std::vector<std::vector<QString>> inserciones;  // the columns after the key of each insert
+};
+
+Entradas entradas(int ronda) {
+  Entradas e;
+  for (int i = 0; i < kEdiciones; ++i)
+    e.ediciones.push_back(QString("editado %1 %2").arg(ronda).arg(i));
+  e.inserciones.resize(kInserciones);
+  for (int i = 0; i < kInserciones; ++i)
+    for (int k = 1; k <= kColumnas; ++k) e.inserciones[i].push_back(valorInsertado(k, i));
+  return e;
 }
 
 struct Serie {
@@ -143,10 +160,11 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
       for (int k = 0; k <= kColumnas; ++k) nulosNuestros += q.Fields(k)->AsVariant().isNull();
     q.First();
   });
+  const Entradas e = entradas(ronda);
   medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
       q.Edit();
-      q.Fields(1)->SetAsString(QString("editado %1 %2").arg(ronda).arg(i));
+      q.Fields(1)->SetAsString(e.ediciones[i]);
       q.Post();
       q.Next();
     }
@@ -155,7 +173,7 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
     for (int i = 0; i < kInserciones; ++i) {
       q.Append();
       for (int k = 1; k <= kColumnas; ++k)
-        q.Fields(k)->SetAsString(QString::fromStdString(valorInsertado(k, i)));
+        q.Fields(k)->SetAsString(e.inserciones[i][k - 1]);
       q.Post();
     }
   });
@@ -237,12 +255,14 @@ void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
             [&] { sumaDelPar += leerConTipo(lectura.emplace(c.ejecutar(kCarga)).r); });
   const PGresult* filas = carga->r;
   const auto releer = [&](size_t, const PGresult* r) { sumaDelPar += tocar(r); };
+  const Entradas e = entradas(ronda);
   medirPaso(t.ediciones, viajes, [&] {
     for (int i = 0; i < kEdiciones; ++i) {
-      const std::string nuevo = QString("editado %1 %2").arg(ronda).arg(i).toStdString();
+      const QByteArray nuevo = e.ediciones[i].toUtf8();
       std::vector<const char*> valores;
+      valores.reserve(kColumnas + 1);
       for (int k = 1; k <= kColumnas; ++k)
-        valores.push_back(k == 1 ? nuevo.c_str()
+        valores.push_back(k == 1 ? nuevo.constData()
                                  : PQgetisnull(filas, i, k) ? nullptr : PQgetvalue(filas, i, k));
       const char* clave = PQgetvalue(filas, i, 0);
       valores.push_back(clave);
@@ -252,10 +272,12 @@ void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
   });
   medirPaso(t.inserciones, viajes, [&] {
     for (int i = 0; i < kInserciones; ++i) {
-      std::vector<std::string> textos;
-      for (int k = 1; k <= kColumnas; ++k) textos.push_back(valorInsertado(k, i));
+      std::vector<QByteArray> textos;
+      textos.reserve(kColumnas);
+      for (const QString& v : e.inserciones[i]) textos.push_back(v.toUtf8());
       std::vector<const char*> valores{nullptr};
-      for (const auto& v : textos) valores.push_back(v.c_str());
+      valores.reserve(kColumnas + 1);
+      for (const auto& v : textos) valores.push_back(v.constData());
       c.tuberia({{kInicio, {}},
                  {kAlta, valores},
                  {kUltimaClave, {}},
