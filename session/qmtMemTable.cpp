@@ -6,7 +6,6 @@
 #include "platform/nx/nxDatabase.h"
 #include "session/qmtRegistroErrores.h"
 #include "session/qmtTextoSQL.h"
-#include "session/qmtValoresIniciales.h"
 
 namespace {
 
@@ -143,6 +142,7 @@ void TnxMemQuery::InternalOpen() {
   const bool anidado = Ocupada();
   Ocupado ocupado(*this);
   enlazadas_.Vaciar();
+  valoresIniciales_.Olvidar();
   if (!DetailFields().isEmpty() && DetailFields().compare(MasterFields(), Qt::CaseInsensitive) == 0)
     SetDetailFields(QString());
   if (anidado) {
@@ -278,7 +278,7 @@ void TnxMemQuery::DoAfterPost() {
 
 void TnxMemQuery::DoOnNewRecord() {
   if (Ocupada()) return;
-  qmt::qmtAsignarValoresIniciales(*this);
+  valoresIniciales_.Asignar(*this);
   TDataSet::DoOnNewRecord();
   const TDataSet* maestro = MasterSource() ? MasterSource()->DataSet() : nullptr;
   if (!activarMaestro_ || !maestro) return;

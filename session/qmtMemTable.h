@@ -13,6 +13,7 @@
 #include "framework/plxDBFunciones.h"
 #include "platform/nx/nxDataSet.h"
 #include "platform/nx/nxPorTexto.h"
+#include "session/qmtValoresIniciales.h"
 
 class TnxSession;
 
@@ -145,6 +146,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;
   TnxPorTexto<Enlazadas> enlazadas_;  // by text (and form, when not the parameters')
+  qmt::TqmtValoresIniciales valoresIniciales_;
   struct Relectura {
     QStringList sql;
     QString clave;

@@ -34,50 +34,64 @@ Prefijo prefijoDe(const QString& nombre) {
   }
 }
 
-// The moment a new record is made, read from the clock only when a field first needs it: the
-// local time costs a time zone conversion.
-class Momento {
- public:
-  const QDateTime& Ahora() {
-    if (!ahora_.isValid()) ahora_ = QDateTime::currentDateTime();
-    return ahora_;
-  }
-  int Anio() {
-    if (anio_ == 0) anio_ = Ahora().date().year();
-    return anio_;
-  }
-
- private:
-  QDateTime ahora_;
-  int anio_ = 0;
-};
-
-// The value of the table of defaults for a field; invalid when the table gives none.
-QVariant valorInicial(const TField& campo, Momento& momento) {
-  const TFieldType tipo = campo.DataType();
-  if (tipo == ftBoolean) return false;
-  if (tipo == ftDate || tipo == ftDateTime) return momento.Ahora();
-  if (tipo != ftString && !IsNumericType(tipo)) return QVariant();
-  const Prefijo prefijo = prefijoDe(campo.FieldName());
-  if (tipo == ftString) {
-    if (prefijo == Prefijo::kAnio && campo.Size() == 4) return QString::number(momento.Anio());
-    if (prefijo == Prefijo::kPais) return QStringLiteral("Argentina");
-    return QVariant();
-  }
-  if (prefijo == Prefijo::kAnio) return momento.Anio();
-  if (prefijo == Prefijo::kId) return QVariant();
-  return tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0);
-}
-
 }  // namespace
 
-void qmtAsignarValoresIniciales(TDataSet& dataSet) {
-  Momento momento;  // one for the whole record
+std::vector<TqmtValoresIniciales::Inicial> TqmtValoresIniciales::Planear(const TDataSet& dataSet) {
+  std::vector<Inicial> plan;
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     TField* campo = dataSet.Fields(i);
-    if (campo->FieldKind() != fkData || campo->ReadOnly) continue;
-    QVariant valor = valorInicial(*campo, momento);
-    if (valor.isValid()) campo->SetAsVariant(std::move(valor));
+    if (campo->FieldKind() != fkData) continue;
+    const TFieldType tipo = campo->DataType();
+    if (tipo == ftBoolean) {
+      plan.push_back({campo, Clase::kFijo, false});
+      continue;
+    }
+    if (tipo == ftDate || tipo == ftDateTime) {
+      plan.push_back({campo, Clase::kAhora, {}});
+      continue;
+    }
+    if (tipo != ftString && !IsNumericType(tipo)) continue;
+    const Prefijo prefijo = prefijoDe(campo->FieldName());
+    if (tipo == ftString) {
+      if (prefijo == Prefijo::kAnio && campo->Size() == 4)
+        plan.push_back({campo, Clase::kAnioTexto, {}});
+      else if (prefijo == Prefijo::kPais)
+        plan.push_back({campo, Clase::kFijo, QStringLiteral("Argentina")});
+    } else if (prefijo == Prefijo::kAnio) {
+      plan.push_back({campo, Clase::kAnio, {}});
+    } else if (prefijo != Prefijo::kId) {
+      plan.push_back({campo, Clase::kFijo,
+                      tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0)});
+    }
+  }
+  return plan;
+}
+
+void TqmtValoresIniciales::Asignar(TDataSet& dataSet) {
+  if (!plan_) plan_ = Planear(dataSet);
+  // The moment of the record, read from the clock only when a field needs it: the local time
+  // costs a time zone conversion.
+  QDateTime ahora;
+  const auto momento = [&]() -> const QDateTime& {
+    if (!ahora.isValid()) ahora = QDateTime::currentDateTime();
+    return ahora;
+  };
+  for (const Inicial& inicial : *plan_) {
+    if (inicial.campo->ReadOnly) continue;
+    switch (inicial.clase) {
+      case Clase::kFijo:
+        inicial.campo->SetAsVariant(inicial.valor);
+        break;
+      case Clase::kAhora:
+        inicial.campo->SetAsVariant(momento());
+        break;
+      case Clase::kAnio:
+        inicial.campo->SetAsVariant(momento().date().year());
+        break;
+      case Clase::kAnioTexto:
+        inicial.campo->SetAsVariant(QString::number(momento().date().year()));
+        break;
+    }
   }
 }
 

@@ -41,19 +41,28 @@ TEST(ValoresIniciales, SiguenElNombreYElTipoDelCampo) {
   ds.AddField("Calculado", ftInteger, 0, fkCalculated);
   ds.AddField("Bloqueado", ftBoolean)->ReadOnly = true;
   ds.Open();
-  ds.Append();
-  qmt::qmtAsignarValoresIniciales(ds);
-  for (const auto& c : casos) {
-    const QVariant valor = ds.FieldByName(c.campo)->AsVariant();
-    EXPECT_EQ(valor.isNull(), c.esperado.isNull()) << c.campo;
-    if (!c.esperado.isNull()) {
-      EXPECT_EQ(valor.toString(), c.esperado.toString()) << c.campo;
+  // The second record takes its values from what the first found, and leaves alone a field made
+  // read-only in between.
+  qmt::TqmtValoresIniciales valores;
+  for (const int registro : {1, 2}) {
+    ds.Append();
+    valores.Asignar(ds);
+    for (const auto& c : casos) {
+      const QVariant valor = ds.FieldByName(c.campo)->AsVariant();
+      const bool nulo =
+          c.esperado.isNull() || (registro == 2 && QLatin1String(c.campo) == "Cantidad");
+      EXPECT_EQ(valor.isNull(), nulo) << c.campo << " " << registro;
+      if (!nulo) {
+        EXPECT_EQ(valor.toString(), c.esperado.toString()) << c.campo << " " << registro;
+      }
     }
+    EXPECT_LE(qAbs(ds.FieldByName("Alta")->AsDateTime().secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_EQ(ds.FieldByName("Dia")->AsDateTime().date(), QDate::currentDate());
+    EXPECT_TRUE(ds.FieldByName("Calculado")->IsNull());
+    EXPECT_TRUE(ds.FieldByName("Bloqueado")->IsNull());
+    ds.Post();
+    ds.FieldByName("Cantidad")->ReadOnly = true;
   }
-  EXPECT_LE(qAbs(ds.FieldByName("Alta")->AsDateTime().secsTo(QDateTime::currentDateTime())), 5);
-  EXPECT_EQ(ds.FieldByName("Dia")->AsDateTime().date(), QDate::currentDate());
-  EXPECT_TRUE(ds.FieldByName("Calculado")->IsNull());
-  EXPECT_TRUE(ds.FieldByName("Bloqueado")->IsNull());
 }
 
 }  // namespace
