@@ -172,8 +172,7 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
   medirPaso(t.inserciones, viajes, [&] {
     for (int i = 0; i < kInserciones; ++i) {
       q.Append();
-      for (int k = 1; k <= kColumnas; ++k)
-        q.Fields(k)->SetAsString(e.inserciones[i][k - 1]);
+      for (int k = 1; k <= kColumnas; ++k) q.Fields(k)->SetAsString(e.inserciones[i][k - 1]);
       q.Post();
     }
   });
@@ -183,9 +182,9 @@ void conCapa(TnxDatabase& db, int ronda, Tiempos& t) {
 // Prepares the peer's statements on its connection, in one round trip.
 void prepararPar(bch::ConexionPQ& c) {
   int n = 0;
-  const QString update =
-      "UPDATE Ancha SET\n" + lista([&](int k) { return columna(k) + QString(" = $%1").arg(++n); }) +
-      QString("\nWHERE idAncha = $%1").arg(kColumnas + 1);
+  const QString update = "UPDATE Ancha SET\n" +
+                         lista([&](int k) { return columna(k) + QString(" = $%1").arg(++n); }) +
+                         QString("\nWHERE idAncha = $%1").arg(kColumnas + 1);
   const QString insert = "INSERT INTO Ancha\n(idAncha, " + lista(columna) + ")\nVALUES ($1, " +
                          lista([](int k) { return QString("$%1").arg(k + 1); }) + ")";
   const std::string relectura = "SELECT A.*\nFROM Ancha A";
@@ -262,8 +261,9 @@ void conLibpq(bch::ConexionPQ& c, int ronda, Tiempos& t) {
       std::vector<const char*> valores;
       valores.reserve(kColumnas + 1);
       for (int k = 1; k <= kColumnas; ++k)
-        valores.push_back(k == 1 ? nuevo.constData()
-                                 : PQgetisnull(filas, i, k) ? nullptr : PQgetvalue(filas, i, k));
+        valores.push_back(k == 1                     ? nuevo.constData()
+                          : PQgetisnull(filas, i, k) ? nullptr
+                                                     : PQgetvalue(filas, i, k));
       const char* clave = PQgetvalue(filas, i, 0);
       valores.push_back(clave);
       c.tuberia({{kInicio, {}}, {kModificacion, valores}, {kRelectura, {clave}}, {kFin, {}}},
@@ -300,6 +300,14 @@ void imprimir(const char* obra, const Serie& capa, const Serie& libpq, double me
   std::printf("procesador del cliente, mediana: TnxMemQuery %.1f ms, libpq %.1f ms\n",
               bch::resumir(capa.procesador).mediana * 1000,
               bch::resumir(libpq.procesador).mediana * 1000);
+  // Each round's two sides ran one after the other: the ratio of each pair leaves out what a
+  // change of the machine's load between rounds does to both.
+  std::vector<double> razones;
+  for (size_t i = 0; i < capa.procesador.size(); ++i)
+    razones.push_back(capa.procesador[i] / libpq.procesador[i]);
+  const bch::Resumen r = bch::resumir(razones);
+  std::printf("razón del procesador en cada ronda: mediana %.2f (%.2f a %.2f)\n", r.mediana,
+              r.minimo, r.maximo);
 }
 
 }  // namespace
