@@ -177,6 +177,12 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
   return enlazadas_.Poner(clave, std::move(enlazadas));
 }
 
+bool TnxMemQuery::Enlazada::Nombra(const QString& parametro) const {
+  if (!nombrado || nombrado->first != parametro)
+    nombrado.emplace(parametro, sentencia.parametros.contains(parametro, Qt::CaseInsensitive));
+  return nombrado->second;
+}
+
 QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
                                           const QVariant& nulos) const {
   QVector<TnxLlamada> llamadas;
@@ -184,9 +190,7 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   for (const Enlazada& enlazada : sentencias) {
     TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}, {}});
     const size_t n = enlazada.campos.size();
-    llamada.valores.resize(static_cast<qsizetype>(n));
-    QVariant* valor = llamada.valores.data();
-    for (size_t i = 0; i < n; ++i, ++valor) {
+    for (size_t i = 0; i < n; ++i) {
       const auto& [campo, anterior] = enlazada.campos[i];
       // The server's own text of a value still as it was read, or a value already in its field's
       // stored form, goes as it is kept.
@@ -201,9 +205,12 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
         llamada.enSitio[i] = kept.value;
         continue;
       }
-      if (campo) *valor = anterior ? campo->OldValue() : campo->AsVariant();
-      if (nulos.isValid() && valor->isNull()) *valor = nulos;
-      if (campo) nxValorParametroEn(*valor, campo->DataType());
+      // Only a value that is neither kept as text nor in place takes room among the values.
+      if (llamada.valores.empty()) llamada.valores.resize(static_cast<qsizetype>(n));
+      QVariant& valor = llamada.valores[static_cast<qsizetype>(i)];
+      if (campo) valor = anterior ? campo->OldValue() : campo->AsVariant();
+      if (nulos.isValid() && valor.isNull()) valor = nulos;
+      if (campo) nxValorParametroEn(valor, campo->DataType());
     }
   }
   return llamadas;
@@ -219,7 +226,9 @@ const QString& TnxMemQuery::TextoRelectura(bool alta) {
 
 TnxLlamada TnxMemQuery::LlamadaRelectura(bool alta) {
   const qint64 generada = std::exchange(ultimaClaveGenerada_, 0);
-  return Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada)).value(0);
+  QVector<TnxLlamada> llamadas =
+      Llamadas(Enlazar(TextoRelectura(alta)), alta ? QVariant() : QVariant(generada));
+  return llamadas.isEmpty() ? TnxLlamada() : std::move(llamadas.first());
 }
 
 void TnxMemQuery::RefrescarRegistro() {
@@ -326,10 +335,9 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   TnxDatabase& db = BaseDatos();
   const Enlazadas& sentencias = Enlazar(texto);
   const QString clave = (tipo == kModificar ? kAnterior : QString()) + IdentityField;
-  std::vector<bool> nombranClave;  // by statement, whether it names the key
-  for (const Enlazada& e : sentencias)
-    nombranClave.push_back(!IdentityField.isEmpty() &&
-                           e.sentencia.parametros.contains(clave, Qt::CaseInsensitive));
+  const auto nombraClave = [&](size_t i) {
+    return !IdentityField.isEmpty() && sentencias[i].Nombra(clave);
+  };
   QVector<TnxLlamada> lote = Llamadas(sentencias);
   // One statement that touches no row changed nothing, so it commits in the same round trip.
   // With several, each statement naming the key goes in the form that fails when it touches no
@@ -337,7 +345,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // its count is seen.
   bool confirmar = true;
   for (size_t i = 0; i < sentencias.size() && sentencias.size() > 1; ++i) {
-    if (!nombranClave[i]) continue;
+    if (!nombraClave(i)) continue;
     if (sentencias[i].exigente)
       lote[static_cast<int>(i)].sql = sentencias[i].exigente->sql;
     else
@@ -357,7 +365,7 @@ void TnxMemQuery::EscribirCambio(TipoEscritura tipo, const QString& texto) {
   // A statement in the failing form returned its one row.
   bool tocada = true;
   for (size_t i = 0; i < sentencias.size(); ++i)
-    if (nombranClave[i] && resultados[static_cast<int>(i)].Afectadas == 0) tocada = false;
+    if (nombraClave(i) && resultados[static_cast<int>(i)].Afectadas == 0) tocada = false;
   if (!confirmar) {
     if (tocada)
       db.Commit();

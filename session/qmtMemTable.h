@@ -90,6 +90,10 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
     TnxSentencia sentencia;
     std::vector<std::pair<const TField*, bool>> campos;  // field (or none); takes the old value
     std::optional<TnxSentencia> exigente;  // the form that fails when it touches no row
+    // Whether the statement has the parameter, its name compared ignoring case; the answer for
+    // the last name asked is kept, as every write of the data set asks the same.
+    bool Nombra(const QString& parametro) const;
+    mutable std::optional<std::pair<QString, bool>> nombrado;
   };
   using Enlazadas = std::vector<Enlazada>;
 

@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QtNumeric>
 #include <atomic>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -174,26 +175,35 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
 // read a literal in that place.
 class Parametros {
  public:
-  explicit Parametros(const QList<QVariant>& valores,
-                      const std::vector<TnxTextoServidor>& textos = {},
-                      const std::vector<const QVariant*>& enSitio = {}) {
-    const size_t n = static_cast<size_t>(valores.size());
-    oids_.resize(n);
-    formatos_.resize(n);
-    largos_.resize(n);
-    datos_.resize(n);
+  Parametros() = default;
+  explicit Parametros(const QList<QVariant>& valores) { Cargar(valores); }
+
+  // Takes the values of one call, in place of those before; the room they took is kept for the
+  // next call's. There are as many as the longest of the three lists holds (see TnxLlamada).
+  void Cargar(const QList<QVariant>& valores, const std::vector<TnxTextoServidor>& textos = {},
+              const std::vector<const QVariant*>& enSitio = {}) {
+    const size_t n = std::max({static_cast<size_t>(valores.size()), textos.size(), enSitio.size()});
+    oids_.assign(n, 0);
+    formatos_.assign(n, 0);
+    largos_.assign(n, 0);
+    datos_.assign(n, nullptr);
+    texto_.clear();
     texto_.reserve(n * 16);
+    binario_ = false;
+    static const QVariant kNulo;
     // A server's text is pointed at where it is; every other value's text, none for a NULL
     // (its length -1 meanwhile), goes into the buffer, each followed by its end.
     for (size_t i = 0; i < n; ++i) {
-      if (!textos.empty() && textos[i].texto) {
+      if (i < textos.size() && textos[i].texto) {
         oids_[i] = oidDe(textos[i].tipo);
         largos_[i] = textos[i].largo;
         datos_[i] = textos[i].texto;
         continue;
       }
-      const QVariant& v =
-          !enSitio.empty() && enSitio[i] ? *enSitio[i] : valores[static_cast<qsizetype>(i)];
+      const QVariant& v = i < enSitio.size() && enSitio[i] ? *enSitio[i]
+                          : i < static_cast<size_t>(valores.size())
+                              ? valores[static_cast<qsizetype>(i)]
+                              : kNulo;
       const bool nulo = esNulo(v);
       const size_t inicio = texto_.size();
       agregar(i, v, nulo);
@@ -420,9 +430,16 @@ QVariant valorCelda(const PGresult* r, int i, int j, QMetaType::Type tipo) {
 TnxResultado convertir(Resultado& r, TnxLector* lector, Columnas* columnas = nullptr) {
   TnxResultado out;
   out.Campos = columnas ? columnas->De(r.get()) : nxCamposDe(r.get());
-  const char* afectadas = PQcmdTuples(r.get());
-  std::from_chars(afectadas, afectadas + std::strlen(afectadas), out.Afectadas);
-  if (lector && PQresultStatus(r.get()) == PGRES_TUPLES_OK) {
+  // A statement that returns rows affected as many as it returned (a SELECT counts them, and
+  // so does a write with RETURNING); the count of any other comes in its command's tag.
+  const bool conFilas = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+  if (conFilas) {
+    out.Afectadas = PQntuples(r.get());
+  } else {
+    const char* afectadas = PQcmdTuples(r.get());
+    std::from_chars(afectadas, afectadas + std::strlen(afectadas), out.Afectadas);
+  }
+  if (lector && conFilas) {
     lector->Columnas(out.Campos);
     lector->Filas(std::make_shared<const TnxFilas>(r.release(), out.Campos));
     return out;
@@ -783,8 +800,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     bool preparar = false;
     bool quitar = false;  // not prepared after all, or its plan went stale
   };
-  std::vector<Parametros> parametros;
-  parametros.reserve(llamadas.size());
+  Parametros p;  // each call's in turn: libpq has copied them once the call is sent
   std::vector<Envio> envios;
   envios.reserve(llamadas.size());
   vencida_ = false;
@@ -793,7 +809,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
   if (PQenterPipelineMode(conn_) != 1) nxLanzarError(conn_, nullptr);
   bool enviado = true;
   for (const auto& llamada : llamadas) {
-    const Parametros& p = parametros.emplace_back(llamada.valores, llamada.textos, llamada.enSitio);
+    p.Cargar(llamada.valores, llamada.textos, llamada.enSitio);
     TnxPreparadas::Texto& texto = preparadas_->De(llamada.sql);
     medida.Parametros(texto.sql, p.cuantos(), p.oids(), p.datos(), p.largos(), p.formatos());
     Envio envio{&texto, preparadas_->Buscar(texto, p.tipos())};

@@ -44,10 +44,10 @@ struct TnxTextoServidor {
   QMetaType::Type tipo = QMetaType::UnknownType;
 };
 
-// One statement of a batch: its SQL with $1.. parameters and their values in that order. When
-// `textos` holds an entry for each value, an entry whose text is not null goes in its value's
-// place; when `enSitio` does, an entry that is not null is the value, read where it is kept (it
-// must live until the call is sent).
+// One statement of a batch: its SQL with $1.. parameters and their values in that order, as many
+// as the longest of `valores`, `textos` and `enSitio` holds. Value i is textos[i] when its text is
+// not null, else *enSitio[i] when not null (read where it is kept: it must live until the call is
+// sent), else valores[i]; NULL when none of the three reaches i.
 struct TnxLlamada {
   QString sql;
   QList<QVariant> valores;
