@@ -288,26 +288,15 @@ QVariant TDataSet::GetFieldValue(const TField* field, const QVariant* values) co
   return field->LookupDataSet->Lookup(field->LookupKeyFields, key, field->LookupResultField);
 }
 
-std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
-  if (field->kind_ != fkData || calcTarget_) return {nullptr, 0};
-  if (state_ == dsEdit || state_ == dsInsert) {
-    if (!bufferSource_ || bufferTaken_[field->slot_]) return {nullptr, 0};
-    return {bufferSource_.get(), bufferRow_};
-  }
+std::pair<const TRowSource*, int> TDataSet::KeptRecordRow() const {
   if (view_.empty()) return {nullptr, 0};
   const Record* record = view_[current_];
   return {record->source.get(), record->row};
 }
 
-TDataSet::TKept TDataSet::Kept(const TField* field) const {
-  if (const auto [source, row] = KeptRow(field); source) {
-    TKept kept;
-    kept.text = source->Text(row, field->slot_, kept.length);
-    return kept;
-  }
-  if (field->kind_ != fkData || calcTarget_) return {};
-  // Past KeptRow, an edit buffer or a record without a row source holds all its values itself.
-  if (state_ == dsEdit || state_ == dsInsert) return {nullptr, 0, &buffer_[field->slot_]};
+TDataSet::TKept TDataSet::KeptApart(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_ || state_ == dsEdit || state_ == dsInsert) return {};
+  // Past KeptRow, a record without a row source holds all its values itself.
   if (view_.empty() || view_[current_]->source) return {};
   return {nullptr, 0, &Values(*view_[current_])[field->slot_]};
 }
@@ -460,7 +449,10 @@ void TDataSet::BeginNew(bool append) {
   DoBeforeInsert();
   DoBeforeScroll();
   ClearBuffer();
-  buffer_.assign(dataSlots_ + calcSlots_, QVariant());
+  // A new record's values go into an array that a record gave back, when there is one.
+  const size_t count = size_t(dataSlots_ + calcSlots_);
+  if (buffer_.capacity() < count) buffer_ = RowArrays::Take(count);
+  buffer_.resize(count);
   insertAt_ = append || view_.empty() ? static_cast<int>(view_.size()) : current_;
   MasterValuesInto(buffer_);
   SetState(dsInsert);

@@ -509,6 +509,10 @@ class TDataSet : public QObject {
   // The row source and row a data field of the active record (the edit buffer while editing or
   // inserting) is read from while it keeps one and no calculation is under way; else null.
   std::pair<const TRowSource*, int> KeptRow(const TField* field) const;
+  // KeptRow past the edit buffer: that of the current record.
+  std::pair<const TRowSource*, int> KeptRecordRow() const;
+  // Kept of a field of the current record that no row source keeps, past the edit buffer.
+  TKept KeptApart(const TField* field) const;
   // The edit buffer, its data values taken from its row source first when it keeps one.
   std::vector<QVariant>& Buffer() const;
   // The edit buffer's data values are those of a row of a source, until each is set or read.
@@ -600,6 +604,26 @@ class TDataSet : public QObject {
   std::vector<Change> journal_;
   std::vector<size_t> checkpoints_;
 };
+
+// Kept and KeptRow are read once per parameter of every write: the edit buffer's case is inline.
+inline std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_) return {nullptr, 0};
+  if (state_ != dsEdit && state_ != dsInsert) return KeptRecordRow();
+  if (!bufferSource_ || bufferTaken_[field->slot_]) return {nullptr, 0};
+  return {bufferSource_.get(), bufferRow_};
+}
+
+inline TDataSet::TKept TDataSet::Kept(const TField* field) const {
+  if (const auto [source, row] = KeptRow(field); source) {
+    TKept kept;
+    kept.text = source->Text(row, field->slot_, kept.length);
+    return kept;
+  }
+  // Past KeptRow, an edit buffer holds all its values itself.
+  if (field->kind_ == fkData && !calcTarget_ && (state_ == dsEdit || state_ == dsInsert))
+    return {nullptr, 0, &buffer_[field->slot_]};
+  return KeptApart(field);
+}
 
 class TDataSource : public QObject {
  public:

@@ -179,53 +179,54 @@ const TnxDataSet::Emparejamiento& TnxDataSet::Emparejar(const QString& origen,
     e.Columnas = columnas;
     return e;
   }
-  e = {origen,
-       columnas,
-       std::vector<const TField*>(DataFieldCount()),
-       ColumnasDeCampos(columnas),
-       std::vector<bool>(DataFieldCount(), false),
-       true};
+  auto destino = std::make_shared<std::vector<int>>(ColumnasDeCampos(columnas));
+  auto textos = std::make_shared<std::vector<int>>(DataFieldCount(), -1);
+  e = {origen, columnas, std::vector<const TField*>(DataFieldCount()), destino, textos, true};
   for (int i = 0; i < FieldCount(); ++i) {
     const TField* f = Fields(i);
     if (f->FieldKind() != fkData) continue;
-    const int slot = f->DataIndex(), c = e.Destino[slot];
+    const int slot = f->DataIndex(), c = (*destino)[slot];
     e.Campos[slot] = f;
     e.Convierten = e.Convierten && c >= 0 && ConvertsWithoutError(columnas[c].Tipo, f->DataType());
     // The column's values are read as the field keeps them, and none is cut to the field's size.
-    e.Propios[slot] = c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
-                      f->DataType() != ftSmallint &&
-                      (f->DataType() != ftString || f->Size() == 0 ||
-                       (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
+    const bool propio = c >= 0 && columnas[c].Tipo == FieldValueType(f->DataType()) &&
+                        f->DataType() != ftSmallint &&
+                        (f->DataType() != ftString || f->Size() == 0 ||
+                         (columnas[c].Tamanio > 0 && columnas[c].Tamanio <= f->Size()));
+    (*textos)[slot] = propio ? c : -1;
   }
   return e;
 }
 
 namespace {
 
-// A result's rows as a data set's records take them: each data field from its column, whose
-// server's text is the value's own for the fields marked in `propios`.
+// A result's rows as a data set's records take them: each data field from its column in
+// `columnas`, whose server's text is the value's own for the fields with a column in `textos`.
 class FilasDeResultado : public TRowSource {
  public:
-  FilasDeResultado(std::shared_ptr<const TnxFilas> filas, const std::vector<int>& columnas,
-                   std::vector<bool> propios)
-      : filas_(std::move(filas)), columnas_(columnas), propios_(std::move(propios)) {}
+  FilasDeResultado(std::shared_ptr<const TnxFilas> filas,
+                   std::shared_ptr<const std::vector<int>> columnas,
+                   std::shared_ptr<const std::vector<int>> textos)
+      : filas_(std::move(filas)), columnas_(std::move(columnas)), textos_(std::move(textos)) {}
 
   QVariant Value(int fila, int campo) const override {
-    return columnas_[campo] < 0 ? QVariant() : filas_->Valor(fila, columnas_[campo]);
+    const int c = (*columnas_)[campo];
+    return c < 0 ? QVariant() : filas_->Valor(fila, c);
   }
 
   bool IsNull(int fila, int campo) const override {
-    return columnas_[campo] < 0 || filas_->Nulo(fila, columnas_[campo]);
+    const int c = (*columnas_)[campo];
+    return c < 0 || filas_->Nulo(fila, c);
   }
 
   const char* Text(int fila, int campo, int& largo) const override {
-    return propios_[campo] ? filas_->Texto(fila, columnas_[campo], largo) : nullptr;
+    const int c = (*textos_)[campo];
+    return c < 0 ? nullptr : filas_->Texto(fila, c, largo);
   }
 
  private:
   std::shared_ptr<const TnxFilas> filas_;
-  std::vector<int> columnas_;
-  std::vector<bool> propios_;
+  std::shared_ptr<const std::vector<int>> columnas_, textos_;
 };
 
 // What Emparejar knows the columns of a record's re-read by; no statement's text is empty.
@@ -263,7 +264,7 @@ class TnxDataSet::Cargador : public TnxLector {
   }
 
   // For each data field in row order, the result's column it takes.
-  const std::vector<int>& Destino() const { return emparejamiento_->Destino; }
+  const std::vector<int>& Destino() const { return *emparejamiento_->Destino; }
 
  private:
   TnxDataSet& ds_;
@@ -306,7 +307,7 @@ TnxValores TnxDataSet::FieldValues(bool oldValues) const {
 std::shared_ptr<const TRowSource> TnxDataSet::Filas(std::shared_ptr<const TnxFilas> filas,
                                                     const Emparejamiento& emparejamiento) {
   return std::make_shared<const FilasDeResultado>(std::move(filas), emparejamiento.Destino,
-                                                  emparejamiento.Propios);
+                                                  emparejamiento.Textos);
 }
 
 void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
@@ -316,7 +317,7 @@ void TnxDataSet::RefreshFrom(const LectorRelectura& lector) {
     RefreshRecord(Filas(lector.filas_, e), 0);
     return;
   }
-  const std::vector<int>& columnas = e.Destino;
+  const std::vector<int>& columnas = *e.Destino;
   std::vector<std::pair<TField*, QVariant>> valores;
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
@@ -330,7 +331,7 @@ void TnxDataSet::RefreshFrom(const TnxResultado& r) {
   if (r.Filas.isEmpty()) return;
   // A record's re-reads come one after another with the same columns: the fields' columns are
   // found once for them.
-  const std::vector<int>& columnas = Emparejar(kRelectura, r.Campos).Destino;
+  const std::vector<int>& columnas = *Emparejar(kRelectura, r.Campos).Destino;
   std::vector<std::pair<TField*, QVariant>> valores;
   valores.reserve(FieldCount());
   for (int i = 0; i < FieldCount(); ++i) {

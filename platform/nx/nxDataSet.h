@@ -105,9 +105,11 @@ class TnxDataSet : public TDataSet {
     QString Origen;
     QVector<TnxCampo> Columnas;
     std::vector<const TField*> Campos;  // the data fields in row order
-    std::vector<int> Destino;           // ColumnasDeCampos
-    std::vector<bool> Propios;  // by data field: its column's server text is its value's own
-    bool Convierten = false;    // every data field has its column, whose values fit the field
+    // ColumnasDeCampos, and by data field the column whose server text is its value's own (-1
+    // when none), shared with the row sources made from this matching.
+    std::shared_ptr<const std::vector<int>> Destino = std::make_shared<std::vector<int>>(),
+                                            Textos = Destino;
+    bool Convierten = false;  // every data field has its column, whose values fit the field
   };
   // The Emparejamiento of the result of `origen`, kept from the last load (or record re-read)
   // while the origin, the result's columns (names and types) and the data fields are those it
