@@ -20,9 +20,7 @@ Prefijo prefijoDe(const QString& nombre) {
     return nombre.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive) ? cual
                                                                           : Prefijo::kNinguno;
   };
-  // Only an ASCII letter folds to a, p or i.
-  const char16_t primera = nombre.front().unicode();
-  switch (primera >= u'A' && primera <= u'Z' ? primera + (u'a' - u'A') : primera) {
+  switch (nombre.front().toCaseFolded().unicode()) {
     case u'a':
       return empieza("anio", Prefijo::kAnio);
     case u'p':

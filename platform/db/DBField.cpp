@@ -454,12 +454,9 @@ QVariant TField::Coerce(const QVariant& value) const {
 }
 
 void TField::CoerceInPlace(QVariant& value) const {
-  if (!IsStoredForm(value, type_)) {
-    value = ConvertFieldValue(value, type_);
-    if (value.isNull()) return;
-  }
-  if (type_ == ftString && size_ > 0) {
-    const auto* text = static_cast<const QString*>(value.constData());  // converted to text above
+  ConvertFieldValueInPlace(value, type_);
+  if (type_ == ftString && size_ > 0 && value.typeId() == QMetaType::QString) {
+    const auto* text = static_cast<const QString*>(value.constData());
     if (text->size() > size_ && TextLength(*text) > size_) value = TextLeft(*text, size_);
   }
 }
