@@ -163,14 +163,15 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
   if (const Enlazadas* vistas = enlazadas_.Buscar(clave)) return *vistas;
   Enlazadas enlazadas;
   for (const TnxSentencia& sentencia : BaseDatos().Conexion().Sentencias(texto, forma)) {
-    Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia)};
+    Enlazada enlazada{sentencia, {}, nxSentenciaExigente(sentencia), {}};
     for (const QString& nombre : sentencia.parametros) {
       const TField* anterior = nombre.startsWith(kAnterior, Qt::CaseInsensitive)
                                    ? FindField(nombre.mid(kAnterior.size()))
                                    : nullptr;
       const TField* campo = anterior ? anterior : FindField(nombre);
-      enlazada.campos.emplace_back(campo && campo->FieldKind() == fkData ? campo : nullptr,
-                                   anterior != nullptr);
+      const TField* dato = campo && campo->FieldKind() == fkData ? campo : nullptr;
+      enlazada.campos.push_back({dato, anterior != nullptr,
+                                 dato ? FieldValueType(dato->DataType()) : QMetaType::UnknownType});
     }
     enlazadas.push_back(std::move(enlazada));
   }
@@ -190,19 +191,34 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
   for (const Enlazada& enlazada : sentencias) {
     TnxLlamada& llamada = llamadas.emplace_back(TnxLlamada{enlazada.sentencia.sql, {}, {}});
     const size_t n = enlazada.campos.size();
+    TnxTextoServidor* textos = nullptr;
+    const QVariant** enSitio = nullptr;
     for (size_t i = 0; i < n; ++i) {
-      const auto& [campo, anterior] = enlazada.campos[i];
-      // The server's own text of a value still as it was read, or a value already in its field's
-      // stored form, goes as it is kept.
-      const TKept kept = campo && !anterior ? Kept(campo) : TKept();
+      const auto& [campo, anterior, tipoValor] = enlazada.campos[i];
+      // The server's own text of a value (the field's, or the old one its record keeps) still as
+      // it was read, or a value already in its field's stored form, goes as it is kept.
+      const TKept kept = !campo ? TKept() : anterior ? KeptOld(campo) : Kept(campo);
       if (kept.text) {
-        if (llamada.textos.empty()) llamada.textos.resize(n);
-        llamada.textos[i] = {kept.text, kept.length, FieldValueType(campo->DataType())};
+        if (!textos) {
+          llamada.textos.resize(n);
+          textos = llamada.textos.data();
+        }
+        textos[i] = {kept.text, tipoValor};
         continue;
       }
-      if (kept.value && IsStoredForm(*kept.value, campo->DataType())) {
-        if (llamada.enSitio.empty()) llamada.enSitio.resize(n);
-        llamada.enSitio[i] = kept.value;
+      // A null goes as its type's NULL, unless `nulos` takes its place.
+      const TFieldType tipo = campo ? campo->DataType() : ftUnknown;
+      const QVariant* sitio = !kept.value                       ? nullptr
+                              : IsStoredForm(*kept.value, tipo) ? kept.value
+                              : kept.value->isNull() && !nulos.isValid() && tipo != ftUnknown
+                                  ? &nxNuloParametro(tipo)
+                                  : nullptr;
+      if (sitio) {
+        if (!enSitio) {
+          llamada.enSitio.resize(n);
+          enSitio = llamada.enSitio.data();
+        }
+        enSitio[i] = sitio;
         continue;
       }
       // Only a value that is neither kept as text nor in place takes room among the values.

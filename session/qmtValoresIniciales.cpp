@@ -41,7 +41,7 @@ std::vector<TqmtValoresIniciales::Inicial> TqmtValoresIniciales::Planear(const T
     if (campo->FieldKind() != fkData) continue;
     const TFieldType tipo = campo->DataType();
     if (tipo == ftBoolean) {
-      plan.push_back({campo, Clase::kFijo, false});
+      plan.push_back({campo, Clase::kFijo, campo->Coerce(false)});
       continue;
     }
     if (tipo == ftDate || tipo == ftDateTime) {
@@ -54,12 +54,13 @@ std::vector<TqmtValoresIniciales::Inicial> TqmtValoresIniciales::Planear(const T
       if (prefijo == Prefijo::kAnio && campo->Size() == 4)
         plan.push_back({campo, Clase::kAnioTexto, {}});
       else if (prefijo == Prefijo::kPais)
-        plan.push_back({campo, Clase::kFijo, QStringLiteral("Argentina")});
+        plan.push_back({campo, Clase::kFijo, campo->Coerce(QStringLiteral("Argentina"))});
     } else if (prefijo == Prefijo::kAnio) {
       plan.push_back({campo, Clase::kAnio, {}});
     } else if (prefijo != Prefijo::kId) {
-      plan.push_back({campo, Clase::kFijo,
-                      tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0)});
+      plan.push_back(
+          {campo, Clase::kFijo,
+           campo->Coerce(tipo == ftFloat || tipo == ftCurrency ? QVariant(0.0) : QVariant(0))});
     }
   }
   return plan;
@@ -78,7 +79,7 @@ void TqmtValoresIniciales::Asignar(TDataSet& dataSet) {
     if (inicial.campo->ReadOnly) continue;
     switch (inicial.clase) {
       case Clase::kFijo:
-        inicial.campo->SetAsVariant(inicial.valor);
+        inicial.campo->SetCoerced(inicial.valor);
         break;
       case Clase::kAhora:
         inicial.campo->SetAsVariant(momento());

@@ -26,7 +26,7 @@ class TqmtValoresIniciales {
   struct Inicial {
     TField* campo;
     Clase clase;
-    QVariant valor;  // that of kFijo
+    QVariant valor;  // that of kFijo, as the field keeps it
   };
   // The fields that take a value, in the data set's order, with what each takes.
   static std::vector<Inicial> Planear(const TDataSet& dataSet);

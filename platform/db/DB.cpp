@@ -298,7 +298,16 @@ TDataSet::TKept TDataSet::KeptApart(const TField* field) const {
   if (field->kind_ != fkData || calcTarget_ || state_ == dsEdit || state_ == dsInsert) return {};
   // Past KeptRow, a record without a row source holds all its values itself.
   if (view_.empty() || view_[current_]->source) return {};
-  return {nullptr, 0, &Values(*view_[current_])[field->slot_]};
+  return {nullptr, &Values(*view_[current_])[field->slot_]};
+}
+
+TDataSet::TKept TDataSet::KeptOld(const TField* field) const {
+  if (field->kind_ != fkData || calcTarget_ || state_ == dsInsert || view_.empty()) return {};
+  const Record& record = *view_[current_];
+  if (!record.source) return {nullptr, &record.values[field->slot_]};
+  TKept kept;
+  kept.text = record.source->Text(record.row, field->slot_);
+  return kept;
 }
 
 const QVariant* TDataSet::TakenValue(const TField* field) const {
@@ -344,7 +353,7 @@ std::vector<QVariant>& TDataSet::Buffer() const {
 void TDataSet::KeepInBuffer(const std::shared_ptr<const TRowSource>& source, int row) {
   bufferSource_ = source;
   bufferRow_ = row;
-  bufferTaken_.assign(size_t(dataSlots_), false);
+  bufferTaken_.assign(size_t(dataSlots_), 0);
 }
 
 void TDataSet::ClearBuffer() {
@@ -357,14 +366,14 @@ QVariant TDataSet::OldFieldValue(const TField* field) const {
   return RecordValue(*view_[current_], field);
 }
 
-void TDataSet::SetFieldValue(TField* field, QVariant&& value) {
+void TDataSet::SetFieldValue(TField* field, QVariant&& value, bool stored) {
   if (field->FieldKind() == fkLookup)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   if (field->FieldKind() == fkCalculated) {
     if (state_ != dsCalcFields || !calcValues_)
       Fail(QStringLiteral("El campo calculado '%1' solo se asigna al calcular.")
                .arg(field->FieldName()));
-    field->CoerceInPlace(value);
+    if (!stored) field->CoerceInPlace(value);
     (*calcValues_)[field->slot_].swap(value);
     return;
   }
@@ -373,9 +382,9 @@ void TDataSet::SetFieldValue(TField* field, QVariant&& value) {
   if (field->ReadOnly)
     Fail(QStringLiteral("No se puede modificar el campo '%1'.").arg(field->FieldName()));
   // The buffer's other values stay in its row source, unless calculated fields read them.
-  field->CoerceInPlace(value);
+  if (!stored) field->CoerceInPlace(value);
   (calcSlots_ > 0 ? Buffer() : buffer_)[field->slot_].swap(value);
-  if (bufferSource_) bufferTaken_[field->slot_] = true;
+  if (bufferSource_) bufferTaken_[field->slot_] = 1;
   modified_ = true;
   if (calcSlots_ > 0) CalculateFields(buffer_);
   if (field->OnChange) {
@@ -542,8 +551,7 @@ void TDataSet::Post() {
 }
 
 void TDataSet::StoreBuffer(Record& record) {
-  if (bufferSource_ &&
-      std::find(bufferTaken_.begin(), bufferTaken_.end(), true) != bufferTaken_.end())
+  if (bufferSource_ && std::find(bufferTaken_.begin(), bufferTaken_.end(), 1) != bufferTaken_.end())
     Buffer();  // a changed value goes with the others
   if (!bufferSource_) {
     record.source.reset();

@@ -181,6 +181,8 @@ class TField {
   QVariant Coerce(const QVariant& value) const;
   // The same in place: a value already in its stored form is left as it is, without a copy.
   void CoerceInPlace(QVariant& value) const;
+  // Sets a value that Coerce gave, without converting it again.
+  void SetCoerced(QVariant value);
 
  private:
   QString name_;
@@ -247,9 +249,9 @@ class TRowSource {
   virtual bool IsNull(int row, int slot) const = 0;
   // The text the source keeps of a value that is not null, when it keeps one that reads back as
   // the value Value gives converted to the field's type (its writer's own form of that value),
-  // with its length in bytes; null otherwise. It lives as long as the source.
-  virtual const char* Text(int row, int slot, int& length) const {
-    (void)row, (void)slot, (void)length;
+  // up to its end (it holds no NUL); null otherwise. It lives as long as the source.
+  virtual const char* Text(int row, int slot) const {
+    (void)row, (void)slot;
     return nullptr;
   }
 };
@@ -488,10 +490,12 @@ class TDataSet : public QObject {
   // while a calculation is under way, or when the row source keeps no text of the value.
   struct TKept {
     const char* text = nullptr;
-    int length = 0;
     const QVariant* value = nullptr;
   };
   TKept Kept(const TField* field) const;
+  // The same of the value OldValue gives: the current record's, past the edit buffer; neither
+  // while inserting.
+  TKept KeptOld(const TField* field) const;
 
  private:
   struct Record;
@@ -530,7 +534,8 @@ class TDataSet : public QObject {
   QVariant FieldValue(const TField* field) const;
   QVariant OldFieldValue(const TField* field) const;
   // Takes the value into the field of the record being edited; value is left with the old one.
-  void SetFieldValue(TField* field, QVariant&& value);
+  // `stored`: the value is already as the field's coercion leaves it (see TField::Coerce).
+  void SetFieldValue(TField* field, QVariant&& value, bool stored = false);
   // Tells the data sources of an event; DataEvent asks only when some listen.
   void Notify(TDataEvent event, TField* field);
   void CheckActive() const;
@@ -580,7 +585,7 @@ class TDataSet : public QObject {
   // Where the buffer's data values still are, until read (see Buffer), and the slots set since.
   mutable std::shared_ptr<const TRowSource> bufferSource_;
   int bufferRow_ = 0;
-  std::vector<bool> bufferTaken_;
+  std::vector<char> bufferTaken_;  // by slot: set since; bytes, read once per value written
   int insertAt_ = 0;
   const QVariant* calcTarget_ = nullptr;
   std::vector<QVariant>* calcValues_ = nullptr;
@@ -616,12 +621,12 @@ inline std::pair<const TRowSource*, int> TDataSet::KeptRow(const TField* field) 
 inline TDataSet::TKept TDataSet::Kept(const TField* field) const {
   if (const auto [source, row] = KeptRow(field); source) {
     TKept kept;
-    kept.text = source->Text(row, field->slot_, kept.length);
+    kept.text = source->Text(row, field->slot_);
     return kept;
   }
   // Past KeptRow, an edit buffer holds all its values itself.
   if (field->kind_ == fkData && !calcTarget_ && (state_ == dsEdit || state_ == dsInsert))
-    return {nullptr, 0, &buffer_[field->slot_]};
+    return {nullptr, &buffer_[field->slot_]};
   return KeptApart(field);
 }
 

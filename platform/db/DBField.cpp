@@ -441,10 +441,18 @@ void TField::SetAsVariant(QVariant value) {
   dataSet_->SetFieldValue(this, std::move(value));
 }
 
+void TField::SetCoerced(QVariant value) {
+  dataSet_->SetFieldValue(this, std::move(value), true);
+}
+
 void TField::SetAsString(const QString& value) {
-  std::optional<QVariant> plain = PlainTextValue(value, type_);
-  if (!plain) plain.emplace(value);
-  dataSet_->SetFieldValue(this, *std::move(plain));
+  // A plain text is read straight into the field's stored form, which the coercion keeps as it is.
+  if (std::optional<QVariant> plain = PlainTextValue(value, type_)) {
+    dataSet_->SetFieldValue(this, *std::move(plain), true);
+    return;
+  }
+  QVariant texto(value);
+  dataSet_->SetFieldValue(this, std::move(texto));
 }
 
 QVariant TField::Coerce(const QVariant& value) const {

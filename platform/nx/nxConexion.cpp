@@ -171,56 +171,74 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
 }
 
 // The parameters of a call as libpq takes them: each value's type oid, format and text, the texts
-// kept one after another in one buffer. Strings go untyped, so the server reads them as it would
+// written one after another in one buffer. Strings go untyped, so the server reads them as it would
 // read a literal in that place.
-class Parametros {
+}  // namespace
+
+class TnxParametros {
  public:
-  Parametros() = default;
-  explicit Parametros(const QList<QVariant>& valores) { Cargar(valores); }
+  TnxParametros() = default;
+  explicit TnxParametros(const QList<QVariant>& valores) { Cargar(valores); }
 
   // Takes the values of one call, in place of those before; the room they took is kept for the
   // next call's. There are as many as the longest of the three lists holds (see TnxLlamada).
   void Cargar(const QList<QVariant>& valores, const std::vector<TnxTextoServidor>& textos = {},
               const std::vector<const QVariant*>& enSitio = {}) {
     const size_t n = std::max({static_cast<size_t>(valores.size()), textos.size(), enSitio.size()});
-    oids_.assign(n, 0);
-    formatos_.assign(n, 0);
-    largos_.assign(n, 0);
-    datos_.assign(n, nullptr);
-    texto_.clear();
-    texto_.reserve(n * 16);
+    // The types are as many as the values, for the prepared form they choose; the other arrays
+    // only grow, libpq reading the first n of each.
+    oids_.resize(n);
+    if (datos_.size() < n) {
+      datos_.resize(n);
+      largos_.resize(n);
+      formatos_.resize(n);
+      escritos_.resize(n);
+    }
+    Oid* oids = oids_.data();
+    const char** datos = datos_.data();
+    int* largos = largos_.data();
+    int* formatos = formatos_.data();
+    const QVariant** escritos = escritos_.data();
+    aparte_.clear();
     binario_ = false;
     static const QVariant kNulo;
-    // A server's text is pointed at where it is; every other value's text, none for a NULL
-    // (its length -1 meanwhile), goes into the buffer, each followed by its end.
+    // First each value's oid and format and the most room its text can take: a server's text is
+    // pointed at where it is, and a NULL takes none.
+    size_t lugar = 0;
     for (size_t i = 0; i < n; ++i) {
+      datos[i] = nullptr;
+      largos[i] = 0;
+      formatos[i] = 0;
+      escritos[i] = nullptr;
       if (i < textos.size() && textos[i].texto) {
-        oids_[i] = oidDe(textos[i].tipo);
-        largos_[i] = textos[i].largo;
-        datos_[i] = textos[i].texto;
+        oids[i] = oidDe(textos[i].tipo);
+        datos[i] = textos[i].texto;
         continue;
       }
       const QVariant& v = i < enSitio.size() && enSitio[i] ? *enSitio[i]
                           : i < static_cast<size_t>(valores.size())
                               ? valores[static_cast<qsizetype>(i)]
                               : kNulo;
-      const bool nulo = esNulo(v);
-      const size_t inicio = texto_.size();
-      agregar(i, v, nulo);
-      largos_[i] = nulo ? -1 : static_cast<int>(texto_.size() - inicio);
-      texto_.push_back('\0');  // text values are read up to their end
-    }
-    // The buffer no longer moves: each value's text is found where it follows the one before.
-    size_t desde = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (datos_[i]) continue;
-      if (largos_[i] < 0) {
-        largos_[i] = 0;
-        ++desde;
-        continue;
+      const QMetaType::Type tipo = tipoDe(v);
+      oids[i] = oidDe(tipo);
+      if (tipo == QMetaType::QByteArray) {
+        formatos[i] = 1;
+        binario_ = true;
       }
-      datos_[i] = texto_.data() + desde;
-      desde += static_cast<size_t>(largos_[i]) + 1;
+      if (esNulo(v)) continue;
+      escritos[i] = &v;
+      lugar += lugarDe(tipo, v) + 1;
+    }
+    // Then every other value's text, each followed by its end, into a buffer that no longer moves.
+    if (texto_.size() < lugar) texto_.resize(lugar);
+    char* escrito = texto_.data();
+    size_t siguienteAparte = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (!escritos[i]) continue;
+      datos[i] = escrito;
+      escrito = escribir(escrito, *escritos[i], siguienteAparte);
+      largos[i] = static_cast<int>(escrito - datos[i]);
+      *escrito++ = '\0';
     }
   }
 
@@ -228,11 +246,21 @@ class Parametros {
   const std::vector<Oid>& tipos() const { return oids_; }
   const Oid* oids() const { return oids_.data(); }
   const char* const* datos() const { return datos_.data(); }
-  const int* largos() const { return largos_.data(); }
+  // Null when every value is text: libpq reads a text up to its end, and a binary value by its
+  // length (the server's texts pointed at have none).
+  const int* largos() const { return binario_ ? largos_.data() : nullptr; }
   // Null when every value is text, so that the request does not carry a format per value.
   const int* formatos() const { return binario_ ? formatos_.data() : nullptr; }
 
  private:
+  static constexpr size_t kLugarNumero = 32;  // the longest text of a number written here
+
+  // A value's type, read from its header.
+  static QMetaType::Type tipoDe(const QVariant& v) {
+    const QtPrivate::QMetaTypeInterface* tipo = v.data_ptr().typeInterface();
+    return tipo ? static_cast<QMetaType::Type>(tipo->typeId.loadRelaxed()) : QMetaType::UnknownType;
+  }
+
   // Whether a value is null, read from its header as QVariant::isNull reads it: only a value of
   // a pointer type needs the call, to tell a null pointer.
   static bool esNulo(const QVariant& v) {
@@ -272,134 +300,141 @@ class Parametros {
     }
   }
 
-  // The oid and format of value i, and its text at the end of the buffer (none for a NULL). The
-  // client's usual types are read where the value keeps them, without a conversion.
-  void agregar(size_t i, const QVariant& v, bool nulo) {
-    const auto tipo = static_cast<QMetaType::Type>(v.typeId());
-    const Oid oid = oidDe(tipo);
-    int formato = 0;
+  // The most room the text of a value that is not null takes. The client's usual types are read
+  // where the value keeps them; the text of any other is made now and kept apart until written.
+  size_t lugarDe(QMetaType::Type tipo, const QVariant& v) {
     switch (tipo) {
       case QMetaType::Bool:
-        if (!nulo) texto_.push_back(*static_cast<const bool*>(v.constData()) ? 't' : 'f');
-        break;
+        return 1;
       case QMetaType::Int:
       case QMetaType::Short:
       case QMetaType::UShort:
-        if (!nulo)
-          numero(tipo == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt());
-        break;
       case QMetaType::UInt:
       case QMetaType::LongLong:
       case QMetaType::ULongLong:
       case QMetaType::Long:
-        if (!nulo)
-          numero(tipo == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData())
-                                             : v.toLongLong());
-        break;
       case QMetaType::Double:
       case QMetaType::Float:
-        if (!nulo)
-          real(tipo == QMetaType::Double ? *static_cast<const double*>(v.constData())
-                                         : v.toDouble());
-        break;
+        return kLugarNumero;
+      case QMetaType::QString:  // a UTF-16 unit takes at most three bytes of UTF-8
+        return 3 * static_cast<size_t>(static_cast<const QString*>(v.constData())->size());
       case QMetaType::QDate:
-        if (!nulo) bytes(v.toDate().toString(Qt::ISODate).toLatin1());
-        break;
+        return apartar(v.toDate().toString(Qt::ISODate).toLatin1());
       case QMetaType::QTime:
-        if (!nulo) bytes(v.toTime().toString(Qt::ISODateWithMs).toLatin1());
-        break;
+        return apartar(v.toTime().toString(Qt::ISODateWithMs).toLatin1());
       case QMetaType::QDateTime:
-        if (!nulo) bytes(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz").toLatin1());
-        break;
+        return apartar(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz").toLatin1());
       case QMetaType::QByteArray:
-        formato = 1;
-        binario_ = true;
-        if (!nulo) bytes(v.toByteArray());
-        break;
-      case QMetaType::QString:
-        if (!nulo) texto(*static_cast<const QString*>(v.constData()));
-        break;
+        return apartar(v.toByteArray());
       default:
-        if (!nulo) texto(v.toString());
-        break;
+        return apartar(v.toString().toUtf8());
     }
-    oids_[i] = oid;
-    formatos_[i] = formato;
   }
 
-  template <typename Entero>
-  void numero(Entero n) {
-    char cifras[24];
-    bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), n).ptr - cifras));
+  size_t apartar(QByteArray texto) {
+    aparte_.push_back(std::move(texto));
+    return static_cast<size_t>(aparte_.back().size());
+  }
+
+  // Writes the text of a value that is not null at `en`, the texts made apart taken in turn from
+  // `siguienteAparte`; gives where it ends.
+  char* escribir(char* en, const QVariant& v, size_t& siguienteAparte) {
+    switch (tipoDe(v)) {
+      case QMetaType::Bool:
+        *en = *static_cast<const bool*>(v.constData()) ? 't' : 'f';
+        return en + 1;
+      case QMetaType::Int:
+        return std::to_chars(en, en + kLugarNumero, *static_cast<const int*>(v.constData())).ptr;
+      case QMetaType::Short:
+      case QMetaType::UShort:
+        return std::to_chars(en, en + kLugarNumero, v.toInt()).ptr;
+      case QMetaType::LongLong:
+        return std::to_chars(en, en + kLugarNumero, *static_cast<const qlonglong*>(v.constData()))
+            .ptr;
+      case QMetaType::UInt:
+      case QMetaType::ULongLong:
+      case QMetaType::Long:
+        return std::to_chars(en, en + kLugarNumero, v.toLongLong()).ptr;
+      case QMetaType::Double:
+        return real(en, *static_cast<const double*>(v.constData()));
+      case QMetaType::Float:
+        return real(en, v.toDouble());
+      case QMetaType::QString:
+        return texto(en, *static_cast<const QString*>(v.constData()));
+      default: {
+        const QByteArray& hecho = aparte_[siguienteAparte++];
+        std::memcpy(en, hecho.constData(), static_cast<size_t>(hecho.size()));
+        return en + hecho.size();
+      }
+    }
   }
 
   // A text that reads back as the same double: one of a few decimals (the usual amounts) written
   // from its digits, any other the fewest digits that do; infinities and NaN as Qt writes them,
   // which the server reads.
-  void real(double d) {
+  static char* real(char* en, double d) {
     if (!qIsFinite(d)) {
-      bytes(QByteArray::number(d, 'g', 17));
-      return;
+      const QByteArray texto = QByteArray::number(d, 'g', 17);
+      std::memcpy(en, texto.constData(), static_cast<size_t>(texto.size()));
+      return en + texto.size();
     }
-    if (decimales(d)) return;
-    char cifras[32];
-    bytes(QByteArrayView(cifras, std::to_chars(cifras, std::end(cifras), d).ptr - cifras));
+    if (char* fin = decimales(en, d)) return fin;
+    return std::to_chars(en, en + kLugarNumero, d).ptr;
   }
 
   // Writes d as a whole number of up to 15 digits with at most six decimals when it is exactly
   // the double nearest to that number (the division by a power of ten rounds as the server's
-  // reading does); false, writing nothing, for any other value and for zero, whose sign stays.
-  bool decimales(double d) {
+  // reading does), giving where it ends; null, writing nothing, for any other value and for zero,
+  // whose sign stays.
+  static char* decimales(char* en, double d) {
     static constexpr double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    if (d == 0) return false;
+    if (d == 0) return nullptr;
     for (int k = 0; k < 7; ++k) {
       const double escalado = std::nearbyint(d * kPotencias[k]);
-      if (!(std::fabs(escalado) < 1e15)) return false;
+      if (!(std::fabs(escalado) < 1e15)) return nullptr;
       if (escalado / kPotencias[k] != d) continue;
       char cifras[24];
       char* fin = std::to_chars(cifras, std::end(cifras), std::llabs(std::llround(escalado))).ptr;
       const auto largo = static_cast<int>(fin - cifras);
-      if (d < 0) texto_.push_back('-');
+      if (d < 0) *en++ = '-';
       if (largo <= k) {  // below one: "0." and the zeros that the digits do not fill
-        texto_.push_back('0');
-        texto_.push_back('.');
-        texto_.insert(texto_.end(), static_cast<size_t>(k - largo), '0');
-        texto_.insert(texto_.end(), cifras, fin);
-        return true;
+        *en++ = '0';
+        *en++ = '.';
+        en = std::fill_n(en, k - largo, '0');
+        return std::copy(cifras, fin, en);
       }
-      texto_.insert(texto_.end(), cifras, fin - k);
-      if (k > 0) {
-        texto_.push_back('.');
-        texto_.insert(texto_.end(), fin - k, fin);
-      }
-      return true;
+      en = std::copy(cifras, fin - k, en);
+      if (k == 0) return en;
+      *en++ = '.';
+      return std::copy(fin - k, fin, en);
     }
-    return false;
+    return nullptr;
   }
 
-  void bytes(QByteArrayView b) { texto_.insert(texto_.end(), b.begin(), b.end()); }
-
   // A text in UTF-8; one of ASCII only is copied as it is, without a conversion of its own.
-  void texto(const QString& t) {
-    const size_t inicio = texto_.size();
-    texto_.resize(inicio + static_cast<size_t>(t.size()));
-    char* escrito = texto_.data() + inicio;
+  static char* texto(char* en, const QString& t) {
+    char* escrito = en;
     for (const QChar c : t) {
       if (c.unicode() >= 0x80) {
-        texto_.resize(inicio);
-        bytes(t.toUtf8());
-        return;
+        const QByteArray utf8 = t.toUtf8();
+        std::memcpy(en, utf8.constData(), static_cast<size_t>(utf8.size()));
+        return en + utf8.size();
       }
       *escrito++ = static_cast<char>(c.unicode());
     }
+    return escrito;
   }
 
   std::vector<Oid> oids_;
   std::vector<const char*> datos_;
   std::vector<int> largos_, formatos_;
-  std::vector<char> texto_;  // moving it keeps the values where datos_ points
+  std::vector<const QVariant*> escritos_;  // the values whose text goes into the buffer
+  std::vector<QByteArray> aparte_;         // texts made before the buffer's room was known
+  std::vector<char> texto_;                // only grows, so that its room serves the next call
   bool binario_ = false;
 };
+
+namespace {
 
 // The columns of one prepared statement's results, read from its first one: the server keeps a
 // prepared statement's result columns (a change of its tables that would change them fails the
@@ -604,7 +639,9 @@ QVariant nxValor(const TnxResultado& r) {
   return r.Filas.isEmpty() || r.Campos.isEmpty() ? QVariant() : r.Filas[0][0];
 }
 
-TnxConexion::TnxConexion(const TnxDestino& d) : preparadas_(std::make_unique<TnxPreparadas>()) {
+TnxConexion::TnxConexion(const TnxDestino& d)
+    : preparadas_(std::make_unique<TnxPreparadas>()),
+      parametros_(std::make_unique<TnxParametros>()) {
   zonaLocalUnaVez();
   const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
                    base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
@@ -689,7 +726,7 @@ void TnxConexion::VerificarEnlace() const {
 
 TnxResultado TnxConexion::Ejecutar(const QString& sql, const QList<QVariant>& valores) {
   VerificarEnlace();
-  const Parametros p(valores);
+  const TnxParametros p(valores);
   const QByteArray texto = sql.toUtf8();
   ContarViaje();
   TnxMedidaEnvio medida(conn_);
@@ -753,15 +790,13 @@ bool TnxFilas::TextoFiel(int columna) const {
   return fiel;
 }
 
-const char* TnxFilas::Texto(int fila, int columna, int& largo) const {
+const char* TnxFilas::Texto(int fila, int columna) const {
   // A column known to keep its values' own text is read at once; any other asks TextoFiel.
   const auto j = static_cast<size_t>(columna);
   if (!(j < fieles_.size() && fieles_[j] > 0) && !TextoFiel(columna)) return nullptr;
   // Libpq gives a NULL as an empty text: only an empty one needs asking.
   const char* texto = PQgetvalue(r_, fila, columna);
-  if (!*texto && PQgetisnull(r_, fila, columna)) return nullptr;
-  largo = PQgetlength(r_, fila, columna);
-  return texto;
+  return *texto || !PQgetisnull(r_, fila, columna) ? texto : nullptr;
 }
 
 QVariant TnxFilas::Valor(int fila, int columna) const {
@@ -800,7 +835,7 @@ QVector<TnxResultado> TnxConexion::EnviarLote(const QVector<TnxLlamada>& llamada
     bool preparar = false;
     bool quitar = false;  // not prepared after all, or its plan went stale
   };
-  Parametros p;  // each call's in turn: libpq has copied them once the call is sent
+  TnxParametros& p = *parametros_;  // each call's in turn: libpq copies them as it is sent
   std::vector<Envio> envios;
   envios.reserve(llamadas.size());
   vencida_ = false;

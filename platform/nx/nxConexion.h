@@ -15,6 +15,7 @@
 
 #include "platform/nx/nxSentencias.h"
 
+class TnxParametros;
 class TnxPreparadas;
 
 // A result column: its name as the server returns it, its type and, for text, its size.
@@ -39,8 +40,7 @@ using TnxValores = QList<QPair<QString, QVariant>>;
 // (TnxFilas::Texto), sent as it is, typed as a value of `tipo` (the type its column is read as)
 // would be. The text must live until the call is sent.
 struct TnxTextoServidor {
-  const char* texto = nullptr;
-  int largo = 0;
+  const char* texto = nullptr;  // up to its end: a server's text holds no NUL
   QMetaType::Type tipo = QMetaType::UnknownType;
 };
 
@@ -80,9 +80,9 @@ class TnxFilas {
   bool Nulo(int fila, int columna) const;
   // The value as its column's type; a NULL is an invalid QVariant.
   QVariant Valor(int fila, int columna) const;
-  // The server's text of a value that is not null, with its length, when its column's type is one
+  // The server's text of a value that is not null, up to its end, when its column's type is one
   // whose text Valor reads to a value that goes back to the server as the same text; else null.
-  const char* Texto(int fila, int columna, int& largo) const;
+  const char* Texto(int fila, int columna) const;
 
  private:
   // Whether the column's type is one whose text Texto gives; known at its first question.
@@ -180,6 +180,7 @@ class TnxConexion {
   int timeoutPedido_ = 0;                         // the time-out the next batch is to have
   QHash<QString, QVector<TnxSentencia>> textos_;  // parsed texts
   std::unique_ptr<TnxPreparadas> preparadas_;     // the statements prepared on the connection
+  std::unique_ptr<TnxParametros> parametros_;     // those of each call sent, their room kept
   qint64 viajes_ = 0;
   bool vencida_ = false;  // the last batch failed on a stale prepared plan
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/nx/nxErrores.h"
@@ -33,6 +34,16 @@ void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
   if (tipo == ftUnknown || IsStoredForm(valor, tipo)) return;
   ConvertFieldValueInPlace(valor, tipo);
   if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
+}
+
+const QVariant& nxNuloParametro(TFieldType tipo) {
+  static const auto nulos = [] {
+    std::array<QVariant, ftMemo + 1> n;
+    for (int t = ftString; t <= ftMemo; ++t)
+      n[size_t(t)] = QVariant(QMetaType(FieldValueType(TFieldType(t))));
+    return n;
+  }();
+  return nulos[size_t(tipo)];
 }
 
 QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
@@ -219,9 +230,9 @@ class FilasDeResultado : public TRowSource {
     return c < 0 || filas_->Nulo(fila, c);
   }
 
-  const char* Text(int fila, int campo, int& largo) const override {
+  const char* Text(int fila, int campo) const override {
     const int c = (*textos_)[campo];
-    return c < 0 ? nullptr : filas_->Texto(fila, c, largo);
+    return c < 0 ? nullptr : filas_->Texto(fila, c);
   }
 
  private:

@@ -40,6 +40,9 @@ class TParams {
 QVariant nxValorParametro(QVariant valor, TFieldType tipo);
 // The same in place: a value already in the type's stored form is left as it is, without a copy.
 void nxValorParametroEn(QVariant& valor, TFieldType tipo);
+// The typed NULL that nxValorParametro gives a null of a field type other than ftUnknown, kept
+// for as long as the program runs.
+const QVariant& nxNuloParametro(TFieldType tipo);
 
 // The type of a data-set field for a result column.
 TFieldType nxTipoCampo(const TnxCampo& campo);

@@ -72,6 +72,7 @@ void TnxDatabase::Close() {
   conexion_.reset();
   nivel_ = 0;
   tablas_.clear();
+  tablaConocida_.clear();
 }
 
 // The commands that start, end and undo the transaction of a level (0: the outermost).
@@ -190,11 +191,15 @@ TnxLlamada TnxDatabase::LlamadaTablas() const {
 
 void TnxDatabase::TomarTablas(const TnxResultado& resultado) {
   tablas_.clear();
+  tablaConocida_.clear();
   for (const auto& fila : resultado.Filas) tablas_ << fila[0].toString();
 }
 
 bool TnxDatabase::TablaConocida(const QString& tabla) const {
-  return tablas_.contains(tabla, Qt::CaseInsensitive);
+  if (!tablaConocida_.isEmpty() && tabla == tablaConocida_) return true;
+  if (!tablas_.contains(tabla, Qt::CaseInsensitive)) return false;
+  tablaConocida_ = tabla;
+  return true;
 }
 
 bool TnxDatabase::TieneTabla(const QString& tabla) {

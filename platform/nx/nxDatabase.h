@@ -81,5 +81,6 @@ class TnxDatabase {
   std::unique_ptr<TnxConexion> conexion_;
   QString esquema_;
   int nivel_ = 0;
-  QStringList tablas_;  // the table names read last
+  QStringList tablas_;             // the table names read last
+  mutable QString tablaConocida_;  // the last name found among them, as it was asked
 };

@@ -249,6 +249,34 @@ TEST_F(MemQuery, UnCampoDeDatosQueLaConsultaNoTraeImpideAbrir) {
   EXPECT_EQ(materias.FieldByName("cCarrera")->AsString(), "Medicina");
 }
 
+TEST_F(MemQuery, UnaEdicionDeLaClaveEscribeSobreLaFilaDeLaClaveAnterior) {
+  // The old key is read where the record keeps it: the text of its row as loaded or read back,
+  // or its own value once a calculated field made the record hold its values.
+  for (const bool conCalculado : {false, true}) {
+    auto base = crearBase(conCalculado ? "C" : "S", true);
+    Modulo m(base.get(), false);
+    TnxMemQuery& carreras = *m.nxqCarreras;
+    carreras.SQLUpdate = {"UPDATE Carreras SET idCarreras = :idCarreras, Nombre = :Nombre",
+                          "WHERE idCarreras = :OLD_idCarreras"};
+    if (conCalculado) {
+      carreras.AddField("cDoble", ftInteger, 0, fkCalculated);
+      carreras.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("cDoble")->SetAsInteger(ds->FieldByName("idCarreras")->AsInteger() * 2);
+      };
+    }
+    m.abrir();
+    for (const auto& [clave, nombre] : {std::pair{9, "Medicina II"}, {11, "Medicina III"}}) {
+      carreras.Edit();
+      carreras.FieldByName("idCarreras")->SetAsInteger(clave);
+      carreras.FieldByName("Nombre")->SetAsString(nombre);
+      carreras.Post();
+      EXPECT_EQ(servidor(*base, "SELECT idCarreras, Nombre FROM Carreras ORDER BY Nombre"),
+                (QStringList{"2|Derecho", QString("%1|%2").arg(clave).arg(nombre)}))
+          << conCalculado;
+    }
+  }
+}
+
 TEST_F(MemQuery, UnRegistroQueOtroUsuarioBorroOCambioNoSeGuarda) {
   // The texts write the programme alone, or first an address (as the data modules' two-statement
   // texts do) whose own condition may touch no row.

@@ -357,6 +357,35 @@ TEST_F(NxServidor, DoublesReachTheServerExactly) {
               QString::fromLatin1(c.texto));
 }
 
+TEST_F(NxServidor, EachCallOfABatchSendsItsOwnValues) {
+  // The calls of a batch go one after another through the same arrays: a long text of
+  // characters of two to four bytes, a binary value with NUL bytes, fewer values after more, a
+  // NULL, and texts of the server's sent as they are.
+  auto db = cliente->abrir("SIS_MIRTEL");
+  const QString largo = QStringLiteral("ñandú \U0001D11E € ").repeated(40);
+  const QString tres = QStringLiteral("SELECT $1::text, $2::text, $3::text");
+  const QVector<TnxLlamada> lote{
+      {tres, {largo, QByteArray("\0\1\xff\0", 4), 2.5}},
+      {QStringLiteral("SELECT $1::text"), {QVariant(QMetaType(QMetaType::Int))}},
+      {QStringLiteral("SELECT $1::text, $2::text"),
+       {},
+       {{"123", QMetaType::Int}, {"del servidor", QMetaType::QString}}},
+      {tres, {42, true, QStringLiteral("fin")}},
+  };
+  const auto r = db->Conexion().EjecutarLote(lote);
+  ASSERT_EQ(r.size(), 4);
+  const auto fila = [&](int i) {
+    QStringList valores;
+    for (const QVariant& v : r[i].Filas.value(0))
+      valores << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+    return valores;
+  };
+  EXPECT_EQ(fila(0), (QStringList{largo, "\\x0001ff00", "2.5"}));
+  EXPECT_EQ(fila(1), QStringList{"NULL"});
+  EXPECT_EQ(fila(2), (QStringList{"123", "del servidor"}));
+  EXPECT_EQ(fila(3), (QStringList{"42", "true", "fin"}));
+}
+
 TEST_F(NxServidor, AStatementRepeatedInABatchIsPreparedOnce) {
   auto db = cliente->abrir("SIS_MIRTEL");
   TnxConexion& c = db->Conexion();
@@ -390,6 +419,13 @@ TEST_F(NxServidor, TableNamesAndPackTasks) {
                   "CREATE TABLE Carreras (id integer); CREATE TABLE _Sistema (id integer)");
   auto db = cliente->abrir("Optimizar");
   EXPECT_EQ(db->GetTableNames(), (QStringList{"_sistema", "carreras"}));
+  // The names read last answer ignoring case, each as it was asked too, until the next read.
+  EXPECT_TRUE(db->TieneTabla("CARRERAS"));
+  EXPECT_TRUE(db->TablaConocida("CARRERAS"));
+  EXPECT_TRUE(db->TablaConocida("Carreras"));
+  db->TomarTablas(TnxResultado{{}, {{QStringLiteral("_sistema")}}});
+  EXPECT_FALSE(db->TablaConocida("CARRERAS"));
+  EXPECT_TRUE(db->TablaConocida("_SISTEMA"));
   auto tarea = db->PackTable("Carreras");
   while (!tarea->Completada()) usleep(1000);
   EXPECT_EQ(codigoDe([&] {
