@@ -27,20 +27,28 @@ bool IsTextValue(const QVariant& value) {
   return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
 
+// The value of a decimal digit, or 10 and more for any other character.
+unsigned DigitValue(char16_t c) {
+  return unsigned(c) - u'0';
+}
+
 // A text of plain digits with an optional leading minus, read without the general machinery of
-// Qt's reading; null for any other text, which that reading then takes.
+// Qt's reading; null for any other text and past the range of qint64, which that reading then
+// takes.
 std::optional<qint64> PlainInteger(QStringView text) {
-  char ascii[20];
-  if (text.isEmpty() || text.size() > qsizetype(sizeof ascii)) return std::nullopt;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if ((c < u'0' || c > u'9') && (c != u'-' || i > 0)) return std::nullopt;
-    ascii[i] = static_cast<char>(c);
+  const char16_t* c = text.utf16();
+  const char16_t* const end = c + text.size();
+  const bool negative = c != end && *c == u'-';
+  if (negative) ++c;
+  if (c == end) return std::nullopt;
+  const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+  quint64 magnitude = 0;
+  for (; c != end; ++c) {
+    const unsigned digit = DigitValue(*c);
+    if (digit > 9 || magnitude > (limit - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
   }
-  qint64 value = 0;
-  const auto [end, error] = std::from_chars(ascii, ascii + text.size(), value);
-  if (error != std::errc() || end != ascii + text.size()) return std::nullopt;
-  return value;
+  return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 qint64 TextToInteger(const QString& text) {
@@ -57,21 +65,30 @@ qint64 TextToInteger(const QString& text) {
 std::optional<double> PlainDecimal(QStringView text) {
   static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = !text.isEmpty() && text.front() == u'-';
+  const char16_t* c = text.utf16();
+  const char16_t* const end = c + text.size();
+  const bool negative = c != end && *c == u'-';
+  if (negative) ++c;
   qint64 digits = 0;
-  int count = 0, decimals = -1;
-  for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c == u'.' && decimals < 0) {
-      decimals = 0;
-      continue;
+  int count = 0;
+  // Reads digits up to the first other character; false past the fifteenth digit.
+  const auto read = [&] {
+    for (unsigned digit; c != end && (digit = DigitValue(*c)) <= 9; ++c) {
+      if (++count > 15) return false;
+      digits = digits * 10 + digit;
     }
-    if (c < u'0' || c > u'9' || ++count > 15) return std::nullopt;
-    digits = digits * 10 + (c - u'0');
-    if (decimals >= 0) ++decimals;
+    return true;
+  };
+  if (!read()) return std::nullopt;
+  int decimals = 0;
+  if (c != end) {
+    if (*c != u'.') return std::nullopt;
+    const char16_t* const point = ++c;
+    if (!read() || c != end || c == point) return std::nullopt;
+    decimals = int(c - point);
   }
-  if (count == 0 || decimals == 0) return std::nullopt;
-  const double value = double(digits) / kPowers[std::max(decimals, 0)];
+  if (count == 0) return std::nullopt;
+  const double value = double(digits) / kPowers[decimals];
   return negative ? -value : value;
 }
 

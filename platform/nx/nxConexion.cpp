@@ -19,6 +19,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/nx/nxCifrado.h"
@@ -186,7 +187,7 @@ class TnxParametros {
               const std::vector<const QVariant*>& enSitio = {}) {
     const size_t n = std::max({static_cast<size_t>(valores.size()), textos.size(), enSitio.size()});
     // The types are as many as the values, for the prepared form they choose; the other arrays
-    // only grow, libpq reading the first n of each.
+    // only grow, libpq reading the first n of each (lengths and formats only with a binary one).
     oids_.resize(n);
     if (datos_.size() < n) {
       datos_.resize(n);
@@ -196,19 +197,15 @@ class TnxParametros {
     }
     Oid* oids = oids_.data();
     const char** datos = datos_.data();
-    int* largos = largos_.data();
-    int* formatos = formatos_.data();
     const QVariant** escritos = escritos_.data();
     aparte_.clear();
     binario_ = false;
     static const QVariant kNulo;
-    // First each value's oid and format and the most room its text can take: a server's text is
-    // pointed at where it is, and a NULL takes none.
+    // First each value's oid and the most room its text can take: a server's text is pointed at
+    // where it is, and a NULL takes none.
     size_t lugar = 0;
     for (size_t i = 0; i < n; ++i) {
       datos[i] = nullptr;
-      largos[i] = 0;
-      formatos[i] = 0;
       escritos[i] = nullptr;
       if (i < textos.size() && textos[i].texto) {
         oids[i] = oidDe(textos[i].tipo);
@@ -221,10 +218,7 @@ class TnxParametros {
                               : kNulo;
       const QMetaType::Type tipo = tipoDe(v);
       oids[i] = oidDe(tipo);
-      if (tipo == QMetaType::QByteArray) {
-        formatos[i] = 1;
-        binario_ = true;
-      }
+      binario_ = binario_ || oids[i] == kBytea;
       if (esNulo(v)) continue;
       escritos[i] = &v;
       lugar += lugarDe(tipo, v) + 1;
@@ -237,9 +231,12 @@ class TnxParametros {
       if (!escritos[i]) continue;
       datos[i] = escrito;
       escrito = escribir(escrito, *escritos[i], siguienteAparte);
-      largos[i] = static_cast<int>(escrito - datos[i]);
+      largos_[i] = static_cast<int>(escrito - datos[i]);
       *escrito++ = '\0';
     }
+    if (!binario_) return;
+    // A binary value goes in the binary format, read by its length (written above).
+    for (size_t i = 0; i < n; ++i) formatos_[i] = oids[i] == kBytea ? 1 : 0;
   }
 
   int cuantos() const { return static_cast<int>(oids_.size()); }
@@ -460,6 +457,23 @@ QVariant valorCelda(const PGresult* r, int i, int j, QMetaType::Type tipo) {
                               : leerValor(PQgetvalue(r, i, j), PQgetlength(r, i, j), tipo);
 }
 
+// The rows a command's tag counts, read as PQcmdTuples reads them: the number that ends the tag of
+// an INSERT (after its oid), SELECT, DELETE, UPDATE, MERGE, FETCH, MOVE or COPY; 0 for any other.
+// A tag of one word (BEGIN, COMMIT) is told at once.
+qint64 filasDeEtiqueta(std::string_view etiqueta) {
+  static constexpr std::string_view kConCuenta[] = {"INSERT", "SELECT", "DELETE", "UPDATE",
+                                                    "MERGE",  "FETCH",  "MOVE",   "COPY"};
+  const size_t ultimo = etiqueta.rfind(' ');
+  if (ultimo == std::string_view::npos) return 0;
+  const std::string_view orden = etiqueta.substr(0, etiqueta.find(' '));
+  if (std::find(std::begin(kConCuenta), std::end(kConCuenta), orden) == std::end(kConCuenta))
+    return 0;
+  const char* const fin = etiqueta.data() + etiqueta.size();
+  qint64 filas = 0;
+  const auto [leido, error] = std::from_chars(etiqueta.data() + ultimo + 1, fin, filas);
+  return error == std::errc() && leido == fin ? filas : 0;
+}
+
 // The result's columns (kept in `columnas` when given) and, unless a lector takes them (with the
 // result), its rows.
 TnxResultado convertir(Resultado& r, TnxLector* lector, Columnas* columnas = nullptr) {
@@ -468,12 +482,7 @@ TnxResultado convertir(Resultado& r, TnxLector* lector, Columnas* columnas = nul
   // A statement that returns rows affected as many as it returned (a SELECT counts them, and
   // so does a write with RETURNING); the count of any other comes in its command's tag.
   const bool conFilas = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
-  if (conFilas) {
-    out.Afectadas = PQntuples(r.get());
-  } else {
-    const char* afectadas = PQcmdTuples(r.get());
-    std::from_chars(afectadas, afectadas + std::strlen(afectadas), out.Afectadas);
-  }
+  out.Afectadas = conFilas ? PQntuples(r.get()) : filasDeEtiqueta(PQcmdStatus(r.get()));
   if (lector && conFilas) {
     lector->Columnas(out.Campos);
     lector->Filas(std::make_shared<const TnxFilas>(r.release(), out.Campos));

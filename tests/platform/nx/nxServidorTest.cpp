@@ -386,6 +386,37 @@ TEST_F(NxServidor, EachCallOfABatchSendsItsOwnValues) {
   EXPECT_EQ(fila(3), (QStringList{"42", "true", "fin"}));
 }
 
+TEST_F(NxServidor, EachCommandCountsTheRowsItTouched) {
+  cliente->sesion.AddAlias("Cuentas", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Cuentas"), "CREATE TABLE Cuentas (id integer)");
+  auto db = cliente->abrir("Cuentas");
+  const struct {
+    const char* sql;
+    qint64 filas;
+  } casos[] = {
+      {"INSERT INTO Cuentas VALUES (1), (2), (3)", 3},
+      {"UPDATE Cuentas SET id = id + 10 WHERE id > 1", 2},
+      {"DELETE FROM Cuentas WHERE id = 99", 0},
+      {"SELECT * FROM Cuentas", 3},
+      {"INSERT INTO Cuentas VALUES (4) RETURNING id", 1},
+      {"DELETE FROM Cuentas WHERE id = 4", 1},
+      {"SELECT 1 WHERE false", 0},
+      {"NOTIFY cuentas", 0},
+      {"DO $$BEGIN PERFORM 1; END$$", 0},
+  };
+  // Each alone, and all in one batch of prepared statements.
+  for (const auto& c : casos) EXPECT_EQ(db->Ejecutar(c.sql).Afectadas, c.filas) << c.sql;
+  db->Ejecutar("DELETE FROM Cuentas");
+  QVector<TnxLlamada> lote;
+  for (const auto& c : casos) lote.push_back({c.sql, {}});
+  const auto r = db->Conexion().EjecutarLote(lote);
+  ASSERT_EQ(r.size(), std::size(casos));
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(r[qsizetype(i)].Afectadas, casos[i].filas) << casos[i].sql;
+  db.reset();
+  cliente->sesion.DeleteAlias("Cuentas");
+}
+
 TEST_F(NxServidor, AStatementRepeatedInABatchIsPreparedOnce) {
   auto db = cliente->abrir("SIS_MIRTEL");
   TnxConexion& c = db->Conexion();
