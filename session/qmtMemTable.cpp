@@ -169,9 +169,8 @@ const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const Q
                                    ? FindField(nombre.mid(kAnterior.size()))
                                    : nullptr;
       const TField* campo = anterior ? anterior : FindField(nombre);
-      const TField* dato = campo && campo->FieldKind() == fkData ? campo : nullptr;
-      enlazada.campos.push_back({dato, anterior != nullptr,
-                                 dato ? FieldValueType(dato->DataType()) : QMetaType::UnknownType});
+      enlazada.campos.emplace_back(campo && campo->FieldKind() == fkData ? campo : nullptr,
+                                   anterior != nullptr);
     }
     enlazadas.push_back(std::move(enlazada));
   }
@@ -194,7 +193,8 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
     TnxTextoServidor* textos = nullptr;
     const QVariant** enSitio = nullptr;
     for (size_t i = 0; i < n; ++i) {
-      const auto& [campo, anterior, tipoValor] = enlazada.campos[i];
+      const auto& [campo, anterior] = enlazada.campos[i];
+      const TFieldType tipo = campo ? campo->DataType() : ftUnknown;
       // The server's own text of a value (the field's, or the old one its record keeps) still as
       // it was read, or a value already in its field's stored form, goes as it is kept.
       const TKept kept = !campo ? TKept() : anterior ? KeptOld(campo) : Kept(campo);
@@ -203,11 +203,10 @@ QVector<TnxLlamada> TnxMemQuery::Llamadas(const Enlazadas& sentencias,
           llamada.textos.resize(n);
           textos = llamada.textos.data();
         }
-        textos[i] = {kept.text, tipoValor};
+        textos[i] = {kept.text, FieldValueType(tipo)};
         continue;
       }
       // A null goes as its type's NULL, unless `nulos` takes its place.
-      const TFieldType tipo = campo ? campo->DataType() : ftUnknown;
       const QVariant* sitio = !kept.value                       ? nullptr
                               : IsStoredForm(*kept.value, tipo) ? kept.value
                               : kept.value->isNull() && !nulos.isValid() && tipo != ftUnknown

@@ -87,15 +87,8 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   class Ocupado;
   // A statement of one of the data set's texts, each parameter bound to its field once.
   struct Enlazada {
-    // A parameter's field (or none), whether it takes the old value, and the type the field
-    // keeps its values in.
-    struct Campo {
-      const TField* campo;
-      bool anterior;
-      QMetaType::Type tipoValor;
-    };
     TnxSentencia sentencia;
-    std::vector<Campo> campos;
+    std::vector<std::pair<const TField*, bool>> campos;  // field (or none); takes the old value
     std::optional<TnxSentencia> exigente;  // the form that fails when it touches no row
     // Whether the statement has the parameter, its name compared ignoring case; the answer for
     // the last name asked is kept, as every write of the data set asks the same.

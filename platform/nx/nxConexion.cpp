@@ -171,11 +171,11 @@ QVariant leerValor(const char* texto, int largo, QMetaType::Type tipo) {
   }
 }
 
+}  // namespace
+
 // The parameters of a call as libpq takes them: each value's type oid, format and text, the texts
 // written one after another in one buffer. Strings go untyped, so the server reads them as it would
 // read a literal in that place.
-}  // namespace
-
 class TnxParametros {
  public:
   TnxParametros() = default;

@@ -30,12 +30,6 @@ void TParams::Rebuild(const QStringList& names) {
   params_ = std::move(nuevos);
 }
 
-void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
-  if (tipo == ftUnknown || IsStoredForm(valor, tipo)) return;
-  ConvertFieldValueInPlace(valor, tipo);
-  if (valor.isNull()) valor = QVariant(QMetaType(FieldValueType(tipo)));
-}
-
 const QVariant& nxNuloParametro(TFieldType tipo) {
   static const auto nulos = [] {
     std::array<QVariant, ftMemo + 1> n;
@@ -44,6 +38,12 @@ const QVariant& nxNuloParametro(TFieldType tipo) {
     return n;
   }();
   return nulos[size_t(tipo)];
+}
+
+void nxValorParametroEn(QVariant& valor, TFieldType tipo) {
+  if (tipo == ftUnknown || IsStoredForm(valor, tipo)) return;
+  ConvertFieldValueInPlace(valor, tipo);
+  if (valor.isNull()) valor = nxNuloParametro(tipo);
 }
 
 QVariant nxValorParametro(QVariant valor, TFieldType tipo) {
