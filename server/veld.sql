@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS veld.aplicados (
   PRIMARY KEY (esquema, archivo)
 );
 
--- Tables of the system schemas that enabled users may write (the rest they only read).
+-- Tables of the system schemas to which enabled users may add rows (the rest they only read;
+-- changing or deleting rows of a shared table goes through the server's routines).
 CREATE TABLE IF NOT EXISTS veld.escrituras (
   esquema text NOT NULL,
   tabla text NOT NULL,
@@ -181,28 +182,37 @@ BEGIN
 END
 $$;
 
--- Record locks of the client: a session advisory lock keyed by the table (its schema and name, in
--- lower case, joined by a point) and the record, taken only on a table of a schema the
--- signed-in user may read. bloquear_registro waits up to the caller's lock_timeout;
+-- Record locks of the client: a session advisory lock keyed by the table (veld.clave_tabla of its
+-- schema and name, in lower case, joined by a point) and the record, taken only on an existing
+-- table the signed-in user may read. bloquear_registro waits up to the caller's lock_timeout;
 -- intentar_bloqueo_registro answers at once whether it took the lock. The enabled users let
 -- their locks go with pg_advisory_unlock.
-CREATE OR REPLACE FUNCTION veld.exigir_lectura_bloqueo(p_tabla text) RETURNS void
+
+-- The lock key of a table: its oid, as the first integer key of a record lock, so that no two
+-- tables share one; NULL when there is no such table.
+CREATE OR REPLACE FUNCTION veld.clave_tabla(p_tabla text) RETURNS integer
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT to_regclass(p_tabla)::oid::bigint::bit(32)::integer
+$$;
+
+-- The lock key of a table the signed-in user may read.
+CREATE OR REPLACE FUNCTION veld.exigir_lectura_bloqueo(p_tabla text) RETURNS integer
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
-  v_esquema regnamespace := to_regnamespace(quote_ident(split_part(p_tabla, '.', 1)));
+  v_tabla regclass := to_regclass(p_tabla);
 BEGIN
-  IF v_esquema IS NULL OR NOT has_schema_privilege(session_user, v_esquema, 'USAGE') THEN
+  IF v_tabla IS NULL OR NOT has_table_privilege(session_user, v_tabla, 'SELECT') THEN
     RAISE EXCEPTION 'El usuario % no puede bloquear registros de %.', session_user, p_tabla
       USING ERRCODE = '42501';
   END IF;
+  RETURN veld.clave_tabla(p_tabla);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION veld.bloquear_registro(p_tabla text, p_clave integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  PERFORM veld.exigir_lectura_bloqueo(p_tabla);
-  PERFORM pg_advisory_lock(hashtext(p_tabla), p_clave);
+  PERFORM pg_advisory_lock(veld.exigir_lectura_bloqueo(p_tabla), p_clave);
 END
 $$;
 
@@ -215,8 +225,7 @@ CREATE OR REPLACE FUNCTION veld.intentar_bloqueo_registro(p_tabla text, p_clave 
 RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  PERFORM veld.exigir_lectura_bloqueo(p_tabla);
-  RETURN pg_try_advisory_lock(hashtext(p_tabla), p_clave);
+  RETURN pg_try_advisory_lock(veld.exigir_lectura_bloqueo(p_tabla), p_clave);
 END
 $$;
 
@@ -224,6 +233,125 @@ CREATE OR REPLACE FUNCTION veld.intentar_bloqueo_registro(p_tabla text, p_clave 
 RETURNS boolean
 LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT veld.intentar_bloqueo_registro(p_tabla, hashtext(p_clave))
+$$;
+
+-- The user whose transfer rows a call acts on (the caller himself when none is named): an enabled
+-- caller acts on his own rows only; the cluster owner on anyone's.
+CREATE OR REPLACE FUNCTION veld.usuario_transferencias(p_usuario text) RETURNS text
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN
+    RETURN lower(coalesce(p_usuario, session_user));
+  END IF;
+  IF NOT pg_has_role(session_user, (SELECT habilitados FROM veld.servidor), 'MEMBER')
+     OR lower(coalesce(p_usuario, session_user)) <> session_user THEN
+    RAISE EXCEPTION 'El usuario % no puede operar con las transferencias de %.', session_user,
+      coalesce(p_usuario, session_user) USING ERRCODE = '42501';
+  END IF;
+  RETURN session_user;
+END
+$$;
+
+-- Stores a transfer row of the caller's; its key and version (the row's xmin).
+CREATE OR REPLACE FUNCTION veld.agregar_transferencia(p_tipo integer, p_usuario text,
+                                                      p_binario bytea, p_fecha timestamp)
+RETURNS TABLE (clave integer, version text)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM veld.usuario_transferencias(p_usuario);
+  RETURN QUERY
+    INSERT INTO sis_mirtel.Transferencias AS T (idTiposTransferencias, Usuario, Binario, FechaHora)
+    VALUES (p_tipo, coalesce(p_usuario, session_user), p_binario, coalesce(p_fecha, localtimestamp))
+    RETURNING T.idTransferencias, T.xmin::text;
+END
+$$;
+
+-- Takes (deletes) the caller's latest transfer row of a type with a key above p_posterior: its key,
+-- its version, and its archive unless the row is the one of key p_clave and version p_version.
+CREATE OR REPLACE FUNCTION veld.tomar_transferencia(p_tipo integer, p_usuario text,
+                                                    p_posterior integer, p_clave integer,
+                                                    p_version text)
+RETURNS TABLE (clave text, version text, archivo bytea)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_usuario text := veld.usuario_transferencias(p_usuario);
+BEGIN
+  RETURN QUERY
+    DELETE FROM sis_mirtel.Transferencias T
+    WHERE T.idTransferencias = (
+      SELECT S.idTransferencias FROM sis_mirtel.Transferencias S
+      WHERE S.idTiposTransferencias = p_tipo AND lower(S.Usuario) = v_usuario
+        AND S.idTransferencias > p_posterior
+      ORDER BY S.FechaHora DESC, S.idTransferencias DESC LIMIT 1)
+    RETURNING T.idTransferencias::text, T.xmin::text,
+              CASE WHEN T.idTransferencias = p_clave AND T.xmin::text = p_version THEN NULL
+                   ELSE T.Binario END;
+END
+$$;
+
+-- Deletes the caller's transfer rows, of one type or one key when given.
+CREATE OR REPLACE FUNCTION veld.borrar_transferencias(p_usuario text, p_tipo integer,
+                                                      p_id integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_usuario text := veld.usuario_transferencias(p_usuario);
+BEGIN
+  DELETE FROM sis_mirtel.Transferencias
+  WHERE lower(Usuario) = v_usuario AND (p_tipo IS NULL OR idTiposTransferencias = p_tipo)
+    AND (p_id IS NULL OR idTransferencias = p_id);
+END
+$$;
+
+-- Changes the institution's general data, as the institutional wizard writes it back; the table's
+-- write trigger demands the management rights. The key of the row changed (none when it is gone).
+CREATE OR REPLACE FUNCTION veld.modificar_institucion(
+  p_id bigint, p_universitaria bigint, p_calle text, p_numero text, p_piso text,
+  p_departamento text, p_localidad text, p_provincia bigint, p_postal text, p_telefono text,
+  p_fax text, p_correo text, p_mision text, p_organizacion text) RETURNS SETOF integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  RETURN QUERY
+    UPDATE sis_32.InstitucionDatosGenerales SET
+      idInstitucionesUniversitarias = p_universitaria, Calle = p_calle, Numero = p_numero,
+      Piso = p_piso, Departamento = p_departamento, Localidad = p_localidad,
+      idProvincias = p_provincia, CodigoPostal = p_postal, Telefono = p_telefono, Fax = p_fax,
+      CorreoElectronico = p_correo, MisionInstitucional = p_mision,
+      OrganizacionInstitucional = p_organizacion
+    WHERE idInstitucionDatosGenerales = p_id
+    RETURNING idInstitucionDatosGenerales;
+END
+$$;
+
+-- Statement trigger of a presentation's programmes: adding or deleting one takes the management
+-- rights (the programme wizard completes one by changing its row); in a work database, its
+-- maker's alone, he copies programmes for an export.
+CREATE OR REPLACE FUNCTION veld.exigir_gestion_carreras() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT veld.gestiona(false)
+     AND NOT EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
+                     WHERE EsquemaServidor = TG_TABLE_SCHEMA
+                       AND veld.alias_pendiente(Ruta, idTiposEsquemas)) THEN
+    RAISE EXCEPTION 'El usuario % no puede agregar ni eliminar carreras.', session_user
+      USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Ends the sessions of the users other than its maker that hold a lock on a table of a work
+-- database, waiting a moment for each to end: no other user holds a right on one now, but rights
+-- laid out by an older server may have let one take a lock that would keep it.
+CREATE OR REPLACE FUNCTION veld.terminar_ajenos(p_esquema text, p_creador text) RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT pg_terminate_backend(A.pid, 1000)
+  FROM pg_stat_activity A JOIN pg_roles r ON r.oid = A.usesysid
+  WHERE A.datname = current_database() AND A.pid <> pg_backend_pid() AND NOT r.rolsuper
+    AND r.rolname::text IS DISTINCT FROM p_creador
+    AND A.pid IN (SELECT L.pid FROM pg_locks L JOIN pg_class c ON c.oid = L.relation
+                  WHERE L.locktype = 'relation' AND c.relnamespace = p_esquema::regnamespace
+                    AND L.database = (SELECT oid FROM pg_database
+                                      WHERE datname = current_database()))
 $$;
 
 -- Gives the roles (a list of quoted names) every right on the database of a schema of the
@@ -260,6 +388,7 @@ $$;
 -- the system ones (veld.dar_accesos), except where his letter is "D", and takes them from every
 -- other login role. With a schema, only that one. A "D" user holds no right on the database's
 -- tables and sequences, so neither the planner's statistics nor its sequences show him anything.
+-- A work database (veld.alias_pendiente) is its maker's alone: no other user holds a right on it.
 CREATE OR REPLACE FUNCTION veld.ajustar_accesos(p_esquema text DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -272,7 +401,9 @@ BEGIN
   PERFORM veld.tomar_turno();
   FOR v IN
     WITH esquemas AS (
-      SELECT E.idEsquemas, n.nspname, n.nspacl
+      SELECT E.idEsquemas, n.nspname, n.nspacl,
+             CASE WHEN veld.alias_pendiente(E.Ruta, E.idTiposEsquemas)
+                  THEN coalesce(E.Creador, '') END AS creador
       FROM sis_mirtel.Esquemas E JOIN pg_namespace n ON n.nspname = E.EsquemaServidor
       WHERE (p_esquema IS NULL OR E.EsquemaServidor = p_esquema)
         AND E.EsquemaServidor NOT IN (SELECT lower(alias) FROM veld.alias_sistema())),
@@ -284,7 +415,8 @@ BEGIN
       WHERE m.roleid = (SELECT oid FROM pg_roles WHERE rolname = v_habilitados) AND r.rolcanlogin),
     debidos AS (
       SELECT e.nspname, u.rolname FROM esquemas e CROSS JOIN usuarios u
-      WHERE NOT EXISTS (SELECT 1 FROM sis_32.PermisosEsquemas P
+      WHERE (e.creador IS NULL OR u.rolname = e.creador)
+        AND NOT EXISTS (SELECT 1 FROM sis_32.PermisosEsquemas P
                         WHERE P.idUsuarios = u.idUsuarios AND P.idEsquemas = e.idEsquemas
                           AND P.Permiso = 'D')),
     actuales AS (
@@ -338,10 +470,10 @@ $$;
 -- schema (what signing in and its checks need; row-level security shows a user who is not
 -- enabled his own rows only), the server's row of veld.servidor, and calls the server's
 -- functions; the data rights of the system schemas belong to the role of enabled users
--- (veld.ajustar_habilitados): they read the model schemas and the server's bookkeeping and write
--- the tables listed in veld.escrituras. The rights on the database of a schema of the register
--- are each enabled user's own (veld.ajustar_accesos), and a presentation's tables carry the write
--- triggers of the letters.
+-- (veld.ajustar_habilitados): they read the model schemas and the server's bookkeeping and add
+-- rows to the tables listed in veld.escrituras. The rights on the database of a schema of the
+-- register are each enabled user's own (veld.ajustar_accesos), a presentation's tables carry the
+-- write triggers of the letters, and its programmes the one of the management rights.
 CREATE OR REPLACE FUNCTION veld.otorgar_derechos(p_esquema text, p_modelo text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -351,6 +483,7 @@ DECLARE
   v_usuario name := CASE WHEN p_modelo IN ('veld', 'mirtel') THEN v_grupo ELSE v_habilitados END;
   v_lector name := CASE WHEN p_modelo = 'mirtel' THEN v_grupo ELSE v_habilitados END;
   v_tabla text;
+  v_carreras regclass;
 BEGIN
   EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM %I', p_esquema, v_grupo);
   EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM %I', p_esquema, v_grupo);
@@ -364,6 +497,8 @@ BEGIN
     PERFORM veld.descartar_accesos_incompletos(p_esquema);
     PERFORM veld.ajustar_accesos(p_esquema);
   ELSE
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %I FROM %I',
+                   p_esquema, v_habilitados);
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', p_esquema, v_usuario);
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO %I', p_esquema,
                    v_habilitados);
@@ -376,8 +511,7 @@ BEGIN
       JOIN pg_tables t ON t.schemaname = e.esquema AND t.tablename = e.tabla
       WHERE e.esquema = p_esquema
     LOOP
-      EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I.%I TO %I', p_esquema, v_tabla,
-                     v_habilitados);
+      EXECUTE format('GRANT SELECT, INSERT ON %I.%I TO %I', p_esquema, v_tabla, v_habilitados);
     END LOOP;
   END IF;
   IF p_modelo = 'presentacion' THEN
@@ -392,6 +526,14 @@ BEGIN
                      CASE WHEN v_tabla IN ('permisosua', 'permisoscarreras')
                           THEN 'exigir_escritura_permisos' ELSE 'exigir_escritura' END);
     END LOOP;
+    v_carreras := to_regclass(format('%I.carreras', p_esquema));
+    IF v_carreras IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM pg_trigger g
+                       WHERE g.tgrelid = v_carreras AND g.tgname = 'exigir_gestion') THEN
+      EXECUTE format('CREATE TRIGGER exigir_gestion BEFORE INSERT OR DELETE ON %I.carreras '
+                     'FOR EACH STATEMENT EXECUTE FUNCTION veld.exigir_gestion_carreras()',
+                     p_esquema);
+    END IF;
   END IF;
 END
 $$;
@@ -516,3 +658,4 @@ REVOKE ALL ON FUNCTION veld.ajustar_accesos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.dar_accesos(text, text, boolean) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.descartar_accesos_incompletos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.restaurar_alias_sistema() FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.terminar_ajenos(text, text) FROM PUBLIC;

@@ -61,6 +61,8 @@ bool crearBase(Conexion& c, const Destino& d, const std::string& plantilla) {
   crearRol(c, d.habilitados());
   c.ejecutar("GRANT " + c.identificador(d.habilitados()) + " TO " +
              c.identificador(d.propietario()) + " WITH ADMIN OPTION");
+  // The deletion of a work database ends the sessions of other users that hold its tables.
+  c.ejecutar("GRANT pg_signal_backend TO " + c.identificador(d.propietario()));
   // The cluster's own databases are the cluster owner's alone; servers laid out side by side
   // change that once, one at a time.
   enTransaccion(c, [&] {

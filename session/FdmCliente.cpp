@@ -61,7 +61,8 @@ const DefConsulta kConsultas[] = {
 };
 
 // The institution's general data: the one row of the model database that every presentation
-// shares, written back by the institutional wizard (the server refuses a second row).
+// shares, written back by the institutional wizard (the server refuses a second row, and changes
+// the row through its routine only).
 const TqvDataSetDef kInstitucion[] = {
     {.nombre = "nxqInstitucionDatosGenerales",
      .sql = "SELECT I.idInstitucionDatosGenerales, I.idInstitucionesUniversitarias, I.Calle,\n"
@@ -83,15 +84,11 @@ const TqvDataSetDef kInstitucion[] = {
          "VALUES (NULL, :idInstitucionesUniversitarias, :Calle, :Numero, :Piso,\n"
          "  :Departamento, :Localidad, :idProvincias, :CodigoPostal, :Telefono, :Fax,\n"
          "  :CorreoElectronico, :MisionInstitucional, :OrganizacionInstitucional)",
-     .modificar = "UPDATE InstitucionDatosGenerales SET\n"
-                  "  idInstitucionesUniversitarias = :idInstitucionesUniversitarias,\n"
-                  "  Calle = :Calle, Numero = :Numero, Piso = :Piso,\n"
-                  "  Departamento = :Departamento, Localidad = :Localidad,\n"
-                  "  idProvincias = :idProvincias, CodigoPostal = :CodigoPostal,\n"
-                  "  Telefono = :Telefono, Fax = :Fax, CorreoElectronico = :CorreoElectronico,\n"
-                  "  MisionInstitucional = :MisionInstitucional,\n"
-                  "  OrganizacionInstitucional = :OrganizacionInstitucional\n"
-                  "WHERE idInstitucionDatosGenerales = :OLD_idInstitucionDatosGenerales",
+     .modificar = "SELECT * FROM veld.modificar_institucion(:OLD_idInstitucionDatosGenerales,\n"
+                  "  :idInstitucionesUniversitarias, :Calle, :Numero, :Piso,\n"
+                  "  :Departamento, :Localidad, :idProvincias, :CodigoPostal,\n"
+                  "  :Telefono, :Fax, :CorreoElectronico,\n"
+                  "  :MisionInstitucional, :OrganizacionInstitucional)",
      .eliminar = ""},
 };
 

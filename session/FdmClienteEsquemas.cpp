@@ -36,8 +36,9 @@ struct BorrarTransferencia {
   ~BorrarTransferencia() {
     base.Session->TransferenciaPropia.reset();
     try {
-      base.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE idTransferencias = :id"),
-                    {{QStringLiteral("id"), id}});
+      base.Ejecutar(
+          QStringLiteral("SELECT veld.borrar_transferencias(NULL, NULL, CAST(:id AS integer))"),
+          {{QStringLiteral("id"), id}});
     } catch (...) {
     }
   }

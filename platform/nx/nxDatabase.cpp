@@ -18,8 +18,9 @@ constexpr auto kPuntoBloqueo = "nx_bloqueo";
 
 // The lock's two keys: the table (by its schema, which a rename never changes) and the record,
 // as the server's record-lock routines take them (an integer, or the key's parts joined by "|").
-// The lock itself is the session advisory lock of hashtext(table) and the record (hashed when it
-// is text), which pg_advisory_unlock lets go: desbloqueo gets its arguments.
+// The lock itself is the session advisory lock of the table's key (veld.clave_tabla) and the
+// record (hashed when it is text), which pg_advisory_unlock lets go: desbloqueo gets its
+// arguments.
 QList<QVariant> clavesBloqueo(const QString& esquema, const QString& tabla, const QVariant& clave,
                               QString& bloqueo, QString& desbloqueo) {
   const QString nombreTabla = (esquema + '.' + tabla).toLower();
@@ -27,7 +28,7 @@ QList<QVariant> clavesBloqueo(const QString& esquema, const QString& tabla, cons
   const qlonglong n = clave.toLongLong(&entero);
   if (entero && clave.typeId() != QMetaType::QVariantList && n >= INT32_MIN && n <= INT32_MAX) {
     bloqueo = "$1, $2::integer";
-    desbloqueo = "hashtext($1), $2::integer";
+    desbloqueo = "veld.clave_tabla($1), $2::integer";
     return {nombreTabla, static_cast<int>(n)};
   }
   QStringList partes;
@@ -35,7 +36,7 @@ QList<QVariant> clavesBloqueo(const QString& esquema, const QString& tabla, cons
        clave.typeId() == QMetaType::QVariantList ? clave.toList() : QVariantList{clave})
     partes << v.toString();
   bloqueo = "$1, $2::text";
-  desbloqueo = "hashtext($1), hashtext($2)";
+  desbloqueo = "veld.clave_tabla($1), hashtext($2)";
   return {nombreTabla, partes.join('|')};
 }
 

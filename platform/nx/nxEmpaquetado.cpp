@@ -70,9 +70,6 @@ void fallaCarga(const PGresult* resultado, const QString& tabla) {
       rechazar(QString::fromUtf8(m.motivo).arg(tabla));
 }
 
-// What a statement that stores a transfer row returns: the row's key and version.
-const QString kClaveYVersion = QStringLiteral("RETURNING idTransferencias, xmin::text");
-
 void recordar(TnxSession& s, const TnxResultado& fila, const QByteArray& archivo) {
   s.TransferenciaPropia = TnxTransferenciaPropia{fila.Filas.at(0).at(0).toLongLong(),
                                                  fila.Filas.at(0).at(1).toByteArray(), archivo};
@@ -314,14 +311,11 @@ void nxEmpaquetar(TnxSession& s, const QString& alias, const QString& usuario) {
   }
   c.Comando("BEGIN");
   try {
-    c.Ejecutar(
-        "DELETE FROM sis_mirtel.Transferencias WHERE idTiposTransferencias = $1 AND lower(Usuario) "
-        "= lower($2)",
-        {nxTipoTransferencia::Comprimido, usuario});
+    c.Ejecutar("SELECT veld.borrar_transferencias($2, $1::integer, NULL)",
+               {nxTipoTransferencia::Comprimido, usuario});
     recordar(s,
-             c.Ejecutar("INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, "
-                        "Usuario, Binario, FechaHora) VALUES ($1, $2, $3, localtimestamp) " +
-                            kClaveYVersion,
+             c.Ejecutar("SELECT * FROM veld.agregar_transferencia($1::integer, $2, $3::bytea, "
+                        "localtimestamp)",
                         {nxTipoTransferencia::Comprimido, usuario, archivo}),
              archivo);
     c.Comando("COMMIT");
@@ -363,10 +357,10 @@ void nxDesempaquetar(TnxSession& s, const QString& alias, const QString& usuario
 QVariant nxEnviarTransferencia(TnxDatabase& gestion, const QString& usuario,
                                const QByteArray& archivo, const QDateTime& fecha) {
   const TnxResultado fila = gestion.Ejecutar(
-      QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                     "Binario)\n"
-                     "VALUES (:idTiposTransferencias, :FechaHora, :Usuario, :Binario)\n") +
-          kClaveYVersion,
+      QStringLiteral("SELECT * FROM veld.agregar_transferencia(CAST(:idTiposTransferencias AS "
+                     "integer),\n"
+                     "  CAST(:Usuario AS text), CAST(:Binario AS bytea), CAST(:FechaHora AS "
+                     "timestamp))"),
       {{QStringLiteral("idTiposTransferencias"), nxTipoTransferencia::Descomprimir},
        {QStringLiteral("FechaHora"), fecha},
        {QStringLiteral("Usuario"), usuario},
@@ -381,13 +375,7 @@ std::optional<QByteArray> nxTomarTransferencia(TnxSession& s, int tipo, const QS
                                                qint64 posterior) {
   const auto propia = std::exchange(s.TransferenciaPropia, std::nullopt);
   const auto r = s.Conexion().EjecutarBinario(
-      "DELETE FROM sis_mirtel.Transferencias WHERE idTransferencias = ("
-      "SELECT idTransferencias FROM sis_mirtel.Transferencias "
-      "WHERE idTiposTransferencias = $1::integer AND lower(Usuario) = lower($2) "
-      "AND idTransferencias > $3::integer "
-      "ORDER BY FechaHora DESC, idTransferencias DESC LIMIT 1) "
-      "RETURNING idTransferencias::text, xmin::text, CASE WHEN idTransferencias = $4::integer "
-      "AND xmin::text = $5 THEN NULL ELSE Binario END",
+      "SELECT * FROM veld.tomar_transferencia($1::integer, $2, $3::integer, $4::integer, $5)",
       {QByteArray::number(tipo), usuario.toUtf8(), QByteArray::number(posterior),
        QByteArray::number(propia ? propia->clave : 0), propia ? propia->version : QByteArray()});
   if (PQntuples(r.get()) == 0) return std::nullopt;

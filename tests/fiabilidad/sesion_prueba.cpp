@@ -287,7 +287,7 @@ class Libpq {
          {"SELECT veld.bloquear_registro($1, $2::integer)", {nombre.c_str(), numero.c_str()}}});
   }
   void soltar(const char* tabla, int clave) {
-    ejecutar("SELECT pg_advisory_unlock(hashtext($1), $2::integer)",
+    ejecutar("SELECT pg_advisory_unlock(veld.clave_tabla($1), $2::integer)",
              {esquema_ + "." + tabla, std::to_string(clave)});
   }
   // The students' rows rule after a programme's write (the unit has its information): the

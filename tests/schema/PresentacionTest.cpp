@@ -282,8 +282,7 @@ TEST_F(Presentacion, UnUsuarioEscribeYCalculaConSusDerechos) {
   const auto filas = consultarComo(
       servidor.conexion(usuario, "clave-de-prueba"),
       "SET search_path = \"" + *esquema_ +
-          "\"; INSERT INTO Carreras (idCarreras, Carrera) VALUES (NULL, 'Medicina');"
-          " INSERT INTO CamposUA (idCamposUA) VALUES (NULL);"
+          "\"; INSERT INTO CamposUA (idCamposUA) VALUES (NULL);"
           " SELECT veld.ultima_clave() >= 20000, zObtenerRangoDedicacionDocente(25),"
           " (SELECT TipoPublicacion FROM SIS_32.TiposPublicacion WHERE idTiposPublicacion = 3)");
   ASSERT_EQ(filas.size(), 1u);

@@ -361,7 +361,7 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
   auto ge = entrar(gestor, "clave-gestor");
   struct Caso {
     Usuario* quien;
-    const char* sql;
+    std::string sql;
     const char* sqlstate;
   } casos[] = {
       {&op, "UPDATE sis_mirtel.GruposUsuarios SET AdministrarVeld = true", "42501"},
@@ -392,20 +392,22 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&op,
        "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias) VALUES (1)",
        ""},
-      {&op,
-       "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Texto) "
-       "VALUES (1, current_user, 'mio')",
-       ""},
+      {&op, "SELECT veld.agregar_transferencia(1, current_user, 'mio', localtimestamp)", ""},
       {&ot,
        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario, Texto) VALUES (1, "
        "'ajeno', 'de otro')",
        "42501"},
+      {&ot, "SELECT veld.agregar_transferencia(1, 'ajeno', 'de otro', localtimestamp)", "42501"},
+      {&ot, "SELECT veld.borrar_transferencias('" + operador + "', NULL, NULL)", "42501"},
+      {&ot, "SELECT veld.tomar_transferencia(1, '" + operador + "', 0, 0, '')", "42501"},
+      {&inv, "SELECT veld.agregar_transferencia(1, current_user, 'mio', localtimestamp)", "42501"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.quien->ejecutar(c.sql), c.sqlstate) << c.sql;
   EXPECT_EQ(ot.valor("SELECT count(*) FROM sis_mirtel.qTransferencias"), "0");
   EXPECT_EQ(ot.valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "0");
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.qTransferencias"), "1");
-  EXPECT_EQ(ot.ejecutar("DELETE FROM sis_mirtel.Transferencias"), "");
+  EXPECT_EQ(ot.ejecutar("DELETE FROM sis_mirtel.Transferencias"), "42501");
+  EXPECT_EQ(ot.ejecutar("SELECT veld.borrar_transferencias(NULL, NULL, NULL)"), "");
   EXPECT_EQ(op.valor("SELECT count(*) FROM sis_mirtel.Transferencias"), "1");
   EXPECT_EQ(ge.valor("SELECT veld.ruta_alias('USR_32_De Operador')"), "a");
   const auto esquema = op.valor("SELECT veld.esquema_alias('USR_32_DE OPERADOR')");
@@ -486,7 +488,9 @@ TEST_F(Veld, AUserNoLongerEnabledLosesHisSessionsAndPointLocks) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cambio.at(3) + " " + c.cambio.at(4));
     auto u = entrar(pasajero, "clave-pasajero");
-    ASSERT_EQ(u.valor("SELECT veld.intentar_bloqueo_registro('sis_32.puntos', 7)"), "t");
+    ASSERT_EQ(
+        u.valor("SELECT veld.intentar_bloqueo_registro('sis_32.instituciondatosgenerales', 7)"),
+        "t");
     ASSERT_EQ(s.veld(c.cambio), 0);
     const std::string esperados = c.termina ? "0" : "1";
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -806,6 +810,33 @@ TEST(VeldInit, ThePresentationsRightsBecomeEachUsersOwn) {
   EXPECT_EQ(derechos(uno), total);
   EXPECT_EQ(derechos(negado).substr(0, 2), "0/");
   EXPECT_EQ(derechos(s.base() + "_habilitados").substr(0, 2), "0/");
+}
+
+// The enabled users of an older server, who changed the tables shared by every user themselves,
+// come out of init able to change none of them (such a right lets a user lock the table against
+// everyone's sign-in); they still add the institution's first row.
+TEST(VeldInit, NoUserKeepsAWriteThatLocksASharedTable) {
+  prueba::ServidorPrueba s;
+  const auto habilitados = s.base() + "_habilitados";
+  s.consultar(
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON sis_mirtel.Sesiones, sis_mirtel.Transferencias, "
+      "sis_32.InstitucionDatosGenerales TO " +
+      habilitados);
+  std::string salida;
+  ASSERT_EQ(s.veld({"init"}, "", &salida), 0) << salida;
+  const auto tablas = [&](const std::string& derecho) {
+    return s
+        .consultar("SELECT coalesce(string_agg(c.oid::regclass::text, ', '), '') "
+                   "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                   "n.nspname IN ('veld', 'sis_mirtel', 'sis_32', 'sis_1') AND c.relkind = 'r' "
+                   "AND has_table_privilege('" +
+                   habilitados + "', c.oid, '" + derecho + "')")
+        .at(0)
+        .at(0)
+        .value_or("");
+  };
+  EXPECT_EQ(tablas("UPDATE, DELETE, TRUNCATE"), "");
+  EXPECT_EQ(tablas("INSERT"), "sis_32.instituciondatosgenerales");
 }
 
 TEST_F(Veld, ServeAnswersABroadcastOnLoopback) {

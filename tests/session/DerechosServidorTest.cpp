@@ -80,9 +80,10 @@ enum Tipo {
 constexpr int kTipos = 9;
 
 const QString kPresentacion = QStringLiteral("USR_32_DerechosServidor");
-// A unit being imported (waiting for its archive), and a temporary database the rightful user
-// made for an export.
+// A unit being imported (waiting for its archive) and a teacher record's database, both made by
+// the manager, and a temporary database the rightful user made for an export.
 const std::string kEspera = "USR_32_DerechosEspera";
+const std::string kFichaTemporal = "TMP_0_DerechosFicha";
 const std::string kTemporalAjena = "TMP_32_DerechosAjena";
 
 class DerechosServidor : public ::testing::Test {
@@ -103,14 +104,9 @@ class DerechosServidor : public ::testing::Test {
                s.usuario("der_quitado", "clave", "DerClientes"),
                s.usuario("der_gestor", "clave", "DerGestores"),
                s.usuario("der_gestorsinfichas", "clave", "DerGestores", "32")};
-    s.consultar("SELECT veld.agregar_alias('" + kPresentacion.toStdString() +
-                "', 'a'), veld.agregar_alias('" + kEspera + "', 's')");
-    const auto esquemaDe = [&](const std::string& alias) {
-      return *s.consultar("SELECT veld.esquema_alias('" + alias + "')").at(0).at(0);
-    };
+    s.consultar("SELECT veld.agregar_alias('" + kPresentacion.toStdString() + "', 'a')");
     esquemaServidor = esquemaDe(kPresentacion.toStdString());
     esquema = "\"" + esquemaServidor + "\"";
-    espera = "\"" + esquemaDe(kEspera) + "\"";
     // A programme with point letters; the statistics of the points, as optimising leaves them;
     // no institution yet.
     s.consultar("INSERT INTO " + esquema +
@@ -134,13 +130,29 @@ class DerechosServidor : public ::testing::Test {
     for (int t = 0; t < kTipos; ++t) conexiones.push_back(std::make_unique<Conexion>(nombres[t]));
     ASSERT_TRUE(
         conexiones[Legitimo]->hace("SELECT veld.agregar_alias('" + kTemporalAjena + "', 'a')"));
+    ASSERT_TRUE(conexiones[Gestor]->hace("SELECT veld.agregar_alias('" + kEspera +
+                                         "', 's'), veld.agregar_alias('" + kFichaTemporal +
+                                         "', 'a')"));
+    espera = "\"" + esquemaDe(kEspera) + "\"";
+    temporal = "\"" + esquemaDe(kTemporalAjena) + "\"";
+    fichaTemporal = "\"" + esquemaDe(kFichaTemporal) + "\"";
     s.veld({"user", "set", nombres[Bloqueado], "--bloqueado", "si"});
     s.veld({"user", "remove", nombres[Quitado]});
   }
   static void TearDownTestSuite() { conexiones.clear(); }
 
+  // The schema behind an alias.
+  static std::string esquemaDe(const std::string& alias) {
+    return *prueba::servidorCompartido()
+                .consultar("SELECT veld.esquema_alias('" + alias + "')")
+                .at(0)
+                .at(0);
+  }
+
   static inline std::vector<std::string> nombres;
-  static inline std::string esquemaServidor, esquema, espera, secuencia;  // quoted: esquema, espera
+  // Quoted but esquemaServidor: the presentation, the unit being imported and the two temporary
+  // databases.
+  static inline std::string esquemaServidor, esquema, espera, temporal, fichaTemporal, secuencia;
   static inline std::vector<std::unique_ptr<Conexion>> conexiones;  // opened before the changes
 };
 
@@ -173,9 +185,22 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"a sequence of the presentation", "SELECT nextval(" + secuencia + ")", "SSNNSNNSS"},
       {"a wizard adds a programme",
        "INSERT INTO " + esquema + ".Carreras (Carrera, idTiposCarrera) VALUES ('Nueva', 4)",
-       "SNNNSNNSS"},
+       "NNNNSNNSS"},
       {"a programme with point letters is deleted",
-       "DELETE FROM " + esquema + ".Carreras WHERE Carrera = 'ConPermisos'", "SNNNSNNSS"},
+       "DELETE FROM " + esquema + ".Carreras WHERE Carrera = 'ConPermisos'", "NNNNSNNSS"},
+      {"a wizard completes a programme", "UPDATE " + esquema + ".Carreras SET Carrera = Carrera",
+       "SNNNSNNSS"},
+      {"a programme copied into one's temporary database",
+       "INSERT INTO " + temporal + ".Carreras (Carrera, idTiposCarrera) VALUES ('Copia', 4)",
+       "SNNNNNNNN"},
+      {"another user's temporary database is read",
+       "SELECT count(*) FROM " + temporal + ".Carreras", "SNNNNNNNN"},
+      {"another user's temporary database is changed",
+       "UPDATE " + temporal + ".Carreras SET Carrera = 'alterada'", "SNNNNNNNN"},
+      {"another user's unit being imported is read", "SELECT count(*) FROM " + espera + ".Carreras",
+       "NNNNNNNSN"},
+      {"another user's teacher-record database is read",
+       "SELECT count(*) FROM " + fichaTemporal + ".Docentes", "NNNNNNNSN"},
       {"a sheet changes a row", "UPDATE " + esquema + ".Puntos SET Punto = Punto", "SNNNSNNSS"},
       {"a record is registered",
        "INSERT INTO " + esquema + ".Fichas (idFichas, idTiposFicha) VALUES (1, 19)", "SNNNSNNSS"},
@@ -192,21 +217,31 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"programme point letters deleted", "DELETE FROM " + esquema + ".PermisosCarreras",
        "NNNNSNNNN"},
       {"point letters of a unit being imported",
-       "INSERT INTO " + espera + ".PermisosUA (idUsuarios) VALUES (1)", "NNNNSNNSS"},
+       "INSERT INTO " + espera + ".PermisosUA (idUsuarios) VALUES (1)", "NNNNNNNSN"},
       {"a record lock of the presentation",
        "SELECT veld.intentar_bloqueo_registro('" + esquemaServidor + ".puntos', 9)", "SSNNSNNSS"},
       {"a record lock of the model database",
        "SELECT veld.intentar_bloqueo_registro('sis_32.instituciondatosgenerales', 'a|b')",
        "SSSNSNNSS"},
+      {"a record lock of a table that is not there",
+       "SELECT veld.intentar_bloqueo_registro('" + esquemaServidor + ".ninguna', 9)", "NNNNNNNNN"},
+      {"a record lock of a table one may not read",
+       "SELECT veld.intentar_bloqueo_registro('veld.pendientes', 9)", "NNNNNNNNN"},
       {"a lock of its own", "SELECT pg_try_advisory_lock(4242, 7)", "NNNNNNNNN"},
       {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "NNNNNNNNN"},
       {"the institution's first row",
        "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias, "
        "idProvincias) VALUES (1, 1)",
        "SSSNSNNSS"},
-      {"the institution changes", "UPDATE sis_32.InstitucionDatosGenerales SET Calle = Calle",
+      {"the institution changes",
+       "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias, "
+       "idProvincias) VALUES (1, 1); SELECT veld.modificar_institucion("
+       "idInstitucionDatosGenerales, 1, 'Calle', NULL, NULL, NULL, NULL, 1, NULL, NULL, NULL, "
+       "NULL, NULL, NULL) FROM sis_32.InstitucionDatosGenerales",
        "NNNNSNNSS"},
-      {"the institution is deleted", "DELETE FROM sis_32.InstitucionDatosGenerales", "NNNNSNNSS"},
+      {"the institution changed directly",
+       "UPDATE sis_32.InstitucionDatosGenerales SET Calle = Calle", "NNNNNNNNN"},
+      {"the institution is deleted", "DELETE FROM sis_32.InstitucionDatosGenerales", "NNNNNNNNN"},
       {"rename", "SELECT veld.renombrar_alias('" + alias + "', '" + alias + "_Otro', '')",
        "NNNNSNNSS"},
       {"rename to wait for an unpack",
@@ -236,9 +271,25 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"a teacher record's database", "SELECT veld.agregar_alias('TMP_0_DERECHOS', 'a')",
        "NNNNSNNSN"},
       {"a transfer row",
+       "SELECT * FROM veld.agregar_transferencia(1, current_user, NULL, localtimestamp)",
+       "SSSNSNNSS"},
+      {"another user's transfer row",
+       "SELECT * FROM veld.agregar_transferencia(1, '" + nombres[Legitimo] +
+           "_otro', NULL, localtimestamp)",
+       "NNNNNNNNN"},
+      {"a transfer row written directly",
        "INSERT INTO sis_mirtel.Transferencias (idTiposTransferencias, Usuario) "
        "VALUES (1, current_user)",
+       "NNNNNNNNN"},
+      {"a transfer row taken",
+       "SELECT veld.agregar_transferencia(1, current_user, 'x', localtimestamp); SELECT * FROM "
+       "veld.tomar_transferencia(1, current_user, 0, 0, '')",
        "SSSNSNNSS"},
+      {"the sessions locked against every sign-in",
+       "LOCK TABLE sis_mirtel.Sesiones IN ACCESS EXCLUSIVE MODE", "NNNNNNNNN"},
+      {"the transfers locked", "LOCK TABLE sis_mirtel.Transferencias IN SHARE MODE", "NNNNNNNNN"},
+      {"the institution locked",
+       "LOCK TABLE sis_32.InstitucionDatosGenerales IN SHARE ROW EXCLUSIVE MODE", "NNNNNNNNN"},
   };
   std::vector<std::unique_ptr<Conexion>> usuarios;
   for (int t = 0; t < kTipos; ++t) usuarios.push_back(std::make_unique<Conexion>(nombres[t]));
@@ -264,6 +315,30 @@ TEST_F(DerechosServidor, BloquearOQuitarTerminaLasConexiones) {
   for (const char* base : {"postgres", "template1"})
     for (int t : {Legitimo, SinModeloAdministrador})
       EXPECT_FALSE(Conexion(nombres[t], base).abierta()) << base << " " << nombres[t];
+}
+
+// A work database is its maker's alone, even where rights on it were laid out by an older
+// server: the locks other users took with them on its tables keep neither the database nor its
+// name once its maker deletes it, and end with their sessions.
+TEST_F(DerechosServidor, UnBloqueoAjenoNoRetieneUnaBaseDeTrabajo) {
+  const std::string alias = "TMP_32_DerechosRetenida";
+  Conexion creador(nombres[Legitimo]);
+  ASSERT_TRUE(creador.hace("SELECT veld.agregar_alias('" + alias + "', 'a')"));
+  const std::string esquemaTemporal = "\"" + esquemaDe(alias) + "\"";
+  std::vector<std::unique_ptr<Conexion>> ajenos;
+  for (const Tipo t : {Denegado, Gestor}) {
+    prueba::servidorCompartido().consultar("GRANT USAGE ON SCHEMA " + esquemaTemporal + " TO " +
+                                           nombres[t] + "; GRANT SELECT ON " + esquemaTemporal +
+                                           ".Carreras TO " + nombres[t]);
+    ajenos.push_back(std::make_unique<Conexion>(nombres[t]));
+    ASSERT_TRUE(
+        ajenos.back()->hace("BEGIN; SELECT count(*) FROM " + esquemaTemporal + ".Carreras"));
+  }
+  EXPECT_TRUE(creador.hace("SELECT veld.eliminar_alias('" + alias + "')"));
+  EXPECT_TRUE(prueba::servidorCompartido()
+                  .consultar("SELECT 1 FROM sis_mirtel.Esquemas WHERE Esquema = '" + alias + "'")
+                  .empty());
+  for (const auto& ajeno : ajenos) EXPECT_FALSE(ajeno->hace("SELECT 1"));
 }
 
 // The server serves a hundred signed-in users at once, five connections each.

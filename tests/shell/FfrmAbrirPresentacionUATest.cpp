@@ -408,8 +408,7 @@ TEST_F(Presentaciones, ModificarCarreraTerminaLaTransaccionDeGestionSegunElResul
   for (const Caso c : {Caso{"cancelada", false}, Caso{"aceptada", true}}) {
     cliente.IniciarTransaccion();
     cliente.ndbGestion.Ejecutar(
-        QStringLiteral("INSERT INTO Transferencias (idTiposTransferencias, FechaHora, Usuario, "
-                       "Binario) VALUES (1, now(), :u, :b)"),
+        QStringLiteral("SELECT veld.agregar_transferencia(1, :u, :b, NULL)"),
         {{QStringLiteral("u"), usuario}, {QStringLiteral("b"), QByteArray(c.marca)}});
     ejecutar(&T::ModificarCarrera, [&](T& v) {
       elegir(*v.grdUAs, 1, QStringLiteral("Facultad Norte"));

@@ -25,6 +25,9 @@ DECLARE
 BEGIN
   PERFORM veld.exigir_derecho(v.idTiposEsquemas = 1);
   PERFORM veld.exigir_alias_de_usuario(v);
+  IF veld.alias_pendiente(v.Ruta, v.idTiposEsquemas) THEN
+    PERFORM veld.terminar_ajenos(v.EsquemaServidor, v.Creador);
+  END IF;
   FOR v_tabla IN
     SELECT format('%I.%I', n.nspname, c.relname)
     FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace

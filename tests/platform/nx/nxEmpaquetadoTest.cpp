@@ -54,7 +54,7 @@ class NxEmpaquetado : public ::testing::Test {
     gestion = cliente->abrir("SIS_MIRTEL");
   }
   void TearDown() override {
-    gestion->Ejecutar("DELETE FROM Transferencias");
+    gestion->Ejecutar("SELECT veld.borrar_transferencias(NULL, NULL, NULL)");
     for (const auto& alias : {origen, destino})
       if (!cliente->sesion.Conexion()
                .Ejecutar("SELECT veld.esquema_alias($1)", {alias})
@@ -75,16 +75,14 @@ class NxEmpaquetado : public ::testing::Test {
         gestion->Ejecutar("SELECT Binario FROM qTransferencias WHERE lower(Usuario) = lower(:u)",
                           {{"u", sesionUsuario()}});
     EXPECT_EQ(r.Filas.size(), 1);
-    gestion->Ejecutar("DELETE FROM Transferencias WHERE lower(Usuario) = lower(:u)",
+    gestion->Ejecutar("SELECT veld.borrar_transferencias(:u, NULL, NULL)",
                       {{"u", sesionUsuario()}});
     return r.Filas.value(0).value(0).toByteArray();
   }
   // Sends an archive and unpacks it into the destination as the session module does.
   void desempaquetar(const QByteArray& archivo, bool agregar = true) {
     gestion->Ejecutar(
-        "INSERT INTO Transferencias (idTransferencias, idTiposTransferencias, FechaHora, Usuario, "
-        "Binario) "
-        "VALUES (NULL, 1, :f, :u, :b)",
+        "SELECT veld.agregar_transferencia(1, :u, :b, CAST(:f AS timestamp))",
         {{"f", QDateTime::currentDateTime()}, {"u", sesionUsuario()}, {"b", archivo}});
     auto& ses = cliente->sesion;
     if (agregar) {
@@ -205,13 +203,13 @@ TEST_F(NxEmpaquetado, TheSessionsOwnArchiveDoesNotTravelBack) {
   EXPECT_EQ(tomar(&viajaron), propio);
   EXPECT_LT(viajaron, 10000);
   nxEnviarTransferencia(*gestion, sesionUsuario(), propio, QDateTime::currentDateTime());
-  gestion->Ejecutar("UPDATE Transferencias SET Binario = :b", {{"b", ajeno}});
+  servidorCompartido().consultar("UPDATE sis_mirtel.Transferencias SET Binario = '\\x" +
+                                 ajeno.toHex().toStdString() + "'");
   EXPECT_EQ(tomar(), ajeno) << "changed after it was stored";
   nxEnviarTransferencia(*gestion, sesionUsuario(), propio, QDateTime::currentDateTime());
-  gestion->Ejecutar("DELETE FROM Transferencias");
-  gestion->Ejecutar(
-      "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario) VALUES (1, :u, :b)",
-      {{"u", sesionUsuario()}, {"b", ajeno}});
+  gestion->Ejecutar("SELECT veld.borrar_transferencias(NULL, NULL, NULL)");
+  gestion->Ejecutar("SELECT veld.agregar_transferencia(1, :u, :b, NULL)",
+                    {{"u", sesionUsuario()}, {"b", ajeno}});
   EXPECT_EQ(tomar(), ajeno) << "stored by someone else";
 
   prepararOrigen();
@@ -302,9 +300,8 @@ TEST_F(NxEmpaquetado, LinkIndexesOfLargeTablesAreBuiltAgainAsTheSchemaHadThem) {
   const std::string esperados = indices(origen);
   ASSERT_NE(esperados.find("idmuestras > 0"), std::string::npos);
   const auto enDestino = [&](const std::string& sql) {
-    gestion->Ejecutar(
-        "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario) VALUES (1, :u, :b)",
-        {{"u", sesionUsuario()}, {"b", archivo}});
+    gestion->Ejecutar("SELECT veld.agregar_transferencia(1, :u, :b, NULL)",
+                      {{"u", sesionUsuario()}, {"b", archivo}});
     cliente->sesion.AddAlias(destino, "s");
     enEsquema(destino, std::string(kTabla) + ";" + kVinculo + ";" + sql);
   };
@@ -450,9 +447,8 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
     SCOPED_TRACE(d.nombre);
     QString esquema;
     const int codigo = codigoDe([&] {
-      gestion->Ejecutar(
-          "INSERT INTO Transferencias (idTiposTransferencias, Usuario, Binario) VALUES (1, :u, :b)",
-          {{"u", sesionUsuario()}, {"b", d.aplicar(bueno)}});
+      gestion->Ejecutar("SELECT veld.agregar_transferencia(1, :u, :b, NULL)",
+                        {{"u", sesionUsuario()}, {"b", d.aplicar(bueno)}});
       cliente->sesion.AddAlias(destino, "s");
       esquema = cliente->sesion.EsquemaServidor(destino);
       enEsquema(destino, std::string(kTabla) + ";" + d.ddlDestino);

@@ -157,7 +157,8 @@ TEST_F(NxRegistro, AdministrationIsMarkedAndKeepsWhatItSent) {
   while (!tarea->Completada()) QThread::msleep(1);
   ses.ModifyAlias(origen, nxMsjCompactarEsquema, ses.UserName);
   auto gestion = cliente.abrir(QStringLiteral("SIS_MIRTEL"));
-  gestion->Ejecutar("UPDATE Transferencias SET idTiposTransferencias = 1");
+  gestion->Ejecutar(
+      "SELECT veld.agregar_transferencia(1, Usuario, Binario, NULL) FROM qTransferencias");
   ses.AddAlias(destino, "s");
   comoPropietario(ses.EsquemaServidor(destino), tabla);
   ses.ModifyAlias(destino, nxMsjDescompactarEsquema, ses.UserName);
@@ -174,7 +175,7 @@ TEST_F(NxRegistro, AdministrationIsMarkedAndKeepsWhatItSent) {
       {"veld.optimizar_tabla", "optimizacion"},
       {"TO STDOUT", "empaque"},
       {"FROM STDIN", "desempaque"},
-      {"UPDATE Transferencias", nullptr},
+      {"veld.agregar_transferencia", nullptr},
   };
   for (const auto& c : casos) {
     const auto pedidos = Pedidos(QString::fromLatin1(c.texto));
