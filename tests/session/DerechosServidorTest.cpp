@@ -341,6 +341,20 @@ TEST_F(DerechosServidor, UnBloqueoAjenoNoRetieneUnaBaseDeTrabajo) {
   for (const auto& ajeno : ajenos) EXPECT_FALSE(ajeno->hace("SELECT 1"));
 }
 
+// A work database made into a lasting presentation reaches the users it is due to, as a new one
+// does.
+TEST_F(DerechosServidor, UnaBaseDeTrabajoTerminadaLlegaALosDemas) {
+  const std::string trabajo = "TMP_32_DerechosTerminada", hecha = "USR_32_DerechosTerminada";
+  Conexion creador(nombres[Gestor]), otro(nombres[Legitimo]);
+  ASSERT_TRUE(creador.hace("SELECT veld.agregar_alias('" + trabajo + "', 'a')"));
+  const std::string lectura = "SELECT count(*) FROM \"" + esquemaDe(trabajo) + "\".Carreras";
+  EXPECT_FALSE(otro.logra(lectura));
+  ASSERT_TRUE(
+      creador.hace("SELECT veld.renombrar_alias('" + trabajo + "', '" + hecha + "', '')"));
+  EXPECT_TRUE(otro.logra(lectura));
+  EXPECT_TRUE(creador.hace("SELECT veld.eliminar_alias('" + hecha + "')"));
+}
+
 // The server serves a hundred signed-in users at once, five connections each.
 TEST_F(DerechosServidor, CabenCienUsuariosConCincoConexiones) {
   const auto filas = prueba::servidorCompartido().consultar(

@@ -175,7 +175,7 @@ TEST_F(NxRegistro, AdministrationIsMarkedAndKeepsWhatItSent) {
       {"veld.optimizar_tabla", "optimizacion"},
       {"TO STDOUT", "empaque"},
       {"FROM STDIN", "desempaque"},
-      {"veld.agregar_transferencia", nullptr},
+      {"Binario, NULL) FROM qTransferencias", nullptr},
   };
   for (const auto& c : casos) {
     const auto pedidos = Pedidos(QString::fromLatin1(c.texto));

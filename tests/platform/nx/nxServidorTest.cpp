@@ -176,6 +176,9 @@ TEST_F(NxServidor, RefusedStatementsLeaveTheTransactionUsable) {
 
 TEST_F(NxServidor, RecordLocksWaitRefuseAndFreeOnUnlock) {
   cliente->sesion.AddAlias("Bloqueos", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Bloqueos"),
+                  "CREATE TABLE Carreras (idCarreras integer); CREATE TABLE Fichas (a integer); "
+                  "CREATE TABLE Docentes (idDocentes integer)");
   auto uno = cliente->abrir("Bloqueos");
   ClientePrueba segundo(usuario, "clave-cliente");
   segundo.sesion.Open();
@@ -244,6 +247,8 @@ TEST_F(NxServidor, ARecordLockWaitIsOneRoundTrip) {
 
 TEST_F(NxServidor, ALockOfAKilledClientIsFreed) {
   cliente->sesion.AddAlias("Abandonos", "a");
+  comoPropietario(cliente->sesion.EsquemaServidor("Abandonos"),
+                  "CREATE TABLE Puntos (idPuntos integer)");
   int tubo[2];
   ASSERT_EQ(pipe(tubo), 0);
   const pid_t hijo = fork();
