@@ -588,6 +588,42 @@ BEGIN
 END
 $$;
 
+-- The NULL-key trigger of a table with a generated key (the key column is the trigger's first
+-- argument): an insert that passes NULL for the key takes the next one of its identity, except
+-- inside an unpack, which refuses a row without a key (a file's key is never generated).
+CREATE OR REPLACE FUNCTION veld.asignar_clave() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  columna text := TG_ARGV[0];
+BEGIN
+  IF to_jsonb(NEW) -> columna = 'null'::jsonb THEN
+    IF current_setting('veld.desempaque', true) = 'si' THEN
+      RAISE EXCEPTION 'El archivo comprimido no es válido: la tabla % tiene una fila sin clave.',
+        TG_TABLE_NAME USING ERRCODE = '22004';
+    END IF;
+    NEW := jsonb_populate_record(NEW, jsonb_build_object(columna, nextval(
+      pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), columna))));
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+-- The key last generated on this connection before the running insert began (or, outside an
+-- insert, the last one generated), or NULL when none was generated yet.
+CREATE OR REPLACE FUNCTION veld.ultima_clave() RETURNS bigint
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  v_claves text := current_setting('veld.claves', true);
+BEGIN
+  IF v_claves <> '' THEN
+    RETURN nullif(substr(v_claves, 2, strpos(v_claves, ';') - 2), '')::bigint;
+  END IF;
+  RETURN lastval();
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RETURN NULL;
+END
+$$;
+
 -- The system aliases; each one's schema bears its lower-cased name.
 CREATE OR REPLACE FUNCTION veld.alias_sistema()
 RETURNS TABLE (alias text, descripcion text, plantilla text, convocatoria integer)

@@ -146,11 +146,18 @@ int inicializar(const Destino& d) {
         "grupo = EXCLUDED.grupo, habilitados = EXCLUDED.habilitados",
         {d.propietario(), d.grupo(), d.habilitados()});
     for (const auto& m : kModelos) {
-      for (const auto& archivo : archivosSql(fs::path(d.esquemas) / m.carpeta))
+      std::string nombres;
+      for (const auto& archivo : archivosSql(fs::path(d.esquemas) / m.carpeta)) {
         c.ejecutar(
             "INSERT INTO veld.plantillas (modelo, archivo, texto) VALUES ($1, $2, $3) "
             "ON CONFLICT (modelo, archivo) DO UPDATE SET texto = EXCLUDED.texto",
             {std::string(m.carpeta), archivo.filename().string(), leer(archivo)});
+        nombres += archivo.filename().string() + '/';
+      }
+      c.ejecutar(
+          "DELETE FROM veld.plantillas WHERE modelo = $1 AND "
+          "archivo <> ALL (string_to_array($2, '/'))",
+          {std::string(m.carpeta), nombres});
     }
     for (const auto& m : kModelos) {
       if (*m.esquema) {
@@ -163,6 +170,7 @@ int inicializar(const Destino& d) {
                {std::string(m.carpeta)}))
         aplicados += aplicar(c, *fila.at(0), m.carpeta);
     }
+    c.ejecutar(leer(fs::path(d.esquemas) / ".." / "rutinas.sql"));
     c.ejecutar(
         "SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados(), "
         "veld.descartar_reservas()");

@@ -6,12 +6,13 @@ namespace veld {
 
 // Creates the owner role, the user group and the database when missing, then applies every SQL file
 // of the schema folders not yet applied: veld, mirtel (sis_mirtel), sis32 (sis_32), sis1 (sis_1),
-// and presentacion and docentes to every database of those models. A missing system schema is laid
-// out again and a missing system alias registered again; the enabled users' role and the users'
-// connection limits are brought into step with the users, and spare databases laid out from other
-// files are dropped. Only the cluster owner connects to postgres and template1, and only the owner
-// takes advisory locks in the database (the enabled users, through its record-lock routines).
-// Returns the number of files applied.
+// and presentacion and docentes to every database of those models (a file no longer in its folder
+// lays out no new database); server/veld.sql runs whole before them and server/rutinas.sql after.
+// A missing system schema is laid out again and a missing system alias registered again; the
+// enabled users' role and the users' connection limits are brought into step with the users, and
+// spare databases laid out from other files are dropped. Only the cluster owner connects to
+// postgres and template1, and only the owner takes advisory locks in the database (the enabled
+// users, through its record-lock routines). Returns the number of files applied.
 int inicializar(const Destino& destino);
 
 // Lays out the database as veld init does, with the given number of spare databases per model

@@ -75,6 +75,7 @@ class ReservaVencida : public ::testing::Test {
     fs::create_directories(copia_);
     fs::copy(VELD_FUENTE "/schema", copia_ / "schema", fs::copy_options::recursive);
     fs::copy_file(VELD_FUENTE "/veld.sql", copia_ / "veld.sql");
+    fs::copy_file(VELD_FUENTE "/rutinas.sql", copia_ / "rutinas.sql");
     ASSERT_EQ(veld({"init"}), 0) << salida_;
     ASSERT_EQ(veld({"reponer", "--reservas", "1"}), 0) << salida_;
     reserva_ = *servidor_

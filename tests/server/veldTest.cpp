@@ -14,7 +14,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/ServidorPrueba.h"
@@ -246,6 +249,7 @@ TEST_F(Veld, InitNamesTheSchemaFileItCouldNotApply) {
   fs::create_directories(copia);
   fs::copy(VELD_FUENTE "/schema", copia / "schema", fs::copy_options::recursive);
   fs::copy_file(VELD_FUENTE "/veld.sql", copia / "veld.sql");
+  fs::copy_file(VELD_FUENTE "/rutinas.sql", copia / "rutinas.sql");
   std::ofstream(copia / "schema" / "veld" / "999-malo.sql") << "ESTO NO ES SQL;\n";
   std::string salida;
   EXPECT_EQ(s.veld({"--esquemas", (copia / "schema").string(), "init"}, "", &salida), 1);
@@ -738,12 +742,48 @@ TEST(ServidorPrueba, MakesNoCopyAheadOfATemplateThatIsGone) {
       (prueba::Filas{{"0"}}));
 }
 
+// Every routine of the server's SQL is written once: a second body in a later file would be the
+// live one, and a reader mending the first would mend nothing. Unqualified names belong to their
+// folder's schema.
+TEST(VeldFuentes, EachRoutineHasOneBody) {
+  std::vector<std::pair<std::string, fs::path>> archivos{{"", VELD_FUENTE "/veld.sql"},
+                                                         {"", VELD_FUENTE "/rutinas.sql"}};
+  for (const auto& carpeta : fs::directory_iterator(VELD_FUENTE "/schema"))
+    for (const auto& archivo : fs::directory_iterator(carpeta.path()))
+      archivos.emplace_back(carpeta.path().filename().string() + ":", archivo.path());
+  const std::regex rutina(R"(create\s+(or\s+replace\s+)?(function|procedure)\s+([\w.]+)\s*\(([^)]*)\))",
+                          std::regex::icase);
+  std::map<std::string, std::vector<std::string>> cuerpos;
+  for (const auto& [esquema, archivo] : archivos) {
+    std::ifstream in(archivo);
+    std::ostringstream texto;
+    texto << in.rdbuf();
+    const auto s = texto.str();
+    for (std::sregex_iterator i(s.begin(), s.end(), rutina), fin; i != fin; ++i) {
+      auto nombre = (*i)[3].str() + "(" + std::regex_replace((*i)[4].str(), std::regex(R"(\s+)"), " ") + ")";
+      std::transform(nombre.begin(), nombre.end(), nombre.begin(), ::tolower);
+      if (nombre.find('.') > nombre.find('(')) nombre = esquema + nombre;
+      cuerpos[nombre].push_back(archivo.lexically_relative(VELD_FUENTE).string());
+    }
+  }
+  ASSERT_EQ(cuerpos.count("veld.buscar_alias(p_alias text)"), 1u);
+  std::string repetidas;
+  for (const auto& [nombre, donde] : cuerpos)
+    if (donde.size() > 1) {
+      repetidas += nombre + ":";
+      for (const auto& a : donde) repetidas += " " + a;
+      repetidas += "\n";
+    }
+  EXPECT_EQ(repetidas, "");
+}
+
 TEST(VeldInit, AFileAddedLaterUpgradesEveryDatabaseOfItsModel) {
   const fs::path copia = fs::temp_directory_path() / ("veld-esquemas-" + std::to_string(getpid()));
   fs::remove_all(copia);
   fs::create_directories(copia);
   fs::copy(VELD_FUENTE "/schema", copia / "schema", fs::copy_options::recursive);
   fs::copy_file(VELD_FUENTE "/veld.sql", copia / "veld.sql");
+  fs::copy_file(VELD_FUENTE "/rutinas.sql", copia / "rutinas.sql");
   fs::create_directories(copia / "schema" / "presentacion");
   std::ofstream(copia / "schema" / "presentacion" / "000-uno.sql")
       << "CREATE TABLE Uno (idUno integer);\n";

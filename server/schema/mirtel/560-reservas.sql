@@ -13,17 +13,6 @@ CREATE TABLE veld.reservas (
   creada timestamptz NOT NULL DEFAULT now()
 );
 
--- What a database laid out now is made of: every model's files (a model's layout calls the
--- routines of others) and the roles that own it and hold its rights.
-CREATE OR REPLACE FUNCTION veld.firma_plantillas() RETURNS text
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT md5(coalesce((SELECT string_agg(modelo || '/' || archivo || E'\n' || texto, E'\n'
-                                         ORDER BY modelo COLLATE "C", archivo COLLATE "C")
-                       FROM veld.plantillas), '')
-             || E'\n' || (SELECT propietario || '/' || grupo || '/' || coalesce(habilitados, '')
-                          FROM veld.servidor))
-$$;
-
 -- Drops every spare laid out from files or roles that are no longer the server's; the refilling
 -- side hears of it on channel veld_reservas.
 CREATE OR REPLACE FUNCTION veld.descartar_reservas() RETURNS integer
@@ -87,44 +76,6 @@ BEGIN
     PERFORM pg_notify('veld_reservas', p_modelo);
   END IF;
   RETURN v;
-END
-$$;
-
--- Adds an alias with a new schema of its model ("s": waiting for an unpack): a spare when one is
--- ready, otherwise laid out now from the model's files.
-CREATE OR REPLACE FUNCTION veld.agregar_alias(p_alias text, p_ruta text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_id integer;
-  v_esquema text;
-  v_convocatoria integer := veld.convocatoria_alias(p_alias);
-  v_plantilla text;
-BEGIN
-  PERFORM veld.validar_alias(p_alias);
-  PERFORM veld.exigir_derecho(veld.tipo_alias(p_alias) = 1);
-  PERFORM veld.exigir_alias_libre(p_alias, NULL);
-  v_plantilla := CASE WHEN veld.tipo_alias(p_alias) IN (2, 3) THEN
-    CASE v_convocatoria WHEN 32 THEN 'presentacion' WHEN 0 THEN 'docentes' END END;
-  IF v_plantilla IS NOT NULL THEN
-    SELECT esquema, idEsquemas INTO v_esquema, v_id FROM veld.tomar_reserva(v_plantilla);
-  END IF;
-  IF v_esquema IS NULL THEN
-    v_id := nextval(pg_get_serial_sequence('sis_mirtel.esquemas', 'idesquemas'));
-  END IF;
-  BEGIN
-    INSERT INTO sis_mirtel.Esquemas (idEsquemas, idModelos, Esquema, idTiposEsquemas, EsquemaServidor,
-                                     Plantilla, Ruta)
-    VALUES (v_id, (SELECT idModelos FROM sis_mirtel.Modelos WHERE idConvocatorias = v_convocatoria),
-            p_alias, veld.tipo_alias(p_alias), coalesce(v_esquema, 'esq_' || v_id), v_plantilla,
-            coalesce(nullif(p_ruta, ''), 'a'));
-  EXCEPTION WHEN unique_violation THEN
-    RAISE EXCEPTION 'El esquema "%" ya existe.', p_alias USING ERRCODE = '42P06';
-  END;
-  IF v_esquema IS NULL THEN
-    v_esquema := 'esq_' || v_id;
-    EXECUTE format('CREATE SCHEMA %I', v_esquema);
-    PERFORM veld.aplicar_plantillas(v_esquema, coalesce(v_plantilla, ''));
-  END IF;
 END
 $$;
 

@@ -94,17 +94,5 @@ BEGIN
 END
 $$;
 
--- A name that only an abandoned pending database holds is free: that database goes first.
-CREATE OR REPLACE FUNCTION veld.exigir_alias_libre(p_alias text, p_salvo integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-BEGIN
-  PERFORM veld.limpiar_pendientes(p_alias, p_salvo);
-  IF EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
-             WHERE lower(Esquema) = lower(p_alias) AND idEsquemas IS DISTINCT FROM p_salvo) THEN
-    RAISE EXCEPTION 'El esquema "%" ya existe.', p_alias USING ERRCODE = '42P06';
-  END IF;
-END
-$$;
-
 REVOKE ALL ON FUNCTION veld.retener_pendiente() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.limpiar_pendientes(text, integer) FROM PUBLIC;

@@ -249,42 +249,43 @@ BEGIN
 END
 $$;
 
--- Prepares every table of the first schema of the caller's search_path: each identity key gets
--- the trigger that gives the next key to an insert passing NULL, and each integer column named
--- after the key of another table of the same schema ("id" followed by that table's name) gets an
--- index. The link indexes are hash indexes: links are only ever compared for equality, and an
--- empty hash index is laid out without the forced disk sync of a b-tree build, which keeps the
--- creation of a database quick. Codes of the lists of other databases are not indexed: a list is
--- read by its own key. Running it again changes nothing.
+-- Prepares every table of the first schema of the caller's search_path: keys get the triggers of
+-- veld.preparar_claves, and each integer column named after the key of another table of the same
+-- schema ("id" followed by that table's name) gets an index, found through one pass over the
+-- schema's table names. Link indexes are b-trees: every row of a database carries the same
+-- academic unit, and a hash index slows down as more rows share one value, until loading a large
+-- database takes quadratic time; hash indexes laid out before become b-trees. Codes of the lists of
+-- other databases are not indexed: a list is read by its own key. Running it again changes nothing.
 CREATE PROCEDURE preparar_tablas()
 LANGUAGE plpgsql AS $$
 DECLARE
   c record;
 BEGIN
+  CALL veld.preparar_claves();
   FOR c IN
-    SELECT a.attrelid::regclass AS tabla, a.attname AS columna
-    FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid
-    WHERE t.relnamespace = current_schema()::regnamespace AND t.relkind = 'r'
-      AND a.attidentity <> ''
-      AND NOT EXISTS (SELECT 1 FROM pg_trigger g
-                      WHERE g.tgrelid = t.oid AND g.tgname = 'asignar_clave')
+    SELECT i.indexrelid::regclass AS indice, i.indrelid::regclass AS tabla,
+           pg_get_indexdef(i.indexrelid, 1, true) AS columna
+    FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid
+    WHERE x.relnamespace = current_schema()::regnamespace
+      AND x.relam = (SELECT oid FROM pg_am WHERE amname = 'hash')
   LOOP
-    EXECUTE format('CREATE TRIGGER asignar_clave BEFORE INSERT ON %s FOR EACH ROW '
-                   'EXECUTE FUNCTION veld.asignar_clave(%L)', c.tabla, c.columna);
+    EXECUTE format('DROP INDEX %s', c.indice);
+    EXECUTE format('CREATE INDEX ON %s (%s)', c.tabla, c.columna);
   END LOOP;
   FOR c IN
+    WITH tablas AS MATERIALIZED (
+      SELECT oid, relname FROM pg_class
+      WHERE relnamespace = current_schema()::regnamespace AND relkind = 'r')
     SELECT a.attrelid::regclass AS tabla, a.attname AS columna
-    FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid
-    WHERE t.relnamespace = current_schema()::regnamespace AND t.relkind = 'r'
-      AND a.attnum > 0 AND NOT a.attisdropped AND a.atttypid = 'integer'::regtype
+    FROM tablas t JOIN pg_attribute a ON a.attrelid = t.oid
+    WHERE a.attnum > 0 AND NOT a.attisdropped AND a.atttypid = 'integer'::regtype
       AND a.attidentity = ''
-      AND EXISTS (SELECT 1 FROM pg_class m
-                  WHERE m.relnamespace = t.relnamespace AND m.relkind = 'r' AND m.oid <> t.oid
-                    AND a.attname = 'id' || m.relname)
+      AND a.attname IN (SELECT 'id' || m.relname FROM tablas m)
+      AND a.attname <> 'id' || t.relname
       AND NOT EXISTS (SELECT 1 FROM pg_index i
                       WHERE i.indrelid = t.oid AND i.indkey[0] = a.attnum)
   LOOP
-    EXECUTE format('CREATE INDEX ON %s USING hash (%I)', c.tabla, c.columna);
+    EXECUTE format('CREATE INDEX ON %s (%I)', c.tabla, c.columna);
   END LOOP;
 END
 $$;

@@ -1,4 +1,4 @@
--- Keys, second form. The NULL-key trigger (veld.asignar_clave) carries its condition, so an insert
+-- Keys. The NULL-key trigger (veld.asignar_clave) carries its condition, so an insert
 -- that gives its key (a load of many rows) never calls it. While an insert runs, veld.ultima_clave()
 -- answers the key generated before the insert began: an insert whose key is left out draws its new
 -- key before the rest of its VALUES are computed, and LastAutoInc there means the key of the
@@ -28,22 +28,6 @@ DECLARE
   v_claves text := coalesce(current_setting('veld.claves', true), '');
 BEGIN
   PERFORM set_config('veld.claves', substr(v_claves, strpos(v_claves, ';') + 1), false);
-  RETURN NULL;
-END
-$$;
-
--- The key last generated on this connection before the running insert began (or, outside an
--- insert, the last one generated), or NULL when none was generated yet.
-CREATE OR REPLACE FUNCTION veld.ultima_clave() RETURNS bigint
-LANGUAGE plpgsql VOLATILE AS $$
-DECLARE
-  v_claves text := current_setting('veld.claves', true);
-BEGIN
-  IF v_claves <> '' THEN
-    RETURN nullif(substr(v_claves, 2, strpos(v_claves, ';') - 2), '')::bigint;
-  END IF;
-  RETURN lastval();
-EXCEPTION WHEN object_not_in_prerequisite_state THEN
   RETURN NULL;
 END
 $$;
