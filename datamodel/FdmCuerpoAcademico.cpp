@@ -36,24 +36,46 @@ QString suma(const char* alias, const QStringList& familias) {
          QStringLiteral(" AS integer)");
 }
 
-// The programme's row of a grid: one routine call per cell, "%1" the row and "%2" the column.
-QString sqlRejilla(const QString& llamada, const QString& celda, int filas, int columnas,
-                   const QString& extra = {}, const QString& desde = {}) {
-  QStringList celdas;
+// A cell of a count grid: its column's name and the condition its rows meet.
+struct TCelda {
+  QString nombre, condicion;
+};
+
+// The cells of rows 1 to filas and columns 1 to columnas: "%1" in the name and the condition
+// stands for the row, "%2" for the column.
+std::vector<TCelda> celdas(const QString& nombre, const QString& condicion, int filas,
+                           int columnas) {
+  std::vector<TCelda> resultado;
+  const auto poner = [](QString texto, int f, int c) {
+    return texto.replace(QStringLiteral("%1"), QString::number(f))
+        .replace(QStringLiteral("%2"), QString::number(c));
+  };
   for (int f = 1; f <= filas; ++f)
     for (int c = 1; c <= columnas; ++c)
-      celdas << QStringLiteral("%1 AS %2")
-                    .arg(QString(llamada)
-                             .replace(QStringLiteral("%1"), QString::number(f))
-                             .replace(QStringLiteral("%2"), QString::number(c)),
-                         QString(celda)
-                             .replace(QStringLiteral("%1"), QString::number(f))
-                             .replace(QStringLiteral("%2"), QString::number(c)));
-  return QStringLiteral(
-             "SELECT C.idCarreras,\n  %1%2\nFROM Carreras C%3\nWHERE\n"
-             "  (C.idCarreras = :idCarreras)")
-      .arg(celdas.join(QStringLiteral(",\n  ")), extra, desde);
+      resultado.push_back({poner(nombre, f, c), poner(condicion, f, c)});
+  return resultado;
 }
+
+// The programme's row of a count grid: the programme's set `fuente` (alias D, the programme
+// C.idCarreras) is worked out once and each cell counts its rows that meet the cell's condition,
+// as a value of the type; a programme without rows has every count 0.
+QString sqlRejilla(const QString& fuente, const std::vector<TCelda>& cuentas,
+                   const char* tipo = "integer") {
+  QStringList columnas;
+  for (const TCelda& c : cuentas)
+    columnas << QStringLiteral("CAST(count(*) FILTER (WHERE %1) AS %2) AS %3")
+                    .arg(c.condicion, QLatin1String(tipo), c.nombre);
+  return QStringLiteral(
+             "SELECT C.idCarreras, R.*\n"
+             "FROM Carreras C, LATERAL (SELECT\n  %1\n  FROM %2) R\n"
+             "WHERE\n"
+             "  (C.idCarreras = :idCarreras)")
+      .arg(columnas.join(QStringLiteral(",\n  ")), fuente);
+}
+
+// The programme's teachers and its posts, once each.
+const QString kDocentesCarrera = QStringLiteral("docentes_carrera(C.idCarreras) D");
+const QString kCargosCarrera = QStringLiteral("cargos_carrera(C.idCarreras) D");
 
 // The post groups of the unit's faculty table, with their band and designation columns.
 const QStringList kPuestosDedicacion = {
@@ -168,21 +190,20 @@ QString sqlCuerposAcademicos() {
 // The research-category grid: professors (types below 4) and auxiliaries (4 and 5) of each
 // category of both systems.
 QString sqlCategInvestigacion() {
-  QStringList celdas;
-  for (const auto& [sistema, rutina] : {std::pair{"CONICET", "zDocentesCategCONICET"},
-                                        std::pair{"Incentivos", "zDocentesCategIncentivos"}})
+  std::vector<TCelda> cuentas;
+  for (const auto& [sistema, columnas] :
+       {std::pair{"CONICET", "D.conicet AND D.categoria_conicet"},
+        std::pair{"Incentivos", "D.incentivos AND D.categoria_incentivos"}})
     for (const auto& [grupo, argumentos] :
          {std::pair{"Prof", "False, 4"}, std::pair{"Aux", "True, 3"}})
       for (int n = 1; n <= 5; ++n)
-        celdas << QStringLiteral("CAST(%1(%2, %3, :idCarreras) AS double precision) AS ")
-                          .arg(QLatin1String(rutina), QLatin1String(argumentos))
-                          .arg(n) +
-                      QStringLiteral("Cargo") + QLatin1String(grupo) + QLatin1String(sistema) +
-                      QString::number(n);
-  return QStringLiteral(
-             "SELECT C.idCarreras,\n  %1\nFROM Carreras C\nWHERE\n"
-             "  (C.idCarreras = :idCarreras)")
-      .arg(celdas.join(QStringLiteral(",\n  ")));
+        cuentas.push_back(
+            {QStringLiteral("Cargo") + QLatin1String(grupo) + QLatin1String(sistema) +
+                 QString::number(n),
+             QStringLiteral("es_grupo_cargo(D.tipo, %1) AND %2 = %3")
+                 .arg(QLatin1String(argumentos), QLatin1String(columnas))
+                 .arg(n)});
+  return sqlRejilla(kDocentesCarrera, cuentas, "double precision");
 }
 
 // The teachers with other research whose lowest presented post type is in the range.
@@ -560,11 +581,8 @@ std::vector<TqvDataSetDef> dataSets() {
        .campoMaestro = kIdCargo},
       {.nombre = "nxqTotalCargosDedicacion",
        .sql = qvGuardar(sqlRejilla(
-           QStringLiteral("zTotalCargosDedicacion(%1, %2, :idCarreras)"),
-           QStringLiteral("TipoCargo%1Ded%2"), 5, 5,
-           QStringLiteral(",\n  ") +
-               qv::qvColumnas("AuxOtros", qvExpandir(QStringLiteral("TipoCargo{6–7}Ded{1–5}"))),
-           QStringLiteral(", zTotalCargosDedicacion_AuxOtros(:idCarreras) AS AuxOtros"))),
+           kCargosCarrera, celdas(QStringLiteral("TipoCargo%1Ded%2"),
+                                  QStringLiteral("D.tipo = %1 AND D.dedicacion = %2"), 7, 5))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "idCarreras, TipoCargo{1–7}Ded{1–5} I; calculado: TotalProfesoresTitulares, "
            "TotalProfesoresAsociados, TotalProfesoresAdjuntos, TotalJTP, "
@@ -573,8 +591,9 @@ std::vector<TqvDataSetDef> dataSets() {
        .maestro = kCarreras,
        .campoMaestro = "idCarreras"},
       {.nombre = "nxqTotalDocentesDedicacion",
-       .sql = qvGuardar(sqlRejilla(QStringLiteral("zTotalDocentesDedicacion(%1, %2, :idCarreras)"),
-                                   QStringLiteral("TipoCargo%1Ded%2"), 5, 5)),
+       .sql = qvGuardar(sqlRejilla(
+           kDocentesCarrera, celdas(QStringLiteral("TipoCargo%1Ded%2"),
+                                    QStringLiteral("D.tipo = %1 AND D.dedicacion = %2"), 5, 5))),
        .campos = qvGuardar(qvCampos(
            QStringLiteral("idCarreras, TipoCargo{1–5}Ded{1–5} I; calculado: TotalTipoCargo{1–5}, "
                           "TotalDed{1–5}, Total I"))),
@@ -589,8 +608,10 @@ std::vector<TqvDataSetDef> dataSets() {
        .maestro = kCarreras,
        .campoMaestro = "idCarreras"},
       {.nombre = "nxqCargosGradoMaximo",
-       .sql = qvGuardar(sqlRejilla(QStringLiteral("zCargosGradoMaximo(%1, %2, :idCarreras)"),
-                                   QStringLiteral("Cargo%1Titulo%2"), 6, 4)),
+       .sql = qvGuardar(sqlRejilla(
+           kCargosCarrera + QStringLiteral(" JOIN Docentes T ON T.idDocentes = D.docente"),
+           celdas(QStringLiteral("Cargo%1Titulo%2"),
+                  QStringLiteral("D.tipo = %1 AND T.idTiposTitulo = %2"), 6, 4))),
        .campos = qvGuardar(qvCampos(
            QStringLiteral("idCarreras, Cargo{1–6}Titulo{1–4} I; calculado: TotalCargosTitulo{1–4}, "
                           "TotalTitulosCargo{1–6}, Total I"))),
@@ -598,19 +619,17 @@ std::vector<TqvDataSetDef> dataSets() {
        .campoMaestro = "idCarreras"},
       {.nombre = "nxqTotalDocentesDesignacion",
        .sql = qvGuardar(sqlRejilla(
-           QStringLiteral("zTotalDocentesDesignacion(%1, %2, :idCarreras)"),
-           QStringLiteral("TipoCargo%1Des%2"), 5, 5,
-           QStringLiteral(",\n  ") +
-               qv::qvColumnas("Ayudantes", qvExpandir(QStringLiteral("TipoCargo{6–7}Des{1–5}"))),
-           QStringLiteral(", zTotalDocentesDesignacion_Ayudantes(:idCarreras) AS Ayudantes"))),
+           kDocentesCarrera, celdas(QStringLiteral("TipoCargo%1Des%2"),
+                                    QStringLiteral("D.tipo = %1 AND D.designacion = %2"), 7, 5))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "idCarreras, TipoCargo{1–7}Des{1–5} I; calculado: TotalCargo{1–7}, TotalDes{1–5}, "
            "Total I"))),
        .maestro = kCarreras,
        .campoMaestro = "idCarreras"},
       {.nombre = "nxqTotalTitulosDedicacion",
-       .sql = qvGuardar(sqlRejilla(QStringLiteral("zTotalTitulosDedicacion(%1, %2, :idCarreras)"),
-                                   QStringLiteral("Titulo%1Ded%2"), 4, 5)),
+       .sql = qvGuardar(sqlRejilla(
+           kDocentesCarrera, celdas(QStringLiteral("Titulo%1Ded%2"),
+                                    QStringLiteral("D.titulo = %1 AND D.dedicacion = %2"), 4, 5))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "idCarreras, Titulo{1–4}Ded{1–5} I; calculado: TotalDed{1–5}, TotalTitulo{1–4}, "
            "Total I"))),

@@ -12,11 +12,14 @@
 #include "session/qmtMemTable.h"
 #include "session/qvRevisionSQL.h"
 #include "tests/datamodel/ConsultasCorrelacionadas.h"
+#include "tests/datamodel/FilasComparadas.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 
 namespace {
 
 using prueba::Valores;
+using prueba::diferenciasCon;
+using prueba::filasCon;
 using qv::qvFamilias;
 using qv::qvNumeros;
 
@@ -170,32 +173,17 @@ TEST_F(Convocatoria, TotalesDelPlanYPorcentajesDePractica) {
     EXPECT_EQ(leer(planes, campo).toString(), esperado) << campo;
 }
 
-// Every row of the data set, each value by its field, read through the text given.
-std::vector<QVariantList> filasCon(TnxMemQuery& d, const QString& texto) {
-  const QStringList propio = d.SQL;
-  d.SQL = texto.split(QLatin1Char('\n'));
-  d.Reabrir();
-  std::vector<QVariantList> filas;
-  for (d.First(); !d.Eof(); d.Next()) {
-    QVariantList fila;
-    for (int i = 0; i < d.FieldCount(); ++i) fila << d.Fields(i)->AsVariant();
-    filas.push_back(fila);
-  }
-  d.SQL = propio;
-  d.Reabrir();
-  return filas;
-}
-
 // The plan's sums and the coverage lists go to the server as grouped texts. On a plan with links
 // of every character (one without a character), loads and coverage values left empty (one load
 // column empty everywhere), a plan with optional links alone and a plan without links, they give
 // the rows of the texts first written, with one correlated subselect per sum and one union branch
-// per competency, value by value.
+// per competency, value by value. The activities are entered out of the order of their names, so
+// that a list in the order of entry differs.
 TEST_F(Convocatoria, TextosAgrupadosDanLasFilasDeLosCorrelacionados) {
   agregarCarrera("Medicina");
   const QVariant completo = agregarPlan(), optativo = agregarPlan(), vacio = agregarPlan();
   QVariantList actividades;
-  for (const char* nombre : {"Anatomía", "Bioquímica", "Cirugía", "Dermatología", "Ética"})
+  for (const char* nombre : {"Dermatología", "Ética", "Anatomía", "Cirugía", "Bioquímica"})
     actividades << agregarActividad(nombre);
   for (int i = 0; i < actividades.size(); ++i)
     vincular(actividades[i], completo, {{"idTiposCaracterActividades", 1 + i % 4}});
@@ -231,15 +219,12 @@ TEST_F(Convocatoria, TextosAgrupadosDanLasFilasDeLosCorrelacionados) {
   TnxMemQuery& planes = ds("nxqPlanesEstudioVigentes");
   const auto filasPlanes = filasCon(planes, prueba::sqlPlanCorrelacionado());
   ASSERT_EQ(filasPlanes.size(), 3u);
-  EXPECT_EQ(filasCon(planes, planes.SQL.join(QLatin1Char('\n'))), filasPlanes);
+  EXPECT_EQ(diferenciasCon(planes, prueba::sqlPlanCorrelacionado()), QStringList());
   for (const QVariant& id : {completo, optativo, vacio}) {
     plan(id);
-    for (const TqvCobertura& c : qvCoberturasConvocatoria()) {
-      TnxMemQuery& lista = ds(c.nombre);
-      const auto correlacionadas = filasCon(lista, prueba::sqlCoberturaCorrelacionada(c));
-      EXPECT_EQ(filasCon(lista, lista.SQL.join(QLatin1Char('\n'))), correlacionadas)
+    for (const TqvCobertura& c : qvCoberturasConvocatoria())
+      EXPECT_EQ(diferenciasCon(ds(c.nombre), prueba::sqlCoberturaCorrelacionada(c)), QStringList())
           << c.nombre << " plan " << id.toInt();
-    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include "platform/db/DBErrors.h"
 #include "platform/nx/nxQuery.h"
 #include "session/qmtMemTable.h"
+#include "tests/datamodel/FilasComparadas.h"
 #include "tests/datamodel/PresentacionPrueba.h"
+#include "tests/datamodel/RejillasPorCelda.h"
 
 namespace {
 
@@ -177,6 +179,57 @@ TEST_F(CuerpoAcademico, RejillasDeLaCarrera) {
   EXPECT_EQ(leer(cargos, QStringLiteral("idCarreras")), otra);
   EXPECT_EQ(leer(tabla, QStringLiteral("TipoCargo1Ded5")).toDouble(), 1.0);
   EXPECT_EQ(leer(tabla, QStringLiteral("TipoCargo5Ded3")).toDouble(), 0.0);
+}
+
+// Each grid goes to the server as one pass over the programme's teachers or posts. On teachers of
+// one to three posts of every type, with weekly hours left empty, posts linked to one programme,
+// to both or to none, titles and categories of every kind or none, they give the rows of the
+// texts first written, with one routine call per cell, value by value; and a programme without
+// teachers gives a row of zeros as they do.
+TEST_F(CuerpoAcademico, RejillasDeUnaPasadaDanLasFilasDeLasCeldas) {
+  const QVariant a = agregarCarrera("Medicina"), b = agregarCarrera("Veterinaria"),
+                 vacia = agregarCarrera("Odontología");
+  sql(QStringLiteral(
+      "INSERT INTO Docentes (idDocentes, Apellido, Nombre, idTiposTitulo, InvestigacionCONICET, "
+      "idCategoriasCONICET, InvestigacionIncentivos, idCategoriasIncentivos) "
+      "SELECT i, 'Apellido ' || i, 'N', CASE WHEN i % 6 = 0 THEN NULL ELSE 1 + i % 5 END, "
+      "i % 2 = 0, CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + i % 5 END, i % 4 <> 1, "
+      "CASE WHEN i % 13 = 0 THEN NULL ELSE 1 + i / 2 % 5 END FROM generate_series(1, 150) i"));
+  sql(QStringLiteral(
+      "INSERT INTO CargosCarrerasPresentadas (idCargosCarrerasPresentadas, idDocentes, "
+      "idTiposCargoDocente, DedicacionDocente, idTiposDedicacionesDocentes, "
+      "idTiposDesignacionesDocentes) "
+      "SELECT i * 10 + k, i, 1 + (i * 3 + k * 5) % 7, H.horas, "
+      "zObtenerRangoDedicacionDocente(H.horas), 1 + (i + k) % 5 "
+      "FROM generate_series(1, 150) i, generate_series(0, 2) k, "
+      "LATERAL (SELECT CASE WHEN (i + k) % 9 = 0 THEN NULL ELSE (i * 7 + k * 13) % 50 END "
+      "AS horas) H WHERE k <= i % 3"));
+  sql(QStringLiteral(
+      "INSERT INTO DocentesCarreras (idCargosCarrerasPresentadas, idCarreras) "
+      "SELECT idCargosCarrerasPresentadas, %1 FROM CargosCarrerasPresentadas "
+      "WHERE idCargosCarrerasPresentadas % 2 = 0 UNION ALL "
+      "SELECT idCargosCarrerasPresentadas, %2 FROM CargosCarrerasPresentadas "
+      "WHERE idCargosCarrerasPresentadas % 3 <> 0")
+          .arg(a.toInt())
+          .arg(b.toInt()));
+
+  TnxMemQuery& carreras = eg->DataSet(QStringLiteral("nxqCarreras"));
+  for (const QVariant& carrera : {a, b, vacia}) {
+    ASSERT_TRUE(carreras.Locate(QStringLiteral("idCarreras"), carrera));
+    for (const auto& [nombre, porCelda] : prueba::rejillasPorCelda()) {
+      TnxMemQuery& rejilla = ds(nombre);
+      EXPECT_EQ(prueba::diferenciasCon(rejilla, porCelda), QStringList())
+          << nombre << " programme " << carrera.toInt();
+      const auto filas = prueba::filasCon(rejilla, porCelda);
+      ASSERT_EQ(filas.size(), 1u) << nombre;
+      const auto llenas = std::count_if(filas[0].begin() + 1, filas[0].end(),
+                                        [](const QVariant& v) { return v.toDouble() != 0; });
+      if (carrera == vacia)
+        EXPECT_EQ(llenas, 0) << nombre;
+      else
+        EXPECT_GT(llenas, filas[0].size() / 3) << nombre << " programme " << carrera.toInt();
+    }
+  }
 }
 
 // The programme's faculty table shows the grid's counts as they stand: a grid read again shows
