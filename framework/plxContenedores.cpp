@@ -5,6 +5,7 @@
 #include "core/qvRelojArena.h"
 #include "framework/plxAcciones.h"
 #include "framework/plxControl.h"
+#include "framework/plxFoco.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxPaletas.h"
 #include "framework/plxPresentador.h"
@@ -455,7 +456,7 @@ void TPanelContenedor::SalirControl(QWidget* control) {
                                  item_->Texto(Propiedad::Descripcion)),
                   qv::mtInformacion);
     QMetaObject::invokeMethod(
-        control, [control] { control->setFocus(); }, Qt::QueuedConnection);
+        control, [control] { plxEnfocar(*control); }, Qt::QueuedConnection);
     Abort();
   }
   try {

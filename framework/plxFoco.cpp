@@ -97,8 +97,12 @@ void plxMarcarFoco(QWidget& control) {
 void plxEnfocar(QWidget& control) {
   control.setFocus(Qt::OtherFocusReason);
   for (QWidget* w = control.parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget())
-      area->ensureWidgetVisible(&control, 0, 0);
+    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+      // The whole control, not only its caret as Qt's own widget look-up would bring in.
+      const QRect lugar(control.mapTo(area->widget(), QPoint()), control.size());
+      area->ensureVisible(lugar.center().x(), lugar.center().y(), lugar.width() / 2,
+                          lugar.height() / 2);
+    }
 }
 
 }  // namespace plx
