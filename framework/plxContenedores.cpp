@@ -149,6 +149,9 @@ TScrollBoxContenedor::TScrollBoxContenedor(QWidget* padre)
   setWidget(contenido_);
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // The surface itself draws no sign of the focus: Tab passes over it to its controls, which
+  // scroll into sight as they take it; a click on the surface still gives it the keys to scroll.
+  setFocusPolicy(Qt::ClickFocus);
   hide();
 }
 
