@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace plx {
@@ -176,6 +177,10 @@ void TBarraLateralPLX::Reconstruir() {
     cabecera->setFocusPolicy(Qt::TabFocus);
     plxMarcarFoco(*cabecera);
   }
+  // Qt lays each group in a scroll area of its own, which would be a stop of Tab that shows
+  // nothing; Tab goes from a header to its group's buttons.
+  for (QScrollArea* area : findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+    area->setFocusPolicy(Qt::NoFocus);
 }
 
 void TBarraLateralPLX::Pulsar(int tag) {

@@ -5,6 +5,7 @@
 #include "core/qvRelojArena.h"
 #include "framework/plxAcciones.h"
 #include "framework/plxControl.h"
+#include "framework/plxFoco.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxPaletas.h"
 #include "framework/plxPresentador.h"
@@ -148,6 +149,9 @@ TScrollBoxContenedor::TScrollBoxContenedor(QWidget* padre)
   setWidget(contenido_);
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // The surface itself draws no sign of the focus: Tab passes over it to its controls, which
+  // scroll into sight as they take it; a click on the surface still gives it the keys to scroll.
+  setFocusPolicy(Qt::ClickFocus);
   hide();
 }
 
@@ -455,7 +459,7 @@ void TPanelContenedor::SalirControl(QWidget* control) {
                                  item_->Texto(Propiedad::Descripcion)),
                   qv::mtInformacion);
     QMetaObject::invokeMethod(
-        control, [control] { control->setFocus(); }, Qt::QueuedConnection);
+        control, [control] { plxEnfocar(*control); }, Qt::QueuedConnection);
     Abort();
   }
   try {

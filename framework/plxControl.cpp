@@ -80,6 +80,11 @@ void plxAnchoPropio(QWidget& control, int ancho) {
   control.resize(ancho, control.height());
 }
 
+bool plxTieneMarca(const QObject& objeto, const char* nombre) {
+  const QList<QByteArray> nombres = objeto.dynamicPropertyNames();
+  return !nombres.isEmpty() && nombres.contains(nombre);
+}
+
 void plxMarcarCapa(QWidget& capa) {
   capa.setProperty(kCapa, true);
 }
@@ -89,7 +94,7 @@ int plxAnchoMinimo(const QWidget& control) {
   const QLayout* disposicion = control.layout();
   for (QObject* objeto : control.children()) {
     auto* hijo = qobject_cast<QWidget*>(objeto);
-    if (!hijo || hijo->isWindow() || hijo->isHidden() || hijo->property(kCapa).toBool() ||
+    if (!hijo || hijo->isWindow() || hijo->isHidden() || plxTieneMarca(*hijo, kCapa) ||
         (disposicion && disposicion->indexOf(hijo) >= 0))
       continue;
     const TplxDatosControl* datos = plxDatosControl(hijo);

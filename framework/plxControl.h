@@ -45,6 +45,9 @@ void plxAjustarAnclas(QWidget& padre);
 // keeps the width its anchors give it and only widens to ancho, keeping its distance to the
 // parent's right edge (the parent then lacks what it adds, as plxAjustarAnclas keeps it).
 void plxAnchoPropio(QWidget& control, int ancho);
+// Whether the object carries the dynamic property nombre, as a mark. Few objects carry one, so it
+// is found without the look-up by name through every property of the object's class.
+bool plxTieneMarca(const QObject& objeto, const char* nombre);
 // Marks a child drawn over the whole of its parent that follows the parent's size (a flat frame,
 // a focus mark): it takes no width of its own in plxAnchoMinimo.
 void plxMarcarCapa(QWidget& capa);

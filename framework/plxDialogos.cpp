@@ -6,6 +6,7 @@
 #include "framework/plxContenedores.h"
 #include "framework/plxControl.h"
 #include "framework/plxEstilo.h"
+#include "framework/plxFoco.h"
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVista.h"
@@ -490,7 +491,7 @@ class TfrmDetalle : public TfrmPunto {
       if (!datos) continue;
       const TField* campo = datos->FieldByName(item->Texto(Propiedad::Campo));
       if (!campo->IsNull() && !campo->AsString().isEmpty()) continue;
-      controles.last()->setFocus();
+      plxEnfocar(*controles.last());
       detalle_->AlRequerido(detalle_->PuntoActual(), detalle_->SubPuntoActual(),
                             item->Entero(Propiedad::EventoID),
                             kRequerido.arg(Articulo(*item), item->Texto(Propiedad::Descripcion)));

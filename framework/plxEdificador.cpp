@@ -8,6 +8,7 @@
 #include "framework/plxContenedores.h"
 #include "framework/plxControl.h"
 #include "framework/plxFunciones.h"
+#include "framework/plxNavegador.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,29 @@ class TBloqueoActualizaciones {
 
 TScrollBoxContenedor* ScrollHost(TVistaFormulario& vista) {
   return dynamic_cast<TScrollBoxContenedor*>(vista.GetScrollHost());
+}
+
+// Gives the focus to the sheet's first field: the first control in Tab order on the view's scroll
+// host that is shown, on and reached by Tab, outside the record navigator (the navigator's
+// controls when the sheet has no other).
+void EnfocarPrimerCampo(TVistaFormulario& vista) {
+  QWidget* host = vista.GetScrollHost();
+  if (!host || !host->isVisible()) return;
+  QWidget* primero = nullptr;
+  for (QWidget* w = host->nextInFocusChain(); w && w != host; w = w->nextInFocusChain()) {
+    if (!host->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
+        !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+      continue;
+    bool enNavegador = false;
+    for (QWidget* p = w->parentWidget(); p && p != host && !enNavegador; p = p->parentWidget())
+      enNavegador = dynamic_cast<TPanelNavegador*>(p) != nullptr;
+    if (!enNavegador) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    if (!primero) primero = w;
+  }
+  if (primero) primero->setFocus(Qt::TabFocusReason);
 }
 
 // Marks a view's scroll host busy while it lives, so that no rebuild starts meanwhile.
@@ -401,6 +425,7 @@ void TplxAdministrador::Abrir(int indice, bool bloquear) {
   if (TScrollBoxContenedor* scroll = ScrollHost(edificador.GetVistaFormulario()))
     scroll->SetOcupado(false);
   edificador.Activar(true);
+  EnfocarPrimerCampo(edificador.GetVistaFormulario());
   emit GanchoActivado(this, indice);
 }
 

@@ -8,8 +8,12 @@ class QWidget;
 namespace plx {
 
 // While the control, or a control inside it, has the focus of the active window, a line of the
-// highlight colour two pixels wide runs around its edge, over what it paints. Once per control:
-// a second call does nothing.
+// highlight colour two pixels wide runs around its edge, over what it paints. The line is one
+// widget that goes to the control the focus enters; marking a control adds none. A second call
+// does nothing.
 void plxMarcarFoco(QWidget& control);
+// Gives the control the focus and scrolls every scroll area it lies in so that it shows, as far
+// as each can.
+void plxEnfocar(QWidget& control);
 
 }  // namespace plx

@@ -202,6 +202,33 @@ class TMenuBarra : public QMenu {
   QPixmap barra_;
 };
 
+// One Escape out of a menu of the bar leaves the bar too: Qt keeps the bar holding the keys after
+// it, with its title lit, until a second Escape, so that Tab seems to do nothing. Once the menu
+// has closed and no other is open, the bar gets that second Escape and gives the keys back to the
+// control that had them.
+class TSalidaDelMenu : public QObject {
+ public:
+  explicit TSalidaDelMenu(QMenuBar& barra) : QObject(&barra), barra_(barra) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!barra_.hasFocus() || QApplication::activePopupWidget()) return;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&barra_, &escape);
+          },
+          Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QMenuBar& barra_;
+};
+
 // A menu entry with a caption of its own that stands for an action: it runs the action and
 // follows its enabling, visibility and check.
 QAction* entrada(QAction* accion, const QString& texto, QObject* duenio) {
@@ -659,7 +686,9 @@ void TfrmPrincipal::CrearMenus() {
 
   QMenuBar* barra = menuBar();
   barra->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+  auto* salida = new TSalidaDelMenu(*barra);
   const auto principal = [&](QMenu* menu, const QStringList& entradas) {
+    menu->installEventFilter(salida);
     menus_.insert(menu->title(), menu);
     agregar(menu, entradas);
     barra->addMenu(menu);

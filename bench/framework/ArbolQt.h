@@ -1,6 +1,6 @@
-// ArbolQt.h — what the form-view benchmarks and the .ui writer share: the large point built into
-// a live view over in-memory data sets, a widget tree told by standard Qt classes, written as a
-// Qt Designer .ui and loaded back through QUiLoader.
+// ArbolQt.h — what the form-view benchmarks share: the large point built into a live view over
+// in-memory data sets, a widget tree told by standard Qt classes, written as a Qt Designer .ui and
+// loaded back through QUiLoader.
 #pragma once
 #include "framework/plxPresentador.h"
 #include "framework/plxVista.h"

@@ -1,11 +1,13 @@
 // Builds the large point (320 items of mixed kinds over in-memory data sets) into a live form view
 // and, alternately, loads the equivalent Qt Designer .ui from memory through QUiLoader; each side
-// builds, shows and processes events, and frees its tree after the round. The definition file is
-// read and its tables opened before the clock starts, as the .ui file is read into memory before.
-// Rounds alternate (ours, peer, ours, ...); the figures are medians of wall-clock time, and beside
-// them the medians of the processor time each side took, which a busy machine disturbs less.
-// Refuses to report when the two trees differ in their widgets per standard Qt class and colours
-// (Grande.ui carries the view's colours as palettes). Goal: within 1.5 times QUiLoader.
+// builds, shows and processes events, and frees its tree after the round. The .ui is written from
+// a first build of the view before the rounds, so the peer builds the tree the view builds now,
+// carrying the view's colours as palettes. The definition file is read and its tables opened
+// before the clock starts, as the .ui is held in memory before. Rounds alternate (ours, peer,
+// ours, ...); the figures are medians of wall-clock time, and beside them the medians of the
+// processor time each side took, which a busy machine disturbs less. Refuses to report when the
+// two trees differ in their widgets per standard Qt class and colours. Goal: within 1.5 times
+// QUiLoader.
 // Usage: bench_vista [--rondas N]
 #include "ArbolQt.h"
 #include "bench/Rondas.h"
@@ -20,7 +22,6 @@
 namespace {
 
 const QString kFicha = FORMALIA_BENCH "/Grande.plx";
-const QString kUi = FORMALIA_BENCH "/Grande.ui";
 
 }  // namespace
 
@@ -29,13 +30,17 @@ int main(int argc, char** argv) {
   const int rondas = bch::rondasPedidas(argc, argv, 15, "uso: bench_vista [--rondas N]");
   QApplication aplicacion(argc, argv);
   qv::qvRegistrarFuentes();
-  QFile archivoUi(kUi);
-  if (!QFile::exists(kFicha) || !archivoUi.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "No fixture at %s or %s\n", qPrintable(kFicha), qPrintable(kUi));
+  if (!QFile::exists(kFicha)) {
+    std::fprintf(stderr, "No fixture at %s\n", qPrintable(kFicha));
     return 1;
   }
-  const QByteArray ui = archivoUi.readAll();
   bch::TDatosGrandes datos;
+  QByteArray ui;
+  {
+    bch::TVistaGrande primera(kFicha, datos);
+    primera.Mostrar();
+    ui = bch::EscribirUi(primera.anfitrion.get(), "VistaGrande");
+  }
 
   std::vector<double> nuestros, pares, procesoNuestro, procesoPar;
   QMap<QString, int> cuentaNuestra, cuentaPar;

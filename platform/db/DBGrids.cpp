@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <limits>
 #include <QLineEdit>
 #include <QPainter>
 #include <QEvent>
@@ -440,12 +441,22 @@ int TDBGrid::CaptionMinimumWidth(int column) const {
 
 int TDBGrid::FillColumn() const {
   const QHeaderView* header = view_->horizontalHeader();
-  for (int i = model_->columnCount() - 1; i >= 0; --i) {
+  // The length a text field holds; a memo or a text of no stated size holds any.
+  const auto longitud = [](const TField& field) {
+    return field.DataType() == ftMemo || field.Size() <= 0 ? std::numeric_limits<int>::max()
+                                                           : field.Size();
+  };
+  int column = -1, longest = 0;
+  for (int i = 0; i < model_->columnCount(); ++i) {
     if (header->isSectionHidden(i) || givenWidths_.contains(i)) continue;
     const TField* field = model_->ColumnField(i);
-    if (field && (field->DataType() == ftString || field->DataType() == ftMemo)) return i;
+    if (!field || (field->DataType() != ftString && field->DataType() != ftMemo)) continue;
+    if (longitud(*field) >= longest) {
+      column = i;
+      longest = longitud(*field);
+    }
   }
-  return -1;
+  return column;
 }
 
 void TDBGrid::FillRoom() {

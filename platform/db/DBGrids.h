@@ -145,8 +145,9 @@ class TDBGrid : public QWidget {
   QVariant SectionSize(int section);
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
-  // The column that takes the room left: the last shown one over a text field whose width was
-  // not given; -1 for none.
+  // The column that takes the room left: of the shown ones over a text field whose width was not
+  // given, the one whose field holds the longest text (a memo, or a text of no stated size,
+  // holds any length), the last of equals; -1 for none.
   int FillColumn() const;
   // Widens that column to the view's right edge, never narrower than its own width (the
   // header's default, or what its caption needs, or the width the user dragged it to).

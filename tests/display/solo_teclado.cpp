@@ -4,9 +4,11 @@
 // (so shortcuts, default buttons and focus moves work as they do for a person); never to a named
 // control, never with the mouse. Between keys the check looks only at what the screen tells a
 // user: which control has the focus. The road: sign in, open the unit from "Presentaciones", open
-// a sheet from the side bar and a point from the tree, enter a street in an edit, a number in a
-// grid cell, a text in a memo and an option, export the point's report to PDF from its preview,
-// step to the next record of a sheet of many by its navigator and back, and leave.
+// a sheet from the side bar (its first field takes the focus; Tab goes round the window through
+// controls a user sees; one Escape out of a menu gives Tab back) and a point from the tree, enter
+// a street in an edit, a number in a grid cell, a text in a memo and an option, export the
+// point's report to PDF from its preview, step to the next record of a sheet of many by its
+// navigator and back, and leave.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -133,6 +135,22 @@ TfrmPresentacion* Presentacion() {
 bool EnEdicion(const char* campo) {
   const auto* edit = FocoEs<TDBEdit>();
   return edit && !edit->isReadOnly() && edit->DataField() == QLatin1String(campo);
+}
+
+// The open sheet's scroll host, where its fields are.
+QWidget* HojaAbierta() {
+  TfrmPresentacion* p = Presentacion();
+  plx::TplxEdificador* edificador = p ? p->Administrador()->EdificadorActivo() : nullptr;
+  return edificador ? edificador->GetVistaFormulario().GetScrollHost() : nullptr;
+}
+
+// A control a user sees: shown, of some size, and with some of it inside its window and not
+// clipped away by the controls around it.
+bool SeVe(const QWidget* w) {
+  if (!w || !w->isVisible() || w->width() < 2 || w->height() < 2 || w->visibleRegion().isEmpty())
+    return false;
+  const QWidget* ventana = w->window();
+  return ventana->rect().intersects(QRect(w->mapTo(ventana, QPoint()), w->size()));
 }
 
 // ---- the road
@@ -266,9 +284,50 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
                     p->Administrador()->IndiceAbierto() >= 0;
            },
            {}});
+  // The unit opens on its first sheet with the sheet's first field in focus.
+  QPointer<QWidget> primerCampo;
+  agregar({"primer campo",
+           [&] {
+             QWidget* hojaAbierta = HojaAbierta();
+             if (!PrincipalLibre() || !hojaAbierta || !Foco() || !hojaAbierta->isAncestorOf(Foco()))
+               return false;
+             primerCampo = Foco();
+             return true;
+           },
+           {}});
+  // Every stop of Tab once round the window is a control the user sees, back to the first field.
+  QStringList invisibles;
+  int paradas = 0;
+  agregar({"vuelta de Tab",
+           [&] {
+             if (paradas++ > 0 && !SeVe(Foco()))
+               invisibles << Describir(Foco()) + " en " +
+                                 Describir(Foco() ? Foco()->parentWidget() : nullptr);
+             return paradas > 1 && Foco() == primerCampo;
+           },
+           {},
+           Qt::Key_Tab});
+  // Escape once out of a menu of the bar: Tab moves on from the field again.
+  agregar({"menú", [&] { return PrincipalLibre() && Foco() == primerCampo; },
+           [] { Tecla(Qt::Key_V, Qt::AltModifier); }});
+  agregar({"escape del menú", [] { return QApplication::activePopupWidget() != nullptr; },
+           [] { Tecla(Qt::Key_Escape); }});
+  agregar({"tab tras el menú",
+           [&] {
+             return !QApplication::activePopupWidget() && PrincipalLibre() &&
+                    Foco() == primerCampo;
+           },
+           [] { Tecla(Qt::Key_Tab); }});
+  agregar({"tab vivo",
+           [&] {
+             QWidget* hojaAbierta = HojaAbierta();
+             return PrincipalLibre() && Foco() && Foco() != primerCampo && hojaAbierta &&
+                    hojaAbierta->isAncestorOf(Foco());
+           },
+           {}});
   // A sheet from the side bar: Tab to its group's header and Space, unless the group is open;
-  // Tab to the sheet's button, Space.
-  const auto hoja = [&](const QString& grupo, const QString& nombre) {
+  // Tab to the sheet's button, Space. A sheet that opens then has its first field in focus.
+  const auto hoja = [&](const QString& grupo, const QString& nombre, bool abre = true) {
     agregar({"grupo " + grupo,
              [grupo] {
                TfrmPresentacion* p = Presentacion();
@@ -298,11 +357,20 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
                           nombre;
              },
              {}});
+    if (abre)
+      agregar({"hoja " + nombre + ", primer campo",
+               [] {
+                 QWidget* hojaAbierta = HojaAbierta();
+                 return PrincipalLibre() && hojaAbierta && Foco() &&
+                        hojaAbierta->isAncestorOf(Foco());
+               },
+               {}});
   };
-  // A point from the tree: Tab to the tree, then the arrows to its row.
-  const auto punto = [&](const QString& nombre) {
-    agregar(
-        {"árbol " + nombre, [] { return FocoEs<plx::TArbolPLX>() != nullptr; }, {}, Qt::Key_Tab});
+  // A point from the tree: Tab to the tree (Shift+Tab back from the sheet's fields), then the
+  // arrows to its row.
+  const auto punto = [&](const QString& nombre, Qt::KeyboardModifiers modificadores) {
+    agregar({"árbol " + nombre, [] { return FocoEs<plx::TArbolPLX>() != nullptr; }, {},
+             Qt::Key_Tab, modificadores});
     agregar({"punto " + nombre,
              [nombre] {
                auto* arbol = FocoEs<plx::TArbolPLX>();
@@ -311,8 +379,8 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
              {},
              Qt::Key_Down});
   };
-  hoja(QStringLiteral("Portada"), QStringLiteral("Portada"));
-  punto(QStringLiteral("P.2"));
+  hoja(QStringLiteral("Portada"), QStringLiteral("Portada"), false);
+  punto(QStringLiteral("P.2"), Qt::NoModifier);
   agregar({"calle", [] { return EnEdicion("Calle"); },
            [] {
              Escribir(QStringLiteral("Avenida San Martín"));
@@ -320,7 +388,7 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
            },
            Qt::Key_Tab});
   hoja(QStringLiteral("Formalia"), QStringLiteral("Punto 7"));
-  punto(QStringLiteral("7.1"));
+  punto(QStringLiteral("7.1"), Qt::ShiftModifier);
   agregar({"celda",
            [] {
              auto* edit = FocoEs<TDBEdit>();
@@ -416,6 +484,7 @@ TEST(SoloTeclado, DelIngresoALaSalidaSinRaton) {
 
   EXPECT_EQ(guion.fallo.toStdString(), "");
   EXPECT_TRUE(guion.Terminado()) << guion.hechos.join(" | ").toStdString();
+  EXPECT_EQ(invisibles.join(", ").toStdString(), "") << "Tab stops the user cannot see";
   QProcess texto;
   texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   texto.waitForFinished();

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -528,6 +530,40 @@ TEST_F(Dialogos, RequeridosEnOrdenConSuArticulo) {
     EXPECT_EQ(enFoco, caso.abortar);
     EXPECT_EQ(Datos(personas).RecordCount(), filas + (caso.cerrado ? 1 : 0));
   }
+}
+
+// A dialog too low for its view scrolls it; the missing value's control takes the focus and is
+// scrolled into sight, wherever the user had scrolled to.
+TEST_F(Dialogos, ElCampoRequeridoSeVeEnUnDialogoDesplazado) {
+  presentador.AlRequerido = [](int, int, int, const QString&) { throw qv::EAbort(); };
+  TplxPedidoDetalle pedido = Pedido(kPersona, {"ndsPersonas"});
+  pedido.Nuevo = pedido.Editable = true;
+  bool desplazado = false, enFoco = false, visible = false;
+  acciones.push_back([&](QDialog& dialogo) {
+    TDBEdit* nombre = Edit(presentador, 50);
+    auto* area = dynamic_cast<QScrollArea*>(
+        presentador.GetPresentadorDetalle()->GetVista()->GetScrollHost());
+    ASSERT_TRUE(nombre && area);
+    // The view shows one line.
+    dialogo.setFixedSize(dialogo.width(), dialogo.height() - area->viewport()->height() + 24);
+    QApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    // Its whole height inside the viewport (the dialog scrolls up and down).
+    const auto seVe = [&] {
+      const int arriba = nombre->mapTo(area->viewport(), QPoint()).y();
+      return arriba >= 0 && arriba + nombre->height() <= area->viewport()->height();
+    };
+    desplazado = !seVe();
+    Pulsar(dialogo, "btnAceptar");
+    enFoco = dialogo.focusWidget() == nombre;
+    visible = seVe();
+
+    Pulsar(dialogo, "btnCancelar");
+  });
+  presentador.MostrarDetalle(pedido);
+  EXPECT_TRUE(desplazado) << "the control starts out of sight";
+  EXPECT_TRUE(enFoco);
+  EXPECT_TRUE(visible);
 }
 
 // A post that the data set refuses shows its error and keeps the dialog open with what the user

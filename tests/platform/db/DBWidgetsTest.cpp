@@ -37,6 +37,7 @@ class Controles : public ::testing::Test {
     ds.FieldDefs().Add("Nota", ftFloat);
     ds.FieldDefs().Add("Alta", ftDate);
     ds.FieldDefs().Add("Sede", ftInteger);
+    ds.FieldDefs().Add("Anio", ftString, 4);
     ds.Open();
     AgregarPersona(ds, 1, "Ana");
     AgregarPersona(ds, 2, "Beto");
@@ -953,9 +954,10 @@ TDBGridColumn columna(const char* campo, int ancho = 0) {
   return c;
 }
 
-// The last shown text column whose width was not given takes the room the others leave, as the
-// grid grows and shrinks (never below its own width); a given width stays as given.
-TEST_F(Controles, LaUltimaColumnaDeTextoSinAnchoOcupaElLugarQueQueda) {
+// The shown text column whose width was not given and whose field holds the longest text (the
+// last of equals) takes the room the others leave, as the grid grows and shrinks (never below its
+// own width): a name, not a year kept as four letters after it; a given width stays as given.
+TEST_F(Controles, LaColumnaDelTextoMasLargoSinAnchoOcupaElLugarQueQueda) {
   struct Caso {
     const char* nombre;
     std::vector<TDBGridColumn> columnas;
@@ -964,6 +966,8 @@ TEST_F(Controles, LaUltimaColumnaDeTextoSinAnchoOcupaElLugarQueQueda) {
   const Caso casos[] = {
       {"texto entre números", {columna("idPersonas"), columna("Nombre"), columna("Sede")}, 1},
       {"la última de texto", {columna("Nombre"), columna("Alta"), columna("Nombre")}, 2},
+      {"un texto corto tras el largo", {columna("Nombre"), columna("Anio")}, 0},
+      {"un texto largo tras el corto", {columna("Anio"), columna("Nombre")}, 1},
       {"texto con ancho dado", {columna("Nombre", 60), columna("idPersonas")}, -1},
       {"sin texto", {columna("idPersonas"), columna("Nota")}, -1},
   };
