@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -306,6 +307,14 @@ void TDBNumericEdit::ShowField() {
                                  field->DataType() == ftInteger || field->DataType() == ftLargeint);
   setValidator(integer ? integer_ : decimal_);
   TDBEdit::ShowField();
+}
+
+void TDBNumericEdit::mouseReleaseEvent(QMouseEvent* event) {
+  TDBEdit::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || hasSelectedText()) return;
+  bool number = false;
+  const double value = QString(text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+  if (number && value == 0) selectAll();
 }
 
 TDBCurrencyEdit::TDBCurrencyEdit(QWidget* parent) : TDBNumericEdit(parent) {}

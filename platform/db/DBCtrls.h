@@ -156,12 +156,15 @@ class TDBButtonEdit : public TDBEdit {
 };
 
 // Accepts digits, a sign and a decimal separator ("," or "."); integer fields take no decimals.
+// A click into it while it holds zero selects the zero, so that what is typed replaces it; a
+// click into any other value places the cursor where it falls.
 class TDBNumericEdit : public TDBEdit {
  public:
   explicit TDBNumericEdit(QWidget* parent = nullptr);
 
  protected:
   void ShowField() override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QValidator* integer_;

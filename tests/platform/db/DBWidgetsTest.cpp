@@ -189,6 +189,49 @@ TEST_F(Controles, EntrarSeleccionaElTextoYTabSaleDelMemo) {
   EXPECT_EQ(memo->toPlainText(), "Ana");
 }
 
+// A click left of a right-aligned zero, where the caret would go before it, selects the zero, so
+// that 12 typed is 12 and not 120; a second click does the same. A click into any other value
+// places the caret where it falls.
+TEST_F(Controles, UnClicEnUnNumeroCeroLoSelecciona) {
+  struct Caso {
+    const char* campo;
+    QVariant valor;
+    bool moneda;
+    const char* queda;  // the field's text after a click at the left end and "12" typed
+  };
+  const Caso kCasos[] = {
+      {"Sede", 0, false, "12"},
+      {"Nota", 0.0, false, "12"},
+      {"Nota", 0.0, true, "12"},
+      {"Sede", QVariant(), false, "12"},
+      {"Sede", 345, false, "12345"},
+  };
+  for (const Caso& c : kCasos) {
+    const std::string nombre = std::string(c.campo) + " " + c.valor.toString().toStdString();
+    ds.Edit();
+    Campo(c.campo)->SetAsVariant(c.valor);
+    ds.Post();
+    QWidget ventana;
+    auto* otro = new QLineEdit(&ventana);
+    TDBNumericEdit* numero = c.moneda ? new TDBCurrencyEdit(&ventana) : new TDBNumericEdit(&ventana);
+    Enlazar(*numero, c.campo);
+    otro->setGeometry(0, 0, 200, 30);
+    numero->setGeometry(0, 40, 200, 30);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana)) << nombre;
+    otro->setFocus();
+    for (int clic = 0; clic < 2; ++clic) {
+      QTest::mouseClick(numero, Qt::LeftButton, {}, QPoint(3, 15));
+      ASSERT_TRUE(numero->hasFocus()) << nombre;
+    }
+    QTest::keyClicks(numero, "12");
+    otro->setFocus();
+    ds.Post();
+    EXPECT_EQ(Campo(c.campo)->AsString().toStdString(), c.queda) << nombre;
+  }
+}
+
 // What is pasted into a data edit reaches its field on one line, within the field's size.
 TEST_F(Controles, LoPegadoEnUnEditLlegaAlCampoEnUnaLinea) {
   TDBEdit edit;
