@@ -165,9 +165,11 @@ Division Dividir(const Pieza& pieza, double h) {
       debajo.push_back(&p);
       continue;
     }
+    // less room than the text's gap above its first line holds no line either
     const int caben =
         o.Tipo == TipoObjeto::Texto && o.AltoLinea > 0
-            ? static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea + kHolgura))
+            ? std::max(0, static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea +
+                                                      kHolgura)))
             : 0;
     Parte resto = p;
     QRectF& r = resto.objeto.Rect;

@@ -339,13 +339,18 @@ TEST(Motor, UnaFilaPartidaSigueConTodasSusCeldasEnLaHojaSiguiente) {
   EXPECT_TRUE(Objeto(segunda, "fondo").Fondo.isValid());
 }
 
-// With less room than a line, nothing of the row stays behind, not even its empty boxes.
+// With less room than a line, nothing of the row stays behind, not even its empty boxes; nor
+// with less room than the gap above a text's first line.
 TEST(Motor, UnaFilaSinLugarParaUnaLineaPasaEnteraALaHojaSiguiente) {
-  FilaPartida fila(5);
-  ASSERT_EQ(fila.Hojas().size(), 2u);
-  EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
-  EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
-  EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+  for (const double espacio : {5.0, 0.5}) {
+    SCOPED_TRACE(espacio);
+    FilaPartida fila(espacio);
+    ASSERT_EQ(fila.Hojas().size(), 2u);
+    EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
+    EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
+    EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+    EXPECT_EQ(Objeto(fila.Hojas()[1], "marco").Lineas, QStringList{"corto"});
+  }
 }
 
 // An empty framed box taller than a page, as in a blank form, continues on the next page.
