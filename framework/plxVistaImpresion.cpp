@@ -9,10 +9,12 @@
 #include "framework/plxTexto.h"
 #include "platform/db/DB.h"
 #include "platform/report/rpMotor.h"
+#include "platform/report/rpTexto.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPalette>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace plx {
@@ -29,6 +31,7 @@ const QString kFuenteExcluida = QStringLiteral("ndsCarrerasInstituciones");
 constexpr int kAlAbajo = 1;
 constexpr int kBotonAyuda = 4;
 constexpr int kTamanioSinFuente = 8;  // the size that a FuenteSize of 0 stands for
+constexpr double kTamanioMinimoTitulo = 6;  // a grid heading is set no smaller to fit a word
 
 QString fuenteImpresion;
 int tamanioImpresion = 0;
@@ -175,6 +178,51 @@ void PrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool esE
   plxAplicarFuente(memo, item, g);
 }
 
+// The width of the memo's widest word in its font.
+double PalabraMasAncha(const TfrxMemoView& memo) {
+  static const QRegularExpression kBlancos(QStringLiteral("\\s+"));
+  double ancho = 0;
+  for (const QString& palabra : memo.Text.split(kBlancos, Qt::SkipEmptyParts))
+    ancho = std::max(ancho, frxMedirTexto(palabra, memo.Font, 0, false).Ancho);
+  return ancho;
+}
+
+// A heading breaks between its words: one wider than the column sets the heading smaller, as
+// small as fits it but no smaller than the least size; only below that does the word break.
+void AjustarAPalabras(TfrxMemoView& memo) {
+  const double ancho = memo.Width - 2 * memo.GapX;
+  while (PalabraMasAncha(memo) > ancho && memo.Font.pointSizeF() - 0.5 >= kTamanioMinimoTitulo)
+    memo.Font.setPointSizeF(memo.Font.pointSizeF() - 0.5);
+}
+
+// The widest the page's usable width gets: that of the page turned to landscape.
+double AnchoUtilApaisado(const TfrxReportPage& pagina) {
+  TfrxReportPage apaisada;
+  apaisada.PaperWidth = pagina.PaperWidth;
+  apaisada.PaperHeight = pagina.PaperHeight;
+  apaisada.LeftMargin = pagina.LeftMargin;
+  apaisada.RightMargin = pagina.RightMargin;
+  apaisada.Orientation = poLandscape;
+  return apaisada.AnchoUtil();
+}
+
+// A grid of components wider than the landscape page, laid out from izquierda as the objects of
+// the band from desde on, is narrowed to the page, its columns keeping their proportions.
+void AjustarAlAncho(TfrxBand& banda, size_t desde, double izquierda, TplxCursor& cursor) {
+  const double limite = AnchoUtilApaisado(*banda.Page());
+  double derecha = 0;
+  for (size_t i = desde; i < banda.Objects.size(); ++i)
+    derecha = std::max(derecha, banda.Objects[i]->Left + banda.Objects[i]->Width);
+  if (derecha <= limite || izquierda >= limite) return;
+  const double escala = (limite - izquierda) / (derecha - izquierda);
+  for (size_t i = desde; i < banda.Objects.size(); ++i) {
+    TfrxView& celda = *banda.Objects[i];
+    celda.Left = izquierda + (celda.Left - izquierda) * escala;
+    celda.Width *= escala;
+  }
+  cursor.Derecha = izquierda + (cursor.Derecha - izquierda) * escala;
+}
+
 }  // namespace
 
 void plxPrepararMemo(TfrxMemoView& memo, const TItemPuntoComponente& item, bool esEtiqueta) {
@@ -310,6 +358,8 @@ void plxLlenarGrilla(TfrxDetailData& detalle, TfrxHeader& cabecera,
   }
   detalle.PrintIfDetailEmpty = true;
   detalle.AllowSplit = true;
+  // the heading row grows to its tallest heading, so that no heading runs into the records
+  cabecera.Stretched = true;
   cabecera.ReprintOnNewPage = true;
   cabecera.ImprimirSinRegistros = true;
 
@@ -346,6 +396,7 @@ void plxLlenarGrilla(TfrxDetailData& detalle, TfrxHeader& cabecera,
     titulo->Height = 24;
     plxPrepararEncabezado(*titulo, item);
     titulo->Text = plxExpandirAnio(titulos[i]);
+    AjustarAPalabras(*titulo);
     LineaAlPie(cabecera, util);
     auto* celda = detalle.Crear<TfrxMemoView>();
     celda->Left = x;
@@ -591,6 +642,8 @@ TfrxBand* TVistaImpresion::Generar(TfrxBand* banda, TItemPuntoComponente& item,
   } else if (tipo != tiGrillaABM) {
     if (auto* compuesto = dynamic_cast<TComponenteCompuesto*>(&item)) {
       double izquierda = 0, superior = 0;
+      double inferior = cursor.Inferior;
+      const size_t desde = banda->Objects.size();
       bool primeraParte = true;
       for (const TItem& parte : compuesto->GetItems()) {
         banda = Generar(banda, *parte, cursor);
@@ -600,9 +653,14 @@ TfrxBand* TVistaImpresion::Generar(TfrxBand* banda, TItemPuntoComponente& item,
           primeraParte = false;
         }
         cursor.Izquierda = izquierda;
+        inferior = std::max(inferior, cursor.Inferior);
       }
+      if (tipo == tiGrillaComp) AjustarAlAncho(*banda, desde, izquierda, cursor);
       cursor.Izquierda = 0;
       cursor.Superior = superior;
+      // what follows below the composite starts under its tallest part
+      cursor.Inferior = inferior;
+      banda->Height = std::max(banda->Height, inferior);
     }
   }
   if (cursor.Derecha > pagina_->AnchoUtil() + 10) pagina_->Orientation = poLandscape;

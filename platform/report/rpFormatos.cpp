@@ -54,8 +54,9 @@ QString Agrupar(const QString& enteros) {
   return salida;
 }
 
-// Delphi-style date pattern to Qt's: m after h is the minute, n always the minute; quoted text
-// is literal.
+// A date pattern to Qt's. The pattern is runs of letters in either case: d day, m month, y year,
+// h hour, n minute, s second; an m or mm right after an hour (across ':' and blanks) is the
+// minute too. Text in single or double quotes and any other letter print as they stand.
 QString PatronQt(const QString& patron) {
   QString qt;
   bool tras_hora = false;

@@ -136,19 +136,15 @@ bool SeVeSinTexto(const TfrxObjetoPreparado& o) {
 // Splits a piece at height h: what fits above stays; a text crossing h continues below with its
 // remaining lines, or whole when not one line fits, and so does a check box; any other object
 // crossing h continues below as its empty remainder when it shows without text. What lay below
-// moves up, pushed down by the continued texts it sat under; objects on the bottom go with the
-// lower piece, and those reaching down to it stretch to its height.
+// moves up, all of it pushed down by the most that a continued object grew; objects on the
+// bottom go with the lower piece, and those reaching down to it stretch to its height.
 Division Dividir(const Pieza& pieza, double h) {
   Division d;
   Pieza& arriba = d.arriba;
   Pieza& abajo = d.abajo;
   arriba.alto = h;
   arriba.divisible = abajo.divisible = pieza.divisible;
-  struct Continuacion {
-    QRectF rect;
-    double crecimiento;
-  };
-  std::vector<Continuacion> continuaciones;
+  double empuje = 0;  // the most that a continued object grew
   std::vector<const Parte*> debajo, alFondo;
   for (const Parte& p : pieza.partes) {
     const TfrxObjetoPreparado& o = p.objeto;
@@ -165,9 +161,11 @@ Division Dividir(const Pieza& pieza, double h) {
       debajo.push_back(&p);
       continue;
     }
+    // less room than the text's gap above its first line holds no line either
     const int caben =
         o.Tipo == TipoObjeto::Texto && o.AltoLinea > 0
-            ? static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea + kHolgura))
+            ? std::max(0, static_cast<int>(std::floor((h - o.Rect.top() - o.GapY) / o.AltoLinea +
+                                                      kHolgura)))
             : 0;
     Parte resto = p;
     QRectF& r = resto.objeto.Rect;
@@ -185,13 +183,11 @@ Division Dividir(const Pieza& pieza, double h) {
           resto.objeto.Lineas.isEmpty() ? 0 : resto.objeto.Lineas.size() * o.AltoLinea + 2 * o.GapY;
       r = QRectF(o.Rect.left(), 0, o.Rect.width(), std::max(altoResto, o.Rect.bottom() - h));
     }
-    continuaciones.push_back({r, r.bottom() - (o.Rect.bottom() - h)});
+    empuje = std::max(empuje, r.bottom() - (o.Rect.bottom() - h));
     abajo.partes.push_back(std::move(resto));
   }
+  // what lay below moves as one, so that the rows it holds stay on their lines
   for (const Parte* p : debajo) {
-    double empuje = 0;
-    for (const Continuacion& c : continuaciones)
-      if (SeSolapan(c.rect, p->objeto.Rect)) empuje = std::max(empuje, c.crecimiento);
     Parte movido = *p;
     movido.objeto.Rect.translate(0, empuje - h);
     abajo.partes.push_back(std::move(movido));

@@ -11,6 +11,7 @@
 #include "platform/report/rpSalida.h"
 #include "platform/report/rpVistaPrevia.h"
 #include "tests/support/PalabrasPdf.h"
+#include "tests/support/RevisionPdf.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,6 +117,36 @@ class Impresion : public ::testing::Test {
     const QString archivo = carpeta.filePath("punto.pdf");
     frxExportarPdf(paginas, archivo);
     return TextoPdf(archivo);
+  }
+
+  // The words of the laid-out pages as their PDF prints them.
+  std::vector<prueba::PalabraPdf> Palabras() {
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("punto.pdf");
+    frxExportarPdf(paginas, archivo);
+    return prueba::PalabrasPdf(archivo);
+  }
+
+  // Lays the items out with a view of its own over the data sources given, which outlive it,
+  // keeping the laid-out pages.
+  void ImprimirSobre(const QList<TDataSource*>& fuentes, std::initializer_list<TItem> items) {
+    TComponentePresentadorMVP otro{std::make_shared<TItemPuntoCompuesto>(), nullptr};
+    otro.GetTablas() = fuentes;
+    TVistaImpresion otra;
+    otra.SetPresentador(&otro);
+    auto m = std::make_shared<TItemPuntoCompuesto>();
+    for (const TItem& item : items) m->Agregar(item);
+    frxDialogos().MostrarVistaPrevia = [&](TfrxPreviewForm&) {
+      paginas = otra.Reporte().PreparedPages;
+    };
+    otra.Mostrar(*m);
+  }
+
+  // What the printed words break of the rules every page keeps.
+  std::string Faltas() {
+    return prueba::FaltasImpresas(Palabras(), TfrxReportPage().LeftMargin * 72 / 25.4)
+        .join('\n')
+        .toStdString();
   }
 
   // The design objects of the kind, in band order.
@@ -262,6 +293,77 @@ TEST_F(Impresion, LasColumnasDeUnaGrillaRepartenElAnchoUtilSegunSusMedidas) {
   EXPECT_NEAR(Memo("Actividad")->Width, util / 4, 1e-6);
   EXPECT_NEAR(Memo("Horas")->Width, util * 3 / 4, 1e-6);
   EXPECT_DOUBLE_EQ(Memo("Horas")->Left, Memo("Actividad")->Width);
+}
+
+// A heading wider than its column breaks between its words, a word too wide for it sets the
+// heading smaller, and the heading row grows to its tallest heading: every heading word prints
+// whole above the first record.
+TEST_F(Impresion, LosTitulosDeUnaGrillaSePartenEntrePalabrasSobreLosRegistros) {
+  TablaPrueba inmuebles{{"Inmueble", "Construccion", "Distancia"}, {{"Edificio Central", "1950", 12}}};
+  inmuebles.Fuente.SetName("ndsInmuebles");
+  const QStringList titulos{"Inmueble", "Construcción", "Distancia a la sede (km)"};
+  ImprimirSobre({&inmuebles.Fuente},
+                {Titulo("Inmuebles"), Grilla("ndsInmuebles", {"Inmueble", "Construccion", "Distancia"},
+                                             titulos, {"600", "70", "90"})});
+  const std::vector<prueba::PalabraPdf> palabras = Palabras();
+  const auto palabra = [&](const QString& texto) {
+    return std::find_if(palabras.begin(), palabras.end(),
+                        [&](const prueba::PalabraPdf& p) { return p.texto == texto; });
+  };
+  ASSERT_NE(palabra("12"), palabras.end());
+  const double registro = palabra("12")->caja.top();
+  for (const QString& t : titulos)
+    for (const QString& p : t.split(' ')) {
+      ASSERT_NE(palabra(p), palabras.end()) << p.toStdString();
+      EXPECT_LE(palabra(p)->caja.bottom(), registro) << p.toStdString();
+    }
+  EXPECT_EQ(Faltas(), "");
+}
+
+// A grid of components wider than the page turned to landscape is narrowed to the page: its last
+// column prints inside the margin.
+TEST_F(Impresion, UnaGrillaDeComponentesMasAnchaQueLaPaginaSeAngosta) {
+  QStringList campos, columnas;
+  std::vector<QVariant> valores;
+  for (int i = 1; i <= 12; ++i) {
+    campos << QStringLiteral("C%1").arg(i);
+    columnas << QStringLiteral("%1").arg(2000 + i);
+    valores.push_back(100 + i);
+  }
+  TablaPrueba cohortes{campos, {valores}};
+  cohortes.Fuente.SetName("ndsCohortes");
+  TItem grilla = Item(tiGrillaComp, {{Propiedad::Tabla, "ndsCohortes"},
+                                     {Propiedad::Filas, QStringList{"", "Cohorte 1"}},
+                                     {Propiedad::ColumnasLista, columnas},
+                                     {Propiedad::Campos, campos},
+                                     {Propiedad::FilasTotal, QStringList()},
+                                     {Propiedad::ColumnasTotal, QStringList()},
+                                     {Propiedad::ColumnaAncho, 70},
+                                     {Propiedad::EncabezadoAncho, 220},
+                                     {Propiedad::Alineacion, 1}});
+  static_cast<TGrillaComponentes&>(*grilla).GenerarCeldas();
+  ImprimirSobre({&cohortes.Fuente}, {Titulo("Cohortes"), grilla});
+  const QString texto = Pdf();
+  EXPECT_TRUE(texto.contains("2012") && texto.contains("112")) << texto.toStdString();
+  EXPECT_EQ(Faltas(), "");
+}
+
+// What follows a label and its check box below them starts under the taller of the two, so a
+// label of two lines is not printed over by the next one.
+TEST_F(Impresion, LoQueSigueAUnRotuloConCasillaVaDebajoDeLaParteMasAlta) {
+  const auto casilla = [](const QString& titulo) {
+    return Item(tiTituloCasilla, {{Propiedad::Titulo, titulo},
+                                  {Propiedad::Tabla, "ndsCarreras"},
+                                  {Propiedad::Campo, "Acreditada"},
+                                  {Propiedad::Ancho, 120},
+                                  {Propiedad::Alto, 10},
+                                  {Propiedad::Alineacion, 1}});
+  };
+  Agregar({Titulo("Categorización"),
+           casilla("Miembro de la carrera del investigador del consejo nacional (CONICET)"),
+           casilla("Categoría (CONICET)")});
+  Mostrar();
+  EXPECT_EQ(Faltas(), "");
 }
 
 TEST_F(Impresion, UnItemMasAllaDelAnchoUtilApaisaLaPagina) {

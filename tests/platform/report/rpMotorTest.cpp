@@ -339,13 +339,44 @@ TEST(Motor, UnaFilaPartidaSigueConTodasSusCeldasEnLaHojaSiguiente) {
   EXPECT_TRUE(Objeto(segunda, "fondo").Fondo.isValid());
 }
 
-// With less room than a line, nothing of the row stays behind, not even its empty boxes.
+// With less room than a line, nothing of the row stays behind, not even its empty boxes; nor
+// with less room than the gap above a text's first line.
 TEST(Motor, UnaFilaSinLugarParaUnaLineaPasaEnteraALaHojaSiguiente) {
-  FilaPartida fila(5);
-  ASSERT_EQ(fila.Hojas().size(), 2u);
-  EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
-  EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
-  EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+  for (const double espacio : {5.0, 0.5}) {
+    SCOPED_TRACE(espacio);
+    FilaPartida fila(espacio);
+    ASSERT_EQ(fila.Hojas().size(), 2u);
+    EXPECT_EQ(fila.Hojas()[0].Objetos.size(), 1u);
+    EXPECT_NEAR(Objeto(fila.Hojas()[1], "vacío").Rect.top(), kArriba, 0.01);
+    EXPECT_EQ(Objeto(fila.Hojas()[1], "largo").Lineas, fila.lineas);
+    EXPECT_EQ(Objeto(fila.Hojas()[1], "marco").Lineas, QStringList{"corto"});
+  }
+}
+
+// Under a row cut by the page's end, whose text cell moves on whole while its empty cell
+// continues as a box, the next row's cells stay on one line on the next page.
+TEST(Motor, LaFilaBajoUnaFilaPartidaSigueEnUnRenglon) {
+  TfrxReport informe;
+  TfrxReportPage* pagina = informe.CrearPagina();
+  auto* bloque = pagina->Crear<TfrxMasterData>();
+  bloque->RowCount = 1;
+  Texto(bloque, "bloque", QRectF(0, 0, 100, (297 - 20) * kUnidadesPorMm - 10));
+  auto* filas = pagina->Crear<TfrxMasterData>();
+  filas->RowCount = 1;
+  filas->Stretched = true;
+  filas->AllowSplit = true;
+  for (int f = 0; f < 2; ++f)
+    for (int c = 0; c < 2; ++c) {
+      TfrxMemoView* celda = Texto(filas, c == 0 ? QStringLiteral("fila %1").arg(f) : QString(),
+                                  QRectF(100 * c, 30 * f, 100, 30));
+      celda->Name = QStringLiteral("%1,%2").arg(f).arg(c);
+      celda->Frame.Typ = ftAll;
+    }
+  informe.PrepareReport();
+  const auto& hojas = informe.PreparedPages.Paginas;
+  ASSERT_EQ(hojas.size(), 2u);
+  EXPECT_NEAR(Objeto(hojas[1], "1,0").Rect.top(), Objeto(hojas[1], "1,1").Rect.top(), 0.01);
+  EXPECT_GE(Objeto(hojas[1], "1,0").Rect.top(), Objeto(hojas[1], "0,0").Rect.bottom() - 0.01);
 }
 
 // An empty framed box taller than a page, as in a blank form, continues on the next page.
