@@ -391,6 +391,40 @@ QString rutaSegura(const QString& original) {
   return partes.join(QLatin1Char('/'));
 }
 
+// The longest name a file or folder takes on the system, in bytes.
+constexpr qsizetype kNombreMaximo = 255;
+
+bool nombreDemasiadoLargo(const QString& ruta) {
+  const auto partes = ruta.split(QLatin1Char('/'));
+  return std::any_of(partes.begin(), partes.end(),
+                     [](const QString& parte) { return parte.toUtf8().size() > kNombreMaximo; });
+}
+
+// Adds a folder entry's path, and the folders above it, to those of the archive; the first of
+// them that is a file entry's path, or an empty text.
+QString agregarCarpeta(const QString& ruta, const QSet<QString>& archivos,
+                       QSet<QString>& carpetas) {
+  for (qsizetype fin = ruta.size(); fin > 0; fin = ruta.lastIndexOf(QLatin1Char('/'), fin - 1)) {
+    const QString carpeta = ruta.left(fin);
+    if (carpetas.contains(carpeta)) break;  // and so are the folders above it
+    if (archivos.contains(carpeta)) return carpeta;
+    carpetas.insert(carpeta);
+  }
+  return {};
+}
+
+// Adds a file entry's path, and the folders above it; the path, or the folder above it, that is
+// already of the other kind, or an empty text.
+QString agregarArchivo(const QString& ruta, QSet<QString>& archivos, QSet<QString>& carpetas) {
+  if (carpetas.contains(ruta)) return ruta;
+  const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+  if (barra > 0)
+    if (QString choque = agregarCarpeta(ruta.left(barra), archivos, carpetas); !choque.isEmpty())
+      return choque;
+  archivos.insert(ruta);
+  return {};
+}
+
 bool esEnlaceUOtroTipo(zip_t* z, zip_uint64_t i, bool carpeta) {
   zip_uint8_t sistema = 0;
   zip_uint32_t atributos = 0;
@@ -433,6 +467,8 @@ struct Lector::Estado {
                           .arg(n)
                           .arg(limites.entradas));
     qint64 total = 0;
+    // The paths of the files and of the folders the entries make, given or implied by a path.
+    QSet<QString> archivos, carpetas;
     for (zip_uint64_t i = 0; i < zip_uint64_t(n); ++i) {
       zip_stat_t st;
       if (zip_stat_index(zip.get(), i, 0, &st) != 0)
@@ -447,6 +483,17 @@ struct Lector::Estado {
         throw EZipError(QStringLiteral("El archivo comprimido %1 contiene la entrada \"%2\", cuya "
                                        "ruta sale de la carpeta de destino.")
                             .arg(nombre, original));
+      if (nombreDemasiadoLargo(ruta))
+        throw EZipError(QStringLiteral("El archivo comprimido %1 contiene la entrada \"%2\", con un "
+                                       "nombre de más de %3 bytes, que ningún archivo admite.")
+                            .arg(nombre, original)
+                            .arg(kNombreMaximo));
+      const QString choque = carpeta ? agregarCarpeta(ruta, archivos, carpetas)
+                                     : agregarArchivo(ruta, archivos, carpetas);
+      if (!choque.isEmpty())
+        throw EZipError(QStringLiteral("El archivo comprimido %1 contiene \"%2\" como carpeta y "
+                                       "como archivo.")
+                            .arg(nombre, choque));
       if (esEnlaceUOtroTipo(zip.get(), i, carpeta))
         throw EZipError(QStringLiteral("El archivo comprimido %1 contiene la entrada \"%2\", que "
                                        "es un enlace o un archivo especial.")

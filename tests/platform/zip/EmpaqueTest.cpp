@@ -144,6 +144,36 @@ TEST_F(Empaque, EnlacesYArchivosEspecialesSeRechazan) {
   }
 }
 
+// Entries that no folder of the system could hold are refused, each by its name, before anything
+// is written: a name longer than a file name may be, and one path both a folder and a file.
+TEST_F(Empaque, EntradasQueNoCabenEnUnaCarpetaSeRechazan) {
+  const QByteArray largo(256, 'n');
+  const Entrada carpeta{"doble/", "", S_IFDIR | 0755};
+  struct Caso {
+    QList<Entrada> entradas;
+    QString motivo;
+  };
+  const Caso casos[] = {
+      {{{"a.txt", "a"}, {largo, "x"}},
+       "contiene la entrada \"" + largo + "\", con un nombre de más de 255 bytes"},
+      {{{"sub/" + largo + "/b.txt", "x"}}, "contiene la entrada \"sub/" + largo + "/b.txt\""},
+      {{{QByteArray("\xc3\xb1").repeated(128), "x"}}, "con un nombre de más de 255 bytes"},
+      {{carpeta, {"doble", "x"}}, "contiene \"doble\" como carpeta y como archivo."},
+      {{{"doble", "x"}, carpeta}, "contiene \"doble\" como carpeta y como archivo."},
+      {{{"doble", "x"}, {"doble/b.txt", "y"}}, "contiene \"doble\" como carpeta y como archivo."},
+      {{{"a/doble/b.txt", "y"}, {"a/doble", "x"}},
+       "contiene \"a/doble\" como carpeta y como archivo."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.motivo.toStdString());
+    crearZip(ruta("malo.zip"), c.entradas);
+    esperarRechazo(ruta("malo.zip"), c.motivo.toUtf8().constData());
+  }
+  // A name of 255 bytes and a file beside a folder of a longer name are unpacked.
+  crearZip(ruta("bueno.zip"), {{QByteArray(255, 'n'), "x"}, {"doble/b.txt", "y"}, {"dob", "z"}});
+  EXPECT_EQ(empaque::Descomprimir(ruta("bueno.zip"), ruta("destino")), 3);
+}
+
 TEST_F(Empaque, ArchivosMasGrandesQueLosLimitesSeRechazan) {
   crearZip(ruta("grande.zip"),
            {{"a.txt", QByteArray(600, 'a')}, {"b.txt", QByteArray(600, 'b')}, {"c.txt", "c"}});
