@@ -28,6 +28,7 @@
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
 #include "shell/FfrmPuntoBloqueo.h"
+#include "shell/qvAsistente.h"
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
@@ -303,6 +304,28 @@ TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
   esperarReconexion();
   EXPECT_EQ(mensajes, (QStringList{kOferta, kSistemaNoGuardado}));
   EXPECT_EQ(servidor("SELECT count(*) FROM " + esquema() + ".SistemasInformacionUA"), "0");
+}
+
+// A wizard on screen when its work meets the ended connection: "Reintentar" closes it, and once
+// signed in again a notice names it, as what it held was not saved.
+TEST_F(Reconexion, UnAsistenteCerradoPorLaReconexionSeNombra) {
+  QString titulo;
+  alDialogo = [&](QDialog& d) {
+    if (!dynamic_cast<TqvAsistente*>(&d)) return;
+    titulo = d.windowTitle();
+    terminarConexiones();
+    mensajes.clear();
+    qv::qvProteger([&] { cliente.nxqSesiones->Refresh(); });  // as its last step would
+  };
+  principal->Accion(QStringLiteral("actModificarInstitucion"))->trigger();
+  alDialogo = nullptr;
+  ASSERT_EQ(titulo, QStringLiteral("Información de la Institución Universitaria"));
+  esperarReconexion();
+  EXPECT_EQ(mensajes, (QStringList{kOferta, QStringLiteral("La información ingresada en \"%1\" no "
+                                                           "fue guardada porque se perdió la "
+                                                           "conexión con el servidor. Vuelva a "
+                                                           "ingresarla.")
+                                                .arg(titulo)}));
 }
 
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
