@@ -17,7 +17,8 @@ void RegistrarAccionUsuario(const QString& usuario, const QString& texto, bool s
 
 // Cuts the file's lines to the cap, appends "date time - Usuario user - text." when the text is
 // not empty and a line of 73 "-" when asked, and saves. A call made while a write is in progress
-// is dropped; a file that cannot be read skips the write; a failed save is ignored.
+// is dropped; a file that cannot be read skips the write; a failed save leaves the file as it was,
+// is logged, and is told to the user once per run.
 void RegistrarLineaLog(const QString& texto, const QString& usuario, const QString& archivo,
                        bool separador);
 

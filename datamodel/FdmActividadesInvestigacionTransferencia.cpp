@@ -8,8 +8,8 @@
 #include "datamodel/qvPiezas.h"
 #include "session/qmtMemTable.h"
 
-using qv::qvCalleNumero;
 using qv::qvCampos;
+using qv::qvDireccionCompleta;
 using qv::qvGuardar;
 using qv::qvOtro;
 
@@ -609,8 +609,7 @@ std::vector<TqvDataSetDef> dataSets() {
                "  DOM.Calle, DOM.Piso, DOM.Numero, DOM.Departamento, DOM.Localidad, "
                "DOM.Telefono,\n"
                "  DOM.CorreoElectronico, DOM.Fax, DOM.CodigoPostal, P.Provincia,\n"
-               "  CAST(%2 || ', ' || DOM.Localidad || ' (' ||\n"
-               "    DOM.CodigoPostal || ')' AS varchar(114)) AS Direccion\n"
+               "  %2 AS Direccion\n"
                "FROM VinculacionInstituciones VI\n"
                "LEFT JOIN SIS_MIRTEL.InstitucionesUniversitarias IU ON "
                "IU.idInstitucionesUniversitarias = VI.idInstitucionesUniversitarias\n"
@@ -620,7 +619,7 @@ std::vector<TqvDataSetDef> dataSets() {
                "  (VI.idActividadesVinculacion = :idActividadesVinculacion)")
                .arg(qvOtro("VI.idInstitucionesUniversitarias", "VI.OtraInstitucionUniversitaria",
                            "IU.InstitucionUniversitaria", 150),
-                    qvCalleNumero("DOM"))),
+                    qvDireccionCompleta("DOM"))),
        .campos = qvGuardar(qvCampos(QStringLiteral(
            "UnidadAcademica S100; idActividadesVinculacion, idDomicilios, "
            "idInstitucionesUniversitarias, idVinculacionInstituciones, idProvincias I; "

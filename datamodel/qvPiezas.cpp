@@ -18,6 +18,14 @@ QString qvCalleNumero(const char* domicilio) {
       .arg(QLatin1String(domicilio));
 }
 
+QString qvDireccionCompleta(const char* domicilio) {
+  return QStringLiteral(
+             "CAST(NULLIF(TRIM(concat_ws(' ',\n"
+             "    concat_ws(', ', %2, NULLIF(TRIM(%1.Localidad), '')),\n"
+             "    '(' || NULLIF(TRIM(%1.CodigoPostal), '') || ')')), '') AS varchar(114))")
+      .arg(QLatin1String(domicilio), qvCalleNumero(domicilio));
+}
+
 QString qvCarrerasDe(const QString& tabla, const QString& enlace, const QString& duenio, int n) {
   return QStringLiteral(
              "CAST((SELECT string_agg(CX.Carrera, ', ' ORDER BY CX.Carrera)\n"

@@ -18,6 +18,10 @@ QString qvOtro(const QString& codigo, const QString& propio, const QString& text
 // neither is written.
 QString qvCalleNumero(const char* domicilio);
 
+// "Calle Numero, Localidad (CodigoPostal)" of the address alias `domicilio`, a text of 114: each
+// part shows when it is written, with its separator only then; NULL when none is written.
+QString qvDireccionCompleta(const char* domicilio);
+
 // The names of the programmes linked to a row through `tabla` (its `enlace` equal to `duenio`),
 // in name order, joined by ", ", as a text of n characters.
 QString qvCarrerasDe(const QString& tabla, const QString& enlace, const QString& duenio, int n);

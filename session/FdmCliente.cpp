@@ -111,17 +111,6 @@ void registrar(const QString& texto) {
   qv::qvRegistrarLog(texto);
 }
 
-// A check that refused: its message was shown, the operation ends silently.
-[[noreturn]] void rechazar(const QString& texto) {
-  qv::qvMensaje(texto, qv::mtError);
-  throw qv::EAbort();
-}
-
-[[noreturn]] void rechazarPrivilegio(const QString& texto) {
-  qv::qvCuadroMensaje(texto, QStringLiteral("Error"), qv::MB_OK | qv::MB_ICONERROR);
-  throw qv::EAbort();
-}
-
 // A text as an SQL string literal.
 QString literal(QString texto) {
   return '\'' + texto.replace('\'', QStringLiteral("''")) + '\'';
@@ -315,6 +304,18 @@ void TdmCliente::Conectar(const QString& usuario, const QString& contrasenia, in
   AbrirConsultasSistema();
 }
 
+// A check that refused: its message is shown, the operation ends silently. A refused
+// reconnection has left the program without a connection, and the status says so first.
+void TdmCliente::Rechazar(const QString& texto, bool privilegio) {
+  if (reconexion_ && TdmClienteGanchos::EstadoVentanaPrincipal)
+    TdmClienteGanchos::EstadoVentanaPrincipal(kEstadoSinConexion);
+  if (privilegio)
+    qv::qvCuadroMensaje(texto, QStringLiteral("Error"), qv::MB_OK | qv::MB_ICONERROR);
+  else
+    qv::qvMensaje(texto, qv::mtError);
+  throw qv::EAbort();
+}
+
 void TdmCliente::VerificarServidor() {
   nxtInformacion->Refresh();
   const bool coincide =
@@ -325,7 +326,7 @@ void TdmCliente::VerificarServidor() {
       (coincide ? QStringLiteral("Hay coincidencia") : QStringLiteral("No hay coincidencia")) +
       '.');
   if (!coincide)
-    rechazar(QStringLiteral(
+    Rechazar(QStringLiteral(
         "La versión del servidor a la que está intentando conectarse no es compatible o no es un "
         "servidor unificado. Seleccione otro servidor de destino o contáctese con el "
         "administrador para obtener mas información."));
@@ -333,7 +334,7 @@ void TdmCliente::VerificarServidor() {
   if (estado != 6) {
     const QString nombre =
         estado >= 0 && estado <= 8 ? QString::fromUtf8(kEstados[estado]) : QString::number(estado);
-    rechazar(QStringLiteral("No se puede conectar al servidor debido a que el mismo está ") +
+    Rechazar(QStringLiteral("No se puede conectar al servidor debido a que el mismo está ") +
              nombre + QStringLiteral(". Ante cualquier duda, contáctese con el administrador."));
   }
 }
@@ -345,18 +346,18 @@ void TdmCliente::VerificarModelos() {
   } cerrar{nxqModelos};
   nxqModelos->Refresh();
   if (!nxqModelos->Locate(QStringLiteral("idConvocatorias"), 32))
-    rechazar(QStringLiteral("El servidor al que se ha conectado no tiene instalado el modelo ") +
+    Rechazar(QStringLiteral("El servidor al que se ha conectado no tiene instalado el modelo ") +
              qv::qvTituloCompleto() +
              QStringLiteral(" necesario para iniciar este sistema. Seleccione otro servidor o "
                             "contáctese con el administrador para coordinar la instalación del "
                             "modelo necesario."));
   if (nxqModelos->FieldByName(QStringLiteral("Revision"))->AsInteger() < 1)
-    rechazar(QStringLiteral(
+    Rechazar(QStringLiteral(
         "La versión del modelo instalado en el servidor es incompatible con la versión del "
         "sistema. Deberá actualizarlo antes de poder iniciar sesión. Contáctese con el "
         "administrador para informarle este problema."));
   if (!nxqModelos->Locate(QStringLiteral("idConvocatorias"), 0))
-    rechazar(QStringLiteral(
+    Rechazar(QStringLiteral(
         "El servidor al que se ha conectado no tiene instalado el modelo Ficha del Docente "
         "Unificada, el cual es necesario para iniciar este sistema. Seleccione otro servidor o "
         "contáctese con el administrador para coordinar la instalación del modelo necesario."));
@@ -368,7 +369,7 @@ void TdmCliente::VerificarPrivilegios(const QString& usuario) {
     ndbModeloFD.Close();
     ndbModelo.Close();
     Desconectar();
-    rechazarPrivilegio(QString::fromUtf8(texto));
+    Rechazar(QString::fromUtf8(texto), true);
   };
   if (!nxqUsuarios->Locate(QStringLiteral("Usuario"), usuario, loCaseInsensitive))
     rechazo(

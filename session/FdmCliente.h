@@ -45,6 +45,9 @@ struct TdmClienteGanchos {
       MostrarErrorGeneral;
 };
 
+// The main window's status while the program has no connection to the server.
+inline const QString kEstadoSinConexion = QStringLiteral("Sin conexión con el servidor");
+
 // Progress of a long operation: a text and a percentage.
 using TProgresoEsquema = std::function<void(const QString& texto, int porcentaje)>;
 
@@ -94,6 +97,13 @@ class TdmCliente : public QObject {
   // The servers that answer a search broadcast to the port within the wait (ms).
   QList<TnxServidorEncontrado> BuscarServidores(int puerto, int esperaMs);
 
+  // Signed in: false once a lost link was given up or a reconnection was refused, until the next
+  // sign-in.
+  bool Conectado() const { return nxsSesion.Active(); }
+  // Raises the lost link (11277) when the program is not signed in: a command that needs the
+  // server offers to reconnect instead of working on what it could not read.
+  void ExigirConexion() { nxsSesion.Conexion(); }
+
   QString ObtenerUsuarioActual() const;
   int ObtenerAnioActual();
   bool AdministraClientes() const;
@@ -136,6 +146,7 @@ class TdmCliente : public QObject {
   void ManejarError(std::exception_ptr error);
 
  private:
+  [[noreturn]] void Rechazar(const QString& texto, bool privilegio = false);
   void VerificarServidor();
   void VerificarModelos();
   void VerificarPrivilegios(const QString& usuario);

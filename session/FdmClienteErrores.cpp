@@ -207,7 +207,8 @@ void TdmCliente::ReconectarDespues(int esperaMs) {
 // Signs in again with the same user, password and port, at the address of the server in use (a
 // server found by broadcast is addressed directly). Closing the windows and dialogs drops what the
 // user was entering: once signed in again, a notice says so. A failure comes back to the handler,
-// which shows its reason; the program stays without a connection.
+// which shows its reason; the program stays without a connection, and its commands offer the
+// reconnection again.
 void TdmCliente::Reconectar() {
   const QStringList dialogos = std::exchange(dialogosDescartados_, {});
   bool descartado = false;
@@ -228,7 +229,10 @@ void TdmCliente::Reconectar() {
     const QString usuario = nxsSesion.UserName, contrasenia = nxsSesion.Password;
     Conectar(usuario, contrasenia, nwsTransporteWinsock.Port, nwsTransporteWinsock.ServerName);
   } catch (...) {
-    estado(QStringLiteral("Sin conexión con el servidor"));
+    // A refused check leaves the session it opened: the program has no connection at all, and
+    // every command that needs the server offers to reconnect again.
+    Desconectar();
+    estado(kEstadoSinConexion);
     return ManejarError(std::current_exception());
   }
   estado(QStringLiteral("Listo"));

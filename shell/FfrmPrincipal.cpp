@@ -24,6 +24,7 @@
 #include <QProxyStyle>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyleFactory>
@@ -90,6 +91,25 @@ namespace {
 namespace aj = qv::ajustes;
 
 const QString kListo = QStringLiteral("Listo");
+// The commands that work without the server; every other one needs it.
+const QSet<QString> kSinServidor = {
+    QStringLiteral("actagrandarfuente"),      QStringLiteral("actreducirfuente"),
+    QStringLiteral("mnuconfigurarimpresora"), QStringLiteral("actpreferencias"),
+    QStringLiteral("acttipdeldia"),           QStringLiteral("actacercade")};
+
+// Runs a command under the program's handler; one that needs the server demands the connection
+// first, so that without it the command offers to reconnect.
+void ejecutarComando(bool servidor, const std::function<void()>& comando) {
+  qv::qvProteger([&] {
+    if (servidor && dmCliente) dmCliente->ExigirConexion();
+    comando();
+  });
+}
+
+// The idle text: "Listo", or while the program has no connection, the text that says so.
+const QString& estadoLibre() {
+  return dmCliente && !dmCliente->Conectado() ? kEstadoSinConexion : kListo;
+}
 const QString kAbriendo = QStringLiteral("Abriendo la presentación");
 constexpr int kAyudaTopic17 = 1241140;
 
@@ -571,9 +591,10 @@ void TfrmPrincipal::CrearAcciones() {
                                        : hintCorto(hint) + QStringLiteral(" (") +
                                              atajo.toString(QKeySequence::PortableText) + ')');
     accion->setStatusTip(hintLargo(hint));
+    const bool servidor = !kSinServidor.contains(accion->objectName().toLower());
     if (d.metodo)
       connect(accion, &QAction::triggered, this,
-              [this, m = d.metodo] { qv::qvProteger([&] { (this->*m)(); }); });
+              [this, m = d.metodo, servidor] { ejecutarComando(servidor, [&] { (this->*m)(); }); });
     acciones_.insert(accion->objectName().toLower(), accion);
     addAction(accion);
   }
@@ -627,7 +648,7 @@ void TfrmPrincipal::CrearAcciones() {
     entrada->setStatusTip(QStringLiteral("Generar el reporte de evaluación Nro. ") +
                           QString::number(i) + '.');
     connect(entrada, &QAction::triggered, this,
-            [this, i] { qv::qvProteger([&] { ReporteIndicadores(i); }); });
+            [this, i] { ejecutarComando(true, [&] { ReporteIndicadores(i); }); });
     acciones_.insert(entrada->objectName().toLower(), entrada);
   }
 }
@@ -847,12 +868,12 @@ void TfrmPrincipal::Titulo(const QString& texto) {
 // ---- status, hints, paint, idle
 
 void TfrmPrincipal::Estado(const QString& texto) {
-  pnlEstado0->setText(texto);
+  pnlEstado0->setText(texto == kListo ? estadoLibre() : texto);
   QCoreApplication::processEvents();
 }
 
 void TfrmPrincipal::AppHint(const QString& hint) {
-  pnlEstado0->setText(hint.isEmpty() ? kListo : hint);
+  pnlEstado0->setText(hint.isEmpty() ? estadoLibre() : hint);
 }
 
 bool TfrmPrincipal::event(QEvent* evento) {

@@ -29,6 +29,7 @@
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
 #include "shell/FfrmSplash.h"
+#include "shell/qvAsistente.h"
 #include "shell/qvTraducciones.h"
 #include "shell/qvVentanas.h"
 
@@ -65,13 +66,15 @@ void qvConectarVentanas() {
   // The reconnection closes the presentations without posting: the link is gone.
   G::CerrarVentanasHijas = [] { return frmPrincipal && frmPrincipal->CerrarVentanas(false); };
   // Hidden, a dialog's modal loop ends as if cancelled; the progress window closes itself once
-  // its operation ends. An item dialog running with values entered is named: they are dropped.
+  // its operation ends. An item dialog running with values entered, or a wizard on screen (what
+  // it holds is saved only as it finishes), is named: what the user entered is dropped.
   G::CerrarDialogos = [] {
     QStringList descartados;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* d = qobject_cast<QDialog*>(w);
       if (!d) continue;
-      if (plx::plxDetalleConCambios(*d)) descartados << d->windowTitle();
+      if (plx::plxDetalleConCambios(*d) || (dynamic_cast<TqvAsistente*>(d) && d->isVisible()))
+        descartados << d->windowTitle();
       if (d->isVisible() && d->isModal() && !dynamic_cast<TfrmProgreso*>(d)) d->hide();
     }
     return descartados;

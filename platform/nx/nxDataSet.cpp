@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/nx/nxErrores.h"
+#include "platform/nx/nxSesion.h"
 
 TParam* TParams::FindParam(const QString& name) {
   for (auto& p : params_)
@@ -130,7 +131,12 @@ EnxDatabaseError nxRegistroAjeno(const QString& dataSet) {
 
 TnxDatabase& TnxDataSet::CheckDatabase() const {
   if (!Database) throw EDatabaseError(QStringLiteral("%1: falta la base de datos.").arg(Name()));
-  if (!Database->Active()) Database->Open();
+  if (!Database->Active()) {
+    // A session that was signed out (a lost link, a refused sign-in) raises its lost link here:
+    // a data set does not connect again on its own.
+    if (Database->Session && Database->Session->Cerrada()) Database->Session->Conexion();
+    Database->Open();
+  }
   return *Database;
 }
 

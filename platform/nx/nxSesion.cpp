@@ -61,9 +61,11 @@ void TnxSession::Open() {
   if (conexion_) return;
   if (ServerEngine) ServerEngine->SetActive(true);
   conexion_ = std::make_unique<TnxConexion>(Destino());
+  cerrada_ = false;
 }
 
 void TnxSession::Close() {
+  if (conexion_) cerrada_ = true;
   conexion_.reset();
 }
 

@@ -49,6 +49,8 @@ class TnxSession {
   void Open();
   void Close();
   bool Active() const { return conexion_ != nullptr; }
+  // Signed out: closed after it was open, until it opens again.
+  bool Cerrada() const { return cerrada_; }
   void SetActive(bool activo) { activo ? Open() : Close(); }
 
   // Alias requests. "a" and "s" are the client's placeholder paths; "s" makes a database that
@@ -82,4 +84,5 @@ class TnxSession {
 
  private:
   std::unique_ptr<TnxConexion> conexion_;
+  bool cerrada_ = false;
 };

@@ -7,7 +7,9 @@
 
 #include "core/FFuncionesCliente.h"
 #include "core/qvCarpetas.h"
+#include "core/qvLog.h"
 #include "tests/core/Prueba.h"
+#include "tests/support/DiscoLleno.h"
 
 namespace {
 
@@ -27,10 +29,30 @@ class Auditoria : public ::testing::Test {
     for (int i = 1; i <= lineas; ++i) f.write(QString("linea %1\r\n").arg(i).toUtf8());
   }
 
-  QStringList lineas() {
-    QFile f(archivo);
+  QStringList lineas(const QString& ruta) {
+    QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  QStringList lineas() { return lineas(archivo); }
+
+  // Two writes to a file that cannot be saved: the program goes on, each failure is in the checker
+  // log with its reason, and the user is told once, with a warning.
+  static void revisarFallas(const QString& ruta) {
+    qv::qvVaciarLog();
+    prueba::Mensajes mensajes;
+    EXPECT_NO_THROW(qv::RegistrarLineaLog("uno", "ana", ruta, false));
+    EXPECT_NO_THROW(qv::RegistrarLineaLog("dos", "ana", ruta, true));
+    const QStringList registradas = qv::qvLineasLog().filter(
+        "FFuncionesCliente.RegistrarLineaLog: No se pudo guardar el registro de acciones");
+    ASSERT_EQ(registradas.size(), 2) << qv::qvLineasLog().join('\n').toStdString();
+    EXPECT_TRUE(registradas[0].contains(ruta)) << registradas[0].toStdString();
+    ASSERT_EQ(mensajes.vistos.size(), 1);
+    EXPECT_EQ(mensajes.vistos[0].titulo, "Advertencia");
+    EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(
+        "No se pudo guardar el registro de acciones del usuario. Verifique que haya espacio "
+        "disponible en el disco."))
+        << mensajes.vistos[0].texto.toStdString();
   }
 };
 
@@ -89,6 +111,34 @@ TEST_F(Auditoria, ArchivoIlegibleNoSeToca) {
   QDir().mkpath(archivo);  // a folder where the file should be
   qv::RegistrarAccionUsuario("ana", "uno");
   EXPECT_TRUE(QFileInfo(archivo).isDir());
+}
+
+// A folder that is not there: the file cannot be made.
+TEST_F(Auditoria, UnArchivoQueNoSePuedeCrearSeRegistraYSeAvisaUnaVez) {
+  revisarFallas(trabajo.ruta() + "NoExiste/UsuarioLog.txt");
+  // A new run tells the user again.
+  qv::qvIniciarRegistroUsuario();
+  prueba::Mensajes mensajes;
+  qv::RegistrarLineaLog("tres", "ana", trabajo.ruta() + "NoExiste/UsuarioLog.txt", false);
+  EXPECT_EQ(mensajes.vistos.size(), 1);
+}
+
+// A full disk: the writes fail, and the file keeps what it held before.
+TEST_F(Auditoria, UnDiscoLlenoSeRegistraYSeAvisaUnaVezYElArchivoQuedaComoEstaba) {
+  prueba::DiscoLleno disco;
+  DISCO_LLENO_O_SALTAR(disco);
+  const QString ruta = disco.Ruta("UsuarioLog.txt");
+  qv::RegistrarLineaLog("previa", "ana", ruta, false);
+  const QStringList previas = lineas(ruta);
+  ASSERT_EQ(previas.size(), 1);
+  {
+    QFile relleno(disco.Ruta("relleno"));
+    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+    while (relleno.write(QByteArray(512, 'x')) == 512 && relleno.flush()) {
+    }
+  }
+  revisarFallas(ruta);
+  EXPECT_EQ(lineas(ruta), previas);
 }
 
 }  // namespace

@@ -345,9 +345,29 @@ TEST_F(Investigacion, ActividadDeVinculacionConSusParticipantes) {
                           {"idInstitucionesUniversitarias", 1000},
                           {"OtraInstitucionUniversitaria", "Hospital"}});
   EXPECT_EQ(campo(instituciones, "Direccion"), QStringLiteral("Belgrano 12, Salta (4400)"));
-  // A street without a number is the address still.
-  editar(instituciones, {{"Numero", QVariant()}});
-  EXPECT_EQ(campo(instituciones, "Direccion"), QStringLiteral("Belgrano, Salta (4400)"));
+  // Each part of the address shows when it is written, its separator only then.
+  struct Caso {
+    QVariant numero, localidad, postal;
+    const char* direccion;
+  };
+  const Caso casos[] = {
+      {"12", "Salta", QVariant(), "Belgrano 12, Salta"},
+      {"12", "Salta", "", "Belgrano 12, Salta"},
+      {"12", QVariant(), "4400", "Belgrano 12 (4400)"},
+      {"12", QVariant(), QVariant(), "Belgrano 12"},
+      {QVariant(), "Salta", "4400", "Belgrano, Salta (4400)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.direccion);
+    editar(instituciones,
+           {{"Numero", c.numero}, {"Localidad", c.localidad}, {"CodigoPostal", c.postal}});
+    EXPECT_EQ(campo(instituciones, "Direccion"), QLatin1String(c.direccion));
+  }
+  editar(instituciones,
+         {{"Calle", QVariant()}, {"Localidad", QVariant()}, {"CodigoPostal", "4400"}});
+  EXPECT_EQ(campo(instituciones, "Direccion"), QStringLiteral("(4400)"));
+  editar(instituciones, {{"CodigoPostal", QVariant()}});
+  EXPECT_TRUE(instituciones.FieldByName(QStringLiteral("Direccion"))->IsNull());
   EXPECT_EQ(campo(instituciones, "InstitucionUniversitaria"), QStringLiteral("Hospital"));
   agregar(ds("nxqVinculacionCarreras"), {{"idCarreras", carrera}});
   TnxMemQuery& calc = ds("nxqVinculacionCarrerasCalc");

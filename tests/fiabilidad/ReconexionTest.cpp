@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,10 +28,12 @@
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
 #include "shell/FfrmPuntoBloqueo.h"
+#include "shell/qvAsistente.h"
 #include "shell/qvArranque.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/shell/Dialogos.h"
 #include "tests/shell/ProgresoInmediato.h"
+#include "tests/support/Esperar.h"
 #include "tests/support/VentanaPresentacionPrueba.h"
 
 namespace {
@@ -48,6 +51,9 @@ const QString kNoGuardado = QStringLiteral(
 const QString kSistemaNoGuardado = QStringLiteral(
     "La información ingresada en \"Agregar Sistema de información\" no fue guardada porque se "
     "perdió la conexión con el servidor. Vuelva a ingresarla.");
+const QString kPerdida = QStringLiteral(
+    "Se ha finalizado inesperadamente la conexión al servidor remoto.\r\n\r\n"
+    "Presione Reintentar para tratar de reconectarse o Cancelar para finalizar la aplicación.");
 const QString kBloqueado = QStringLiteral(
     "El usuario ingresado ha sido bloqueado por el administrador del sistema. No podrá iniciar "
     "sesión hasta que sea desbloqueado. Ante cualquier duda, consulte con el administrador.");
@@ -300,9 +306,32 @@ TEST_F(Reconexion, AceptarUnDialogoOfreceReconectarUnaVez) {
   EXPECT_EQ(servidor("SELECT count(*) FROM " + esquema() + ".SistemasInformacionUA"), "0");
 }
 
+// A wizard on screen when its work meets the ended connection: "Reintentar" closes it, and once
+// signed in again a notice names it, as what it held was not saved.
+TEST_F(Reconexion, UnAsistenteCerradoPorLaReconexionSeNombra) {
+  QString titulo;
+  alDialogo = [&](QDialog& d) {
+    if (!dynamic_cast<TqvAsistente*>(&d)) return;
+    titulo = d.windowTitle();
+    terminarConexiones();
+    mensajes.clear();
+    qv::qvProteger([&] { cliente.nxqSesiones->Refresh(); });  // as its last step would
+  };
+  principal->Accion(QStringLiteral("actModificarInstitucion"))->trigger();
+  alDialogo = nullptr;
+  ASSERT_EQ(titulo, QStringLiteral("Información de la Institución Universitaria"));
+  esperarReconexion();
+  EXPECT_EQ(mensajes, (QStringList{kOferta, QStringLiteral("La información ingresada en \"%1\" no "
+                                                           "fue guardada porque se perdió la "
+                                                           "conexión con el servidor. Vuelva a "
+                                                           "ingresarla.")
+                                                .arg(titulo)}));
+}
+
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
 // refused with its reason, and nothing says the program is back: no notice of the value dropped,
-// no "Listo".
+// no "Listo". Without a connection every command that needs the server offers to reconnect again
+// instead of reading nothing; once unblocked, the offer signs in again.
 TEST_F(Reconexion, UnUsuarioBloqueadoNoSeDaPorReconectado) {
   TfrmPresentacion& v = abrirUA();
   TDBEdit* cuadro = cuadroUA(v);
@@ -312,22 +341,56 @@ TEST_F(Reconexion, UnUsuarioBloqueadoNoSeDaPorReconectado) {
     servidor(std::string("UPDATE sis_mirtel.Usuarios SET Bloqueado = ") + (si ? "true" : "false") +
              " WHERE lower(Usuario) = lower('" + u->administrador + "')");
   };
+  QStringList estados;  // the status as each box shows
+  qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int banderas) {
+    mensajes << texto;
+    estados << principal->pnlEstado0->text();
+    return (banderas & 0x0F) == qv::MB_RETRYCANCEL ? qv::IDRETRY : qv::IDOK;
+  });
+  const auto estado = [this] { return principal->pnlEstado0->text(); };
   const std::string unidad = "SELECT UnidadAcademica FROM " + esquema() + ".UnidadesAcademicas";
   bloquear(true);
   terminarConexiones();
   mensajes.clear();
   v.plxArbol->setFocus();  // leaving the field posts it
-  const QDeadlineTimer limite(60000);
-  while (!mensajes.contains(kBloqueado) && !limite.hasExpired()) QTest::qWait(20);
-  QTest::qWait(100);  // anything shown after the refusal shows now
+  // The refusal is the reconnection's last step, shown under the status that says so.
+  ASSERT_TRUE(prueba::esperarQue([&] { return mensajes.contains(kBloqueado); }));
   EXPECT_EQ(mensajes, (QStringList{kOferta, kBloqueado}));
+  EXPECT_EQ(estados, (QStringList{estados.value(0), kEstadoSinConexion}));
   EXPECT_TRUE(principal->mdiArea->subWindowList().isEmpty());
-  EXPECT_EQ(principal->pnlEstado0->text(), QStringLiteral("Sin conexión con el servidor"));
+  EXPECT_EQ(estado(), kEstadoSinConexion);
   EXPECT_EQ(servidor(unidad), kUnidad.toStdString());
+  QStatusTipEvent sinPista{QString()};  // the pointer leaves a menu entry
+  QApplication::sendEvent(principal.get(), &sinPista);
+  EXPECT_EQ(estado(), kEstadoSinConexion);
+
+  for (const char* accion :
+       {"actAbrirPresentacion", "actEliminarPresentacion", "actModificarInstitucion"}) {
+    SCOPED_TRACE(accion);
+    mensajes.clear();
+    principal->Accion(QLatin1String(accion))->trigger();
+    ASSERT_TRUE(prueba::esperarQue([&] { return mensajes.contains(kBloqueado); }));
+    EXPECT_EQ(mensajes, (QStringList{kPerdida, kBloqueado}));
+    EXPECT_EQ(estado(), kEstadoSinConexion);
+  }
 
   bloquear(false);
-  cliente.Conectar(q(u->administrador), QStringLiteral("clave"),
-                   prueba::servidorCompartido().puerto(), prueba::destinoServidor());
+  mensajes.clear();
+  principal->Accion(QStringLiteral("actAbrirPresentacion"))->trigger();
+  ASSERT_TRUE(prueba::esperarQue(
+      [&] { return cliente.Conectado() && estado() == QStringLiteral("Listo"); }));
+  EXPECT_EQ(mensajes, QStringList{kPerdida});
+  QString elegida;
+  alDialogo = [&](QDialog& d) {
+    elegida = d.windowTitle();
+    d.reject();
+  };
+  mensajes.clear();
+  principal->Accion(QStringLiteral("actAbrirPresentacion"))->trigger();
+  alDialogo = nullptr;
+  EXPECT_FALSE(elegida.isEmpty()) << "the chooser lists the presentations";
+  EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join('\n').toStdString();
+  EXPECT_EQ(estado(), QStringLiteral("Listo"));
 }
 
 // In the program's event loop, a button of a modal dialog meets the ended connection:

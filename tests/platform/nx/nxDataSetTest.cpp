@@ -56,6 +56,23 @@ class NxDataSet : public ::testing::Test {
   std::unique_ptr<TnxDatabase> db;
 };
 
+// A data set whose database was closed with its session signed out raises the lost link and
+// connects nothing of its own; once the session is signed in again, the database opens.
+TEST_F(NxDataSet, ASignedOutSessionKeepsItsDataSetsFromConnecting) {
+  TnxQuery q;
+  q.Database = db.get();
+  q.SQL << "SELECT count(*) AS n FROM Carreras";
+  db->Close();
+  cliente->sesion.Close();
+  ASSERT_TRUE(cliente->sesion.Cerrada());
+  EXPECT_EQ(codigoDe([&] { q.Open(); }), nxCodigo::ConexionCaida);
+  EXPECT_FALSE(db->Active());
+  cliente->sesion.Open();
+  EXPECT_FALSE(cliente->sesion.Cerrada());
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n")->AsInteger(), 3);
+}
+
 TEST_F(NxDataSet, QueryRunsEveryStatementAndKeepsDeclaredSpelling) {
   TnxQuery q;
   q.Database = db.get();
