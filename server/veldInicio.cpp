@@ -119,6 +119,17 @@ void reservarBloqueos(Conexion& c, const Destino& d) {
   }
 }
 
+// No login creates a large object: the program uses none, and one is stored without bound and
+// keeps its owner from being removed. The routines that create them are the database's own
+// catalog's, so each database is closed on its own.
+void cerrarObjetosGrandes(Conexion& c) {
+  for (const auto& f :
+       c.ejecutar("SELECT oid::regprocedure::text FROM pg_proc "
+                  "WHERE pronamespace = 'pg_catalog'::regnamespace "
+                  "AND proname IN ('lo_creat', 'lo_create', 'lo_import', 'lo_from_bytea')"))
+    c.ejecutar("REVOKE EXECUTE ON FUNCTION " + *f.at(0) + " FROM PUBLIC");
+}
+
 int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) {
   const auto filas = c.ejecutar("SELECT veld.aplicar_plantillas($1, $2)", {esquema, modelo});
   return std::stoi(*filas.at(0).at(0));
@@ -136,6 +147,7 @@ int inicializar(const Destino& d) {
   enTransaccion(c, [&] {
     tomarTurno(c);
     reservarBloqueos(c, d);
+    cerrarObjetosGrandes(c);
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
     c.ejecutar(

@@ -132,6 +132,11 @@ void quitarUsuario(Conexion& c, const std::string& nombre) {
   c.ejecutar("DELETE FROM sis_mirtel.Transferencias WHERE lower(Usuario) = $1", {rol});
   c.ejecutar("DELETE FROM sis_mirtel.Sesiones WHERE lower(Usuario) = $1", {rol});
   c.ejecutar("DELETE FROM sis_mirtel.Usuarios WHERE idUsuarios = $1", {id});
+  // The large objects a login could make before they were closed to it are its only lasting
+  // objects in the database; they go with it.
+  c.ejecutar(
+      "SELECT lo_unlink(oid) FROM pg_largeobject_metadata WHERE lomowner = $1::regrole",
+      {c.identificador(rol)});
   c.ejecutar("DROP ROLE " + c.identificador(rol));
 }
 

@@ -150,6 +150,27 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   EXPECT_TRUE(s.consultar("SELECT 1 FROM pg_roles WHERE rolname = '" + nombre + "'").empty());
 }
 
+// A removed user's large objects in the database go with him; what else keeps his role (a right
+// on a database of the cluster) is named below the refusal.
+TEST_F(Veld, UserRemovalTakesHisLargeObjectsAndNamesWhatElseKeepsHim) {
+  auto& s = servidorCompartido();
+  const auto nombre = s.usuario("coleccionista", "clave-1", "Operadores");
+  const auto objeto = *s.consultar("SELECT lo_from_bytea(0, 'x')").at(0).at(0);
+  s.consultar("ALTER LARGE OBJECT " + objeto + " OWNER TO " + nombre);
+  s.consultar("GRANT TEMPORARY ON DATABASE " + s.base() + " TO " + nombre);
+  std::string salida;
+  EXPECT_EQ(s.veld({"user", "remove", nombre}, "", &salida), 1);
+  s.consultar("REVOKE TEMPORARY ON DATABASE " + s.base() + " FROM " + nombre);
+  EXPECT_NE(salida.find("Otros objetos del servidor dependen del rol"), std::string::npos)
+      << salida;
+  EXPECT_NE(salida.find("detalle del servidor: privileges for database " + s.base()),
+            std::string::npos)
+      << salida;
+  EXPECT_EQ(s.veld({"user", "remove", nombre}, "", &salida), 0) << salida;
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_largeobject_metadata WHERE oid = " + objeto),
+            (prueba::Filas{{"0"}}));
+}
+
 // The line of the usage text that shows a command.
 std::string lineaDeUso(const std::string& uso, const std::string& orden) {
   const auto i = uso.find("\n  " + orden + " ");

@@ -200,6 +200,9 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
        "SSSNSNNSS"},
       {"a lock of its own", "SELECT pg_try_advisory_lock(4242, 7)", "NNNNNNNNN"},
       {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "NNNNNNNNN"},
+      {"a large object", "SELECT lo_from_bytea(0, 'x')", "NNNNNNNNN"},
+      {"an empty large object", "SELECT lo_creat(-1)", "NNNNNNNNN"},
+      {"a large object of a chosen number", "SELECT lo_create(0)", "NNNNNNNNN"},
       {"the institution's first row",
        "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias, "
        "idProvincias) VALUES (1, 1)",
