@@ -631,6 +631,28 @@ TEST_F(Veld, AnAddOrAFinishRolledBackLeavesThePendingDatabasesAsTheyWere) {
   EXPECT_EQ(quedan("TMP_32_Retenida"), "0");
 }
 
+// A session holds one lock for all the work databases it adds, an add rolled back included, and
+// keeps each of them while it lives.
+TEST_F(Veld, ASessionHoldsOneLockForTheWorkDatabasesItAdds) {
+  auto& s = servidorCompartido();
+  Usuario u = entrar(gestor, "clave-gestor");
+  ASSERT_EQ(u.ejecutar("BEGIN"), "");
+  ASSERT_EQ(u.ejecutar("SELECT veld.agregar_alias('TMP_32_UnaLlave0', 'a')"), "");
+  ASSERT_EQ(u.ejecutar("ROLLBACK"), "");
+  for (const char* alias : {"TMP_32_UnaLlave1", "TMP_32_UnaLlave2", "USR_32_UnaLlave3"})
+    ASSERT_EQ(u.ejecutar(std::string("SELECT veld.agregar_alias('") + alias + "', " +
+                         (alias[0] == 'U' ? "'s'" : "'a'") + ")"),
+              "");
+  EXPECT_EQ(u.valor("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = "
+                    "pg_backend_pid() AND classid = x'56454C44'::bigint::oid"),
+            "1");
+  s.consultar("SELECT veld.limpiar_pendientes()");
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM sis_mirtel.Esquemas WHERE Esquema LIKE '%UnaLlave%'"),
+            (prueba::Filas{{"3"}}));
+  for (const char* alias : {"TMP_32_UnaLlave1", "TMP_32_UnaLlave2", "USR_32_UnaLlave3"})
+    EXPECT_EQ(u.ejecutar(std::string("SELECT veld.eliminar_alias('") + alias + "')"), "");
+}
+
 TEST_F(Veld, SystemAliasesAreNeitherDeletedNorRenamed) {
   auto admin = entrar(administrador, "clave-admin");
   for (const char* sql : {
