@@ -48,9 +48,16 @@ bool existe(Conexion& c, const char* consulta, const std::string& nombre) {
   return !c.ejecutar(consulta, {nombre}).empty();
 }
 
+// A role of the database's own, made when missing; one of that name that signs in is a user's,
+// and the database never takes it as its own.
 void crearRol(Conexion& c, const std::string& rol) {
-  if (!existe(c, "SELECT 1 FROM pg_roles WHERE rolname = $1", rol))
+  const auto filas = c.ejecutar("SELECT rolcanlogin FROM pg_roles WHERE rolname = $1", {rol});
+  if (filas.empty())
     c.ejecutar("CREATE ROLE " + c.identificador(rol) + " NOLOGIN");
+  else if (*filas.at(0).at(0) == "t")
+    throw Error("El rol «" + rol + "» es el de un usuario que inicia sesión: la base no puede " +
+                "tomarlo como uno de sus roles propios. Elimine ese usuario o elija otro " +
+                "nombre para la base.");
 }
 
 // The roles of the server and the database, the latter made from the template given (template0:

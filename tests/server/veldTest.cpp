@@ -131,6 +131,10 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   const auto nombre = s.usuario("pasajero", "clave-1", "Temporales", "32");
   std::string salida;
   EXPECT_EQ(s.veld({"group", "set", "Temporales", "--derechos", "IniciarClientes,ModoSeguro"}), 0);
+  EXPECT_EQ(s.veld({"group", "set", "Temporales", "--derechos", " IniciarClientes , ModoSeguro"},
+                   "", &salida),
+            0)
+      << salida;
   EXPECT_EQ(
       s.veld({"user", "set", nombre, "--bloqueado", "si", "--contrasenia"}, "clave-dos\n", &salida),
       0)
@@ -205,6 +209,10 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
   auto& s = servidorCompartido();
   // Its three roles' names would pass the 63 bytes kept of a name: refused before any is made.
   const std::string baseLarga = s.base() + std::string(52 - s.base().size(), 'b');
+  // A user's login role bearing the name of a new base's owner role.
+  const std::string adoptado = s.base() + "_adoptada_propietario";
+  s.consultar("DROP ROLE IF EXISTS " + adoptado);
+  s.consultar("CREATE ROLE " + adoptado + " LOGIN");
   const struct {
     std::vector<std::string> argumentos;
     std::string frase;
@@ -235,6 +243,12 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
        "No se pudo conectar al servidor de base de datos"},
       {{"user", "add", "pg_" + s.base(), "--grupo", "Operadores"},
        "El nombre está reservado por el servidor"},
+      {{"user", "add", s.base() + "x_Propietario", "--grupo", "Operadores"},
+       "termina como los roles propios de una base"},
+      {{"user", "add", s.base() + "x_usuarios", "--grupo", "Operadores"},
+       "termina como los roles propios de una base"},
+      {{"--base", s.base() + "_adoptada", "init"},
+       "es el de un usuario que inicia sesión: la base no puede tomarlo"},
       {{"user", "add", s.base() + "_prolijo", "--grupo", "Operadores", "--descripcion",
         std::string(128, 'd')},
        "Un texto dado es más largo de lo que el servidor guarda en su campo (hasta 127 "
@@ -253,6 +267,9 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
                               "detalle", "No such file"})
       EXPECT_EQ(salida.find(crudo), std::string::npos) << salida;
   }
+  s.consultar("DROP ROLE " + adoptado);
+  EXPECT_TRUE(s.consultar("SELECT 1 FROM pg_database WHERE datname = '" + s.base() + "_adoptada'")
+                  .empty());
   std::string salida;
   EXPECT_EQ(s.veld({"user", "frob", operador}, "", &salida), 2);
   EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
@@ -411,6 +428,9 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&op, "SELECT veld.eliminar_alias('USR_32_De Operador')", "42501"},
       {&op, "SELECT veld.agregar_alias('msjCompactarEsquema', 'a')", "42602"},
       {&op, "SELECT veld.agregar_alias('   ', 'a')", "42602"},
+      {&ge, "SELECT veld.agregar_alias('USR_99999999999_x', 'a')", "42602"},
+      {&ge, "SELECT veld.renombrar_alias('USR_32_De Operador', 'TMP_99999999999_x', '')",
+       "42602"},
       {&op, "SELECT veld.eliminar_alias('USR_32_Ninguno')", "3F000"},
       {&op, "INSERT INTO sis_32.PermisosEsquemas VALUES (1, 1, 'E')", "42501"},
       {&op, "UPDATE sis_mirtel.Modelos SET Revision = 9", "42501"},
@@ -537,14 +557,14 @@ TEST_F(Veld, ConnectionLimitsFollowWhatTheUserMayDo) {
     const char* limite;
   } pasos[] = {
       {"", {"user", "add", nombre, "--grupo", "Operadores"}, "30"},
-      {"", {"user", "set", nombre, "--bloqueado", "si"}, "3"},
+      {"", {"user", "set", nombre, "--bloqueado", "si"}, "4"},
       {"", {"user", "set", nombre, "--bloqueado", "no"}, "30"},
       {"ALTER ROLE " + nombre + " CONNECTION LIMIT 100",
        {"user", "set", nombre, "--descripcion", "Atiende un aula"},
        "100"},
-      {"", {"user", "set", nombre, "--grupo", "Invitados"}, "3"},
+      {"", {"user", "set", nombre, "--grupo", "Invitados"}, "4"},
       {"", {"user", "set", nombre, "--grupo", "Operadores"}, "30"},
-      {"", {"user", "set", nombre, "--modelos", "0"}, "3"},
+      {"", {"user", "set", nombre, "--modelos", "0"}, "4"},
       {"", {"user", "set", nombre, "--modelos", "32"}, "30"},
       {"ALTER ROLE " + nombre + " CONNECTION LIMIT -1", {"init"}, "30"},
   };

@@ -218,6 +218,8 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "NNNNSNNSS"},
       {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "NNNNSNNSS"},
       {"a new presentation", "SELECT veld.agregar_alias('USR_32_DerechosNueva', 'a')", "NNNNSNNSS"},
+      {"whether a presentation's name is free",
+       "SELECT veld.exigir_alias_libre('USR_32_DerechosLibre', NULL)", "SSSNSNNSS"},
       {"a unit to import", "SELECT veld.agregar_alias('USR_32_DerechosImportada', 's')",
        "NNNNSNNSS"},
       {"the import of a unit", "SELECT veld.preparar_desempaque('" + kEspera + "')", "NNNNSNNSS"},
