@@ -85,6 +85,10 @@ const Texto kTextos[] = {
      "Se ha alcanzado el tiempo de espera máximo establecido para esta operación. Por favor "
      "vuelva a intentarla y si el problema persiste, contáctese con el administrador."},
     {15521, "El servidor ha generado una excepción desconocida en la operación actual: "},
+    {15522,
+     "El servidor de destino no tiene la base de datos que se ha especificado. Verifique el "
+     "nombre de la base de datos del destino y, si el problema persiste, contáctese con el "
+     "administrador."},
 };
 
 const char kGeneral[] =

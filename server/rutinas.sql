@@ -6,6 +6,25 @@
 -- maps to its codes: 42P06 the name exists, 3F000 the alias does not exist, 42602 a bad name,
 -- 42501 no right.
 
+-- The model a database name belongs to: "USR_"/"TMP_" + version + "_" ..., or a model database. A
+-- version past the largest number the register keeps is refused as a bad name.
+CREATE OR REPLACE FUNCTION veld.convocatoria_alias(p_alias text) RETURNS integer
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_version numeric := substring(p_alias FROM '^(?:[Uu][Ss][Rr]|[Tt][Mm][Pp])_([0-9]+)_');
+BEGIN
+  IF v_version > 2147483647 THEN
+    RAISE EXCEPTION 'El nombre de esquema "%" no es válido: su número de modelo es demasiado grande.',
+      p_alias USING ERRCODE = '42602';
+  END IF;
+  RETURN CASE
+    WHEN v_version IS NOT NULL THEN v_version::integer
+    WHEN upper(p_alias) = 'SIS_32' THEN 32
+    WHEN upper(p_alias) = 'SIS_1' THEN 0
+  END;
+END
+$$;
+
 -- The alias requests are the enabled users'; system databases need the right to administer the
 -- server as well.
 CREATE OR REPLACE FUNCTION veld.exigir_derecho(p_sistema boolean) RETURNS void
@@ -50,10 +69,12 @@ BEGIN
 END
 $$;
 
--- A name that only an abandoned pending database holds is free: that database goes first.
+-- Refuses a name that exists, to an enabled caller only. A name that only an abandoned pending
+-- database holds is free: that database goes first.
 CREATE OR REPLACE FUNCTION veld.exigir_alias_libre(p_alias text, p_salvo integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  PERFORM veld.exigir_derecho(false);
   PERFORM veld.limpiar_pendientes(p_alias, p_salvo);
   IF EXISTS (SELECT 1 FROM sis_mirtel.Esquemas
              WHERE lower(Esquema) = lower(p_alias) AND idEsquemas IS DISTINCT FROM p_salvo) THEN

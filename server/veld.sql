@@ -624,6 +624,34 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
 END
 $$;
 
+-- Trigger of the register: a pending database added (INSERT) is kept by the adding session, one
+-- finished (UPDATE) is no longer. A session holds one advisory lock for all the databases it adds,
+-- in a key space of its own (veld.clave_pendiente), taken at its first add and keyed by that
+-- transaction's number (never given again); a lock outlives a rollback, so the session's later
+-- adds find it and name the same key.
+CREATE OR REPLACE FUNCTION veld.retener_pendiente() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_clave bigint;
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT L.objid::bigint INTO v_clave FROM pg_locks L
+    WHERE L.locktype = 'advisory' AND L.pid = pg_backend_pid() AND L.granted AND L.objsubid = 1
+      AND L.database = (SELECT oid FROM pg_database WHERE datname = current_database())
+      AND L.classid = x'56454C44'::bigint::oid
+    LIMIT 1;
+    IF NOT FOUND THEN
+      v_clave := pg_current_xact_id()::text::bigint & x'FFFFFFFF'::bigint;
+      PERFORM pg_advisory_lock(veld.clave_pendiente(v_clave));
+    END IF;
+    INSERT INTO veld.pendientes (idEsquemas, clave) VALUES (NEW.idEsquemas, v_clave);
+  ELSE
+    DELETE FROM veld.pendientes WHERE idEsquemas = OLD.idEsquemas;
+  END IF;
+  RETURN NULL;
+END
+$$;
+
 -- The system aliases; each one's schema bears its lower-cased name.
 CREATE OR REPLACE FUNCTION veld.alias_sistema()
 RETURNS TABLE (alias text, descripcion text, plantilla text, convocatoria integer)
@@ -695,3 +723,4 @@ REVOKE ALL ON FUNCTION veld.dar_accesos(text, text, boolean) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.descartar_accesos_incompletos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.restaurar_alias_sistema() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.terminar_ajenos(text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.retener_pendiente() FROM PUBLIC;

@@ -23,7 +23,10 @@ constexpr Frase kFrases[] = {
     {"23505", "Ya existe un registro con ese nombre en el servidor."},
     {"23503", "Otros datos del servidor dependen de lo que se quiere eliminar o cambiar."},
     {"42710", "Ya existe un rol con ese nombre en el servidor."},
-    {"2BP01", "Otros objetos del servidor dependen del rol que se quiere eliminar."},
+    // Completed by the server's list of what keeps the role, in other databases of the cluster.
+    {"2BP01",
+     "Otros objetos del servidor dependen del rol que se quiere eliminar: elimínelos o páselos a "
+     "otro rol en la base de datos que los guarda y vuelva a intentarlo."},
     {"3D000", "La base de datos no existe en el servidor: prepárela con «veld init»."},
     {"28000 28P01",
      "El servidor no reconoce a este usuario del sistema como su administrador: ejecute veld "
@@ -82,11 +85,13 @@ Error errorDelServidor(const PGconn* conn, const PGresult* resultado) {
   const char* fuente = resultado ? PQresultErrorField(resultado, PG_DIAG_SOURCE_FILE) : nullptr;
   const char* primario =
       resultado ? PQresultErrorField(resultado, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  if (fuente && primario && texto(fuente) == "pl_exec.c")
-    return Error(primario, texto(PQresultErrorField(resultado, PG_DIAG_MESSAGE_DETAIL)));
+  const std::string detalle =
+      texto(resultado ? PQresultErrorField(resultado, PG_DIAG_MESSAGE_DETAIL) : nullptr);
+  if (fuente && primario && texto(fuente) == "pl_exec.c") return Error(primario, detalle);
   for (const auto& f : kFrases)
     if (estado.size() == 5 && std::string(f.sqlstates).find(estado) != std::string::npos)
-      return Error(f.frase + (estado == "22001" ? largoAdmitido(primario) : ""));
+      return Error(f.frase + (estado == "22001" ? largoAdmitido(primario) : ""),
+                   estado == "2BP01" ? detalle : "");
   if (estado.empty() && PQstatus(conn) == CONNECTION_BAD)
     return Error(
         "No se pudo conectar al servidor de base de datos: verifique que esté iniciado "

@@ -10,15 +10,18 @@
 
 namespace veld {
 
+// The endings of the names of a database's own roles: its owner, every user, the enabled users.
+constexpr const char* kSufijosRoles[] = {"_propietario", "_usuarios", "_habilitados"};
+
 // Where the cluster and the server's database are.
 struct Destino {
   std::string base = "veld";  // the PostgreSQL database; its roles are named after it
   std::string socket = "/var/run/postgresql";
   int puerto = 16000;
   std::string esquemas;  // folder of the SQL files (server/schema)
-  std::string propietario() const { return base + "_propietario"; }
-  std::string grupo() const { return base + "_usuarios"; }           // every user
-  std::string habilitados() const { return base + "_habilitados"; }  // users with data rights
+  std::string propietario() const { return base + kSufijosRoles[0]; }
+  std::string grupo() const { return base + kSufijosRoles[1]; }        // every user
+  std::string habilitados() const { return base + kSufijosRoles[2]; }  // users with data rights
 };
 
 // The bytes of a name the server keeps; a longer one is cut.

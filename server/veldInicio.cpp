@@ -48,9 +48,16 @@ bool existe(Conexion& c, const char* consulta, const std::string& nombre) {
   return !c.ejecutar(consulta, {nombre}).empty();
 }
 
+// A role of the database's own, made when missing; one of that name that signs in is a user's,
+// and the database never takes it as its own.
 void crearRol(Conexion& c, const std::string& rol) {
-  if (!existe(c, "SELECT 1 FROM pg_roles WHERE rolname = $1", rol))
+  const auto filas = c.ejecutar("SELECT rolcanlogin FROM pg_roles WHERE rolname = $1", {rol});
+  if (filas.empty())
     c.ejecutar("CREATE ROLE " + c.identificador(rol) + " NOLOGIN");
+  else if (*filas.at(0).at(0) == "t")
+    throw Error("El rol «" + rol + "» es el de un usuario que inicia sesión: la base no puede " +
+                "tomarlo como uno de sus roles propios. Elimine ese usuario o elija otro " +
+                "nombre para la base.");
 }
 
 // The roles of the server and the database, the latter made from the template given (template0:
@@ -121,6 +128,17 @@ void reservarBloqueos(Conexion& c, const Destino& d) {
   }
 }
 
+// No login creates a large object: the program uses none, and one is stored without bound and
+// keeps its owner from being removed. The routines that create them are the database's own
+// catalog's, so each database is closed on its own.
+void cerrarObjetosGrandes(Conexion& c) {
+  for (const auto& f :
+       c.ejecutar("SELECT oid::regprocedure::text FROM pg_proc "
+                  "WHERE pronamespace = 'pg_catalog'::regnamespace "
+                  "AND proname IN ('lo_creat', 'lo_create', 'lo_import', 'lo_from_bytea')"))
+    c.ejecutar("REVOKE EXECUTE ON FUNCTION " + *f.at(0) + " FROM PUBLIC");
+}
+
 int aplicar(Conexion& c, const std::string& esquema, const std::string& modelo) {
   const auto filas = c.ejecutar("SELECT veld.aplicar_plantillas($1, $2)", {esquema, modelo});
   return std::stoi(*filas.at(0).at(0));
@@ -138,6 +156,7 @@ int inicializar(const Destino& d) {
   enTransaccion(c, [&] {
     tomarTurno(c);
     reservarBloqueos(c, d);
+    cerrarObjetosGrandes(c);
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "veld.sql"));
     c.ejecutar(

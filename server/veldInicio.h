@@ -12,7 +12,8 @@ namespace veld {
 // enabled users' role and the users' connection limits are brought into step with the users, and
 // spare databases laid out from other files are dropped. Only the cluster owner connects to
 // postgres and template1, and only the owner takes advisory locks in the database (the enabled
-// users, through its record-lock routines). Returns the number of files applied.
+// users, through its record-lock routines); no login creates large objects in it. Returns the
+// number of files applied.
 int inicializar(const Destino& destino);
 
 // Lays out the database as veld init does, with the given number of spare databases per model

@@ -19,11 +19,15 @@ const char* const kDerechos[9] = {"AdministrarVeld",     "IniciarVeld",
 
 namespace {
 
+// The items of a list separated by commas, without the blanks around each.
 std::vector<std::string> lista(const std::string& texto) {
   std::vector<std::string> partes;
   std::stringstream s(texto);
-  for (std::string p; std::getline(s, p, ',');)
-    if (!p.empty()) partes.push_back(p);
+  for (std::string p; std::getline(s, p, ',');) {
+    const auto inicio = p.find_first_not_of(" \t");
+    if (inicio != std::string::npos)
+      partes.push_back(p.substr(inicio, p.find_last_not_of(" \t") - inicio + 1));
+  }
   return partes;
 }
 
@@ -53,6 +57,16 @@ std::string rolDe(Conexion& c, const std::string& nombre) {
   if (nombre.empty() || nombre.find_first_of("\r\n\t") != std::string::npos)
     throw Error("Nombre de usuario no válido: " + nombre);
   return *c.ejecutar("SELECT lower($1)", {nombre}).at(0).at(0);
+}
+
+// A new user's role never bears a name a database would take as one of its own roles.
+void exigirRolDeUsuario(const std::string& rol, const std::string& nombre) {
+  for (const std::string sufijo : kSufijosRoles)
+    if (rol.size() >= sufijo.size() &&
+        rol.compare(rol.size() - sufijo.size(), sufijo.size(), sufijo) == 0)
+      throw Error("El nombre de usuario \"" + nombre +
+                  "\" termina como los roles propios de una base («_propietario», «_usuarios», "
+                  "«_habilitados»): elija otro.");
 }
 
 std::string idGrupo(Conexion& c, const std::string& grupo) {
@@ -86,6 +100,7 @@ void asignarModelos(Conexion& c, const std::string& id, const std::string& model
 void agregarUsuario(Conexion& c, const Destino& d, const std::string& nombre, const Opciones& o,
                     const std::function<std::string()>& contrasenia) {
   const auto rol = rolDe(c, nombre);
+  exigirRolDeUsuario(rol, nombre);
   if (!c.ejecutar("SELECT 1 FROM pg_roles WHERE rolname = $1 UNION ALL SELECT 1 FROM "
                   "sis_mirtel.Usuarios WHERE lower(Usuario) = $1",
                   {rol})
@@ -132,6 +147,11 @@ void quitarUsuario(Conexion& c, const std::string& nombre) {
   c.ejecutar("DELETE FROM sis_mirtel.Transferencias WHERE lower(Usuario) = $1", {rol});
   c.ejecutar("DELETE FROM sis_mirtel.Sesiones WHERE lower(Usuario) = $1", {rol});
   c.ejecutar("DELETE FROM sis_mirtel.Usuarios WHERE idUsuarios = $1", {id});
+  // The large objects a login could make before they were closed to it are its only lasting
+  // objects in the database; they go with it.
+  c.ejecutar(
+      "SELECT lo_unlink(oid) FROM pg_largeobject_metadata WHERE lomowner = $1::regrole",
+      {c.identificador(rol)});
   c.ejecutar("DROP ROLE " + c.identificador(rol));
 }
 

@@ -17,9 +17,10 @@ constexpr std::size_t kLargoContrasenia = 8;
 // with six presentations open each (a program holds four connections and one per open
 // presentation); a higher limit set by hand (ALTER ROLE ... CONNECTION LIMIT) is kept while he
 // stays enabled. Any other user may only sign in and read his refusal: the session and the
-// management and model databases.
+// management and model databases, with room for one more connection of his (a program or a
+// client still open) that would otherwise take the place of the refusal.
 constexpr int kConexionesHabilitado = 3 * (4 + 6);
-constexpr int kConexionesSinHabilitar = 3;
+constexpr int kConexionesSinHabilitar = 4;
 
 // Reads the password without echo from a terminal, or one line of standard input; a non-empty
 // one shorter than kLargoContrasenia characters is refused. The routines below take the password

@@ -18,6 +18,7 @@ constexpr Equivalencia kEquivalencias[] = {
     {"57014", nxCodigo::TiempoAgotado},    {"57P01", nxCodigo::SesionFinalizada},
     {"57P02", nxCodigo::SesionFinalizada}, {"53300", nxCodigo::SesionesAgotadas},
     {"28P01", nxCodigo::AccesoDenegado},   {"28000", nxCodigo::AccesoDenegado},
+    {"3D000", nxCodigo::BaseInexistente},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr int MotorIncompatible = 12039;     // the server lacks the encrypted l
 constexpr int TiempoAgotado = 15461;         // the request timed out
 constexpr int ErrorCliente = 15520;          // a failure of the client layer
 constexpr int ErrorServidor = 15521;         // any other failure reported by the server
+constexpr int BaseInexistente = 15522;       // the server has no database of the name given
 }  // namespace nxCodigo
 
 // A server error with its code. Like the platform's, the server's errors are data-set errors too,

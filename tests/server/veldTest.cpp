@@ -131,6 +131,10 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   const auto nombre = s.usuario("pasajero", "clave-1", "Temporales", "32");
   std::string salida;
   EXPECT_EQ(s.veld({"group", "set", "Temporales", "--derechos", "IniciarClientes,ModoSeguro"}), 0);
+  EXPECT_EQ(s.veld({"group", "set", "Temporales", "--derechos", " IniciarClientes , ModoSeguro"},
+                   "", &salida),
+            0)
+      << salida;
   EXPECT_EQ(
       s.veld({"user", "set", nombre, "--bloqueado", "si", "--contrasenia"}, "clave-dos\n", &salida),
       0)
@@ -148,6 +152,27 @@ TEST_F(Veld, UserAndGroupChangesAndRemoval) {
   EXPECT_EQ(s.veld({"user", "remove", nombre}), 0);
   EXPECT_EQ(s.veld({"group", "remove", "Temporales"}), 0);
   EXPECT_TRUE(s.consultar("SELECT 1 FROM pg_roles WHERE rolname = '" + nombre + "'").empty());
+}
+
+// A removed user's large objects in the database go with him; what else keeps his role (a right
+// on a database of the cluster) is named below the refusal.
+TEST_F(Veld, UserRemovalTakesHisLargeObjectsAndNamesWhatElseKeepsHim) {
+  auto& s = servidorCompartido();
+  const auto nombre = s.usuario("coleccionista", "clave-1", "Operadores");
+  const auto objeto = *s.consultar("SELECT lo_from_bytea(0, 'x')").at(0).at(0);
+  s.consultar("ALTER LARGE OBJECT " + objeto + " OWNER TO " + nombre);
+  s.consultar("GRANT TEMPORARY ON DATABASE " + s.base() + " TO " + nombre);
+  std::string salida;
+  EXPECT_EQ(s.veld({"user", "remove", nombre}, "", &salida), 1);
+  s.consultar("REVOKE TEMPORARY ON DATABASE " + s.base() + " FROM " + nombre);
+  EXPECT_NE(salida.find("Otros objetos del servidor dependen del rol"), std::string::npos)
+      << salida;
+  EXPECT_NE(salida.find("detalle del servidor: privileges for database " + s.base()),
+            std::string::npos)
+      << salida;
+  EXPECT_EQ(s.veld({"user", "remove", nombre}, "", &salida), 0) << salida;
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM pg_largeobject_metadata WHERE oid = " + objeto),
+            (prueba::Filas{{"0"}}));
 }
 
 // The line of the usage text that shows a command.
@@ -184,6 +209,10 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
   auto& s = servidorCompartido();
   // Its three roles' names would pass the 63 bytes kept of a name: refused before any is made.
   const std::string baseLarga = s.base() + std::string(52 - s.base().size(), 'b');
+  // A user's login role bearing the name of a new base's owner role.
+  const std::string adoptado = s.base() + "_adoptada_propietario";
+  s.consultar("DROP ROLE IF EXISTS " + adoptado);
+  s.consultar("CREATE ROLE " + adoptado + " LOGIN");
   const struct {
     std::vector<std::string> argumentos;
     std::string frase;
@@ -214,6 +243,12 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
        "No se pudo conectar al servidor de base de datos"},
       {{"user", "add", "pg_" + s.base(), "--grupo", "Operadores"},
        "El nombre está reservado por el servidor"},
+      {{"user", "add", s.base() + "x_Propietario", "--grupo", "Operadores"},
+       "termina como los roles propios de una base"},
+      {{"user", "add", s.base() + "x_usuarios", "--grupo", "Operadores"},
+       "termina como los roles propios de una base"},
+      {{"--base", s.base() + "_adoptada", "init"},
+       "es el de un usuario que inicia sesión: la base no puede tomarlo"},
       {{"user", "add", s.base() + "_prolijo", "--grupo", "Operadores", "--descripcion",
         std::string(128, 'd')},
        "Un texto dado es más largo de lo que el servidor guarda en su campo (hasta 127 "
@@ -232,6 +267,9 @@ TEST_F(Veld, RefusalsAreSpanishSentences) {
                               "detalle", "No such file"})
       EXPECT_EQ(salida.find(crudo), std::string::npos) << salida;
   }
+  s.consultar("DROP ROLE " + adoptado);
+  EXPECT_TRUE(s.consultar("SELECT 1 FROM pg_database WHERE datname = '" + s.base() + "_adoptada'")
+                  .empty());
   std::string salida;
   EXPECT_EQ(s.veld({"user", "frob", operador}, "", &salida), 2);
   EXPECT_NE(salida.find("uso: veld"), std::string::npos) << salida;
@@ -390,6 +428,9 @@ TEST_F(Veld, ServerRefusesWhatTheUserMayNotDo) {
       {&op, "SELECT veld.eliminar_alias('USR_32_De Operador')", "42501"},
       {&op, "SELECT veld.agregar_alias('msjCompactarEsquema', 'a')", "42602"},
       {&op, "SELECT veld.agregar_alias('   ', 'a')", "42602"},
+      {&ge, "SELECT veld.agregar_alias('USR_99999999999_x', 'a')", "42602"},
+      {&ge, "SELECT veld.renombrar_alias('USR_32_De Operador', 'TMP_99999999999_x', '')",
+       "42602"},
       {&op, "SELECT veld.eliminar_alias('USR_32_Ninguno')", "3F000"},
       {&op, "INSERT INTO sis_32.PermisosEsquemas VALUES (1, 1, 'E')", "42501"},
       {&op, "UPDATE sis_mirtel.Modelos SET Revision = 9", "42501"},
@@ -520,14 +561,14 @@ TEST_F(Veld, ConnectionLimitsFollowWhatTheUserMayDo) {
     const char* limite;
   } pasos[] = {
       {"", {"user", "add", nombre, "--grupo", "Operadores"}, "30"},
-      {"", {"user", "set", nombre, "--bloqueado", "si"}, "3"},
+      {"", {"user", "set", nombre, "--bloqueado", "si"}, "4"},
       {"", {"user", "set", nombre, "--bloqueado", "no"}, "30"},
       {"ALTER ROLE " + nombre + " CONNECTION LIMIT 100",
        {"user", "set", nombre, "--descripcion", "Atiende un aula"},
        "100"},
-      {"", {"user", "set", nombre, "--grupo", "Invitados"}, "3"},
+      {"", {"user", "set", nombre, "--grupo", "Invitados"}, "4"},
       {"", {"user", "set", nombre, "--grupo", "Operadores"}, "30"},
-      {"", {"user", "set", nombre, "--modelos", "0"}, "3"},
+      {"", {"user", "set", nombre, "--modelos", "0"}, "4"},
       {"", {"user", "set", nombre, "--modelos", "32"}, "30"},
       {"ALTER ROLE " + nombre + " CONNECTION LIMIT -1", {"init"}, "30"},
   };
@@ -612,6 +653,28 @@ TEST_F(Veld, AnAddOrAFinishRolledBackLeavesThePendingDatabasesAsTheyWere) {
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(quedan("TMP_32_Retenida"), "0");
+}
+
+// A session holds one lock for all the work databases it adds, an add rolled back included, and
+// keeps each of them while it lives.
+TEST_F(Veld, ASessionHoldsOneLockForTheWorkDatabasesItAdds) {
+  auto& s = servidorCompartido();
+  Usuario u = entrar(gestor, "clave-gestor");
+  ASSERT_EQ(u.ejecutar("BEGIN"), "");
+  ASSERT_EQ(u.ejecutar("SELECT veld.agregar_alias('TMP_32_UnaLlave0', 'a')"), "");
+  ASSERT_EQ(u.ejecutar("ROLLBACK"), "");
+  for (const char* alias : {"TMP_32_UnaLlave1", "TMP_32_UnaLlave2", "USR_32_UnaLlave3"})
+    ASSERT_EQ(u.ejecutar(std::string("SELECT veld.agregar_alias('") + alias + "', " +
+                         (alias[0] == 'U' ? "'s'" : "'a'") + ")"),
+              "");
+  EXPECT_EQ(u.valor("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = "
+                    "pg_backend_pid() AND classid = x'56454C44'::bigint::oid"),
+            "1");
+  s.consultar("SELECT veld.limpiar_pendientes()");
+  EXPECT_EQ(s.consultar("SELECT count(*) FROM sis_mirtel.Esquemas WHERE Esquema LIKE '%UnaLlave%'"),
+            (prueba::Filas{{"3"}}));
+  for (const char* alias : {"TMP_32_UnaLlave1", "TMP_32_UnaLlave2", "USR_32_UnaLlave3"})
+    EXPECT_EQ(u.ejecutar(std::string("SELECT veld.eliminar_alias('") + alias + "')"), "");
 }
 
 TEST_F(Veld, SystemAliasesAreNeitherDeletedNorRenamed) {

@@ -229,6 +229,9 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
        "SELECT veld.intentar_bloqueo_registro('veld.pendientes', 9)", "NNNNNNNNN"},
       {"a lock of its own", "SELECT pg_try_advisory_lock(4242, 7)", "NNNNNNNNN"},
       {"a lock of the transaction", "SELECT pg_try_advisory_xact_lock(4242)", "NNNNNNNNN"},
+      {"a large object", "SELECT lo_from_bytea(0, 'x')", "NNNNNNNNN"},
+      {"an empty large object", "SELECT lo_creat(-1)", "NNNNNNNNN"},
+      {"a large object of a chosen number", "SELECT lo_create(0)", "NNNNNNNNN"},
       {"the institution's first row",
        "INSERT INTO sis_32.InstitucionDatosGenerales (idInstitucionesUniversitarias, "
        "idProvincias) VALUES (1, 1)",
@@ -250,6 +253,8 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
       {"optimise", "SELECT veld.optimizar_tabla('" + alias + "', 'Carreras')", "NNNNSNNSS"},
       {"the presentation's path", "SELECT veld.ruta_alias('" + alias + "')", "NNNNSNNSS"},
       {"a new presentation", "SELECT veld.agregar_alias('USR_32_DerechosNueva', 'a')", "NNNNSNNSS"},
+      {"whether a presentation's name is free",
+       "SELECT veld.exigir_alias_libre('USR_32_DerechosLibre', NULL)", "SSSNSNNSS"},
       {"a unit to import", "SELECT veld.agregar_alias('USR_32_DerechosImportada', 's')",
        "NNNNSNNSS"},
       {"the import of a unit", "SELECT veld.preparar_desempaque('" + kEspera + "')", "NNNNSNNSS"},

@@ -1,15 +1,5 @@
--- What the alias requests (server/rutinas.sql) read of a database name: its model and kind, its
--- schema, and whether it may be one.
-
--- The model a database name belongs to: "USR_"/"TMP_" + version + "_" ..., or a model database.
-CREATE OR REPLACE FUNCTION veld.convocatoria_alias(p_alias text) RETURNS integer
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE
-    WHEN p_alias ~* '^(USR|TMP)_[0-9]+_' THEN substring(p_alias FROM '^[^_]+_([0-9]+)_')::integer
-    WHEN upper(p_alias) = 'SIS_32' THEN 32
-    WHEN upper(p_alias) = 'SIS_1' THEN 0
-  END
-$$;
+-- What the alias requests (server/rutinas.sql) read of a database name: its kind, its schema,
+-- and whether it may be one.
 
 CREATE OR REPLACE FUNCTION veld.tipo_alias(p_alias text) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$

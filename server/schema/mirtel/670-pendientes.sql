@@ -1,13 +1,12 @@
 -- A database waiting for an unpack (path "s") or a temporary one ("TMP_") belongs to the session
--- that added it: its row in veld.pendientes names the key of the transaction that added it (its
--- transaction number, never given again), whose session advisory lock that session takes then and
--- holds for as long as it lives. The row goes with the database's register row or when the database
--- is finished (unpacked, renamed to a lasting name), in the same transaction: an add or a finish
--- rolled back leaves the rows as they were, and a lock left behind by an add rolled back holds a
--- key that no row names. One whose lock no live session holds was left by a session that is gone (a
--- link cut, a program killed) and is removed: by veld serve, which looks every few seconds, and by
--- a request that adds or renames to its name. The removal locks the register row and checks it
--- again, so it never takes what was finished meanwhile.
+-- that added it: its row in veld.pendientes names the key of that session's advisory lock
+-- (veld.retener_pendiente, in veld.sql), which the session holds for as long as it lives. The row
+-- goes with the database's register row or when the database is finished (unpacked, renamed to a
+-- lasting name), in the same transaction: an add or a finish rolled back leaves the rows as they
+-- were. One whose lock no live session holds was left by a session that is gone (a link cut, a
+-- program killed) and is removed: by veld serve, which looks every few seconds, and by a request
+-- that adds or renames to its name. The removal locks the register row and checks it again, so it
+-- never takes what was finished meanwhile.
 
 CREATE TABLE veld.pendientes (
   idEsquemas integer PRIMARY KEY REFERENCES sis_mirtel.Esquemas ON DELETE CASCADE,
@@ -36,21 +35,6 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
                   AND L.database = (SELECT oid FROM pg_database WHERE datname = current_database())
                   AND L.classid = x'56454C44'::bigint::oid AND L.objid = P.clave::oid
                  WHERE P.idEsquemas = p_id)
-$$;
-
-CREATE OR REPLACE FUNCTION veld.retener_pendiente() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_clave bigint := pg_current_xact_id()::text::bigint & x'FFFFFFFF'::bigint;
-BEGIN
-  IF TG_OP = 'INSERT' THEN
-    INSERT INTO veld.pendientes (idEsquemas, clave) VALUES (NEW.idEsquemas, v_clave);
-    PERFORM pg_advisory_lock(veld.clave_pendiente(v_clave));
-  ELSE
-    DELETE FROM veld.pendientes WHERE idEsquemas = OLD.idEsquemas;
-  END IF;
-  RETURN NULL;
-END
 $$;
 
 CREATE TRIGGER retener_pendiente AFTER INSERT ON sis_mirtel.Esquemas
@@ -94,5 +78,4 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON FUNCTION veld.retener_pendiente() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.limpiar_pendientes(text, integer) FROM PUBLIC;

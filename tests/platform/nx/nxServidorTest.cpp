@@ -39,16 +39,20 @@ TEST_F(NxServidor, SignInRefusalsCarryTheirCodes) {
     std::string usuario, clave, servidor;
     int puerto;
     int codigo;
+    std::string base = {};  // the database signed in to, when not the server's own
   } casos[] = {
       {usuario, "clave-cliente", "VELD@127.0.0.1", s.puerto(), 0},
       {usuario, "equivocada", "VELD@127.0.0.1", s.puerto(), nxCodigo::AccesoDenegado},
       {"nadie_" + s.base(), "x", "VELD@127.0.0.1", s.puerto(), nxCodigo::AccesoDenegado},
       {usuario, "clave-cliente", "VELD@127.0.0.1", 1, nxCodigo::ServidorNoEncontrado},
+      {usuario, "clave-cliente", "VELD@127.0.0.1", s.puerto(), nxCodigo::BaseInexistente,
+       s.base() + "_ninguna"},
   };
   for (const auto& c : casos) {
     ClientePrueba otro(c.usuario, c.clave);
     otro.transporte.ServerName = QString::fromStdString(c.servidor);
     otro.transporte.Port = c.puerto;
+    if (!c.base.empty()) otro.transporte.Base = QString::fromStdString(c.base);
     EXPECT_EQ(codigoDe([&] { otro.sesion.Open(); }), c.codigo) << c.usuario << " " << c.puerto;
     EXPECT_EQ(otro.sesion.Active(), c.codigo == 0);
   }
