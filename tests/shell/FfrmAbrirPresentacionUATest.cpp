@@ -418,7 +418,7 @@ TEST_F(Presentaciones, ModificarCarreraTerminaLaTransaccionDeGestionSegunElResul
     EXPECT_FALSE(cliente.ndbGestion.InTransaction());
     EXPECT_EQ(marcas(c.marca), c.aceptar ? 1 : 0) << c.marca;
   }
-  cliente.ndbGestion.Ejecutar(QStringLiteral("DELETE FROM Transferencias WHERE Usuario = :u"),
+  cliente.ndbGestion.Ejecutar(QStringLiteral("SELECT veld.borrar_transferencias(:u, NULL, NULL)"),
                               {{QStringLiteral("u"), usuario}});
 }
 
