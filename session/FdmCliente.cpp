@@ -294,7 +294,15 @@ void TdmCliente::Conectar(const QString& usuario, const QString& contrasenia, in
   nxsSesion.UserName = usuario;
   nxsSesion.Password = contrasenia;
   registrar(QStringLiteral("TdmCliente.Conectar: Iniciando el componente de sesión"));
-  nxsSesion.Open();
+  // The two databases sign in with the session, at once; each takes its connection when it
+  // opens below, and one not taken when the sequence ends (a check refused) is closed.
+  struct Soltar {
+    TnxDatabase* bases[2];
+    ~Soltar() {
+      for (TnxDatabase* base : bases) base->SoltarAdelantada();
+    }
+  } soltar{{&ndbGestion, &ndbModelo}};
+  nxsSesion.AbrirJunto({&ndbGestion, &ndbModelo});
 
   ndbGestion.AliasName = QStringLiteral("SIS_MIRTEL");
   ndbModelo.AliasName = QStringLiteral("SIS_") + qv::qvVersionModelo();
