@@ -3,9 +3,10 @@
 // exposes on the monotonic clock: from the process's start to a login dialog shown, and from the
 // sign-in to the main window shown. A floor shows an empty dialog, then, as the sign-in starts,
 // connects through libpq as the same user, sends the sign-in's queries and shows an empty main
-// window: the bare floor on one connection; the fair floor on the three connections ours opens
-// (the session's, the management database's and the model database's, each database's with its
-// search path set), one after another where ours needs them, as a careful program on libpq would
+// window: the bare floor on one connection; the fair floor on the four connections ours opens
+// for this user (the session's, the management database's, the model database's and the
+// teacher-record model database's, each database's with its search path set), one after another
+// where ours needs them, as a careful program on libpq would
 // open them. Ours runs the program's own start-up (the shared routine) with the first use and
 // release notes already seen, signing in through the login dialog. Printed: each span's medians
 // and spreads on every side, ours' ratio to each floor (goal 1.2 to the fair one for the sign-in),
@@ -53,14 +54,17 @@ void marcar(const char* nombre) {
 constexpr double kMetaSesion = 1.2;
 
 // The sign-in's requests as the session module makes them, on the management database: the
-// checks of the server and its models, then, once the model database is open, the rest.
+// checks of the server and its models; once the model database is open, the user's rights; once
+// the teacher-record model database is open, the rest.
 const char* const kComprobaciones[] = {
     "SELECT * FROM Informacion",
     "SELECT * FROM Modelos",
 };
-const char* const kConsultas[] = {
+const char* const kDerechos[] = {
     "SELECT * FROM qUsuarios",
     "SELECT * FROM qUsuariosModelos",
+};
+const char* const kConsultas[] = {
     "SELECT * FROM qEsquemas",
     "SELECT * FROM qGruposUsuarios",
     "SELECT * FROM Provincias ORDER BY Provincia",
@@ -98,9 +102,9 @@ PGconn* conectar(const char* conexion, const char* esquema = nullptr) {
   return c;
 }
 
-// A floor: a login dialog shown; then the sign-in (its connections, one or three, and its
+// A floor: a login dialog shown; then the sign-in (its connections, one or four, and its
 // queries) and the main window shown, marked as ours marks them.
-int desnudo(int argc, char* argv[], const char* conexion, bool tres) {
+int desnudo(int argc, char* argv[], const char* conexion, bool todas) {
   QApplication app(argc, argv);
   QDialog login;
   login.resize(400, 260);
@@ -109,6 +113,7 @@ int desnudo(int argc, char* argv[], const char* conexion, bool tres) {
   PGconn* c = nullptr;
   PGconn* sesion = nullptr;
   PGconn* modelo = nullptr;
+  PGconn* ficha = nullptr;
   int codigo = 0;
   const Exposicion principal(ventana, [] {
     marcar("PRINCIPAL");
@@ -118,11 +123,13 @@ int desnudo(int argc, char* argv[], const char* conexion, bool tres) {
     marcar("LOGIN");
     login.hide();
     marcar("SESION");
-    if (tres) sesion = conectar(conexion);
+    if (todas) sesion = conectar(conexion);
     c = conectar(conexion, "sis_mirtel");
     for (const char* sql : kComprobaciones) PQclear(PQexec(c, sql));
-    if (tres) modelo = conectar(conexion, "sis_32");
-    for (PGconn* abierta : {sesion, c, modelo})
+    if (todas) modelo = conectar(conexion, "sis_32");
+    for (const char* sql : kDerechos) PQclear(PQexec(c, sql));
+    if (todas) ficha = conectar(conexion, "sis_1");
+    for (PGconn* abierta : {sesion, c, modelo, ficha})
       if (abierta && PQstatus(abierta) != CONNECTION_OK) {
         codigo = 1;
         QCoreApplication::quit();
@@ -133,7 +140,7 @@ int desnudo(int argc, char* argv[], const char* conexion, bool tres) {
   });
   login.show();
   app.exec();
-  for (PGconn* abierta : {sesion, c, modelo}) PQfinish(abierta);
+  for (PGconn* abierta : {sesion, c, modelo, ficha}) PQfinish(abierta);
   return codigo;
 }
 
@@ -217,7 +224,7 @@ int medir(const QString& plataforma, int rondas) {
   std::printf("start-up, %s, %d rounds\n", plataforma.toLatin1().constData(), rondas);
   std::printf("start -> login dialog:\n");
   bch::imprimirLados("ours", bch::resumir(nuestro.login), "bare", bch::resumir(piso.login), 3);
-  std::printf("sign-in -> main window, against the fair floor (3 connections):\n");
+  std::printf("sign-in -> main window, against the fair floor (4 connections):\n");
   bch::imprimirLados("ours", bch::resumir(nuestro.principal), "fair",
                      bch::resumir(justo.principal), kMetaSesion);
   std::printf("sign-in -> main window, against the bare floor (1 connection):\n");
@@ -229,9 +236,10 @@ int medir(const QString& plataforma, int rondas) {
             QString::number(servidor.puerto())},
            plataforma);
   }));
-  const long long consultas = std::size(kComprobaciones) + std::size(kConsultas);
+  const long long consultas =
+      std::size(kComprobaciones) + std::size(kDerechos) + std::size(kConsultas);
   std::printf("fair floor: ");
-  bch::imprimirViajes(registrados.viajes, 2 + consultas, registrados.conexiones, 3);
+  bch::imprimirViajes(registrados.viajes, 3 + consultas, registrados.conexiones, 4);
   std::printf("bare floor: ");
   bch::imprimirViajes(registrados.viajes, 1 + consultas, registrados.conexiones, 1);
   return 0;
