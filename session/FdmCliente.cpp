@@ -280,7 +280,16 @@ void TdmCliente::Conectar(const QString& usuario, const QString& contrasenia, in
   nxsSesion.UserName = usuario;
   nxsSesion.Password = contrasenia;
   registrar(QStringLiteral("TdmCliente.Conectar: Iniciando el componente de sesión"));
-  nxsSesion.Open();
+  // The databases sign in with the session, at once; each takes its connection when it opens
+  // below, and one not taken when the sequence ends (a check refused, a user without the
+  // teacher-record model) is closed.
+  struct Soltar {
+    TnxDatabase* bases[3];
+    ~Soltar() {
+      for (TnxDatabase* base : bases) base->SoltarAdelantada();
+    }
+  } soltar{{&ndbGestion, &ndbModelo, &ndbModeloFD}};
+  nxsSesion.AbrirJunto({&ndbGestion, &ndbModelo, &ndbModeloFD});
 
   ndbGestion.AliasName = QStringLiteral("SIS_MIRTEL");
   ndbModelo.AliasName = QStringLiteral("SIS_") + qv::qvVersionModelo();

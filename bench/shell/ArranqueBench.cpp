@@ -1,13 +1,17 @@
-// bench_arranque — the program's start-up against a bare floor, in child processes, alternating
-// rounds. Both sides go through the same two spans, each child reporting its windows' first
+// bench_arranque — the program's start-up against two floors, in child processes, alternating
+// rounds. Every side goes through the same two spans, each child reporting its windows' first
 // exposes on the monotonic clock: from the process's start to a login dialog shown, and from the
-// sign-in to the main window shown. The floor shows an empty dialog, then, as the sign-in starts,
+// sign-in to the main window shown. A floor shows an empty dialog, then, as the sign-in starts,
 // connects through libpq as the same user, sends the sign-in's queries and shows an empty main
-// window; ours runs the program's own start-up (the shared routine) with the first use and release
-// notes already seen, signing in through the login dialog. Printed: each span's medians and
-// spreads on both sides, its ratio, and the round trips of one start on each side (ours counted by
-// the statement log, untimed). Runs offscreen, then under a virtual X server when xvfb-run is
-// present.
+// window: the bare floor on one connection; the fair floor on the four connections ours opens
+// for this user (the session's, the management database's, the model database's and the
+// teacher-record model database's, each database's with its search path set), one after another
+// where ours needs them, as a careful program on libpq would
+// open them. Ours runs the program's own start-up (the shared routine) with the first use and
+// release notes already seen, signing in through the login dialog. Printed: each span's medians
+// and spreads on every side, ours' ratio to each floor (goal 1.2 to the fair one for the sign-in),
+// and the round trips and connections of one start on each side (ours counted by the statement
+// log, untimed). Runs offscreen, then under a virtual X server when xvfb-run is present.
 #include <libpq-fe.h>
 #include <time.h>
 
@@ -21,6 +25,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string>
 
 #include "bench/Rondas.h"
 #include "bench/e2e/Repeticion.h"
@@ -46,12 +51,20 @@ void marcar(const char* nombre) {
   std::fflush(stdout);
 }
 
-// The sign-in's requests as the session module makes them, on the management database.
-const char* const kConsultas[] = {
+constexpr double kMetaSesion = 1.2;
+
+// The sign-in's requests as the session module makes them, on the management database: the
+// checks of the server and its models; once the model database is open, the user's rights; once
+// the teacher-record model database is open, the rest.
+const char* const kComprobaciones[] = {
     "SELECT * FROM Informacion",
+    "SELECT * FROM Modelos",
+};
+const char* const kDerechos[] = {
     "SELECT * FROM qUsuarios",
     "SELECT * FROM qUsuariosModelos",
-    "SELECT * FROM Modelos",
+};
+const char* const kConsultas[] = {
     "SELECT * FROM qEsquemas",
     "SELECT * FROM qGruposUsuarios",
     "SELECT * FROM Provincias ORDER BY Provincia",
@@ -81,15 +94,26 @@ class Exposicion : public QObject {
   bool visto_ = false;
 };
 
-// The floor: a login dialog shown; then the sign-in (the connection and its queries) and the main
-// window shown, marked as ours marks them.
-int desnudo(int argc, char* argv[], const char* conexion) {
+// A connection of the floor; with a schema, its search path set to it.
+PGconn* conectar(const char* conexion, const char* esquema = nullptr) {
+  PGconn* c = PQconnectdb(conexion);
+  if (PQstatus(c) == CONNECTION_OK && esquema)
+    PQclear(PQexec(c, (std::string("SET search_path = ") + esquema).c_str()));
+  return c;
+}
+
+// A floor: a login dialog shown; then the sign-in (its connections, one or four, and its
+// queries) and the main window shown, marked as ours marks them.
+int desnudo(int argc, char* argv[], const char* conexion, bool todas) {
   QApplication app(argc, argv);
   QDialog login;
   login.resize(400, 260);
   QMainWindow ventana;
   ventana.resize(1024, 700);
   PGconn* c = nullptr;
+  PGconn* sesion = nullptr;
+  PGconn* modelo = nullptr;
+  PGconn* ficha = nullptr;
   int codigo = 0;
   const Exposicion principal(ventana, [] {
     marcar("PRINCIPAL");
@@ -99,19 +123,24 @@ int desnudo(int argc, char* argv[], const char* conexion) {
     marcar("LOGIN");
     login.hide();
     marcar("SESION");
-    c = PQconnectdb(conexion);
-    if (PQstatus(c) != CONNECTION_OK) {
-      codigo = 1;
-      QCoreApplication::quit();
-      return;
-    }
-    PQclear(PQexec(c, "SET search_path = sis_mirtel"));
+    if (todas) sesion = conectar(conexion);
+    c = conectar(conexion, "sis_mirtel");
+    for (const char* sql : kComprobaciones) PQclear(PQexec(c, sql));
+    if (todas) modelo = conectar(conexion, "sis_32");
+    for (const char* sql : kDerechos) PQclear(PQexec(c, sql));
+    if (todas) ficha = conectar(conexion, "sis_1");
+    for (PGconn* abierta : {sesion, c, modelo, ficha})
+      if (abierta && PQstatus(abierta) != CONNECTION_OK) {
+        codigo = 1;
+        QCoreApplication::quit();
+        return;
+      }
     for (const char* sql : kConsultas) PQclear(PQexec(c, sql));
     ventana.show();
   });
   login.show();
   app.exec();
-  PQfinish(c);
+  for (PGconn* abierta : {sesion, c, modelo, ficha}) PQfinish(abierta);
   return codigo;
 }
 
@@ -169,33 +198,50 @@ int medir(const QString& plataforma, int rondas) {
     std::printf("(sin fila de institución: %s)\n", e.what());
   }
   const QString conexion = QString::fromStdString(servidor.conexion(usuario, "clave"));
-  std::vector<double> loginPiso, principalPiso, login, principal;
-  for (int ronda = 0; ronda < rondas; ++ronda) {
-    auto m = correr({QStringLiteral("--desnudo"), conexion}, plataforma);
-    if (!m.count("LOGIN") || !m.count("PRINCIPAL"))
-      return std::printf("the bare child failed\n"), 1;
-    loginPiso.push_back(m["LOGIN"]);
-    principalPiso.push_back(m["PRINCIPAL"] - m["SESION"]);
-    m = correr({QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
-                QString::number(servidor.puerto())},
-               plataforma);
-    if (!m.count("LOGIN") || !m.count("PRINCIPAL")) return std::printf("our child failed\n"), 1;
-    login.push_back(m["LOGIN"]);
-    principal.push_back(m["PRINCIPAL"] - m["SESION"]);
-  }
+  // Each side's spans, the login dialog's and the sign-in's.
+  struct Lado {
+    const char* nombre;
+    QStringList argumentos;
+    std::vector<double> login, principal;
+  };
+  Lado lados[] = {
+      {"ours",
+       {QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
+        QString::number(servidor.puerto())}},
+      {"fair", {QStringLiteral("--par"), conexion}},
+      {"bare", {QStringLiteral("--desnudo"), conexion}},
+  };
+  for (int ronda = 0; ronda < rondas; ++ronda)
+    for (int k = 0; k < 3; ++k) {
+      Lado& lado = lados[(ronda + k) % 3];
+      auto m = correr(lado.argumentos, plataforma);
+      if (!m.count("LOGIN") || !m.count("PRINCIPAL"))
+        return std::printf("the %s child failed\n", lado.nombre), 1;
+      lado.login.push_back(m["LOGIN"]);
+      lado.principal.push_back(m["PRINCIPAL"] - m["SESION"]);
+    }
+  const auto& [nuestro, justo, piso] = lados;
   std::printf("start-up, %s, %d rounds\n", plataforma.toLatin1().constData(), rondas);
   std::printf("start -> login dialog:\n");
-  bch::imprimirLados("ours", bch::resumir(login), "bare", bch::resumir(loginPiso), 3);
-  std::printf("sign-in -> main window:\n");
-  bch::imprimirLados("ours", bch::resumir(principal), "bare", bch::resumir(principalPiso), 3);
+  bch::imprimirLados("ours", bch::resumir(nuestro.login), "bare", bch::resumir(piso.login), 3);
+  std::printf("sign-in -> main window, against the fair floor (4 connections):\n");
+  bch::imprimirLados("ours", bch::resumir(nuestro.principal), "fair",
+                     bch::resumir(justo.principal), kMetaSesion);
+  std::printf("sign-in -> main window, against the bare floor (1 connection):\n");
+  bch::imprimirLados("ours", bch::resumir(nuestro.principal), "bare",
+                     bch::resumir(piso.principal), 0);
   // One more start of ours, untimed, with the statement log on: its round trips.
   const bch::Tiempos registrados = bch::tiemposRegistrados(bch::registrar([&] {
     correr({QStringLiteral("--nuestro"), trabajo.path(), QString::fromStdString(usuario),
             QString::number(servidor.puerto())},
            plataforma);
   }));
-  bch::imprimirViajes(registrados.viajes, 1 + (long long)std::size(kConsultas),
-                      registrados.conexiones, 1);
+  const long long consultas =
+      std::size(kComprobaciones) + std::size(kDerechos) + std::size(kConsultas);
+  std::printf("fair floor: ");
+  bch::imprimirViajes(registrados.viajes, 3 + consultas, registrados.conexiones, 4);
+  std::printf("bare floor: ");
+  bch::imprimirViajes(registrados.viajes, 1 + consultas, registrados.conexiones, 1);
   return 0;
 }
 
@@ -203,7 +249,8 @@ int medir(const QString& plataforma, int rondas) {
 
 int main(int argc, char* argv[]) {
   const QString modo = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
-  if (modo == QLatin1String("--desnudo") && argc == 3) return desnudo(argc, argv, argv[2]);
+  if (modo == QLatin1String("--desnudo") && argc == 3) return desnudo(argc, argv, argv[2], false);
+  if (modo == QLatin1String("--par") && argc == 3) return desnudo(argc, argv, argv[2], true);
   if (modo == QLatin1String("--nuestro") && argc == 5)
     return nuestro(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                    atoi(argv[4]));

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/nx/nxCifrado.h"
@@ -540,29 +541,102 @@ int codigoDelRechazo(const PGconn* conn) {
   return PQconnectionUsedPassword(conn) ? nxCodigo::AccesoDenegado : nxCodigo::ServidorNoEncontrado;
 }
 
-// Runs the sign-in started on conn within the time-out; 0 once connected, else the code of the
-// failure. Time that runs out once the server has answered (a server slow under load) is a
-// time-out; before that, no server was found.
-int iniciarConexion(PGconn* conn, int timeoutMs) {
-  if (!conn) return nxCodigo::ErrorCliente;
-  PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+// Drives the sign-ins started on the connections together within the time-out: for each, 0 once
+// connected, else the code of its failure. Time that runs out once the server has answered (a
+// server slow under load) is a time-out; before that, no server was found.
+std::vector<int> iniciarConexiones(const std::vector<PGconn*>& conns, int timeoutMs) {
+  struct Estado {
+    PostgresPollingStatusType paso = PGRES_POLLING_WRITING;
+    bool alcanzado = false;
+    std::optional<int> codigo;
+  };
+  std::vector<Estado> estados(conns.size());
+  for (size_t i = 0; i < conns.size(); ++i)
+    if (conns[i])
+      PQsetErrorVerbosity(conns[i], PQERRORS_VERBOSE);
+    else
+      estados[i].codigo = nxCodigo::ErrorCliente;
   QElapsedTimer reloj;
   reloj.start();
-  bool alcanzado = false;
-  PostgresPollingStatusType paso = PGRES_POLLING_WRITING;
-  while (PQstatus(conn) != CONNECTION_BAD && paso != PGRES_POLLING_OK) {
-    alcanzado = alcanzado || servidorAlcanzado(PQstatus(conn));
+  for (;;) {
+    std::vector<pollfd> esperas;
+    std::vector<size_t> pendientes;
+    for (size_t i = 0; i < conns.size(); ++i) {
+      Estado& e = estados[i];
+      if (e.codigo) continue;
+      PGconn* conn = conns[i];
+      if (PQstatus(conn) == CONNECTION_BAD) {
+        e.codigo = e.alcanzado ? codigoDelRechazo(conn) : nxCodigo::ServidorNoEncontrado;
+      } else if (e.paso == PGRES_POLLING_OK) {
+        PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+        e.codigo = 0;
+      } else {
+        e.alcanzado = e.alcanzado || servidorAlcanzado(PQstatus(conn));
+        esperas.push_back(
+            {PQsocket(conn), short(e.paso == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+        pendientes.push_back(i);
+      }
+    }
+    if (pendientes.empty()) break;
     const qint64 resto = timeoutMs - reloj.elapsed();
-    if (resto <= 0) return alcanzado ? nxCodigo::TiempoAgotado : nxCodigo::ServidorNoEncontrado;
-    pollfd p{PQsocket(conn), short(paso == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-    if (p.fd >= 0 && poll(&p, 1, int(resto)) == 0) continue;
-    paso = PQconnectPoll(conn);
+    if (resto <= 0) {
+      for (size_t i : pendientes)
+        estados[i].codigo =
+            estados[i].alcanzado ? nxCodigo::TiempoAgotado : nxCodigo::ServidorNoEncontrado;
+      break;
+    }
+    // A connection without a socket yet goes on at once; the others when theirs is ready.
+    const bool sinSocket = std::any_of(esperas.begin(), esperas.end(),
+                                       [](const pollfd& p) { return p.fd < 0; });
+    if (!sinSocket && poll(esperas.data(), esperas.size(), int(resto)) == 0) continue;
+    for (size_t k = 0; k < pendientes.size(); ++k)
+      if (esperas[k].fd < 0 || esperas[k].revents)
+        estados[pendientes[k]].paso = PQconnectPoll(conns[pendientes[k]]);
   }
-  if (PQstatus(conn) == CONNECTION_OK) {
-    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
-    return 0;
-  }
-  return alcanzado ? codigoDelRechazo(conn) : nxCodigo::ServidorNoEncontrado;
+  std::vector<int> codigos;
+  for (const Estado& e : estados) codigos.push_back(*e.codigo);
+  return codigos;
+}
+
+// Starts the sign-in of a connection to the destination, without waiting for the server.
+PGconn* comenzarConexion(const TnxDestino& d) {
+  const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
+                   base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
+                   clave = d.Contrasenia.toUtf8(),
+                   latido = QByteArray::number(qMax(1, d.LatidoMs / 1000));
+  const TnxCifrado cifrado = nxCifradoPara(d.Host);
+  const char* claves[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "password",
+                          "keepalives",
+                          "keepalives_idle",
+                          "keepalives_interval",
+                          "keepalives_count",
+                          "application_name",
+                          "client_encoding",
+                          "options",
+                          "sslmode",
+                          "channel_binding",
+                          nullptr};
+  const char* valores[] = {host.constData(),
+                           puerto.constData(),
+                           base.constData(),
+                           usuario.constData(),
+                           clave.constData(),
+                           "1",
+                           latido.constData(),
+                           latido.constData(),
+                           "3",
+                           "Formalia",
+                           "UTF8",
+                           kNxAjustesSesion,
+                           cifrado.sslmode.constData(),
+                           cifrado.channelBinding.constData(),
+                           nullptr};
+  ++conexionesDelPrograma;
+  return PQconnectStartParams(claves, valores, 0);
 }
 
 // A date and time read becomes a local time, and the C library looks the local zone up again for
@@ -648,59 +722,59 @@ QVariant nxValor(const TnxResultado& r) {
   return r.Filas.isEmpty() || r.Campos.isEmpty() ? QVariant() : r.Filas[0][0];
 }
 
+TnxInicio::TnxInicio(PGconn* conn, int codigo, const TnxDestino& destino)
+    : conn_(conn), codigo_(codigo), destino_(destino) {
+  if (codigo_ == 0) return;
+  mensaje_ = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+  if (mensaje_.isEmpty())  // libpq says nothing when the time ran out
+    mensaje_ = QStringLiteral("Se agotó el tiempo de espera de la conexión con el servidor.");
+  PQfinish(conn_);
+  conn_ = nullptr;
+}
+
+TnxInicio::TnxInicio(TnxInicio&& otro) noexcept
+    : conn_(std::exchange(otro.conn_, nullptr)),
+      codigo_(otro.codigo_),
+      mensaje_(std::move(otro.mensaje_)),
+      destino_(std::move(otro.destino_)) {}
+
+TnxInicio& TnxInicio::operator=(TnxInicio&& otro) noexcept {
+  if (this != &otro) {
+    if (conn_) PQfinish(conn_);
+    conn_ = std::exchange(otro.conn_, nullptr);
+    codigo_ = otro.codigo_;
+    mensaje_ = std::move(otro.mensaje_);
+    destino_ = std::move(otro.destino_);
+  }
+  return *this;
+}
+
+TnxInicio::~TnxInicio() {
+  if (conn_) PQfinish(conn_);
+}
+
+std::vector<TnxInicio> nxIniciarJuntas(const TnxDestino& destino, int cuantas) {
+  zonaLocalUnaVez();
+  std::vector<PGconn*> conns;
+  for (int i = 0; i < cuantas; ++i) conns.push_back(comenzarConexion(destino));
+  const std::vector<int> codigos = iniciarConexiones(conns, destino.TimeoutMs);
+  std::vector<TnxInicio> inicios;
+  for (int i = 0; i < cuantas; ++i) inicios.push_back(TnxInicio(conns[i], codigos[i], destino));
+  return inicios;
+}
+
 TnxConexion::TnxConexion(const TnxDestino& d)
+    : TnxConexion(std::move(nxIniciarJuntas(d, 1).front())) {}
+
+TnxConexion::TnxConexion(TnxInicio inicio)
     : preparadas_(std::make_unique<TnxPreparadas>()),
       parametros_(std::make_unique<TnxParametros>()) {
-  zonaLocalUnaVez();
-  const QByteArray host = d.Host.toUtf8(), puerto = QByteArray::number(d.Puerto),
-                   base = d.Base.toUtf8(), usuario = d.Usuario.toLower().toUtf8(),
-                   clave = d.Contrasenia.toUtf8(),
-                   latido = QByteArray::number(qMax(1, d.LatidoMs / 1000));
-  const TnxCifrado cifrado = nxCifradoPara(d.Host);
-  const char* claves[] = {"host",
-                          "port",
-                          "dbname",
-                          "user",
-                          "password",
-                          "keepalives",
-                          "keepalives_idle",
-                          "keepalives_interval",
-                          "keepalives_count",
-                          "application_name",
-                          "client_encoding",
-                          "options",
-                          "sslmode",
-                          "channel_binding",
-                          nullptr};
-  const char* valores[] = {host.constData(),
-                           puerto.constData(),
-                           base.constData(),
-                           usuario.constData(),
-                           clave.constData(),
-                           "1",
-                           latido.constData(),
-                           latido.constData(),
-                           "3",
-                           "Formalia",
-                           "UTF8",
-                           kNxAjustesSesion,
-                           cifrado.sslmode.constData(),
-                           cifrado.channelBinding.constData(),
-                           nullptr};
-  ++conexionesDelPrograma;
-  conn_ = PQconnectStartParams(claves, valores, 0);
-  const int codigo = iniciarConexion(conn_, d.TimeoutMs);
-  if (codigo != 0) {
-    QString mensaje = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-    if (mensaje.isEmpty())  // libpq says nothing when the time ran out
-      mensaje = QStringLiteral("Se agotó el tiempo de espera de la conexión con el servidor.");
-    PQfinish(conn_);
-    conn_ = nullptr;
-    throw EnxDatabaseError(codigo, mensaje);
-  }
+  if (!inicio.Logrado()) throw EnxDatabaseError(inicio.codigo_, inicio.mensaje_);
+  conn_ = std::exchange(inicio.conn_, nullptr);
   PQsetNoticeProcessor(
       conn_, [](void*, const char*) {}, nullptr);
-  nxRegistrarConexion(conn_, d.Host, d.Puerto, d.Base, QString::fromUtf8(usuario));
+  const TnxDestino& d = inicio.destino_;
+  nxRegistrarConexion(conn_, d.Host, d.Puerto, d.Base, d.Usuario.toLower());
 }
 
 TnxConexion::~TnxConexion() {

@@ -108,10 +108,35 @@ class TnxLector {
 inline constexpr char kNxAjustesSesion[] =
     "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=1";
 
+// A sign-in driven to its end (nxIniciarJuntas): its connection, or the code and message of its
+// failure, its connection then already closed. A connection nobody took is closed with it.
+class TnxInicio {
+ public:
+  TnxInicio(TnxInicio&& otro) noexcept;
+  TnxInicio& operator=(TnxInicio&& otro) noexcept;
+  ~TnxInicio();
+  bool Logrado() const { return codigo_ == 0; }
+
+ private:
+  friend class TnxConexion;
+  friend std::vector<TnxInicio> nxIniciarJuntas(const TnxDestino& destino, int cuantas);
+  TnxInicio(PGconn* conn, int codigo, const TnxDestino& destino);
+  PGconn* conn_ = nullptr;
+  int codigo_ = 0;
+  QString mensaje_;
+  TnxDestino destino_;
+};
+
+// Signs in so many connections to the destination at once, all driven together within its
+// time-out, as a program that opens them one after another would sign each in.
+std::vector<TnxInicio> nxIniciarJuntas(const TnxDestino& destino, int cuantas);
+
 class TnxConexion {
  public:
   // Signs in; a refusal raises EnxDatabaseError with the code it means.
   explicit TnxConexion(const TnxDestino& destino);
+  // Takes the connection of a sign-in; a failed one raises its EnxDatabaseError.
+  explicit TnxConexion(TnxInicio inicio);
   ~TnxConexion();
   TnxConexion(const TnxConexion&) = delete;
   TnxConexion& operator=(const TnxConexion&) = delete;

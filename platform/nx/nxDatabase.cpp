@@ -54,7 +54,9 @@ void TnxDatabase::Open() {
   if (!Session)
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("La base de datos no tiene una sesión."));
-  auto c = std::make_unique<TnxConexion>(Session->Destino());
+  std::optional<TnxInicio> adelantada = std::exchange(adelantada_, std::nullopt);
+  auto c = adelantada ? std::make_unique<TnxConexion>(std::move(*adelantada))
+                      : std::make_unique<TnxConexion>(Session->Destino());
   // The alias's schema and the search path in one request; a missing alias leaves the path on
   // the catalogue of a connection that is dropped at once.
   const QVariant esquema = nxValor(c->Ejecutar(
@@ -69,7 +71,16 @@ void TnxDatabase::Open() {
   nivel_ = 0;
 }
 
+void TnxDatabase::Adelantar(TnxInicio inicio) {
+  adelantada_ = std::move(inicio);
+}
+
+void TnxDatabase::SoltarAdelantada() {
+  adelantada_.reset();
+}
+
 void TnxDatabase::Close() {
+  SoltarAdelantada();
   conexion_.reset();
   nivel_ = 0;
   tablas_.clear();

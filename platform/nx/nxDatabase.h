@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "platform/nx/nxConexion.h"
 
@@ -20,6 +21,10 @@ class TnxDatabase {
   void Open();
   void Close();
   bool Active() const { return conexion_ != nullptr; }
+  // Keeps a connection signed in ahead with the session's (TnxSession::AbrirJunto) for Open to
+  // take instead of signing in; Close and SoltarAdelantada close it when Open did not take it.
+  void Adelantar(TnxInicio inicio);
+  void SoltarAdelantada();
   void SetActive(bool activo) { activo ? Open() : Close(); }
 
   // A transaction started inside another is a savepoint: an outer rollback undoes an inner commit.
@@ -79,6 +84,7 @@ class TnxDatabase {
   QString Deshacer(int nivel) const;
 
   std::unique_ptr<TnxConexion> conexion_;
+  std::optional<TnxInicio> adelantada_;  // signed in ahead, not yet taken by Open
   QString esquema_;
   int nivel_ = 0;
   QStringList tablas_;             // the table names read last

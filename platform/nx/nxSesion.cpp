@@ -3,6 +3,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
+#include "platform/nx/nxDatabase.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
 #include "platform/nx/nxRegistroSentencias.h"
@@ -58,10 +61,22 @@ TnxDestino TnxSession::Destino() const {
 }
 
 void TnxSession::Open() {
+  AbrirJunto({});
+}
+
+void TnxSession::AbrirJunto(const std::vector<TnxDatabase*>& bases) {
   if (conexion_) return;
   if (ServerEngine) ServerEngine->SetActive(true);
-  conexion_ = std::make_unique<TnxConexion>(Destino());
+  std::vector<TnxInicio> inicios = nxIniciarJuntas(Destino(), 1 + int(bases.size()));
+  // The connections are alike until a database sets its search path: those that signed in go to
+  // the session first and then to the databases in their order, as one after another would have
+  // signed in. When none did, the session raises the failure of its own.
+  std::stable_partition(inicios.begin(), inicios.end(),
+                        [](const TnxInicio& i) { return i.Logrado(); });
+  conexion_ = std::make_unique<TnxConexion>(std::move(inicios.front()));
   cerrada_ = false;
+  for (size_t i = 0; i < bases.size() && inicios[i + 1].Logrado(); ++i)
+    bases[i]->Adelantar(std::move(inicios[i + 1]));
 }
 
 void TnxSession::Close() {

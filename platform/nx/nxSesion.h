@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/nx/nxConexion.h"
 #include "platform/nx/nxTransporte.h"
+
+class TnxDatabase;
 
 // The message keys that, given as the new name of a modify request, pack or unpack a database.
 inline const QString nxMsjCompactarEsquema = QStringLiteral("msjCompactarEsquema");
@@ -47,6 +50,12 @@ class TnxSession {
 
   // Signs in on the session's own connection (autocommit); a refusal raises EnxDatabaseError 10036.
   void Open();
+  // Signs in as Open does and, at the same time, the connections the databases take when they
+  // open (TnxDatabase::Adelantar). Where fewer signed in (a limit of connections), the session
+  // and the first databases get them and the others connect on their own when they open, so
+  // that each failure is raised where and as it would be when they connect one after another.
+  // A failed sign-in leaves nothing open.
+  void AbrirJunto(const std::vector<TnxDatabase*>& bases);
   void Close();
   bool Active() const { return conexion_ != nullptr; }
   // Signed out: closed after it was open, until it opens again.

@@ -23,6 +23,24 @@ namespace {
 
 using prueba::q;
 
+// The connections the server holds for the user, once they are as many as expected (a closed one
+// goes within a moment), else after five seconds.
+int conexionesDe(const std::string& usuario, int esperadas) {
+  int cuantas = -1;
+  for (int vez = 0; vez < 100 && cuantas != esperadas; ++vez) {
+    if (vez) usleep(50000);
+    const auto filas = prueba::servidorCompartido().consultar(
+        "SELECT count(*) FROM pg_stat_activity WHERE usename = lower('" + usuario + "')");
+    cuantas = std::stoi(filas.at(0).at(0).value_or("-1"));
+  }
+  return cuantas;
+}
+
+// True once the server holds no connection of the user.
+bool sinConexiones(const std::string& usuario) {
+  return conexionesDe(usuario, 0) == 0;
+}
+
 class FdmClienteServidor : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,7 +51,8 @@ class FdmClienteServidor : public ::testing::Test {
     servidor().consultar(
         "UPDATE sis_mirtel.InformacionServidor SET CodeName = 'VELD', Estado = 6;"
         "UPDATE sis_mirtel.Modelos SET Revision = 1, idConvocatorias = 32 WHERE idModelos = 1;"
-        "UPDATE sis_mirtel.Modelos SET idConvocatorias = 0 WHERE idModelos = 2;");
+        "UPDATE sis_mirtel.Modelos SET idConvocatorias = 0 WHERE idModelos = 2;"
+        "ALTER ROLE " + u->cliente + " CONNECTION LIMIT -1;");
     qv::qvFijarModoEjecucion(qv::meNormal);
     qv::qvFijarCodigoOculto(false);
   }
@@ -134,20 +153,31 @@ TEST_F(FdmClienteServidor, RechazosDelServidorConSuMensaje) {
           " necesario para iniciar este sistema. Seleccione otro servidor o "
           "contáctese con el administrador para coordinar la instalación del modelo "
           "necesario.");
+  // The connections the user keeps on the server after each refusal: the session's and the
+  // management database's once they were open, never one the refusal came before.
   struct Caso {
     const char* nombre;
     std::string sql;
     QString clave, destino, mensaje;
+    int abiertas = 2;
   };
   const Caso casos[] = {
       {"contraseña", "", QStringLiteral("equivocada"), prueba::destinoServidor(),
        QStringLiteral("El nombre de usuario o la contraseña son incorrectos. Por favor intente "
-                      "nuevamente. (10036)")},
+                      "nuevamente. (10036)"),
+       0},
       {"servidor desconocido", "", QStringLiteral("clave"),
        QStringLiteral("servidor-inexistente.invalid"),
        QStringLiteral("No se pudo localizar un servidor en el destino que ha especificado. "
                       "Verifique que el equipo y puerto de destino sean correctos, que el mismo "
-                      "esté activo y que la red esté funcionando sin inconvenientes. (11278)")},
+                      "esté activo y que la red esté funcionando sin inconvenientes. (11278)"),
+       0},
+      // The third connection, the model database's, is one too many for the user.
+      {"límite de conexiones", "ALTER ROLE " + u->cliente + " CONNECTION LIMIT 2",
+       QStringLiteral("clave"), prueba::destinoServidor(),
+       QStringLiteral("No es posible iniciar la sesión porque se alcanzó la cantidad máxima de "
+                      "sesiones establecidas en el servidor. Ante cualquier duda contáctese con "
+                      "el administrador. (9486)")},
       {"otro servidor", "UPDATE sis_mirtel.InformacionServidor SET CodeName = 'veld'",
        QStringLiteral("clave"), prueba::destinoServidor(),
        QStringLiteral("La versión del servidor a la que está intentando conectarse no es "
@@ -184,6 +214,7 @@ TEST_F(FdmClienteServidor, RechazosDelServidorConSuMensaje) {
     ASSERT_EQ(mensajes.vistos.size(), 1);
     EXPECT_EQ(mensajes.vistos[0].texto, c.mensaje);
     EXPECT_EQ(mensajes.vistos[0].banderas, qv::MB_OK | qv::MB_ICONERROR);
+    EXPECT_EQ(conexionesDe(u->cliente, c.abiertas), c.abiertas);
     TearDown();
   }
 }
@@ -194,17 +225,6 @@ TEST_F(FdmClienteServidor, RevisionesAceptadasDelModelo) {
                          " WHERE idModelos = 1");
     EXPECT_TRUE(conectar(u->cliente)) << revision;
   }
-}
-
-// True once the server holds no connection of the user (a closed one goes within a moment).
-bool sinConexiones(const std::string& usuario) {
-  for (int vez = 0; vez < 100; ++vez) {
-    const auto filas = prueba::servidorCompartido().consultar(
-        "SELECT count(*) FROM pg_stat_activity WHERE usename = lower('" + usuario + "')");
-    if (filas.at(0).at(0).value_or("") == "0") return true;
-    usleep(50000);
-  }
-  return false;
 }
 
 TEST_F(FdmClienteServidor, PrivilegiosRechazadosCierranLaSesion) {
