@@ -45,6 +45,8 @@ namespace {
 const QString kFixture = FORMALIA_FIXTURES "/cuestionario/presentacion.sql";
 // The fixture's programme with a common cycle.
 constexpr int kConCiclo = 901;
+// The key of the fixture's first record in each sheet of many records.
+constexpr int kPrimero = 901;
 // The builder of the programme's Punto 4.
 constexpr int kPunto4 = 4;
 
@@ -226,9 +228,18 @@ class ImpresionDeHoja : public Impresion {
     const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[size_t(indice_)];
     TfrmPresentacion& v = abrir(def.vista == 0 ? kConCiclo : 0, indice_);
     if (v.Administrador()->IndiceAbierto() != indice_) return nullptr;
+    plx::TComponentePresentadorMVP& presentador =
+        v.Administrador()->Edificadores()[indice_].GetPresentador();
+    if (def.fuente) {
+      // a sheet of many records prints the fixture's first record, from which its rows hang
+      const QString fuente = QString::fromLatin1(def.fuente);
+      TDataSource* registros = plx::plxBuscarEnLista(presentador.GetTablas(), fuente);
+      if (!registros || !registros->DataSet()) return nullptr;
+      EXPECT_TRUE(registros->DataSet()->Locate(QStringLiteral("id") + fuente.mid(3), kPrimero));
+    }
     imprimir(v);
     palabras = Impreso(paginas);
-    return &v.Administrador()->Edificadores()[indice_].GetPresentador();
+    return &presentador;
   }
 
   std::vector<prueba::PalabraPdf> palabras;
@@ -284,7 +295,12 @@ class ImpresionGrillas : public ImpresionDeHoja {
       TDataSource* fuente = plx::plxBuscarEnLista(presentador.GetTablas(),
                                                   grilla->Texto(plx::Propiedad::Tabla));
       TDataSet* datos = fuente ? fuente->DataSet() : nullptr;
-      if (!datos || !datos->Active() || datos->IsEmpty()) continue;
+      // the fixture gives every printed grid a record, so that its cells are checked
+      if (!datos || !datos->Active() || datos->IsEmpty()) {
+        ADD_FAILURE() << "the grid of " << grilla->Texto(plx::Propiedad::Tabla).toStdString()
+                      << " prints no record";
+        continue;
+      }
       datos->First();
       const auto conPrimerRegistro = [&](const FilaTitulos& fila) {
         return CeldasBajoSusTitulos(fila, *datos, campos);
