@@ -14,6 +14,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/qvConfiguracion.h"
@@ -25,8 +26,10 @@
 #include "framework/plxPresentador.h"
 #include "framework/plxTexto.h"
 #include "framework/plxVista.h"
+#include "framework/plxVistaImpresion.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/report/rpDialogos.h"
+#include "platform/report/rpSalida.h"
 #include "platform/report/rpVistaPrevia.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
@@ -35,12 +38,15 @@
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/support/DiscoLleno.h"
 #include "tests/support/ErroresRegistrados.h"
+#include "tests/support/RevisionPdf.h"
 
 namespace {
 
 const QString kFixture = FORMALIA_FIXTURES "/cuestionario/presentacion.sql";
 // The fixture's programme with a common cycle.
 constexpr int kConCiclo = 901;
+// The key of the fixture's first record in each sheet of many records.
+constexpr int kPrimero = 901;
 // The builder of the programme's Punto 4.
 constexpr int kPunto4 = 4;
 
@@ -108,15 +114,46 @@ QString Compacto(QString texto) {
   return texto.remove(kBlancos);
 }
 
-// The record grids (plain and ABM) of a model, at any depth.
-void Grillas(const plx::TItemPuntoComponente& item,
-             std::vector<const plx::TItemPuntoComponente*>& grillas) {
-  if (item.Tipo() == plx::tiGrilla || item.Tipo() == plx::tiGrillaABM) {
-    grillas.push_back(&item);
+// The items of a model of the kinds given, at any depth (not inside one found).
+void ItemsDe(const plx::TItemPuntoComponente& item, std::initializer_list<int> tipos,
+             std::vector<const plx::TItemPuntoComponente*>& items) {
+  if (std::find(tipos.begin(), tipos.end(), item.Tipo()) != tipos.end()) {
+    items.push_back(&item);
     return;
   }
   if (const auto* compuesto = dynamic_cast<const plx::TItemPuntoCompuesto*>(&item))
-    for (const plx::TItem& hijo : compuesto->GetItems()) Grillas(*hijo, grillas);
+    for (const plx::TItem& hijo : compuesto->GetItems()) ItemsDe(*hijo, tipos, items);
+}
+
+// The record grids (plain and ABM) of a model, at any depth.
+void Grillas(const plx::TItemPuntoComponente& item,
+             std::vector<const plx::TItemPuntoComponente*>& grillas) {
+  ItemsDe(item, {plx::tiGrilla, plx::tiGrillaABM}, grillas);
+}
+
+// Each margin of a printed page, in points.
+const double kMargenPdf = rp::TfrxReportPage().LeftMargin * 72 / 25.4;
+// Points in a report unit.
+constexpr double kPuntosPorUnidad = 72.0 / 96;
+
+// The words of laid-out pages as their PDF prints them.
+std::vector<prueba::PalabraPdf> Impreso(const rp::TfrxPaginasPreparadas& paginas) {
+  QTemporaryDir carpeta;
+  const QString archivo = carpeta.filePath(QStringLiteral("hoja.pdf"));
+  rp::frxExportarPdf(paginas, archivo);
+  return prueba::PalabrasPdf(archivo);
+}
+
+// The words printed on a page whose centres lie in a box given in report units, line by line.
+QString PalabrasEn(const std::vector<prueba::PalabraPdf>& palabras, int pagina,
+                   const QRectF& caja) {
+  const QRectF enPuntos(caja.topLeft() * kPuntosPorUnidad, caja.size() * kPuntosPorUnidad);
+  std::vector<prueba::PalabraPdf> dentro;
+  for (const prueba::PalabraPdf& p : palabras)
+    if (p.pagina == pagina && enPuntos.contains(p.caja.center())) dentro.push_back(p);
+  QStringList renglones;
+  for (const prueba::RenglonPdf& r : prueba::RenglonesPdf(dentro)) renglones << r.texto;
+  return renglones.join(QLatin1Char(' '));
 }
 
 // Whether the definition file holds a record grid (kind 5 or 10) in any point: a look at its item
@@ -132,13 +169,16 @@ bool ConGrillas(const QString& ruta) {
 // of texts that reads as its titles in order, with the texts printed after it (a record's cells
 // come first).
 struct FilaTitulos {
+  int pagina;
   std::vector<const rp::TfrxObjetoPreparado*> titulos, siguientes;
 };
 
 std::vector<FilaTitulos> BuscarTitulos(const rp::TfrxPaginasPreparadas& paginas,
                                        const QStringList& titulos) {
   std::vector<FilaTitulos> filas;
+  int numero = 0;
   for (const rp::TfrxPaginaPreparada& pagina : paginas.Paginas) {
+    const int enPagina = numero++;
     std::vector<const rp::TfrxObjetoPreparado*> textos;
     for (const rp::TfrxObjetoPreparado& o : pagina.Objetos)
       if (o.Tipo == rp::TipoObjeto::Texto) textos.push_back(&o);
@@ -148,6 +188,7 @@ std::vector<FilaTitulos> BuscarTitulos(const rp::TfrxPaginasPreparadas& paginas,
         coincide = Compacto(textos[k + size_t(i)]->Texto()) == Compacto(titulos[i]);
       if (!coincide) continue;
       FilaTitulos& fila = filas.emplace_back();
+      fila.pagina = enPagina;
       fila.titulos.assign(textos.begin() + qsizetype(k),
                           textos.begin() + qsizetype(k) + titulos.size());
       fila.siguientes.assign(textos.begin() + qsizetype(k) + titulos.size(), textos.end());
@@ -175,20 +216,63 @@ bool CeldasBajoSusTitulos(const FilaTitulos& fila, const TDataSet& datos,
   return true;
 }
 
-// One sheet with record grids, printed with its data: each grid's headings stand side by side in
-// the order of its fields, and each cell of the first record prints under its own heading with
-// its field's value.
-class ImpresionGrillas : public Impresion {
+// One sheet of the questionnaire printed with its data from its window.
+class ImpresionDeHoja : public Impresion {
  public:
-  explicit ImpresionGrillas(int indice) : indice_(indice) {}
+  explicit ImpresionDeHoja(int indice) : indice_(indice) {}
 
-  void TestBody() override {
+ protected:
+  // Opens the sheet (a programme's on the programme with a common cycle), prints it and gives
+  // its presenter, with the printed words in palabras.
+  plx::TComponentePresentadorMVP* imprimirLaHoja() {
     const TdmEdificadorDef& def = qvConfiguracionConvocatoria().edificadores[size_t(indice_)];
     TfrmPresentacion& v = abrir(def.vista == 0 ? kConCiclo : 0, indice_);
-    ASSERT_EQ(v.Administrador()->IndiceAbierto(), indice_);
+    if (v.Administrador()->IndiceAbierto() != indice_) return nullptr;
     plx::TComponentePresentadorMVP& presentador =
         v.Administrador()->Edificadores()[indice_].GetPresentador();
+    if (def.fuente) {
+      // a sheet of many records prints the fixture's first record, from which its rows hang
+      const QString fuente = QString::fromLatin1(def.fuente);
+      TDataSource* registros = plx::plxBuscarEnLista(presentador.GetTablas(), fuente);
+      if (!registros || !registros->DataSet()) return nullptr;
+      EXPECT_TRUE(registros->DataSet()->Locate(QStringLiteral("id") + fuente.mid(3), kPrimero));
+    }
     imprimir(v);
+    palabras = Impreso(paginas);
+    return &presentador;
+  }
+
+  std::vector<prueba::PalabraPdf> palabras;
+
+ private:
+  int indice_;
+};
+
+// Registers a test of the family for every sheet whose definition file passes the filter.
+template <class Prueba>
+bool RegistrarHojas(const char* familia, bool (*filtro)(const QString& ruta)) {
+  const auto& edificadores = qvConfiguracionConvocatoria().edificadores;
+  for (int i = 0; i < int(edificadores.size()); ++i) {
+    const QString archivo = QString::fromLatin1(edificadores[size_t(i)].archivo).section('\\', -1);
+    if (!filtro(QDir(FORMALIA_PLX).filePath(archivo))) continue;
+    testing::RegisterTest(familia, archivo.section('.', 0, 0).toStdString().c_str(), nullptr,
+                          nullptr, __FILE__, __LINE__,
+                          [i]() -> Impresion* { return new Prueba(i); });
+  }
+  return true;
+}
+
+// One sheet with record grids, printed with its data: each grid's headings stand side by side in
+// the order of its fields, each prints whole above the first row of cells, and each cell of the
+// first record prints under its own heading with its field's value.
+class ImpresionGrillas : public ImpresionDeHoja {
+ public:
+  using ImpresionDeHoja::ImpresionDeHoja;
+
+  void TestBody() override {
+    plx::TComponentePresentadorMVP* hoja = imprimirLaHoja();
+    ASSERT_TRUE(hoja);
+    plx::TComponentePresentadorMVP& presentador = *hoja;
     std::vector<const plx::TItemPuntoComponente*> grillas;
     Grillas(*presentador.GetModelo(), grillas);
     ASSERT_FALSE(grillas.empty());
@@ -211,30 +295,122 @@ class ImpresionGrillas : public Impresion {
       TDataSource* fuente = plx::plxBuscarEnLista(presentador.GetTablas(),
                                                   grilla->Texto(plx::Propiedad::Tabla));
       TDataSet* datos = fuente ? fuente->DataSet() : nullptr;
-      if (!datos || !datos->Active() || datos->IsEmpty()) continue;
+      // the fixture gives every printed grid a record, so that its cells are checked
+      if (!datos || !datos->Active() || datos->IsEmpty()) {
+        ADD_FAILURE() << "the grid of " << grilla->Texto(plx::Propiedad::Tabla).toStdString()
+                      << " prints no record";
+        continue;
+      }
       datos->First();
-      EXPECT_TRUE(std::any_of(filas.begin(), filas.end(), [&](const FilaTitulos& fila) {
+      const auto conPrimerRegistro = [&](const FilaTitulos& fila) {
         return CeldasBajoSusTitulos(fila, *datos, campos);
-      })) << "no heading row has the first record's cells under it";
+      };
+      EXPECT_TRUE(std::any_of(filas.begin(), filas.end(), conPrimerRegistro))
+          << "no heading row has the first record's cells under it";
+      // each heading prints whole, broken only between its words, above the first record's cells
+      for (const FilaTitulos& fila : filas) {
+        if (!conPrimerRegistro(fila)) continue;
+        double celdas = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < fila.titulos.size(); ++i)
+          celdas = std::min(celdas, fila.siguientes[i]->Rect.top());
+        for (size_t i = 0; i < fila.titulos.size(); ++i) {
+          const QRectF& titulo = fila.titulos[i]->Rect;
+          const QRectF encima(titulo.left(), titulo.top(), titulo.width(), celdas - titulo.top());
+          EXPECT_EQ(PalabrasEn(palabras, fila.pagina, encima), titulos[qsizetype(i)].simplified())
+              << "page " << fila.pagina + 1;
+        }
+      }
     }
     EXPECT_EQ(errores->textos.join('\n'), QString());
   }
-
- private:
-  int indice_;
 };
 
-const bool kImpresionGrillas = [] {
-  const auto& edificadores = qvConfiguracionConvocatoria().edificadores;
-  for (int i = 0; i < int(edificadores.size()); ++i) {
-    const QString archivo = QString::fromLatin1(edificadores[size_t(i)].archivo).section('\\', -1);
-    if (!ConGrillas(QDir(FORMALIA_PLX).filePath(archivo))) continue;
-    testing::RegisterTest("ImpresionGrillas", archivo.section('.', 0, 0).toStdString().c_str(),
-                          nullptr, nullptr, __FILE__, __LINE__,
-                          [i]() -> Impresion* { return new ImpresionGrillas(i); });
+const bool kImpresionGrillas = RegistrarHojas<ImpresionGrillas>("ImpresionGrillas", ConGrillas);
+
+// Whether a line of a page reads the phrase and, right of it on the same line, each word given.
+bool EnUnRenglon(const std::vector<prueba::PalabraPdf>& palabras, const QString& frase,
+                 const QStringList& sueltas) {
+  const QStringList partes = frase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const auto siguiente = [&](const prueba::PalabraPdf& antes, const QString& texto) {
+    return std::find_if(palabras.begin(), palabras.end(), [&](const prueba::PalabraPdf& p) {
+      return p.pagina == antes.pagina && p.texto == texto &&
+             std::abs(p.caja.top() - antes.caja.top()) <= 0.5 &&
+             p.caja.left() >= antes.caja.right() - 0.5;
+    });
+  };
+  for (const prueba::PalabraPdf& inicio : palabras) {
+    if (partes.isEmpty() || inicio.texto != partes.front()) continue;
+    const prueba::PalabraPdf* ultima = &inicio;
+    for (qsizetype k = 1; ultima && k < partes.size(); ++k) {
+      const auto p = siguiente(*ultima, partes[k]);
+      ultima = p == palabras.end() ? nullptr : &*p;
+    }
+    if (ultima && std::all_of(sueltas.begin(), sueltas.end(), [&](const QString& texto) {
+          return siguiente(*ultima, texto) != palabras.end();
+        }))
+      return true;
   }
-  return true;
-}();
+  return false;
+}
+
+// The texts of a grid of components' row as its cells print them, each a word on one line: the
+// titles of a heading row (a longer title may wrap), or the values of a data row's cells that
+// print as they are stored (whole numbers and texts) and are not empty.
+QStringList TextosDeFila(const plx::TItemPuntoComponente& grilla, int fila,
+                         const QList<TDataSource*>& tablas) {
+  const auto* compuesto = dynamic_cast<const plx::TItemPuntoCompuesto*>(&grilla);
+  const int columnas = int(grilla.Lista(plx::Propiedad::ColumnasLista).size()) + 1;
+  const bool titulos = fila < grilla.Entero(plx::Propiedad::TituloFilas);
+  QStringList textos;
+  for (int c = 1; c < columnas; ++c) {
+    const plx::TItemPuntoComponente& celda = *compuesto->GetItem(fila * columnas + c);
+    if (celda.Tipo() == plx::tiTitulo && titulos) textos << plx::plxTextoTitulo(celda).simplified();
+    if (celda.Tipo() != plx::tiCuadro) continue;
+    TDataSource* fuente = plx::plxBuscarEnLista(tablas, celda.Texto(plx::Propiedad::Tabla));
+    const TField* campo =
+        fuente && fuente->DataSet()
+            ? fuente->DataSet()->FindField(celda.Texto(plx::Propiedad::Campo).section('$', -1))
+            : nullptr;
+    if (campo && !campo->IsNull() &&
+        (IsTextType(campo->DataType()) || campo->DataType() == ftSmallint ||
+         campo->DataType() == ftInteger || campo->DataType() == ftLargeint))
+      textos << campo->AsString().simplified();
+  }
+  textos.removeIf([](const QString& t) { return t.isEmpty() || t.contains(QLatin1Char(' ')); });
+  return textos;
+}
+
+// One sheet printed with its data, read back from its PDF: no word prints over another or past
+// a margin, no line at a page's foot prints again on the next page, and each row of a grid of
+// components prints on one line.
+class ImpresionHojas : public ImpresionDeHoja {
+ public:
+  using ImpresionDeHoja::ImpresionDeHoja;
+
+  void TestBody() override {
+    plx::TComponentePresentadorMVP* presentador = imprimirLaHoja();
+    ASSERT_TRUE(presentador);
+    ASSERT_FALSE(palabras.empty());
+    EXPECT_EQ(prueba::FaltasImpresas(palabras, kMargenPdf).join('\n'), QString());
+    std::vector<const plx::TItemPuntoComponente*> grillas;
+    ItemsDe(*presentador->GetModelo(), {plx::tiGrillaComp}, grillas);
+    for (const plx::TItemPuntoComponente* grilla : grillas) {
+      const int filas = int(grilla->Lista(plx::Propiedad::Filas).size());
+      for (int fila = 0; fila < filas; ++fila) {
+        QStringList textos = TextosDeFila(*grilla, fila, presentador->GetTablas());
+        if (textos.size() < 2) continue;
+        const QString primero = textos.takeFirst();
+        EXPECT_TRUE(EnUnRenglon(palabras, primero, textos))
+            << "row " << fila << ": " << primero.toStdString() << " | "
+            << textos.join(QStringLiteral(" | ")).toStdString();
+      }
+    }
+    EXPECT_EQ(errores->textos.join('\n'), QString());
+  }
+};
+
+const bool kImpresionHojas =
+    RegistrarHojas<ImpresionHojas>("ImpresionHojas", [](const QString&) { return true; });
 
 // A sheet's PDF and an indicator report's, exported from the preview onto a full disk: the
 // program's file error shows and no file is left behind, whole or in part.

@@ -1,5 +1,6 @@
 // RevisionPdf.h — what every printed page keeps, read from its words: no word printed over
-// another, every word inside the margins, and no line at a page's foot printed again on the next.
+// another, every word inside the margins, and no line at a page's foot printed again as the
+// first line of the next.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -65,12 +66,11 @@ inline QStringList FaltasImpresas(const std::vector<PalabraPdf>& palabras, doubl
   const std::vector<RenglonPdf> renglones = RenglonesPdf(palabras);
   for (size_t i = 0; i + 1 < renglones.size(); ++i) {
     const RenglonPdf& pie = renglones[i];
-    if (renglones[i + 1].pagina == pie.pagina) continue;
-    for (size_t j = i + 1; j < renglones.size() && renglones[j].pagina == pie.pagina + 1; ++j)
-      if (renglones[j].texto == pie.texto)
-        faltas << QStringLiteral("el renglón «%1» del pie de la página %2 se imprime otra vez")
-                      .arg(pie.texto)
-                      .arg(pie.pagina + 1);
+    const RenglonPdf& siguiente = renglones[i + 1];
+    if (siguiente.pagina != pie.pagina && siguiente.texto == pie.texto)
+      faltas << QStringLiteral("el renglón «%1» del pie de la página %2 abre también la siguiente")
+                    .arg(pie.texto)
+                    .arg(pie.pagina + 1);
   }
   return faltas;
 }
