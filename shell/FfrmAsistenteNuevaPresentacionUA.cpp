@@ -308,8 +308,7 @@ bool TfrmAsistenteNuevaPresentacionUA::Ejecutar() {
 }
 
 QString TfrmAsistenteNuevaPresentacionUA::NombreFinal(const QString& identificacion) {
-  return QStringLiteral("USR_") + qv::qvVersionModelo() + QLatin1Char('_') +
-         identificacion.trimmed();
+  return qv::qvNombreEsquemaUsuario(identificacion.trimmed());
 }
 
 QString TfrmAsistenteNuevaPresentacionUA::Identificacion() const {

@@ -1375,14 +1375,7 @@ void TfrmPrincipal::GenerarDiscos() {
 QString TfrmPrincipal::NombreImportacionUA(const QString& archivo) {
   const QString base = TfrmProgreso::BaseImportada(archivo);
   const QString nombre = base.mid(TfrmProgreso::BaseImportada({}).size());
-  // Letters the server keeps as data (accents and the like) are allowed: only the empty name,
-  // "_" and the reserved words are refused, as the rule of database names words them.
-  QString comparable = nombre;
-  for (QChar& c : comparable)
-    if (c != QLatin1Char('_') && c != QLatin1Char(' ') &&
-        !(c.unicode() < 128 && c.isLetterOrNumber()))
-      c = QLatin1Char('0');
-  if (const QString motivo = qv::qvValidarEsquema(comparable, false); !motivo.isEmpty()) {
+  if (const QString motivo = qv::qvValidarNombreImportado(nombre); !motivo.isEmpty()) {
     avisoRegistrado(motivo);
     return {};
   }
