@@ -55,6 +55,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxPlantilla.h"
+#include "platform/nx/nxErrores.h"
 #include "platform/report/rpDialogos.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -1379,13 +1380,12 @@ QString TfrmPrincipal::NombreImportacionUA(const QString& archivo) {
     avisoRegistrado(motivo);
     return {};
   }
-  TdmClienteConsulta& esquemas = *dmCliente->nxqEsquemas;
-  if (esquemas.Active())
-    esquemas.Refresh();
-  else
-    esquemas.Open();
-  if (esquemas.Locate(QStringLiteral("Esquema"), base, loCaseInsensitive)) {
-    avisoRegistrado(qv::qvNexusErrorDescripcion(10009));
+  // The server frees a name that only the database of an import whose session is gone still has.
+  try {
+    dmCliente->nxsSesion.FreeAlias(base);
+  } catch (const EnxDatabaseError& e) {
+    if (e.ErrorCode() != nxCodigo::NombreExistente) throw;
+    avisoRegistrado(qv::qvNexusErrorDescripcion(nxCodigo::NombreExistente));
     return {};
   }
   return nombre;
