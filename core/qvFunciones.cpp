@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/qvConfiguracion.h"
 #include "core/qvExcepciones.h"
@@ -62,6 +63,12 @@ bool caracterValido(QChar c) {
   return c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
          (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// A control or format character: it shows nothing, or changes how the text around it shows.
+bool invisible(char32_t c) {
+  const QChar::Category categoria = QChar::category(c);
+  return categoria == QChar::Other_Control || categoria == QChar::Other_Format;
 }
 
 }  // namespace
@@ -217,6 +224,35 @@ QString qvValidarEsquema(const QString& identificador, bool conTipo) {
                "Las palabras reservadas son: msjCompactarEsquema - msjDescompactarEsquema - "
                "FmlGradoGal - TMP_ - SIS_ - USR_ - MIRTEL - Brantek.");
   return {};
+}
+
+QString qvNombreEsquemaUsuario(const QString& nombre) {
+  return QStringLiteral("USR_") + qvVersionModelo() + QLatin1Char('_') + nombre;
+}
+
+QString qvValidarNombreImportado(const QString& nombre) {
+  const QList<uint> caracteres = nombre.toUcs4();
+  if (std::any_of(caracteres.begin(), caracteres.end(), invisible))
+    return QStringLiteral(
+        "El nombre del archivo contiene caracteres de control o de formato, que no se ven o "
+        "cambian cómo se muestra el texto. Quítelos del nombre del archivo y vuelva a intentar "
+        "la operación.");
+  const qsizetype maximo = kLongitudMaximaEsquema - qvNombreEsquemaUsuario({}).size();
+  if (caracteres.size() > maximo)
+    return QStringLiteral(
+               "El nombre del archivo es demasiado largo: la parte anterior al primer punto, que "
+               "da nombre a la presentación, admite hasta %1 caracteres y tiene %2. Acorte el "
+               "nombre del archivo y vuelva a intentar la operación.")
+        .arg(maximo)
+        .arg(caracteres.size());
+  // The rule of database names decides the rest, each letter kept as data standing for an
+  // unaccented one.
+  QString comparable = nombre;
+  for (QChar& c : comparable)
+    if (c != QLatin1Char('_') && c != QLatin1Char(' ') &&
+        !(c.unicode() < 128 && c.isLetterOrNumber()))
+      c = QLatin1Char('0');
+  return qvValidarEsquema(comparable, false);
 }
 
 }  // namespace qv

@@ -72,5 +72,16 @@ int qvModeloEsquema(const QString& nombre);
 QString qvNombreVisibleEsquema(const QString& nombre);
 // Empty when the identifier is acceptable, else the text that says why not.
 QString qvValidarEsquema(const QString& identificador, bool conTipo);
+// The longest database name the server takes, in characters.
+constexpr qsizetype kLongitudMaximaEsquema = 255;
+// The name of a presentation database whose visible name is given: "USR_" + the model version +
+// "_" + the name.
+QString qvNombreEsquemaUsuario(const QString& nombre);
+// Empty when an imported file's name may be the visible name of its presentation, else the text
+// that says why not. Control and format characters (which show nothing, or change how the text
+// around them shows) and a name that makes the database's name longer than the server takes are
+// refused; the rest is qvValidarEsquema's, except that letters and signs the server keeps as data
+// (accents and the like) are allowed.
+QString qvValidarNombreImportado(const QString& nombre);
 
 }  // namespace qv

@@ -126,6 +126,10 @@ class TdmCliente : public QObject {
   // Databases and transfers.
   QString CrearEsquemaTemporal();
   QString CrearEsquemaTemporalFD();
+  // Removes the temporary databases that sessions now gone left behind (a wizard whose program
+  // was killed or whose link was cut); those of live sessions stay, and so do those the user may
+  // not delete.
+  void LiberarTemporalesAbandonados();
   void RenombrarEsquema(const QString& nuevoNombre);
   // An empty name deletes the current presentation database.
   void EliminarEsquema(const QString& nombre = {});

@@ -20,6 +20,9 @@ void registrar(const QString& texto) {
   qv::qvRegistrarLog(texto);
 }
 
+// The type of a temporary database in the register.
+constexpr int kTipoTemporal = 3;
+
 TnxDatabase& esquemaActual() {
   TnxDatabase* base =
       TdmClienteGanchos::EsquemaActual ? TdmClienteGanchos::EsquemaActual() : nullptr;
@@ -62,6 +65,24 @@ QString TdmCliente::CrearEsquemaTemporalFD() {
   const QString nombre = qv::qvNombreEsquemaTemporalFD();
   nxsSesion.AddAlias(nombre, QStringLiteral("a"));
   return nombre;
+}
+
+void TdmCliente::LiberarTemporalesAbandonados() {
+  if (nxqEsquemas->Active())
+    nxqEsquemas->Refresh();
+  else
+    nxqEsquemas->Open();
+  QStringList temporales;
+  for (nxqEsquemas->First(); !nxqEsquemas->Eof(); nxqEsquemas->Next())
+    if (nxqEsquemas->FieldByName(QStringLiteral("idTiposEsquemas"))->AsInteger() == kTipoTemporal)
+      temporales << nxqEsquemas->FieldByName(QStringLiteral("Esquema"))->AsString();
+  for (const QString& temporal : temporales) {
+    try {
+      nxsSesion.FreeAlias(temporal);
+    } catch (const EnxDatabaseError& e) {
+      if (e.ErrorCode() != nxCodigo::NombreExistente) throw;
+    }
+  }
 }
 
 void TdmCliente::RenombrarEsquema(const QString& nuevoNombre) {

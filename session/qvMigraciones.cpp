@@ -17,6 +17,7 @@
 #include "platform/db/DBText.h"
 #include "platform/nx/nxEmpaquetado.h"
 #include "platform/nx/nxErrores.h"
+#include "platform/zip/Empaque.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
 #include "session/qmtMemTable.h"
@@ -351,6 +352,13 @@ namespace {
 // An older unit file laid over with the conversion template and packed again; the work file
 // that stands for it.
 QString convertirArchivoAntiguo(const QString& archivo, TqvRecursosTransferencia& recursos) {
+  // The user's file is looked over before its work copy is made: what makes it unfit to unpack
+  // is told of that file, never of a work file.
+  try {
+    const empaque::Lector revisado(archivo);
+  } catch (const empaque::EZipError& e) {
+    qvArchivoNoValido(e.Message());
+  }
   const QString temporales = qvCarpetaTemporales();
   const QString copia = temporales + QFileInfo(archivo).fileName();
   recursos.ArchivoTemporal(copia);
@@ -388,7 +396,8 @@ bool tieneFilas(const QString& esquema, const QString& sql) {
 
 }  // namespace
 
-void qvExigirClase(const QString& esquema, const QString& sql, const QString& clase) {
+void qvExigirClase(const QString& esquema, const QString& archivo, const QString& sql,
+                   const QString& clase) {
   bool valida = false;
   try {
     valida = tieneFilas(esquema, sql);
@@ -396,8 +405,8 @@ void qvExigirClase(const QString& esquema, const QString& sql, const QString& cl
   }
   if (valida) return;
   cliente().nxsSesion.DeleteAlias(esquema);
-  throw Exception(
-      QStringLiteral("El archivo seleccionado no es un archivo de %1 válido.").arg(clase));
+  throw Exception(QStringLiteral("El archivo seleccionado \"%1\" no es un archivo de %2 válido.")
+                      .arg(QDir::toNativeSeparators(archivo), clase));
 }
 
 void qvImportarUnidadAcademica(const QString& esquema, const QString& archivo) {
@@ -409,9 +418,10 @@ void qvImportarUnidadAcademica(const QString& esquema, const QString& archivo) {
     qvConArchivoDelUsuario(archivo,
                            [&] { enviado = convertirArchivoAntiguo(archivo, recursos); });
   qvEnviarArchivo(enviado, esquema, archivo);
-  qvExigirClase(esquema,
-                QStringLiteral("SELECT count(*) FROM UnidadesAcademicas WHERE "
-                               "idUnidadesAcademicas = 1"),
+  // A unit file holds one unit, the one of key 1.
+  qvExigirClase(esquema, archivo,
+                QStringLiteral("SELECT count(*) FROM UnidadesAcademicas "
+                               "HAVING every(idUnidadesAcademicas = 1)"),
                 QStringLiteral("Unidades Académicas"));
   recursos.Liberar();
   progreso(100);
@@ -619,7 +629,7 @@ void qvImportarCarrera(const QString& esquema, const QString& archivo) {
   const QString temporal = qvNombreEsquemaTemporal();
   recursos.BaseTemporal(temporal);
   qvEnviarArchivo(archivo, temporal);
-  qvExigirClase(temporal, QStringLiteral("SELECT count(*) FROM Carreras"),
+  qvExigirClase(temporal, archivo, QStringLiteral("SELECT count(*) FROM Carreras"),
                 QStringLiteral("carreras"));
   TqvListaModulos& origen = recursos.Lista();
   origen.CrearModulosPresentacion(temporal);

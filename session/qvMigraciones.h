@@ -101,9 +101,11 @@ void qvEnviarArchivo(const QString& archivo, const QString& esquema,
                      const QString& delUsuario = QString());
 // Copies the work folder's archive of the database to the chosen file.
 void qvEntregarArchivo(const QString& esquema, const QString& archivo);
-// Refuses the database just unpacked, and removes it, unless the query counts exactly one row:
-// "El archivo seleccionado no es un archivo de " + clase + " válido.".
-void qvExigirClase(const QString& esquema, const QString& sql, const QString& clase);
+// Refuses the database just unpacked from the user's file, and removes it, unless the query
+// counts exactly one row: "El archivo seleccionado \"" + the file + "\" no es un archivo de " +
+// clase + " válido.".
+void qvExigirClase(const QString& esquema, const QString& archivo, const QString& sql,
+                   const QString& clase);
 // A data set of a module of the list; EqvDeclaracion naming both when absent.
 TnxMemQuery& qvDataSetDe(const TqvListaModulos& lista, const char* modulo, const char* nombre);
 // The list's presentation module.

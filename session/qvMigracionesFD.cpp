@@ -252,7 +252,7 @@ void qvImportarFichaDocente(const QString& esquema, const QString& archivo) {
   const QString temporal = qvNombreEsquemaTemporalFD();
   recursos.BaseTemporal(temporal);
   qvEnviarArchivo(archivo, temporal);
-  qvExigirClase(temporal, QStringLiteral("SELECT count(*) FROM Docentes"),
+  qvExigirClase(temporal, archivo, QStringLiteral("SELECT count(*) FROM Docentes"),
                 QStringLiteral("fichas del docente"));
   TqvListaModulos& origen = recursos.Lista();
   origen.CrearModulosFichaDocente(temporal);

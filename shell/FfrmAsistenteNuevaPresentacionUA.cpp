@@ -308,8 +308,7 @@ bool TfrmAsistenteNuevaPresentacionUA::Ejecutar() {
 }
 
 QString TfrmAsistenteNuevaPresentacionUA::NombreFinal(const QString& identificacion) {
-  return QStringLiteral("USR_") + qv::qvVersionModelo() + QLatin1Char('_') +
-         identificacion.trimmed();
+  return qv::qvNombreEsquemaUsuario(identificacion.trimmed());
 }
 
 QString TfrmAsistenteNuevaPresentacionUA::Identificacion() const {
@@ -356,6 +355,8 @@ bool TfrmAsistenteNuevaPresentacionUA::Siguiente(int id) {
 }
 
 void TfrmAsistenteNuevaPresentacionUA::Preparar() {
+  // What an earlier wizard cut off left goes before this one makes its own.
+  dmCliente->LiberarTemporalesAbandonados();
   // The name is kept as soon as the database exists, so that any later failure discards it.
   const QString nombre = qv::qvNombreEsquemaTemporal();
   dmCliente->nxsSesion.AddAlias(nombre, QStringLiteral("a"));

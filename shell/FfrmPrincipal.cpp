@@ -56,6 +56,7 @@
 #include "datamodel/FdmEstructuraGobierno.h"
 #include "framework/plxEstilo.h"
 #include "framework/plxPlantilla.h"
+#include "platform/nx/nxErrores.h"
 #include "platform/report/rpDialogos.h"
 #include "session/FdmCliente.h"
 #include "session/FdmSolicitudes.h"
@@ -1425,24 +1426,16 @@ void TfrmPrincipal::GenerarDiscos() {
 QString TfrmPrincipal::NombreImportacionUA(const QString& archivo) {
   const QString base = TfrmProgreso::BaseImportada(archivo);
   const QString nombre = base.mid(TfrmProgreso::BaseImportada({}).size());
-  // Letters the server keeps as data (accents and the like) are allowed: only the empty name,
-  // "_" and the reserved words are refused, as the rule of database names words them.
-  QString comparable = nombre;
-  for (QChar& c : comparable)
-    if (c != QLatin1Char('_') && c != QLatin1Char(' ') &&
-        !(c.unicode() < 128 && c.isLetterOrNumber()))
-      c = QLatin1Char('0');
-  if (const QString motivo = qv::qvValidarEsquema(comparable, false); !motivo.isEmpty()) {
+  if (const QString motivo = qv::qvValidarNombreImportado(nombre); !motivo.isEmpty()) {
     avisoRegistrado(motivo);
     return {};
   }
-  TdmClienteConsulta& esquemas = *dmCliente->nxqEsquemas;
-  if (esquemas.Active())
-    esquemas.Refresh();
-  else
-    esquemas.Open();
-  if (esquemas.Locate(QStringLiteral("Esquema"), base, loCaseInsensitive)) {
-    avisoRegistrado(qv::qvNexusErrorDescripcion(10009));
+  // The server frees a name that only the database of an import whose session is gone still has.
+  try {
+    dmCliente->nxsSesion.FreeAlias(base);
+  } catch (const EnxDatabaseError& e) {
+    if (e.ErrorCode() != nxCodigo::NombreExistente) throw;
+    avisoRegistrado(qv::qvNexusErrorDescripcion(nxCodigo::NombreExistente));
     return {};
   }
   return nombre;

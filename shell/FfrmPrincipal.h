@@ -188,7 +188,8 @@ class TfrmPrincipal : public QMainWindow {
   void Mosaico(bool horizontal);
 
   // The name an academic-unit file is imported under, trimmed; empty after the message that
-  // refuses it (an empty name, "_", a reserved word, or a database of that name, ignoring case).
+  // refuses it (qvValidarNombreImportado's, or a database of that name, ignoring case, other than
+  // one an import whose session is gone left waiting, which goes).
   static QString NombreImportacionUA(const QString& archivo);
   // A proposed file name: "/", "\" and control characters become "-".
   static QString NombreArchivoPropuesto(const QString& nombre);

@@ -187,8 +187,8 @@ void TfrmProgreso::Correr() {
 }
 
 QString TfrmProgreso::BaseImportada(const QString& archivo) {
-  return QStringLiteral("USR_") + qv::qvVersionModelo() + QLatin1Char('_') +
-         QFileInfo(archivo).fileName().section(QLatin1Char('.'), 0, 0).trimmed();
+  return qv::qvNombreEsquemaUsuario(
+      QFileInfo(archivo).fileName().section(QLatin1Char('.'), 0, 0).trimmed());
 }
 
 void TfrmProgreso::ImportarFicha(const QString& base, const QString& archivo) {

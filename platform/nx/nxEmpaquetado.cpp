@@ -24,6 +24,7 @@ constexpr int kFormato = 1;
 // the load: below it, filling them row by row costs less than building them again.
 constexpr qint64 kArchivoGrande = qint64(1) << 20;
 const QString kManifiesto = QStringLiteral("manifiesto.json");
+const QString kManifiestoDaniado = QStringLiteral("el manifiesto está dañado.");
 
 struct Columna {
   QString nombre;
@@ -40,7 +41,8 @@ struct Tabla {
 }
 
 // The reason, in the user's words, of each data error that a table's file meets on loading; %1
-// names the table. A reason with a mark applies only when the server's message holds the mark:
+// names the table. A code of two characters stands for its whole class: the first entry that
+// matches applies. A reason with a mark applies only when the server's message holds the mark:
 // the server names the first bad bytes of an encoding error, and a NUL byte is told apart.
 struct MotivoCarga {
   const char* sqlstate;
@@ -56,16 +58,22 @@ constexpr MotivoCarga kMotivosCarga[] = {
     {"22007", "el archivo %1.csv tiene una fecha mal escrita."},
     {"22008", "el archivo %1.csv tiene una fecha fuera de rango."},
     {"22001", "el archivo %1.csv tiene un texto más largo que su columna."},
+    {"22", "el archivo %1.csv tiene un valor que su columna no admite."},
+    {"23503", "el archivo %1.csv tiene filas que remiten a otras que el archivo no tiene."},
+    {"23505", "el archivo %1.csv repite la clave de una fila."},
+    {"23", "el archivo %1.csv tiene una fila que su tabla no admite."},
 };
 
-// Raises a data error of a table's file met on loading it as a refusal of the archive; any
-// other failure is left to be raised as the server's error.
+// Raises a data error of a table's file met on loading it (a value, or a row its table's rules
+// refuse) as a refusal of the archive; any other failure, and a refusal the server words itself,
+// is left to be raised as the server's error.
 void fallaCarga(const PGresult* resultado, const QString& tabla) {
   const char* estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
   if (!estado) return;
   const char* mensaje = PQresultErrorField(resultado, PG_DIAG_MESSAGE_PRIMARY);
+  if (mensaje && QString::fromUtf8(mensaje).startsWith(nxArchivoNoValido)) return;
   for (const auto& m : kMotivosCarga)
-    if (std::strcmp(m.sqlstate, estado) == 0 &&
+    if (std::strncmp(m.sqlstate, estado, std::strlen(m.sqlstate)) == 0 &&
         (!m.marca || (mensaje && std::strstr(mensaje, m.marca))))
       rechazar(QString::fromUtf8(m.motivo).arg(tabla));
 }
@@ -158,6 +166,9 @@ QList<Tabla> tablasDelArchivo(const QJsonObject& m, const QVariant& modelo,
                               const QList<Tabla>& destino) {
   if (m.value("formato").toInt() != kFormato) rechazar(QStringLiteral("formato desconocido."));
   const QJsonValue mod = m.value("modelo");
+  // The model is written as a whole number, or as null for a database of no model.
+  if (!mod.isNull() && !(mod.isDouble() && mod.toDouble() == mod.toInt(-1)))
+    rechazar(kManifiestoDaniado);
   if ((mod.isNull() != modelo.isNull()) || (!modelo.isNull() && mod.toInt(-1) != modelo.toInt()))
     rechazar(QStringLiteral("pertenece al modelo %1 y el esquema de destino al modelo %2.")
                  .arg(mod.isNull() ? QStringLiteral("ninguno") : QString::number(mod.toInt()),
@@ -232,7 +243,7 @@ void cargar(TnxSession& s, const QString& alias, const QByteArray& archivo) {
   const QJsonDocument doc = QJsonDocument::fromJson(
       enArchivo([&] { return zip->LeerTodo(entradas.take(kManifiesto)); }), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject())
-    rechazar(QStringLiteral("el manifiesto está dañado."));
+    rechazar(kManifiestoDaniado);
   const QVariant modelo = nxValor(c.Ejecutar("SELECT veld.convocatoria_alias($1)", {alias}));
   const QList<Tabla> tablas = tablasDelArchivo(doc.object(), modelo, leerTablas(c, esquema));
   for (const auto& t : tablas)

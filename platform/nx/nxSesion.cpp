@@ -126,6 +126,11 @@ void TnxSession::ValidateAlias(const QString& alias) {
   Conexion().Ejecutar("SELECT veld.validar_alias($1)", {alias});
 }
 
+void TnxSession::FreeAlias(const QString& alias) {
+  const TnxTareaRegistrada tarea("alias");
+  Conexion().Ejecutar("SELECT veld.exigir_alias_libre($1, NULL)", {alias});
+}
+
 QString TnxSession::EsquemaServidor(const QString& alias) {
   const QVariant esquema = nxValor(Conexion().Ejecutar("SELECT veld.esquema_alias($1)", {alias}));
   if (esquema.isNull())

@@ -74,6 +74,10 @@ class TnxSession {
   // Raises what the server raises for a name it does not take as an alias (10067: empty, too
   // long, a message key, control characters); nothing is made.
   void ValidateAlias(const QString& alias);
+  // Frees the name for a new alias: a database of that name that waits for an unpack or is
+  // temporary, and that no live session holds (its session is gone), is removed as a delete
+  // request would remove it. Raises 10009 when the name stays taken; nothing is made.
+  void FreeAlias(const QString& alias);
   QStringList GetTableNames(const QString& alias);
   // Starts the pack task of a table, outside any transaction.
   std::unique_ptr<TnxTarea> PackTable(const QString& alias, const QString& tabla);

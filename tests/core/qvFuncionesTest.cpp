@@ -143,6 +143,39 @@ TEST(Esquemas, ValidarIdentificador) {
         << c.identificador << " con tipo " << c.conTipo;
 }
 
+// The name of an imported file keeps what the server keeps as data, but nothing that does not
+// show, nor more than the server's name takes.
+TEST(Esquemas, ValidarNombreImportado) {
+  const QString invisibles = QStringLiteral(
+      "El nombre del archivo contiene caracteres de control o de formato, que no se ven o "
+      "cambian cómo se muestra el texto. Quítelos del nombre del archivo y vuelva a intentar la "
+      "operación.");
+  const QString largo = QStringLiteral(
+      "El nombre del archivo es demasiado largo: la parte anterior al primer punto, que da nombre "
+      "a la presentación, admite hasta 248 caracteres y tiene 249. Acorte el nombre del archivo y "
+      "vuelva a intentar la operación.");
+  struct Caso {
+    QString nombre, error;
+  };
+  const Caso casos[] = {
+      {QStringLiteral("Clínica Ñandú (sede) #2"), {}},
+      {QString(248, QChar(0x00E9)), {}},
+      {QString(249, QChar(0x00E9)), largo},
+      {QString(247, QLatin1Char('x')) + QString::fromUcs4(U"😀"), {}},
+      {QStringLiteral("Sede\u202ENorte"), invisibles},
+      {QStringLiteral("Sede\u200BNorte"), invisibles},
+      {QStringLiteral("Sede\tNorte"), invisibles},
+      {QStringLiteral("Sede\nNorte"), invisibles},
+      {QStringLiteral("Sede\u007FNorte"), invisibles},
+      {QStringLiteral("Sede") + QString::fromUcs4(U"󠀁"), invisibles},
+      {{}, qv::qvValidarEsquema({}, false)},
+      {QStringLiteral("Mi_Clinica"), qv::qvValidarEsquema(QStringLiteral("Mi_Clinica"), false)},
+      {QStringLiteral("mirtel"), qv::qvValidarEsquema(QStringLiteral("mirtel"), false)},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(qv::qvValidarNombreImportado(c.nombre), c.error) << c.nombre.toStdString();
+}
+
 TEST(Espacio, TextoEnMBOGBConElSeparadorDelSistema) {
   struct Caso {
     const char* locale;

@@ -1,6 +1,7 @@
 // An import or a new-unit wizard whose session goes half-way (its link cut, its program killed)
-// leaves nothing behind: the same file imports again, and no database waiting for an unpack nor
-// temporary database stays on the server once veld serve has looked.
+// leaves nothing behind: the same file imports again by the main window's command, the next
+// wizard removes what an earlier one left, and no database waiting for an unpack nor temporary
+// database stays on the server once veld serve has looked.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -9,9 +10,19 @@
 #include <atomic>
 #include <thread>
 
+#include <QFileDialog>
+
+#include "core/qvNexusErrorDescripcion.h"
 #include "session/qvMigraciones.h"
+#include "shell/FfrmAsistenteNuevaPresentacionUA.h"
+#include "shell/FfrmPrincipal.h"
+#include "shell/FfrmProgreso.h"
 #include "tests/datamodel/PresentacionPrueba.h"
 #include "tests/fiabilidad/SesionHija.h"
+#include "tests/shell/Dialogos.h"
+#include "tests/shell/ProgresoInmediato.h"
+#include "tests/support/ErroresRegistrados.h"
+#include "tests/support/VentanaPresentacionPrueba.h"
 
 namespace {
 
@@ -70,14 +81,37 @@ class ImportacionInterrumpida : public prueba::Presentacion {
                      prueba::servidorCompartido().puerto(), prueba::destinoServidor());
   }
 
-  // The unit exported with many systems more, so that its upload and its load take a while.
-  QString exportarGrande() {
+  // Imports the file as the user does, by the main window's command with its file dialog
+  // answered with the file; the messages shown and the errors met.
+  QStringList importarPorElComando(const QString& archivo) {
+    prueba::usarAjustes(ajustes);
+    mensajes.clear();
+    prueba::ErroresRegistrados errores;
+    const prueba::ProgresoInmediato inmediato;
+    const prueba::Dialogos dialogos([&](QDialog& d) {
+      if (auto* elegir = dynamic_cast<QFileDialog*>(&d)) {
+        elegir->selectFile(archivo);
+        d.accept();
+      } else if (dynamic_cast<TfrmProgreso*>(&d)) {
+        d.exec();  // it runs its operation and closes itself
+      }
+    });
+    TfrmPrincipal principal;
+    principal.Accion(QStringLiteral("actImportarUA"))->trigger();
+    principal.CerrarSinPreguntar();
+    qv::qvUsarConfiguracion({});
+    return mensajes + errores.textos;
+  }
+
+  // The unit exported, as a file of that name, with many systems more, so that its upload and
+  // its load take a while.
+  QString exportarGrande(const QString& nombre) {
     base().Ejecutar(QStringLiteral(
         "INSERT INTO SistemasInformacionUA (idInformacionInstitucional, DenominacionSistema) "
         "SELECT idInformacionInstitucional, 'Sistema ' || g FROM InformacionInstitucional, "
         "generate_series(1, %1) g")
                         .arg(kFilasExtra));
-    const QString archivo = carpeta.filePath(QStringLiteral("Grande.fgu32"));
+    const QString archivo = carpeta.filePath(nombre + QStringLiteral(".fgu32"));
     qv::qvExportarUnidadAcademica(alias, archivo);
     return archivo;
   }
@@ -103,13 +137,13 @@ class ImportacionInterrumpida : public prueba::Presentacion {
     return nombres;
   }
 
-  QTemporaryDir carpeta;
+  QTemporaryDir carpeta, ajustes;
   QStringList creados;
 };
 
 TEST_F(ImportacionInterrumpida, TrasCortarseElEnlaceElMismoArchivoSeImportaDeNuevo) {
-  const QString archivo = exportarGrande();
-  const QString destino = QStringLiteral("USR_32_IICortada");
+  const QString archivo = exportarGrande(QStringLiteral("IICortada"));
+  const QString destino = TfrmProgreso::BaseImportada(archivo);
   creados << destino;
   std::atomic<bool> cortada{false};
   std::thread vigia([&] {
@@ -123,14 +157,14 @@ TEST_F(ImportacionInterrumpida, TrasCortarseElEnlaceElMismoArchivoSeImportaDeNue
   esperarFin();
   reconectar();
 
-  ASSERT_NO_THROW(qv::qvImportarUnidadAcademica(destino, archivo));
+  EXPECT_EQ(importarPorElComando(archivo), QStringList{});
   EXPECT_EQ(sistemas(destino), kFilasExtra);
   EXPECT_EQ(pendientes(), QStringList{});
 }
 
 TEST_F(ImportacionInterrumpida, TrasMatarElProgramaElMismoArchivoSeImportaDeNuevo) {
-  const QString archivo = exportarGrande();
-  const QString destino = QStringLiteral("USR_32_IIMuerta");
+  const QString archivo = exportarGrande(QStringLiteral("IIMuerta"));
+  const QString destino = TfrmProgreso::BaseImportada(archivo);
   creados << destino;
   QTemporaryDir trabajo;
   SesionHija hija({QStringLiteral("importar"), trabajo.path(), destino, q(u->administrador),
@@ -142,11 +176,47 @@ TEST_F(ImportacionInterrumpida, TrasMatarElProgramaElMismoArchivoSeImportaDeNuev
   // While the unpack runs, a look for abandoned databases leaves its own alone.
   servidor("SELECT veld.limpiar_pendientes()");
   EXPECT_EQ(pendientes(), QStringList{destino});
+  // and so does the command here, which finds the name taken.
+  const QStringList rechazo = importarPorElComando(archivo);
+  ASSERT_EQ(rechazo.size(), 1) << rechazo.join('\n').toStdString();
+  EXPECT_TRUE(rechazo[0].endsWith(qv::qvNexusErrorDescripcion(10009))) << rechazo[0].toStdString();
+  EXPECT_EQ(pendientes(), QStringList{destino});
   hija.matar();
   esperarFin(pid);
 
-  ASSERT_NO_THROW(qv::qvImportarUnidadAcademica(destino, archivo));
+  EXPECT_EQ(importarPorElComando(archivo), QStringList{});
   EXPECT_EQ(sistemas(destino), kFilasExtra);
+  EXPECT_EQ(pendientes(), QStringList{});
+}
+
+// The next wizard removes the temporary databases of a wizard in a program killed and of one in
+// this program whose link was cut, with no veld serve running; its own stays while it is open.
+TEST_F(ImportacionInterrumpida, ElAsistenteSiguienteQuitaLasBasesTemporalesDeLosCortados) {
+  QTemporaryDir trabajo;
+  SesionHija hija({QStringLiteral("temporal"), trabajo.path(), q(u->administrador),
+                   QStringLiteral("clave"),
+                   QString::number(prueba::servidorCompartido().puerto())});
+  ASSERT_TRUE(hija.esperar("TEMPORAL")) << hija.salida();
+  cliente.CrearEsquemaTemporal();
+  ASSERT_EQ(pendientes().size(), 2);
+  hija.matar();
+  terminarConexiones();
+  reconectar();
+
+  QString propia;
+  QStringList quedan;
+  {
+    const prueba::Dialogos dialogos([&](QDialog& d) {
+      auto& asistente = dynamic_cast<TfrmAsistenteNuevaPresentacionUA&>(d);
+      asistente.next();
+      propia = asistente.EsquemaTemporal();
+      quedan = pendientes();
+    });
+    TfrmAsistenteNuevaPresentacionUA::Ejecutar();
+  }
+  TfrmPrincipal::LiberarListaGlobal();
+  EXPECT_FALSE(propia.isEmpty());
+  EXPECT_EQ(quedan, QStringList{propia});
   EXPECT_EQ(pendientes(), QStringList{});
 }
 

@@ -291,8 +291,9 @@ void reemplazarEn(const QString& ruta, const QByteArray& de, const QByteArray& a
   escribirArchivo(ruta, leerArchivo(ruta).replace(de, a));
 }
 
-// The archive with one more entry named as given; a link when asked.
-QByteArray conEntrada(const QByteArray& archivo, const char* nombre, bool enlace = false) {
+// The archive with one more entry named as given: a folder when the name ends in "/", a link
+// when asked.
+QByteArray conEntrada(const QByteArray& archivo, const QByteArray& nombre, bool enlace = false) {
   QTemporaryDir dir;
   const QByteArray ruta = dir.filePath("a.zip").toUtf8();
   escribirArchivo(ruta, archivo);
@@ -300,7 +301,10 @@ QByteArray conEntrada(const QByteArray& archivo, const char* nombre, bool enlace
   zip_t* z = zip_open(ruta.constData(), 0, &error);
   static const char kDatos[] = "/etc/passwd";
   const zip_int64_t i =
-      zip_file_add(z, nombre, zip_source_buffer(z, kDatos, sizeof kDatos - 1, 0), ZIP_FL_ENC_UTF_8);
+      nombre.endsWith('/')
+          ? zip_dir_add(z, nombre.constData(), ZIP_FL_ENC_UTF_8)
+          : zip_file_add(z, nombre.constData(),
+                         zip_source_buffer(z, kDatos, sizeof kDatos - 1, 0), ZIP_FL_ENC_UTF_8);
   if (enlace)
     zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
   zip_close(z);
@@ -343,7 +347,9 @@ struct Malo {
   const char* nombre;
   std::function<QByteArray(const QByteArray&)> aplicar;
   int codigo;
-  const char* texto;  // the start of the error's text, after the lead that names the file (15520)
+  // The start of the error's text: after the lead that names the file (15520), else with the
+  // file's path for %1.
+  const char* texto;
 };
 
 // The lead of a refusal of the file the user chose; the reason follows.
@@ -351,13 +357,15 @@ QString noValido(const QString& ruta) {
   return QStringLiteral("El archivo comprimido \"%1\" no es válido: ").arg(QDir::toNativeSeparators(ruta));
 }
 
-// The file with the key of the first point replaced.
-std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clave) {
-  return [clave](const QByteArray& f) {
+// The file with the key of the first row of a table (by default, of the first point) replaced.
+std::function<QByteArray(const QByteArray&)> primeraClave(const QByteArray& clave,
+                                                          const QString& tabla = "puntos") {
+  return [clave, tabla](const QByteArray& f) {
     return cambiar(f, [&](const QString& c) {
-      QList<QByteArray> lineas = leerArchivo(c + "/puntos.csv").split('\n');
+      const QString ruta = c + '/' + tabla + ".csv";
+      QList<QByteArray> lineas = leerArchivo(ruta).split('\n');
       lineas[1] = clave + lineas[1].mid(lineas[1].indexOf(','));
-      escribirArchivo(c + "/puntos.csv", lineas.join('\n'));
+      escribirArchivo(ruta, lineas.join('\n'));
     });
   };
 }
@@ -376,6 +384,9 @@ std::function<QByteArray(const QByteArray&)> conFila(const QString& tabla,
     });
   };
 }
+
+const char kOtraClase[] =
+    "El archivo seleccionado \"%1\" no es un archivo de Unidades Académicas válido.";
 
 TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
   const QByteArray bueno = exportada();
@@ -408,7 +419,9 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
       {"otra versión", manifiesto("\"formato\": 1", "\"formato\": 9"), nxCodigo::ErrorCliente,
        ""},
       {"otro modelo", manifiesto("\"modelo\": 32", "\"modelo\": 0"), nxCodigo::ErrorCliente,
-       ""},
+       "pertenece al modelo 0 y el esquema de destino al modelo 32."},
+      {"modelo escrito como texto", manifiesto("\"modelo\": 32", "\"modelo\": \"32\""),
+       nxCodigo::ErrorCliente, "el manifiesto está dañado."},
       {"otra tabla", manifiesto("\"observaciones\"", "\"notas\""), nxCodigo::ErrorCliente,
        ""},
       {"../x", [](const QByteArray& f) { return conEntrada(f, "../x"); }, nxCodigo::ErrorCliente,
@@ -464,12 +477,22 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
        nxCodigo::ErrorCliente,
        "el archivo anexos.csv tiene un texto más largo que su "
        "columna."},
+      {"binario mal escrito", conFila("anexos", {{"idanexos", "7"}, {"anexo", "\\xZZ00"}}),
+       nxCodigo::ErrorCliente, "el archivo anexos.csv tiene un valor que su columna no admite."},
+      {"clave repetida", conFila("unidadesacademicas", {{"idunidadesacademicas", "1"}}),
+       nxCodigo::ErrorCliente, "el archivo unidadesacademicas.csv repite la clave de una fila."},
+      {"fila que su tabla no admite", conFila("camposua", {{"idcamposua", "5"}}),
+       nxCodigo::ErrorCliente, "el archivo camposua.csv tiene una fila que su tabla no admite."},
       {"clave nula", primeraClave(""), nxCodigo::ErrorCliente,
        "la tabla puntos tiene una fila sin clave."},
       {"clave máxima", primeraClave("2147483647"), nxCodigo::ErrorCliente,
        "la tabla puntos llega a la clave máxima"},
-      {"otra clase", [&](const QByteArray&) { return carrera; }, 0,
-       "El archivo seleccionado no es un archivo de Unidades Académicas válido."},
+      {"otra clase", [&](const QByteArray&) { return carrera; }, 0, kOtraClase},
+      {"dos unidades",
+       conFila("unidadesacademicas",
+               {{"idunidadesacademicas", "2"}, {"unidadacademica", "Facultad fantasma"}}),
+       0, kOtraClase},
+      {"la unidad con otra clave", primeraClave("2", "unidadesacademicas"), 0, kOtraClase},
   };
   for (const Malo& m : malos) {
     SCOPED_TRACE(m.nombre);
@@ -477,8 +500,9 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
     escribirArchivo(ruta, m.aplicar(bueno));
     importar(ruta);
     ASSERT_EQ(errores.size(), 1);
-    const QString esperado =
-        (m.codigo == nxCodigo::ErrorCliente ? noValido(ruta) : QString()) + QString::fromUtf8(m.texto);
+    const QString esperado = m.codigo == nxCodigo::ErrorCliente
+                                 ? noValido(ruta) + QString::fromUtf8(m.texto)
+                                 : QString::fromUtf8(m.texto).arg(QDir::toNativeSeparators(ruta));
     EXPECT_TRUE(errores[0].startsWith(esperado)) << s(errores[0]);
     EXPECT_EQ(codigos, QList<int>{m.codigo});
     EXPECT_EQ(estadoAlFallar, QStringLiteral("Error en la operación."));
@@ -566,16 +590,35 @@ TEST_F(ArchivosMalos, ArchivosAntiguosSeConviertenEnCualquierCaja) {
     EXPECT_EQ(contenido(prueba::servidorCompartido(), nuevo), esperado);
     revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
   }
-  // The same content under the current extension is not converted, and so refused; a hostile
-  // old file is refused too.
+  // The same content under the current extension is not converted, and so refused.
   escribirArchivo(archivo(QStringLiteral("Viejo2.fgu32")), viejo);
   importar(archivo(QStringLiteral("Viejo2.fgu32")));
   EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
-  escribirArchivo(archivo(QStringLiteral("Hostil.fgu39gal")), conEntrada(viejo, "../x"));
-  importar(archivo(QStringLiteral("Hostil.fgu39gal")));
-  EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
-  EXPECT_TRUE(errores.value(0).startsWith(noValido(archivo(QStringLiteral("Hostil.fgu39gal")))))
-      << s(errores.value(0));
+  // A hostile old file is refused by the entry that makes it unfit, told of the user's file and
+  // of no work file.
+  const QString hostil = archivo(QStringLiteral("Hostil.fgu39gal"));
+  const QByteArray largo(300, 'n');
+  struct Hostil {
+    QByteArray contenido;
+    QString motivo;
+  };
+  const Hostil hostiles[] = {
+      {conEntrada(viejo, "../x"),
+       "contiene la entrada \"../x\", cuya ruta sale de la carpeta de destino."},
+      {conEntrada(viejo, largo), "contiene la entrada \"" + largo +
+                                     "\", con un nombre de más de 255 bytes, que ningún archivo "
+                                     "admite."},
+      {conEntrada(conEntrada(viejo, "doble/"), "doble"),
+       "contiene \"doble\" como carpeta y como archivo."},
+  };
+  for (const Hostil& h : hostiles) {
+    SCOPED_TRACE(s(h.motivo));
+    escribirArchivo(hostil, h.contenido);
+    importar(hostil);
+    EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
+    EXPECT_EQ(errores.value(0), noValido(hostil) + "El archivo comprimido " +
+                                    QDir::toNativeSeparators(hostil) + ' ' + h.motivo);
+  }
   EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Viejo2"), QStringList{});
   EXPECT_EQ(aliasCon(prueba::servidorCompartido(), "USR_32_Hostil"), QStringList{});
   revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
@@ -753,6 +796,24 @@ TEST_F(Copias, UnaCarreraConDosPlanesPasaAOtraPresentacionUnaVezPorImportacion) 
     copias << enBase(destino, resumenCarrera(), {{QStringLiteral("c"), nueva}}).toString();
   }
   EXPECT_EQ(copias, (QStringList{esperado, esperado}));
+}
+
+// A programme file whose plan names a programme the file lacks is refused by the file's name,
+// with a reason of its own, and the presentation keeps what it had.
+TEST_F(Copias, UnPlanSinSuCarreraRechazaElArchivoDeCarrera) {
+  const QString fgc = archivo(QStringLiteral("Medicina.fgc32"));
+  TfrmProgreso::ExportarCarrera(alias, llenarCarrera(), fgc);
+  ASSERT_EQ(errores, QStringList{});
+  escribirArchivo(fgc, conFila("planesestudiovigentes", {{"idplanesestudiovigentes", "99"},
+                                                         {"idcarreras", "999"}})(leerArchivo(fgc)));
+  const QString destino = nuevaPresentacion(QStringLiteral("Destino"));
+  TfrmProgreso::ImportarCarrera(destino, fgc);
+  EXPECT_EQ(codigos, QList<int>{nxCodigo::ErrorCliente});
+  EXPECT_EQ(errores, QStringList{noValido(fgc) + "el archivo planesestudiovigentes.csv tiene "
+                                                 "filas que remiten a otras que el archivo no "
+                                                 "tiene."});
+  EXPECT_EQ(enBase(destino, QStringLiteral("SELECT count(*) FROM Carreras")).toInt(), 0);
+  revisarQueNadaQueda(prueba::servidorCompartido(), q(u->administrador));
 }
 
 // The grade activities of a presentation, each with whether its post is there.

@@ -461,6 +461,9 @@ TEST_F(Comandos, NombresDeImportacionDeUnidad) {
   const QString reservada = qv::qvValidarEsquema(QStringLiteral("Mirtel"), false);
   const QString guion = qv::qvValidarEsquema(QStringLiteral("_"), false);
   const QString vacia = qv::qvValidarEsquema({}, false);
+  const QString largo(249, QLatin1Char('x'));
+  const QString demasiadoLargo = qv::qvValidarNombreImportado(largo);
+  const QString invisibles = qv::qvValidarNombreImportado(QStringLiteral("\u202E"));
   struct Caso {
     QString archivo, base, mensaje;  // base empty: refused with the message
   };
@@ -473,6 +476,11 @@ TEST_F(Comandos, NombresDeImportacionDeUnidad) {
       {QStringLiteral(".fgu32"), {}, vacia},
       {QStringLiteral("  .fgu32"), {}, vacia},
       {alias.mid(7).toLower() + QStringLiteral(".fgu32"), {}, qv::qvNexusErrorDescripcion(10009)},
+      {largo.left(248) + QStringLiteral(".fgu32"), QStringLiteral("USR_32_") + largo.left(248),
+       {}},
+      {largo + QStringLiteral(".fgu32"), {}, demasiadoLargo},
+      {QStringLiteral("Sede\u202ENorte.fgu32"), {}, invisibles},
+      {QStringLiteral("Sede\tNorte.fgu32"), {}, invisibles},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.archivo.toStdString());

@@ -434,11 +434,10 @@ TEST_F(NxEmpaquetado, BadArchivesAreRefusedAndLeaveNothing) {
        }},
       {"path outside", [](const QByteArray& a) { return conEntrada(a, "../../etc/veld.csv"); }},
       {"absolute path", [](const QByteArray& a) { return conEntrada(a, "/tmp/veld.csv"); }},
-      {"bad rows",
+      {"a row naming a row the archive lacks",
        [](const QByteArray& a) {
          return cambiar(a, [](const QString& c) { agregar(c + "/hijas.csv", "3,99999\n"); });
-       },
-       nxCodigo::ErrorServidor},
+       }},
       {"damaged entry", [](const QByteArray& a) { return danarEntrada(a, "muestras.csv"); }},
       {"truncated", [](const QByteArray& a) { return a.left(a.size() / 2); }},
       {"not an archive", [](const QByteArray&) { return QByteArray("PK\3\4 nada"); }},
