@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <utility>
 
@@ -49,6 +50,8 @@ bool leerLineas(const QString& archivo, QStringList& lineas) {
 // The reason when the file could not be saved whole (the file that was there stays as it was);
 // empty when saved.
 QString guardarLineas(const QString& archivo, const QStringList& lineas) {
+  // A folder removed while the program runs is made again.
+  qvCrearCarpetaPrivada(QFileInfo(archivo).absolutePath());
   try {
     qvGuardarArchivo(archivo, [&lineas](QIODevice& salida) {
       for (const QString& linea : lineas) salida.write((linea + QLatin1Char('\n')).toUtf8());

@@ -113,14 +113,28 @@ TEST_F(Auditoria, ArchivoIlegibleNoSeToca) {
   EXPECT_TRUE(QFileInfo(archivo).isDir());
 }
 
-// A folder that is not there: the file cannot be made.
+// A file where its folder should be: the file cannot be made.
 TEST_F(Auditoria, UnArchivoQueNoSePuedeCrearSeRegistraYSeAvisaUnaVez) {
-  revisarFallas(trabajo.ruta() + "NoExiste/UsuarioLog.txt");
+  const QString ruta = trabajo.ruta() + "Ocupada/UsuarioLog.txt";
+  {
+    QFile ocupada(trabajo.ruta() + "Ocupada");
+    ASSERT_TRUE(ocupada.open(QIODevice::WriteOnly));
+  }
+  revisarFallas(ruta);
   // A new run tells the user again.
   qv::qvIniciarRegistroUsuario();
   prueba::Mensajes mensajes;
-  qv::RegistrarLineaLog("tres", "ana", trabajo.ruta() + "NoExiste/UsuarioLog.txt", false);
+  qv::RegistrarLineaLog("tres", "ana", ruta, false);
   EXPECT_EQ(mensajes.vistos.size(), 1);
+}
+
+// A folder removed while the program runs is made again.
+TEST_F(Auditoria, UnaCarpetaBorradaSeVuelveACrear) {
+  const QString ruta = trabajo.ruta() + "Borrada/UsuarioLog.txt";
+  prueba::Mensajes mensajes;
+  qv::RegistrarLineaLog("uno", "ana", ruta, false);
+  EXPECT_EQ(lineas(ruta).size(), 1);
+  EXPECT_TRUE(mensajes.vistos.isEmpty());
 }
 
 // A full disk: the writes fail, and the file keeps what it held before.

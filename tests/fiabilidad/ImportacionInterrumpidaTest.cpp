@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <QFileDialog>
@@ -59,8 +60,10 @@ class ImportacionInterrumpida : public prueba::Presentacion {
                             " AND state = 'active' AND query LIKE 'COPY %FROM STDIN%'" +
                             (pid.empty() ? "" : " AND pid = " + pid);
     const QDeadlineTimer limite(120000);
-    while (!limite.hasExpired())
+    while (!limite.hasExpired()) {
       if (servidor(sql) != "0") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return false;
   }
   // Waits until no server process of the user (or the one named) is left.

@@ -2,12 +2,16 @@
 // never restarted. Making a cluster needs root (or sudo without a password).
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -90,7 +94,11 @@ TEST(ScriptServidor, StartRestartsAServerShortOfConnectionsOnlyWithoutClients) {
   EXPECT_EQ(valor(cliente.get(), "SHOW max_connections"), "50");
 
   cliente.reset();
-  sleep(1);  // the server process of the connection just closed ends
+  // The server process of the connection just closed ends.
+  const pid_t proceso = std::stoi(sesion);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(kill(proceso, 0) == -1 && errno == ESRCH) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(cluster.script("start", &salida), 0) << salida;
   EXPECT_EQ(salida.find("conexiones"), std::string::npos) << salida;
   cliente = cluster.cliente();

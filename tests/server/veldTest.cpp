@@ -1065,11 +1065,17 @@ TEST(VeldServe, ABurstOfNoticesMakesOneRoundASecond) {
     ++enviados;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // An idle connection's statistics reach the others within ten seconds.
-  std::this_thread::sleep_for(std::chrono::seconds(12));
-  const int despues = llamadas(0, {});
+  // A server process hands its statistics on as it ends: once veld serve's have ended, every
+  // call it made is counted.
   kill(hijo, SIGTERM);
   waitpid(hijo, nullptr, 0);
+  const std::string deVeld = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + s.base() +
+                             "' AND application_name = 'veld'";
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (*s.consultar(deVeld).at(0).at(0) != "0" && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(*s.consultar(deVeld).at(0).at(0), "0") << "veld serve's connections ended";
+  const int despues = llamadas(0, {});
   ASSERT_GE(antes, 2);
   EXPECT_GT(enviados, 100);
   EXPECT_LE(despues - antes, 2 * 4) << enviados << " notices";

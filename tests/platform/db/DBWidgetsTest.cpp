@@ -27,6 +27,7 @@
 #include "platform/db/DBGrids.h"
 #include "platform/db/DBText.h"
 #include "tests/platform/db/DBTestSupport.h"
+#include "tests/support/Esperar.h"
 
 namespace {
 
@@ -349,7 +350,8 @@ TEST_F(Controles, UnValorRechazadoDaUnSoloErrorAunqueSuCajaTomeLaVentana) {
   ventana.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
   // As the program's handler does, each error is shown in a modal box; this one closes itself.
-  SetControlExceptionHandler([this](std::exception_ptr e) {
+  int cerradas = 0;
+  SetControlExceptionHandler([this, &cerradas](std::exception_ptr e) {
     try {
       std::rethrow_exception(e);
     } catch (const std::exception& error) {
@@ -358,11 +360,12 @@ TEST_F(Controles, UnValorRechazadoDaUnSoloErrorAunqueSuCajaTomeLaVentana) {
     QDialog caja;
     QTimer::singleShot(100, &caja, &QDialog::accept);
     caja.exec();
+    ++cerradas;
   });
   sede->setFocus();
   QTest::keyClicks(sede, "99999999999");
   QTest::keyClick(sede, Qt::Key_Tab);
-  QTest::qWait(400);
+  ASSERT_TRUE(prueba::esperarQue([&] { return cerradas > 0; }));
   EXPECT_EQ(errores.join('\n').toStdString(),
             "El valor 99999999999 está fuera del rango permitido (-2147483648 a 2147483647).");
   ventana.activateWindow();
