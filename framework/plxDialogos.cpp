@@ -9,6 +9,7 @@
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVista.h"
+#include "platform/db/DBCtrls.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -260,6 +261,7 @@ class TfrmPunto : public QDialog {
     const TPunto* descriptor = raiz->GetPunto(punto);
     titulo_ = descriptor->Titulo;
     fondoEstatico_ = descriptor->FondoEstatico;
+    ReleerListas();
   }
 
   ~TfrmPunto() override {
@@ -364,6 +366,14 @@ class TfrmPunto : public QDialog {
   std::unique_ptr<TComponentePresentadorMVP> detalle_;
 
  private:
+  // The lists the form's lookups choose from show what the presentation holds now: a record
+  // saved since a list was read is among its choices.
+  void ReleerListas() const {
+    for (const TDBLookupComboBox* lista : anfitrion_->findChildren<TDBLookupComboBox*>())
+      if (auto* consulta = dynamic_cast<IplxConsultaServidor*>(DatosDe(lista->ListSource())))
+        consulta->ReleerLista();
+  }
+
   // The first control of the view, in container order, that the user can type into.
   QWidget* PrimerCampo() const {
     for (TPanelContenedor* contenedor : vista_->GetContenedores())

@@ -1,6 +1,7 @@
 // nxDatabase.cpp — a database by alias.
 #include "platform/nx/nxDatabase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/nx/nxErrores.h"
@@ -14,6 +15,11 @@ QString puntoTransaccion(int nivel) {
 }
 
 constexpr auto kPuntoSentencia = "nx_sentencia";
+
+bool lectura(const TnxLlamada& llamada) {
+  const QStringView sql = QStringView(llamada.sql).trimmed();
+  return sql.startsWith(u"SELECT", Qt::CaseInsensitive);
+}
 constexpr auto kPuntoBloqueo = "nx_bloqueo";
 
 // The lock's two keys: the table (by its schema, which a rename never changes) and the record,
@@ -108,6 +114,7 @@ void TnxDatabase::Rollback() {
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("No hay una transacción iniciada."));
   const int nivel = --nivel_;
+  ++cambios_;
   Conexion().OlvidarTimeout();
   Conexion().Comando(Deshacer(nivel));
 }
@@ -131,6 +138,7 @@ TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, 
                                            TnxLector* lector) {
   TnxConexion& c = Conexion();
   c.FijarTimeout(timeoutMs);
+  if (!std::all_of(llamadas.begin(), llamadas.end(), lectura)) ++cambios_;
   if (nivel_ == 0) {
     TnxResultado ultimo;
     for (int i = 0; i < llamadas.size(); ++i)
@@ -162,6 +170,7 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(QVector<TnxLlamada> llamadas, in
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("No hay una transacción iniciada."));
   c.FijarTimeout(timeoutMs);
+  ++cambios_;
   const int nivel = iniciar ? nivel_ : nivel_ - 1;
   QVector<TnxLlamada> lote;
   lote.reserve(llamadas.size() + 2);
