@@ -15,12 +15,12 @@ QString puntoTransaccion(int nivel) {
 }
 
 constexpr auto kPuntoSentencia = "nx_sentencia";
-
-bool lectura(const TnxLlamada& llamada) {
-  const QStringView sql = QStringView(llamada.sql).trimmed();
-  return sql.startsWith(u"SELECT", Qt::CaseInsensitive);
-}
 constexpr auto kPuntoBloqueo = "nx_bloqueo";
+
+// A statement that only reads: a SELECT. Anything else may change what a read finds.
+bool lectura(const TnxLlamada& llamada) {
+  return QStringView(llamada.sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
+}
 
 // The lock's two keys: the table (by its schema, which a rename never changes) and the record,
 // as the server's record-lock routines take them (an integer, or the key's parts joined by "|").
