@@ -50,6 +50,9 @@ class IplxConsultaServidor {
   // Deletes every record, writing each deletion back; with desligarMaestro, every record of the
   // table, without the master's restriction.
   virtual void Vaciar(bool desligarMaestro) = 0;
+  // A list that writes nothing reads its rows again when its database has written or undone
+  // something since it read them; nothing while its record is being edited.
+  virtual void ReleerLista() {}
 };
 
 // The first component of the name, ignoring case, owned by the first module that has one.

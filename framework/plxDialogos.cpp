@@ -10,6 +10,7 @@
 #include "framework/plxFunciones.h"
 #include "framework/plxGlifos.h"
 #include "framework/plxVista.h"
+#include "platform/db/DBCtrls.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -261,6 +262,7 @@ class TfrmPunto : public QDialog {
     const TPunto* descriptor = raiz->GetPunto(punto);
     titulo_ = descriptor->Titulo;
     fondoEstatico_ = descriptor->FondoEstatico;
+    ReleerListas();
   }
 
   ~TfrmPunto() override {
@@ -291,6 +293,16 @@ class TfrmPunto : public QDialog {
   void reject() override { done(mrCancelar); }
 
  protected:
+  // The form's first activation puts the focus on its first field, as Tab would, its text
+  // selected: what the user types at once goes there.
+  bool event(QEvent* evento) override {
+    if (evento->type() == QEvent::WindowActivate && !enfocado_) {
+      enfocado_ = true;
+      if (QWidget* campo = PrimerCampo()) campo->setFocus(Qt::TabFocusReason);
+    }
+    return QDialog::event(evento);
+  }
+
   // The closing check; an exception keeps the form open.
   virtual bool PuedeCerrar(int resultado) {
     if (resultado == mrImprimir) Imprimir(*this);
@@ -355,6 +367,26 @@ class TfrmPunto : public QDialog {
   std::unique_ptr<TComponentePresentadorMVP> detalle_;
 
  private:
+  // The lists the form's lookups choose from show what the presentation holds now: a record
+  // saved since a list was read is among its choices.
+  void ReleerListas() const {
+    for (const TDBLookupComboBox* lista : anfitrion_->findChildren<TDBLookupComboBox*>())
+      if (auto* consulta = dynamic_cast<IplxConsultaServidor*>(DatosDe(lista->ListSource())))
+        consulta->ReleerLista();
+  }
+
+  // The first control of the view, in container order, that the user can type into.
+  QWidget* PrimerCampo() const {
+    for (TPanelContenedor* contenedor : vista_->GetContenedores())
+      for (QWidget* control : ControlesDe(*contenedor)) {
+        const auto* linea = qobject_cast<QLineEdit*>(control);
+        if (control->isEnabled() && control->isVisibleTo(this) &&
+            (control->focusPolicy() & Qt::TabFocus) && !(linea && linea->isReadOnly()))
+          return control;
+      }
+    return nullptr;
+  }
+
   QPushButton* Boton(QWidget* panel, const QString& nombre, const QString& texto,
                      QStyle::StandardPixmap icono, int x, int resultado) {
     auto* boton = new TBotonGlifo(style()->standardIcon(icono), texto, panel);
@@ -385,6 +417,7 @@ class TfrmPunto : public QDialog {
   }
 
   bool cerrado_ = false;
+  bool enfocado_ = false;  // the first field took the focus
 };
 
 // The item dialog: one record of the first source, added, modified or shown.

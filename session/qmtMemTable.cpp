@@ -114,6 +114,7 @@ void TnxMemQuery::Consultar(bool abrir) {
     ClearRows();
   } else {
     LoadText(texto, ParametrosConsulta(texto), timeoutConsulta, abrir);
+    leidaEn_ = BaseDatos().Cambios();
   }
   ResyncAfterLoad();
 }
@@ -156,6 +157,13 @@ void TnxMemQuery::InternalOpen() {
 void TnxMemQuery::Reabrir() {
   Close();
   Open();
+}
+
+void TnxMemQuery::ReleerLista() {
+  if (!Active() || State() != dsBrowse || !Database || !SQLInsert.isEmpty() ||
+      !SQLUpdate.isEmpty() || !SQLDelete.isEmpty() || Database->Cambios() == leidaEn_)
+    return;
+  Recargar();
 }
 
 const TnxMemQuery::Enlazadas& TnxMemQuery::Enlazar(const QString& texto, const QString& forma) {

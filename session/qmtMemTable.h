@@ -62,6 +62,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   plx::IplxBaseDatos* Transacciones() const override;
   // Reads the current record again from the server by IdentityField (nothing without one).
   void RefrescarRegistro();
+  void ReleerLista() override;
   // Notes a set-up fault of this data set in "ErroresBD.txt"; nothing is raised or shown.
   void RegistrarError(const QString& texto);
 
@@ -146,6 +147,7 @@ class TnxMemQuery : public TnxDataSet, public plx::IplxConsultaServidor {
   int ocupado_ = 0;
   bool eliminandoDetalles_ = false;
   qint64 ultimaClaveMaestro_ = 0;
+  quint64 leidaEn_ = 0;  // the database's count of changes when the rows were read
   qint64 ultimaClaveGenerada_ = 0;
   TDataSource* maestroConocido_ = nullptr;
   mutable std::unique_ptr<plx::TplxBaseDatosNexus> transacciones_;

@@ -402,17 +402,21 @@ void TfrmAbrirPresentacionUA::done(int resultado) {
   if (cerrar && !eliminacion) QDialog::done(resultado);
 }
 
-// The unit list takes the focus back after the question, as the programmes' list does after a
-// programme's deletion: the row then current shows as the focused list's selection.
+// The question names the unit it deletes, by its name and identifier. The unit list takes the
+// focus back after the question, as the programmes' list does after a programme's deletion: the
+// row then current shows as the focused list's selection.
 void TfrmAbrirPresentacionUA::EliminarUnidad() {
+  TDataSet& uas = *dmCliente->nxqListadoUAs;
+  const QString unidad =
+      QStringLiteral("%1 (%2)").arg(uas.FieldByName(QStringLiteral("UnidadAcademica"))->AsString(),
+                                    uas.FieldByName(QStringLiteral("cNombreEsquema"))->AsString());
   const int respuesta = qv::qvMensaje(
-      QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica seleccionada?") +
-          QString::fromUtf8(kIrreversible),
+      QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica seleccionada?\n\n") +
+          unidad + QString::fromUtf8(kIrreversible),
       qv::mtConfirmacion);
   grdUAs->View()->setFocus();
   if (respuesta != qv::IDYES) return;
   const qv::TqvRelojArena reloj;
-  TDataSet& uas = *dmCliente->nxqListadoUAs;
   dmCliente->EliminarEsquema(uas.FieldByName(QStringLiteral("Esquema"))->AsString());
   uas.Delete();  // the programme listing follows the unit that is current now
 }

@@ -25,7 +25,7 @@ class TDataSetModel::Link : public TDataLink {
   void ActiveChanged() override { model_->Reset(); }
   void DataSetChanged() override { model_->Reset(); }
   void DataSetScrolled() override {
-    if (model_->AfterChange) model_->AfterChange();
+    if (model_->AfterChange) model_->AfterChange(false);
   }
   void LayoutChanged() override { model_->Reset(); }
   void RecordChanged(TField* field) override {
@@ -208,7 +208,7 @@ void TDataSetModel::Reset() {
     });
   }
   endResetModel();
-  if (AfterChange) AfterChange();
+  if (AfterChange) AfterChange(true);
 }
 
 void TDataSetModel::sort(int column, Qt::SortOrder order) {
@@ -231,7 +231,7 @@ void TDataSetModel::RowChanged() {
   TDataSet* dataSet = DataSet();
   const int row = dataSet ? RowOfDisplayRow(dataSet->DisplayRow()) : -1;
   if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-  if (AfterChange) AfterChange();
+  if (AfterChange) AfterChange(true);
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
@@ -373,6 +373,7 @@ TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(pa
   header->setDefaultAlignment(Qt::Alignment(header->defaultAlignment() | Qt::TextWordWrap));
   // The header's font changes with the grid's, the view's or its own: each is heard here.
   header->installEventFilter(this);
+  view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
   connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (settingWidths_) return;
@@ -380,15 +381,16 @@ TDBGrid::TDBGrid(QWidget* parent, const std::optional<QFont>& font) : QWidget(pa
     FitFooter();
     FitHeader();
     if (column != fillColumn_) FillRoom();
+    FitRows();
   });
   // The columns' fields are found when the data set opens.
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { FillRoom(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!synchronizing_ && current.isValid() && !model_->MoveToRow(current.row()))
-              Synchronize();
+              Synchronize(false);
           });
-  model_->AfterChange = [this] { Synchronize(); };
+  model_->AfterChange = [this](bool contents) { Synchronize(contents); };
   model_->HeaderSizeHint = [this](int section) { return SectionSize(section); };
 }
 
@@ -478,6 +480,7 @@ void TDBGrid::FillRoom() {
   settingWidths_ = false;
   FitFooter();
   FitHeader();
+  FitRows();
 }
 
 void TDBGrid::SetReadOnly(bool readOnly) {
@@ -540,7 +543,7 @@ QTableView* TDBGrid::Footer() {
   return footer_;
 }
 
-void TDBGrid::Synchronize() {
+void TDBGrid::Synchronize(bool contents) {
   synchronizing_ = true;
   const TDataSet* dataSet = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
   const int row =
@@ -567,13 +570,20 @@ void TDBGrid::Synchronize() {
     }
     footer_->setVisible(footerVisible);
   }
-  if (autoRowHeight_) view_->resizeRowsToContents();
+  if (contents) FitRows();
   FitFooter();
   synchronizing_ = false;
 }
 
+void TDBGrid::FitRows() {
+  if (autoRowHeight_) view_->resizeRowsToContents();
+}
+
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport() && event->type() == QEvent::Resize) FillRoom();
+  if (watched == view_ && (event->type() == QEvent::FontChange ||
+                           event->type() == QEvent::StyleChange || event->type() == QEvent::Polish))
+    FitRows();
   const bool font = event->type() == QEvent::FontChange;
   if ((font || event->type() == QEvent::StyleChange) && watched == view_->horizontalHeader()) {
     sectionSizes_.clear();

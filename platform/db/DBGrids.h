@@ -58,8 +58,9 @@ class TDataSetModel : public QAbstractTableModel {
   // Orders the rows by a column's values without touching the data set; a column of -1 shows
   // them in the data set's order.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-  // Runs after every change the model shows (rows, values, current record).
-  std::function<void()> AfterChange;
+  // Runs after every change the model shows (rows, values, current record); contents is false
+  // when only the current record moved.
+  std::function<void(bool contents)> AfterChange;
   // The size hint of a column's header section (Qt::SizeHintRole); none when not set.
   std::function<QVariant(int column)> HeaderSizeHint;
 
@@ -135,7 +136,13 @@ class TDBGrid : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Synchronize();
+  // Shows the data set's current record as the current row; with contents, the rows and the
+  // footer may have changed too.
+  void Synchronize(bool contents = true);
+  // With AutoRowHeight, each row as high as its cells' text needs within their columns: when the
+  // rows, their values, the columns' widths or the view's font or style change, never when only
+  // the current record moves, so that a row under a press stays where it was.
+  void FitRows();
   // The footer row, made with its model on first call.
   QTableView* Footer();
   void FitFooter();

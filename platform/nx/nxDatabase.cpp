@@ -1,6 +1,7 @@
 // nxDatabase.cpp — a database by alias.
 #include "platform/nx/nxDatabase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/nx/nxErrores.h"
@@ -15,6 +16,11 @@ QString puntoTransaccion(int nivel) {
 
 constexpr auto kPuntoSentencia = "nx_sentencia";
 constexpr auto kPuntoBloqueo = "nx_bloqueo";
+
+// A statement that only reads: a SELECT. Anything else may change what a read finds.
+bool lectura(const TnxLlamada& llamada) {
+  return QStringView(llamada.sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
+}
 
 // The lock's two keys: the table (by its schema, which a rename never changes) and the record,
 // as the server's record-lock routines take them (an integer, or the key's parts joined by "|").
@@ -120,6 +126,7 @@ void TnxDatabase::Rollback() {
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("No hay una transacción iniciada."));
   const int nivel = --nivel_;
+  ++cambios_;
   Conexion().OlvidarTimeout();
   Conexion().Comando(Deshacer(nivel));
 }
@@ -143,6 +150,7 @@ TnxResultado TnxDatabase::EjecutarLlamadas(const QVector<TnxLlamada>& llamadas, 
                                            TnxLector* lector) {
   TnxConexion& c = Conexion();
   c.FijarTimeout(timeoutMs);
+  if (!std::all_of(llamadas.begin(), llamadas.end(), lectura)) ++cambios_;
   if (nivel_ == 0) {
     TnxResultado ultimo;
     for (int i = 0; i < llamadas.size(); ++i)
@@ -174,6 +182,7 @@ QVector<TnxResultado> TnxDatabase::EscribirLote(QVector<TnxLlamada> llamadas, in
     throw EnxDatabaseError(nxCodigo::ErrorCliente,
                            QStringLiteral("No hay una transacción iniciada."));
   c.FijarTimeout(timeoutMs);
+  ++cambios_;
   const int nivel = iniciar ? nivel_ : nivel_ - 1;
   QVector<TnxLlamada> lote;
   lote.reserve(llamadas.size() + 2);

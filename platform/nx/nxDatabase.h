@@ -33,6 +33,9 @@ class TnxDatabase {
   void Rollback();
   bool InTransaction() const { return nivel_ > 0; }
   int TransactionLevel() const { return nivel_; }
+  // How many writes, statements other than a SELECT, and rollbacks it has run: what a read
+  // found at one count is what the database holds while the count stays.
+  quint64 Cambios() const { return cambios_; }
 
   // Runs one statement with :name parameters bound by name. Inside a transaction the statement
   // runs under its own savepoint, so a refused one leaves the transaction usable. timeoutMs 0:
@@ -87,6 +90,7 @@ class TnxDatabase {
   std::optional<TnxInicio> adelantada_;  // signed in ahead, not yet taken by Open
   QString esquema_;
   int nivel_ = 0;
+  quint64 cambios_ = 0;
   QStringList tablas_;             // the table names read last
   mutable QString tablaConocida_;  // the last name found among them, as it was asked
 };

@@ -241,6 +241,24 @@ TEST_F(Infraestructura, EscriturasQueSeApartanDelRegistro) {
 
 // Buildings and fields keep their address in Domicilios: inserted first, updated and deleted
 // with the owner; their lists show it as street and number, or the street alone.
+// The list of buildings to place a space in, read before a building was saved, takes it when
+// asked for what the presentation holds now, and a rollback takes it away again.
+TEST_F(Infraestructura, LaListaDeInmueblesTomaLoGuardadoDesdeQueSeLeyo) {
+  TnxMemQuery& eleccion = ds("nxqSeleccionarInmueble");
+  abrir(eleccion);
+  ASSERT_TRUE(columna(eleccion, "Inmueble").isEmpty());
+  agregar(ds("nxqInmueblesUA"), {{"Inmueble", "Edificio Central"}});
+  eleccion.ReleerLista();
+  EXPECT_EQ(columna(eleccion, "Inmueble"), QStringList{"Edificio Central"});
+  base().StartTransaction();
+  agregar(ds("nxqInmueblesUA"), {{"Inmueble", "Anexo"}});
+  eleccion.ReleerLista();
+  EXPECT_EQ(columna(eleccion, "Inmueble"), (QStringList{"Anexo", "Edificio Central"}));
+  base().Rollback();
+  eleccion.ReleerLista();
+  EXPECT_EQ(columna(eleccion, "Inmueble"), QStringList{"Edificio Central"});
+}
+
 TEST_F(Infraestructura, DomiciliosDeInmueblesYCampos) {
   const QString provincia2 =
       texto(QStringLiteral("SELECT Provincia FROM sis_mirtel.Provincias WHERE idProvincias = 2"));

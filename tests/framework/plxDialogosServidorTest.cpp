@@ -6,6 +6,7 @@
 #include "core/qvAplicacion.h"
 #include "core/qvMensaje.h"
 #include "framework/plxVista.h"
+#include "platform/db/DBCtrls.h"
 #include "session/qmtMemTable.h"
 #include "tests/core/Prueba.h"
 #include "tests/platform/nx/ClientePrueba.h"
@@ -21,7 +22,7 @@ using namespace plx;
 
 namespace {
 
-enum { kPrincipal, kCarrera, kMateria };
+enum { kPrincipal, kCarrera, kMateria, kMateriaDeCarrera };
 
 const char kTablas[] = R"(
 CREATE TABLE Carreras (
@@ -41,6 +42,9 @@ const char kDefinicion[] =
     "Tabla=\"ndsCarreras\" Campo=\"Nombre\">\r\n</Item>\r\n"
     "<Item Nombre=\"C2\" Tipo=\"1\" Alineacion=\"1\" Ancho=\"100\" Alto=\"21\" EventoID=\"41\" "
     "Tabla=\"ndsMaterias\" Campo=\"Materia\">\r\n</Item>\r\n"
+    "<Item Nombre=\"C3\" Tipo=\"16\" Alineacion=\"0\" Ancho=\"200\" Alto=\"21\" EventoID=\"42\" "
+    "Tabla=\"ndsMaterias\" Campo=\"idCarreras\" TablaLookup=\"ndsElegirCarrera\" "
+    "CampoLookup=\"Nombre\" CampoClave=\"idCarreras\">\r\n</Item>\r\n"
     "</Punto>\r\n"
     "<Punto Nombre=\"2\" Titulo=\"Carrera\" Visible=\"0\">\r\n"
     "<Item Nombre=\"P1\" Tipo=\"1\" Alineacion=\"1\" Ancho=\"200\" Alto=\"21\" EventoID=\"50\" "
@@ -50,15 +54,23 @@ const char kDefinicion[] =
     "<Item Nombre=\"M1\" Tipo=\"1\" Alineacion=\"1\" Ancho=\"200\" Alto=\"21\" EventoID=\"60\" "
     "Tabla=\"ndsMaterias\" Campo=\"Materia\">\r\n</Item>\r\n"
     "</Punto>\r\n"
+    "<Punto Nombre=\"4\" Titulo=\"Materia de una carrera\" Visible=\"0\">\r\n"
+    "<Item Nombre=\"L1\" Tipo=\"16\" Alineacion=\"0\" Ancho=\"200\" Alto=\"21\" EventoID=\"70\" "
+    "Tabla=\"ndsMaterias\" Campo=\"idCarreras\" TablaLookup=\"ndsElegirCarrera\" "
+    "CampoLookup=\"Nombre\" CampoClave=\"idCarreras\">\r\n</Item>\r\n"
+    "</Punto>\r\n"
     "</Ficha>\r\n";
 
-// A data module with the programmes and their subjects as a detail.
+// A data module with the programmes and their subjects as a detail, and a list of the programmes
+// to choose from that writes nothing.
 struct Modulo {
   QObject dm;
   TnxMemQuery* nxqCarreras = new TnxMemQuery(&dm);
   TDataSource* ndsCarreras = new TDataSource(&dm);
   TnxMemQuery* nxqMaterias = new TnxMemQuery(&dm);
   TDataSource* ndsMaterias = new TDataSource(&dm);
+  TnxMemQuery* nxqElegirCarrera = new TnxMemQuery(&dm);
+  TDataSource* ndsElegirCarrera = new TDataSource(&dm);
 
   explicit Modulo(TnxDatabase* db) {
     dm.setObjectName("dmCarreras");
@@ -93,6 +105,14 @@ struct Modulo {
     nxqMaterias->SetDetailFields("idCarreras");
     ndsMaterias->SetName("ndsMaterias");
     ndsMaterias->SetDataSet(nxqMaterias);
+
+    nxqElegirCarrera->SetName("nxqElegirCarrera");
+    nxqElegirCarrera->Database = db;
+    nxqElegirCarrera->SQL = {"SELECT C.idCarreras, C.Nombre", "FROM Carreras C", "ORDER BY C.Nombre"};
+    nxqElegirCarrera->AddField("idCarreras", ftInteger);
+    nxqElegirCarrera->AddField("Nombre", ftString, 20);
+    ndsElegirCarrera->SetName("ndsElegirCarrera");
+    ndsElegirCarrera->SetDataSet(nxqElegirCarrera);
   }
 };
 
@@ -119,7 +139,9 @@ void PrintTo(const CasoAnidado& caso, std::ostream* os) {
 
 class Anidados : public ::testing::TestWithParam<CasoAnidado> {
  protected:
+  // Once for the suites that share the fixture.
   static void SetUpTestSuite() {
+    if (!usuario.empty()) return;
     auto& s = prueba::servidorCompartido();
     s.grupo("Dialogos", "IniciarClientes,AdministrarClientes");
     usuario = s.usuario("dialogos", "clave-dialogos", "Dialogos");
@@ -269,5 +291,57 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAnidado{"ModificarExteriorCancelado", false, true, false, {"Medicina"}, kAnatomia},
         CasoAnidado{"ModificarAmbosCancelados", false, false, false, {"Medicina"}, kAnatomia}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+class ListaDelDialogo : public Anidados {};
+
+// A list to choose from, read when the sheet opened, shows in an item dialog opened later the
+// programmes saved meanwhile, and those undone are gone from it.
+TEST_F(ListaDelDialogo, MuestraLoGuardadoAlAbrirElDialogo) {
+  ASSERT_TRUE(modulo->nxqElegirCarrera->Active());
+  TplxPedidoDetalle carrera;
+  carrera.Punto = kCarrera;
+  carrera.Tablas = {"ndsCarreras"};
+  carrera.Nuevo = carrera.Editable = carrera.Transaccion = true;
+  TplxPedidoDetalle materia;
+  materia.Punto = kMateriaDeCarrera;
+  materia.Tablas = {"ndsMaterias", "ndsCarreras"};
+  materia.CampoClave = "idCarreras";
+  materia.Nuevo = materia.Editable = true;
+  // The action that keeps the texts the dialog's list offers and cancels it.
+  const auto leer = [](QStringList& opciones) {
+    return [&opciones](QDialog& dialogo) {
+      opciones.clear();
+      const auto* lista = dialogo.findChild<TDBLookupComboBox*>();
+      for (int i = 0; lista && i < lista->count(); ++i)
+        if (!lista->itemText(i).isEmpty()) opciones << lista->itemText(i);
+      Pulsar(dialogo, false);
+    };
+  };
+  QStringList vistas, dentro;
+  acciones.push_back([&](QDialog& dialogo) {
+    modulo->nxqCarreras->FieldByName("Nombre")->SetAsString("Odontologia");
+    Pulsar(dialogo, true);
+  });
+  acciones.push_back(leer(vistas));
+  presentador->MostrarDetalle(carrera);
+  presentador->MostrarDetalle(materia);
+  EXPECT_EQ(vistas, (QStringList{"Medicina", "Odontologia"}));
+
+  // A programme added in an outer dialog shows in the inner one; once the outer one is
+  // cancelled it is gone from the list of the next.
+  acciones.push_back([&](QDialog& dialogo) {
+    modulo->nxqCarreras->FieldByName("Nombre")->SetAsString("Veterinaria");
+    modulo->nxqCarreras->Post();
+    modulo->nxqCarreras->Edit();
+    presentador->GetPresentadorDetalle()->MostrarDetalle(materia);
+    Pulsar(dialogo, false);
+  });
+  acciones.push_back(leer(dentro));
+  acciones.push_back(leer(vistas));
+  presentador->MostrarDetalle(carrera);
+  presentador->MostrarDetalle(materia);
+  EXPECT_EQ(dentro, (QStringList{"Medicina", "Odontologia", "Veterinaria"}));
+  EXPECT_EQ(vistas, (QStringList{"Medicina", "Odontologia"}));
+}
 
 }  // namespace

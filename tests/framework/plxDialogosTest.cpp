@@ -14,6 +14,7 @@
 #include "plxPruebaDatos.h"
 #include "tests/core/Prueba.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -376,6 +377,30 @@ TEST_F(Dialogos, CancelarUnaModificacionDevuelveLosValores) {
   presentador.MostrarDetalle(pedido);
   EXPECT_EQ(Datos(personas).FieldByName("Valor")->AsString(), "uno");
   EXPECT_EQ(mensajes, QStringList{"Confirmación: ¿Está seguro que desea cancelar los cambios?"});
+}
+
+// An item dialog opens with its first field focused and its text selected: keys typed at once
+// replace it.
+TEST_F(Dialogos, ElPrimerCampoTomaElFocoConSuTextoSeleccionado) {
+  TplxPedidoDetalle pedido = Pedido(kPersona, {"ndsPersonas"});
+  pedido.Editable = true;
+  QWidget* enfocado = nullptr;
+  QWidget* primero = nullptr;
+  QString seleccionado;
+  acciones.push_back([&](QDialog& dialogo) {
+    primero = Edit(presentador, 50);
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    enfocado = QApplication::focusWidget();
+    if (auto* linea = qobject_cast<QLineEdit*>(enfocado)) seleccionado = linea->selectedText();
+    QTest::keyClicks(enfocado, "Ana");
+    Pulsar(dialogo, "btnAceptar");
+  });
+  presentador.MostrarDetalle(pedido);
+  ASSERT_NE(enfocado, nullptr);
+  EXPECT_EQ(enfocado, primero);
+  EXPECT_EQ(seleccionado, "uno");
+  EXPECT_EQ(Datos(personas).FieldByName("Valor")->AsString(), "Ana");
 }
 
 // A view-only dialog leaves a record that is being edited elsewhere as it is.

@@ -445,8 +445,10 @@ TEST_F(Presentaciones, EliminarUnidadPreguntaBorraYConLaListaVaciaNoHaceNada) {
   EXPECT_EQ(preguntas, 2);
   EXPECT_EQ(textos.size(), 2);
   EXPECT_EQ(textos.first(), QStringLiteral("¿Está seguro que desea eliminar la Unidad Académica "
-                                           "seleccionada?\n\nIMPORTANTE: Recuerde que esta "
-                                           "operación no podrá ser deshecha posteriormente."));
+                                           "seleccionada?\n\nFacultad Norte (%1)\n\n"
+                                           "IMPORTANTE: Recuerde que esta operación no podrá ser "
+                                           "deshecha posteriormente.")
+                                .arg(norte.mid(7)));  // the identifier: no "USR_32_"
   EXPECT_FALSE(existe(norte));
   EXPECT_TRUE(errores.isEmpty());
 }
@@ -482,6 +484,53 @@ TEST_F(Presentaciones, TrasEliminarLaFilaActualSeVeSeleccionada) {
     EXPECT_EQ(QApplication::focusWidget(), v.grdUAs->View());
     v.btnCancelar->click();
   });
+}
+
+// A press on a row, as a click starts, leaves that row highlighted, current and as high as it
+// was; "Eliminar presentación" names it and deletes it, and no other.
+TEST_F(Presentaciones, LaFilaPulsadaEsLaQueSeEliminaYLaPreguntaLaNombra) {
+  const QString tercera = QStringLiteral("USR_32_Tercera");
+  crear(tercera, "Facultad Tercera", {});
+  QString pulsada, actual, resaltada, identificador;
+  QList<int> altos, altosPulsando;
+  ejecutar(&T::EliminarUA, [&](T& v) {
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTableView& vista = *v.grdUAs->View();
+    ASSERT_EQ(v.grdUAs->Model()->rowCount(), 3);
+    const auto alturas = [&] {
+      QList<int> h;
+      for (int r = 0; r < 3; ++r) h << vista.rowHeight(r);
+      return h;
+    };
+    altos = alturas();
+    const QModelIndex segunda = v.grdUAs->Model()->index(1, 1);
+    pulsada = segunda.data().toString();
+    identificador = v.grdUAs->Model()->index(1, 0).data().toString();
+    const QPoint punto = vista.visualRect(segunda).center();
+    QTest::mousePress(vista.viewport(), Qt::LeftButton, {}, punto);
+    altosPulsando = alturas();
+    QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, punto);
+    const QModelIndexList filas = vista.selectionModel()->selectedRows(1);
+    resaltada = filas.size() == 1 ? filas.first().data().toString() : QStringLiteral("(ninguna)");
+    actual = cliente.nxqListadoUAs->FieldByName("UnidadAcademica")->AsString();
+    respuesta = qv::IDYES;
+    QTest::mouseClick(v.btnEliminarUA, Qt::LeftButton);
+    v.btnCancelar->click();
+  });
+  EXPECT_EQ(altosPulsando, altos);
+  EXPECT_EQ(resaltada, pulsada);
+  EXPECT_EQ(actual, pulsada);
+  ASSERT_FALSE(textos.isEmpty());
+  EXPECT_TRUE(textos.last().contains(pulsada + QStringLiteral(" (") + identificador + ")"))
+      << textos.last().toStdString();
+  cliente.CargarPresentaciones(false);
+  QStringList quedan;
+  TDataSet& uas = *cliente.nxqListadoUAs;
+  for (uas.First(); !uas.Eof(); uas.Next()) quedan << uas.FieldByName("UnidadAcademica")->AsString();
+  EXPECT_FALSE(quedan.contains(pulsada)) << quedan.join(", ").toStdString();
+  EXPECT_EQ(quedan.size(), 2) << quedan.join(", ").toStdString();
+  if (existe(tercera)) cliente.nxsSesion.DeleteAlias(tercera);
 }
 
 TEST_F(Presentaciones, EliminarCarreraLaBorraDelServidorYDelListado) {
