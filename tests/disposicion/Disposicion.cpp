@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -398,9 +399,12 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
                            .arg(marco.x())
                            .arg(marco.y()));
   }
-  QList<QWidget*> widgets = ventana.findChildren<QWidget*>();
-  for (QWidget* w : widgets) {
-    if (!w->isVisible() || w->window() != ventana.window()) continue;
+  // A check may move the focus (a list's drop-down opens), and a control the focus leaves may
+  // post its record and have its point built again: a widget gone meanwhile is passed over.
+  QList<QPointer<QWidget>> widgets;
+  for (QWidget* w : ventana.findChildren<QWidget*>()) widgets << w;
+  for (const QPointer<QWidget>& w : widgets) {
+    if (!w || !w->isVisible() || w->window() != ventana.window()) continue;
     for (const QString& falta : Encabezados(w)) anotar(w->parentWidget(), falta);
     anotar(w, VentanaInterior(w));
     anotar(w, PasaLoVisible(w));
