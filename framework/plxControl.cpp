@@ -91,6 +91,8 @@ void plxMarcarCapa(QWidget& capa) {
 
 int plxAnchoMinimo(const QWidget& control) {
   int ancho = std::max(0, control.minimumSizeHint().width());
+  // A scroll area places its own children (viewport, scroll bars) to its width: they follow it.
+  if (qobject_cast<const QAbstractScrollArea*>(&control)) return ancho;
   const QLayout* disposicion = control.layout();
   for (QObject* objeto : control.children()) {
     auto* hijo = qobject_cast<QWidget*>(objeto);

@@ -51,7 +51,7 @@ bool plxTieneMarca(const QObject& objeto, const char* nombre);
 // Marks a child drawn over the whole of its parent that follows the parent's size (a flat frame,
 // a focus mark): it takes no width of its own in plxAnchoMinimo.
 void plxMarcarCapa(QWidget& capa);
-// The least width that shows the control's content whole: its own minimum, every shown child
+// The least width that shows the control's content whole: its own minimum (a scroll area's alone), every shown child
 // placed by hand inside it but a layer, and a child anchored to both edges at its own least width.
 int plxAnchoMinimo(const QWidget& control);
 

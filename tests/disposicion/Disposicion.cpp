@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -163,11 +164,13 @@ QString VentanaInterior(const QWidget* w) {
            Tamanio(area.size()));
 }
 
-// The least width of a widget a view places by hand: its own least width, and each shown child at
-// its place, one anchored to both edges at its own least width, one anchored to the right keeping
-// its distance to the right edge.
+// The least width of a widget a view places by hand: its own least width (a scroll area's alone:
+// it places its own parts to its width), and each shown child at its place, one anchored to both
+// edges at the least width of what it holds, one anchored to the right keeping its distance to
+// the right edge.
 int AnchoNecesario(const QWidget& w) {
   int ancho = std::max(0, w.minimumSizeHint().width());
+  if (qobject_cast<const QAbstractScrollArea*>(&w)) return ancho;
   for (const QWidget* hijo : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (hijo->isHidden() || hijo->isWindow()) continue;
     const plx::TplxDatosControl* datos = plx::plxDatosControl(hijo);
@@ -177,7 +180,7 @@ int AnchoNecesario(const QWidget& w) {
     }
     const int distancia = std::max(0, datos->AnchoPadre - hijo->x() - hijo->width());
     const int propio = (datos->Anclas & plx::akIzquierda)
-                           ? hijo->x() + std::max(0, hijo->minimumSizeHint().width())
+                           ? hijo->x() + AnchoNecesario(*hijo)
                            : hijo->geometry().right() + 1;
     ancho = std::max(ancho, propio + distancia);
   }
@@ -201,6 +204,21 @@ QString PasaLoVisible(const QWidget* w) {
   return QStringLiteral("anclado a la derecha, llega a %1 px y la superficie muestra %2 px")
       .arg(derecha)
       .arg(vista->width());
+}
+
+// A scrolled surface wider than the area that shows it though what it holds would fit there: the
+// right of its content, and the area's vertical scroll bar, are seen only when scrolled sideways.
+QString MasAnchaQueLaVista(const QWidget* w) {
+  const QWidget* vista = w->parentWidget();
+  auto* area = vista ? qobject_cast<const QScrollArea*>(vista->parentWidget()) : nullptr;
+  if (!area || area->widget() != w || !Viewport(vista) || w->width() <= vista->width()) return {};
+  const int necesario = AnchoNecesario(*w);
+  if (necesario > vista->width()) return {};
+  return QStringLiteral("la superficie mide %1 px de ancho y la vista muestra %2 px, aunque lo "
+                        "que contiene cabe en %3 px")
+      .arg(w->width())
+      .arg(vista->width())
+      .arg(necesario);
 }
 
 // The children of a group box that its title is drawn over.
@@ -398,12 +416,16 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
                            .arg(marco.x())
                            .arg(marco.y()));
   }
-  QList<QWidget*> widgets = ventana.findChildren<QWidget*>();
-  for (QWidget* w : widgets) {
-    if (!w->isVisible() || w->window() != ventana.window()) continue;
+  // A check may move the focus (a list's drop-down opens), and a control the focus leaves may
+  // post its record and have its point built again: a widget gone meanwhile is passed over.
+  QList<QPointer<QWidget>> widgets;
+  for (QWidget* w : ventana.findChildren<QWidget*>()) widgets << w;
+  for (const QPointer<QWidget>& w : widgets) {
+    if (!w || !w->isVisible() || w->window() != ventana.window()) continue;
     for (const QString& falta : Encabezados(w)) anotar(w->parentWidget(), falta);
     anotar(w, VentanaInterior(w));
     anotar(w, PasaLoVisible(w));
+    anotar(w, MasAnchaQueLaVista(w));
     if (!Control(w) || Parte(w)) continue;
     anotar(w, Recortado(w));
     anotar(w, Fuera(w));

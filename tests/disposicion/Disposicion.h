@@ -18,6 +18,7 @@ namespace prueba {
 // - an inner window of a main window that reaches past the area showing it;
 // - a control anchored to the right edge of a scrolled surface that reaches past the width the
 //   surface shows while its content would let it stop short of that;
+// - a scrolled surface wider than the area showing it while what it holds would fit there;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;

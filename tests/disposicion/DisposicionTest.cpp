@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
@@ -198,6 +200,18 @@ TEST_F(Disposicion, FichasYSusDialogos) {
     }
     ventana->plxBarraLateral->Pulsar(indice);
     ASSERT_EQ(ventana->Administrador()->IndiceAbierto(), indice) << hoja.toStdString();
+    // The sheet's controls are placed after the press returns: the window is checked once they
+    // show and the sheet's area shows the vertical scroll bar their height asks for.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (const QScrollArea* compuesto :
+           ventana->pnlVista->findChildren<QScrollArea*>(QStringLiteral("pnlCompuesto")))
+        if (const QWidget* superficie = compuesto->widget();
+            compuesto->isVisible() && superficie && superficie->isVisible() &&
+            !superficie->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+          return superficie->height() <= compuesto->height() ||
+                 compuesto->verticalScrollBar()->isVisible();
+      return false;
+    })) << hoja.toStdString();
     faltas << prueba::Infractores(*principal, hoja);
     plx::TRecorridoDialogos dialogos(ventana->Administrador()->Edificadores()[indice]);
     dialogos.AlDialogo = [&](QDialog& dialogo, int punto) {
