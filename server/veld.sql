@@ -542,7 +542,8 @@ $$;
 -- blocked, in a group with the right to start clients, and with the permission of model 32
 -- unless the group has AdministrarClientes (who signs in without it); then brings the schemas'
 -- USAGE into step. The management tables of users, groups, model permissions, letters and the
--- register call it after every change, and veld init after every upgrade.
+-- register call it after every change, and veld init after every upgrade. Each user it enables
+-- or disables is looked at again as the transaction commits (veld.revisar_al_confirmar).
 CREATE OR REPLACE FUNCTION veld.ajustar_habilitados() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -552,7 +553,7 @@ BEGIN
   PERFORM veld.tomar_turno();
   FOR v IN
     WITH debidos AS (
-      SELECT r.rolname
+      SELECT r.oid, r.rolname
       FROM sis_mirtel.Usuarios U
       JOIN sis_mirtel.GruposUsuarios G ON G.idGruposUsuarios = U.idGruposUsuarios
       JOIN pg_roles r ON r.rolname = lower(U.Usuario)
@@ -563,18 +564,20 @@ BEGIN
                         WHERE UM.idUsuarios = U.idUsuarios AND M.idConvocatorias = 32
                           AND UM.Permiso))),
     actuales AS (
-      SELECT r.rolname
+      SELECT r.oid, r.rolname
       FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member
       WHERE m.roleid = (SELECT oid FROM pg_roles WHERE rolname = v_habilitados) AND r.rolcanlogin)
-    SELECT rolname, true AS otorgar FROM debidos WHERE rolname NOT IN (SELECT rolname FROM actuales)
+    SELECT oid, rolname, true AS otorgar FROM debidos
+    WHERE rolname NOT IN (SELECT rolname FROM actuales)
     UNION ALL
-    SELECT rolname, false FROM actuales WHERE rolname NOT IN (SELECT rolname FROM debidos)
+    SELECT oid, rolname, false FROM actuales WHERE rolname NOT IN (SELECT rolname FROM debidos)
   LOOP
     IF v.otorgar THEN
       EXECUTE format('GRANT %I TO %I', v_habilitados, v.rolname);
     ELSE
       EXECUTE format('REVOKE %I FROM %I', v_habilitados, v.rolname);
     END IF;
+    PERFORM veld.revisar_al_confirmar(v.oid);
   END LOOP;
   PERFORM veld.ajustar_accesos();
 END
@@ -584,6 +587,66 @@ CREATE OR REPLACE FUNCTION veld.ajustar_habilitados_disparador() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM veld.ajustar_habilitados();
+  RETURN NULL;
+END
+$$;
+
+-- Statement trigger, before any row is locked, of the tables whose changes call
+-- veld.ajustar_habilitados: the change waits for the administration's turn first, as veld's
+-- commands do, so that a change written in the tables and one of veld's never each hold what the
+-- other waits for.
+CREATE OR REPLACE FUNCTION veld.tomar_turno_disparador() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM veld.tomar_turno();
+  RETURN NULL;
+END
+$$;
+
+-- Row trigger of the users: a user blocked (whatever he could do before) or removed is looked at
+-- again as the transaction commits, which ends his sessions.
+CREATE OR REPLACE FUNCTION veld.revisar_usuario_retirado() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' OR NEW.Bloqueado THEN
+    PERFORM veld.revisar_al_confirmar(r.oid) FROM pg_roles r WHERE r.rolname = lower(OLD.Usuario);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Asks for a user's login role (by its oid, which outlives a dropped role) to be looked at again
+-- once the running transaction's changes are final (veld.revisar_usuarios).
+CREATE OR REPLACE FUNCTION veld.revisar_al_confirmar(p_rol oid) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  INSERT INTO veld.usuarios_por_revisar (rol) VALUES (p_rol);
+END
+$$;
+
+-- Deferred trigger of veld.usuarios_por_revisar, run as the transaction that wrote its rows
+-- commits: takes the rows, gives each role the connection limit of what its user may do then
+-- (veld.ajustar_conexiones) and ends the sessions of one who may not work then, with the record
+-- and point locks they hold. Ending a session cannot be undone, so it waits for the change to be
+-- final: a transaction rolled back ends none, nor one that takes a right away and gives it back.
+CREATE OR REPLACE FUNCTION veld.revisar_usuarios() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_habilitados oid := to_regrole(quote_ident((SELECT habilitados FROM veld.servidor)));
+  v_rol oid;
+BEGIN
+  FOR v_rol IN
+    WITH tomados AS (DELETE FROM veld.usuarios_por_revisar RETURNING rol)
+    SELECT DISTINCT rol FROM tomados
+  LOOP
+    PERFORM veld.ajustar_conexiones(v_rol);
+    IF NOT EXISTS (SELECT 1 FROM pg_auth_members WHERE member = v_rol AND roleid = v_habilitados)
+    THEN
+      PERFORM pg_terminate_backend(A.pid) FROM pg_stat_activity A
+      WHERE A.usesysid = v_rol AND A.pid <> pg_backend_pid()
+        AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = v_rol AND r.rolsuper);
+    END IF;
+  END LOOP;
   RETURN NULL;
 END
 $$;
@@ -724,3 +787,4 @@ REVOKE ALL ON FUNCTION veld.descartar_accesos_incompletos(text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.restaurar_alias_sistema() FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.terminar_ajenos(text, text) FROM PUBLIC;
 REVOKE ALL ON FUNCTION veld.retener_pendiente() FROM PUBLIC;
+REVOKE ALL ON FUNCTION veld.revisar_al_confirmar(oid) FROM PUBLIC;

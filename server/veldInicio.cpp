@@ -164,6 +164,9 @@ int inicializar(const Destino& d) {
         "ON CONFLICT (unica) DO UPDATE SET propietario = EXCLUDED.propietario, "
         "grupo = EXCLUDED.grupo, habilitados = EXCLUDED.habilitados",
         {d.propietario(), d.grupo(), d.habilitados()});
+    c.ejecutar("RESET ROLE");
+    disponerConexiones(c, d);
+    c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));
     for (const auto& m : kModelos) {
       std::string nombres;
       for (const auto& archivo : archivosSql(fs::path(d.esquemas) / m.carpeta)) {
@@ -192,9 +195,8 @@ int inicializar(const Destino& d) {
     c.ejecutar(leer(fs::path(d.esquemas) / ".." / "rutinas.sql"));
     c.ejecutar(
         "SELECT veld.restaurar_alias_sistema(), veld.ajustar_habilitados(), "
-        "veld.descartar_reservas()");
+        "veld.descartar_reservas(), veld.ajustar_conexiones()");
     c.ejecutar("RESET ROLE");
-    ajustarConexiones(c);
   });
   return aplicados;
 }

@@ -168,51 +168,13 @@ std::string asignacionDerechos(const std::string& texto) {
   return sql;
 }
 
-// A user whom the command blocks or removes keeps no connection open.
-bool pierdeConexiones(const std::string& accion, const Opciones& o) {
-  return accion == "remove" || (accion == "set" && si(o, "bloqueado"));
-}
-
-// The oids of the login roles of the database's users, each with whether it is enabled and its
-// connection limit.
-std::vector<Fila> rolesDeUsuarios(Conexion& c) {
-  return c.ejecutar(
-      "SELECT r.oid::text, r.rolname, EXISTS (SELECT 1 FROM pg_auth_members h "
-      "WHERE h.member = r.oid AND h.roleid = to_regrole(quote_ident(s.habilitados))), "
-      "r.rolconnlimit FROM veld.servidor s JOIN pg_auth_members m "
-      "ON m.roleid = to_regrole(quote_ident(s.grupo)) JOIN pg_roles r ON r.oid = m.member "
-      "WHERE r.rolcanlogin");
-}
-
-std::set<std::string> habilitados(Conexion& c) {
-  std::set<std::string> oids;
-  for (const auto& f : rolesDeUsuarios(c))
-    if (f.at(2) == "t") oids.insert(*f.at(0));
-  return oids;
-}
-
-// Ends the open connections of a role, named by its oid, which outlives a dropped role.
-void terminarConexiones(Conexion& c, const std::string& oid) {
-  c.ejecutar("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usesysid = $1::oid",
-             {oid});
-}
-
-// Runs a command of users or groups in a transaction, in the administration's turn, bringing
-// the users' connection limits into step; once it is committed, ends the connections of every
-// user who is no longer enabled, and of the roles given (oids) whatever they are now.
-void administrar(Conexion& c, const std::function<void()>& orden,
-                 const std::function<std::vector<std::string>()>& sinConexiones = {}) {
-  std::set<std::string> terminar;
+// Runs a command of users or groups in a transaction, in the administration's turn. The tables'
+// triggers bring the enabled users' role, the connection limits and the sessions into step.
+void administrar(Conexion& c, const std::function<void()>& orden) {
   enTransaccion(c, [&] {
     tomarTurno(c);
-    terminar = habilitados(c);
-    if (sinConexiones)
-      for (const auto& oid : sinConexiones()) terminar.insert(oid);
     orden();
-    for (const auto& oid : habilitados(c)) terminar.erase(oid);
-    ajustarConexiones(c);
   });
-  for (const auto& oid : terminar) terminarConexiones(c, oid);
 }
 
 }  // namespace
@@ -221,16 +183,36 @@ void tomarTurno(Conexion& c) {
   c.ejecutar("SELECT pg_advisory_xact_lock(hashtext('veld.administracion'))");
 }
 
-void ajustarConexiones(Conexion& c) {
-  for (const auto& f : rolesDeUsuarios(c)) {
-    const int actual = std::stoi(*f.at(3));
-    const int debido = f.at(2) != "t"                       ? kConexionesSinHabilitar
-                       : actual >= kConexionesHabilitado ? actual
-                                                            : kConexionesHabilitado;
-    if (debido != actual)
-      c.ejecutar("ALTER ROLE " + c.identificador(*f.at(1)) + " CONNECTION LIMIT " +
-                 std::to_string(debido));
-  }
+void disponerConexiones(Conexion& c, const Destino& d) {
+  // The limit due to the login role r, enabled when h is found.
+  const std::string debido =
+      "CASE WHEN h.member IS NULL THEN " + std::to_string(kConexionesSinHabilitar) +
+      " ELSE greatest(r.rolconnlimit, " + std::to_string(kConexionesHabilitado) + ") END";
+  c.ejecutar(R"(CREATE OR REPLACE FUNCTION veld.ajustar_conexiones(p_rol oid DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v record;
+BEGIN
+  FOR v IN
+    SELECT r.rolname, r.rolconnlimit, )" +
+             debido + R"( AS debido
+    FROM veld.servidor s
+    JOIN pg_auth_members m ON m.roleid = to_regrole(quote_ident(s.grupo))
+    JOIN pg_roles r ON r.oid = m.member
+    LEFT JOIN pg_auth_members h
+      ON h.member = r.oid AND h.roleid = to_regrole(quote_ident(s.habilitados))
+    WHERE r.rolcanlogin AND NOT r.rolsuper AND (p_rol IS NULL OR r.oid = p_rol)
+  LOOP
+    IF v.debido <> v.rolconnlimit THEN
+      EXECUTE format('ALTER ROLE %I CONNECTION LIMIT %s', v.rolname, v.debido);
+    END IF;
+  END LOOP;
+END
+$$)");
+  c.ejecutar("REVOKE ALL ON FUNCTION veld.ajustar_conexiones(oid) FROM PUBLIC");
+  c.ejecutar("GRANT EXECUTE ON FUNCTION veld.ajustar_conexiones(oid) TO " +
+             c.identificador(d.propietario()));
 }
 
 std::string leerContrasenia() {
@@ -274,14 +256,7 @@ void usuario(Conexion& c, const Destino& d, const std::string& accion, const std
     else
       throw Error("Acción desconocida: " + accion);
   };
-  administrar(c, orden, [&] {
-    std::vector<std::string> oids;
-    if (pierdeConexiones(accion, o))
-      for (const auto& f :
-           c.ejecutar("SELECT oid::text FROM pg_roles WHERE rolname = lower($1)", {nombre}))
-        oids.push_back(*f.at(0));
-    return oids;
-  });
+  administrar(c, orden);
 }
 
 void grupo(const Destino& d, const std::string& accion, const std::string& nombre,

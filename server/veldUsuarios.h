@@ -33,14 +33,16 @@ std::string leerContrasenia();
 // same turn (veld.tomar_turno), which veld init cannot call before it has laid them out.
 void tomarTurno(Conexion& c);
 
-// Gives each user's login role the connection limit above.
-void ajustarConexiones(Conexion& c);
+// Lays out veld.ajustar_conexiones(rol), which gives a user's login role (every user's, without
+// one) the connection limit above. It changes roles, which the database's owner may not: the
+// cluster owner lays it out as his own, for the owner's routines alone to call.
+void disponerConexiones(Conexion& c, const Destino& d);
 
 // user add|set|remove NAME: the login role is the lower-cased name. "add" and "set --contrasenia"
 // take the password from contrasenia, called once the command's checks have passed; an empty one
-// is refused. Each command of users or groups runs in the administration's turn, brings the
-// connection limits into step, and ends the connections of the users it blocks, removes or
-// leaves no longer enabled.
+// is refused. Each command of users or groups runs in the administration's turn; as it commits,
+// the connection limits come into step and the users it blocks, removes or leaves no longer
+// enabled lose their connections, as for any change written in the management tables.
 void usuario(const Destino& d, const std::string& accion, const std::string& nombre,
              const Opciones& o, const std::function<std::string()>& contrasenia = leerContrasenia);
 // The same over a connection of the cluster owner to the server's database, for several commands

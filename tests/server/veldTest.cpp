@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -506,45 +507,98 @@ TEST_F(Veld, OnlyEnabledUsersReachTheData) {
   EXPECT_EQ(ge.ejecutar("SELECT veld.eliminar_alias('USR_32_Ajena')"), "");
 }
 
-// A user whom a change of veld leaves no longer enabled loses his connections, and with them the
-// point locks he held; a change that leaves him enabled leaves them.
+// A user whom a change leaves no longer enabled, made by veld or written in the management tables
+// (a manager's psql), loses his connections once it commits, and with them the point locks he
+// held, and his role the connections of an enabled user; a change that leaves him enabled, or
+// that is rolled back, leaves them. Undoing the change gives him the limit of an enabled user.
 TEST_F(Veld, AUserNoLongerEnabledLosesHisSessionsAndPointLocks) {
   auto& s = servidorCompartido();
   s.grupo("Pasajeros", "IniciarClientes");
   const auto pasajero = s.usuario("pasajero_sesiones", "clave-pasajero", "Pasajeros");
+  // A change made by veld (its arguments) or written in the tables (SQL of the cluster owner).
+  struct Cambio {
+    std::vector<std::string> veld;
+    std::string sql;
+  };
+  const auto veld = [](std::vector<std::string> argumentos) {
+    return Cambio{std::move(argumentos), ""};
+  };
+  const auto tablas = [](std::string sql) { return Cambio{{}, std::move(sql)}; };
+  const auto hacer = [&](const Cambio& c) {
+    if (!c.veld.empty()) {
+      ASSERT_EQ(s.veld(c.veld), 0);
+    }
+    if (!c.sql.empty()) s.consultar(c.sql);
+  };
+  const std::string usuario = "WHERE Usuario = '" + pasajero + "'";
+  const std::string bloqueo = "UPDATE sis_mirtel.Usuarios SET Bloqueado = true " + usuario;
   const struct {
-    std::vector<std::string> cambio, vuelta;
+    const char* que;
+    Cambio cambio, vuelta;
     bool termina;
   } casos[] = {
-      {{"group", "set", "Pasajeros", "--derechos", ""},
-       {"group", "set", "Pasajeros", "--derechos", "IniciarClientes"},
+      {"veld takes the group's right to start clients",
+       veld({"group", "set", "Pasajeros", "--derechos", ""}),
+       veld({"group", "set", "Pasajeros", "--derechos", "IniciarClientes"}), true},
+      {"veld takes the models", veld({"user", "set", pasajero, "--modelos", ""}),
+       veld({"user", "set", pasajero, "--modelos", "32,0"}), true},
+      {"veld moves him to a group without rights",
+       veld({"user", "set", pasajero, "--grupo", "Invitados"}),
+       veld({"user", "set", pasajero, "--grupo", "Pasajeros"}), true},
+      {"veld changes the group's description",
+       veld({"group", "set", "Pasajeros", "--descripcion", "Siguen"}),
+       {},
+       false},
+      {"veld writes his models again as they were",
+       veld({"user", "set", pasajero, "--modelos", "32,0"}),
+       {},
+       false},
+      {"the tables block him", tablas(bloqueo),
+       tablas("UPDATE sis_mirtel.Usuarios SET Bloqueado = false " + usuario), true},
+      {"the tables take the group's right to start clients",
+       tablas("UPDATE sis_mirtel.GruposUsuarios SET IniciarClientes = false WHERE Grupo = "
+              "'Pasajeros'"),
+       tablas(
+           "UPDATE sis_mirtel.GruposUsuarios SET IniciarClientes = true WHERE Grupo = 'Pasajeros'"),
        true},
-      {{"user", "set", pasajero, "--modelos", ""},
-       {"user", "set", pasajero, "--modelos", "32,0"},
-       true},
-      {{"user", "set", pasajero, "--grupo", "Invitados"},
-       {"user", "set", pasajero, "--grupo", "Pasajeros"},
-       true},
-      {{"group", "set", "Pasajeros", "--descripcion", "Siguen"}, {}, false},
+      {"the tables take his models",
+       tablas("DELETE FROM sis_mirtel.UsuariosModelos WHERE idUsuarios = (SELECT idUsuarios FROM "
+              "sis_mirtel.Usuarios " +
+              usuario + ")"),
+       veld({"user", "set", pasajero, "--modelos", "32,0"}), true},
+      {"the tables change his description",
+       tablas("UPDATE sis_mirtel.Usuarios SET Descripcion = 'Sigue' " + usuario),
+       {},
+       false},
+      {"a block in the tables rolled back", tablas("BEGIN; " + bloqueo + "; ROLLBACK"), {}, false},
   };
   const std::string bloqueos =
       "SELECT count(*) FROM pg_locks L JOIN pg_stat_activity A ON A.pid = L.pid "
-      "WHERE L.locktype = 'advisory' AND L.objid = 7 AND A.usename = lower('" + pasajero + "')";
+      "WHERE L.locktype = 'advisory' AND L.objid = 7 AND A.usename = lower('" +
+      pasajero + "')";
+  const auto limite = [&] {
+    return *s.consultar("SELECT rolconnlimit FROM pg_roles WHERE rolname = '" + pasajero + "'")
+                .at(0)
+                .at(0);
+  };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.cambio.at(3) + " " + c.cambio.at(4));
+    SCOPED_TRACE(c.que);
     auto u = entrar(pasajero, "clave-pasajero");
     ASSERT_EQ(
         u.valor("SELECT veld.intentar_bloqueo_registro('sis_32.instituciondatosgenerales', 7)"),
         "t");
-    ASSERT_EQ(s.veld(c.cambio), 0);
+    const auto antes = limite();
+    hacer(c.cambio);
     const std::string esperados = c.termina ? "0" : "1";
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (s.consultar(bloqueos).at(0).at(0) != esperados && std::chrono::steady_clock::now() < fin)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(s.consultar(bloqueos).at(0).at(0), esperados);
     EXPECT_EQ(u.ejecutar("SELECT 1").empty(), !c.termina);
-    if (!c.vuelta.empty()) {
-      ASSERT_EQ(s.veld(c.vuelta), 0);
+    EXPECT_EQ(limite(), c.termina ? "4" : antes);
+    if (c.termina) {
+      hacer(c.vuelta);
+      EXPECT_EQ(limite(), "30");
     }
   }
 }
@@ -619,6 +673,34 @@ TEST_F(Veld, ConcurrentAdministrationSucceeds) {
                         "\\_junto\\_%' AND pg_has_role(oid, '" + s.base() +
                         "_habilitados', 'MEMBER')"),
             (prueba::Filas{{"30"}}));
+}
+
+// veld blocking and unblocking a user while a manager's psql writes the same user's row: each side
+// waits for the other, and neither is chosen to break a deadlock.
+TEST_F(Veld, VeldAndTheTablesChangingOneUserAtOnceNeverDeadlock) {
+  auto& s = servidorCompartido();
+  const auto vaiven = s.usuario("vaiven", "clave-vaiven", "Operadores");
+  std::vector<std::string> fallas;
+  std::mutex m;
+  const auto anotar = [&](const std::string& falla) {
+    std::lock_guard<std::mutex> l(m);
+    fallas.push_back(falla);
+  };
+  std::thread tablas([&] {
+    for (int i = 0; i < 60; ++i) try {
+        s.consultar("UPDATE sis_mirtel.Usuarios SET Bloqueado = NOT Bloqueado WHERE Usuario = '" +
+                    vaiven + "'");
+      } catch (const std::exception& e) {
+        anotar(e.what());
+      }
+  });
+  for (int i = 0; i < 20; ++i) {
+    std::string salida;
+    if (s.veld({"user", "set", vaiven, "--bloqueado", i % 2 ? "no" : "si"}, "", &salida) != 0)
+      anotar(salida);
+  }
+  tablas.join();
+  EXPECT_EQ(fallas, std::vector<std::string>{});
 }
 
 // A database added or finished in a transaction that is rolled back is as it was before: the next
