@@ -138,8 +138,15 @@ class DerechosServidor : public ::testing::Test {
     fichaTemporal = "\"" + esquemaDe(kFichaTemporal) + "\"";
     s.veld({"user", "set", nombres[Bloqueado], "--bloqueado", "si"});
     s.veld({"user", "remove", nombres[Quitado]});
+    bloqueadoEnTablas = s.usuario("der_bloqueadotablas", "clave", "DerClientes");
+    conexionBloqueadoEnTablas = std::make_unique<Conexion>(bloqueadoEnTablas);
+    s.consultar("UPDATE sis_mirtel.Usuarios SET Bloqueado = true WHERE Usuario = '" +
+                bloqueadoEnTablas + "'");
   }
-  static void TearDownTestSuite() { conexiones.clear(); }
+  static void TearDownTestSuite() {
+    conexiones.clear();
+    conexionBloqueadoEnTablas.reset();
+  }
 
   // The schema behind an alias.
   static std::string esquemaDe(const std::string& alias) {
@@ -154,11 +161,16 @@ class DerechosServidor : public ::testing::Test {
   // databases.
   static inline std::string esquemaServidor, esquema, espera, temporal, fichaTemporal, secuencia;
   static inline std::vector<std::unique_ptr<Conexion>> conexiones;  // opened before the changes
+  // A user blocked by a manager's psql in the users' table, rather than by veld, and the
+  // connection he opened before.
+  static inline std::string bloqueadoEnTablas;
+  static inline std::unique_ptr<Conexion> conexionBloqueadoEnTablas;
 };
 
 // The users' actions through libpq: "S" allowed and "N" refused for each kind, in the order of
 // Tipo (rightful, "L", "D", no model, no model with AdministrarClientes, blocked, removed,
-// AdministrarClientesModelos with and without the teacher-record model). Each is rolled back.
+// AdministrarClientesModelos with and without the teacher-record model). Each is rolled back. A
+// user blocked in the tables fares as one blocked by veld.
 TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
   const std::string alias = kPresentacion.toStdString();
   const struct Caso {
@@ -298,19 +310,23 @@ TEST_F(DerechosServidor, CadaTipoDeUsuarioLograLoQueElProgramaLePermite) {
   };
   std::vector<std::unique_ptr<Conexion>> usuarios;
   for (int t = 0; t < kTipos; ++t) usuarios.push_back(std::make_unique<Conexion>(nombres[t]));
+  Conexion enTablas(bloqueadoEnTablas);
   for (const auto& c : casos) {
     std::string logrado;
     for (int t = 0; t < kTipos; ++t) logrado += usuarios[t]->logra(c.sql) ? 'S' : 'N';
     EXPECT_EQ(logrado, c.esperado) << c.accion;
+    EXPECT_EQ(enTablas.logra(c.sql), c.esperado[Bloqueado] == 'S') << c.accion;
   }
 }
 
-// Blocking or removing a user ends his connections; the blocked one signs in again (and sees the
-// program's refusal) but reaches nothing else, the removed one no longer signs in; nobody but the
-// cluster owner connects to the cluster's own databases.
+// Blocking or removing a user ends his connections, whether veld or a manager's psql blocks him;
+// the blocked one signs in again (and sees the program's refusal) but reaches nothing else, the
+// removed one no longer signs in; nobody but the cluster owner connects to the cluster's own
+// databases.
 TEST_F(DerechosServidor, BloquearOQuitarTerminaLasConexiones) {
   EXPECT_FALSE(conexiones[Bloqueado]->logra("SELECT 1"));
   EXPECT_FALSE(conexiones[Quitado]->logra("SELECT 1"));
+  EXPECT_FALSE(conexionBloqueadoEnTablas->logra("SELECT 1"));
   EXPECT_TRUE(conexiones[Legitimo]->logra("SELECT 1"));
   EXPECT_TRUE(Conexion(nombres[Bloqueado]).abierta());
   EXPECT_FALSE(Conexion(nombres[Quitado]).abierta());
