@@ -126,14 +126,20 @@ class Reconexion : public prueba::Presentacion {
   // Ends every connection of the program's user, as an administrator would, and waits until the
   // server has let them all go.
   void terminarConexiones() {
-    const std::string deUsuario = "FROM pg_stat_activity WHERE usename = lower('" +
-                                  u->administrador + "') AND pid <> pg_backend_pid()";
-    ASSERT_FALSE(servidor("SELECT count(*) " + deUsuario) == "0");
-    servidor("SELECT pg_terminate_backend(pid) " + deUsuario);
+    ASSERT_FALSE(servidor("SELECT count(*) " + deUsuario()) == "0");
+    servidor("SELECT pg_terminate_backend(pid) " + deUsuario());
+    esperarSinConexiones();
+  }
+  // Waits until the server has let every connection of the program's user go.
+  void esperarSinConexiones() {
     const QDeadlineTimer limite(120000);
-    while (servidor("SELECT count(*) " + deUsuario) != "0" && !limite.hasExpired())
+    while (servidor("SELECT count(*) " + deUsuario()) != "0" && !limite.hasExpired())
       QTest::qWait(50);
-    ASSERT_EQ(servidor("SELECT count(*) " + deUsuario), "0");
+    ASSERT_EQ(servidor("SELECT count(*) " + deUsuario()), "0");
+  }
+  std::string deUsuario() const {
+    return "FROM pg_stat_activity WHERE usename = lower('" + u->administrador +
+           "') AND pid <> pg_backend_pid()";
   }
 
   // Runs the event loop until the handler has offered to reconnect and the reconnection ended
@@ -349,8 +355,8 @@ TEST_F(Reconexion, UnUsuarioBloqueadoNoSeDaPorReconectado) {
   });
   const auto estado = [this] { return principal->pnlEstado0->text(); };
   const std::string unidad = "SELECT UnidadAcademica FROM " + esquema() + ".UnidadesAcademicas";
-  bloquear(true);
-  terminarConexiones();
+  bloquear(true);  // which ends his connections
+  esperarSinConexiones();
   mensajes.clear();
   v.plxArbol->setFocus();  // leaving the field posts it
   // The refusal is the reconnection's last step, shown under the status that says so.
