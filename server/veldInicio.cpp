@@ -164,6 +164,8 @@ int inicializar(const Destino& d) {
         "ON CONFLICT (unica) DO UPDATE SET propietario = EXCLUDED.propietario, "
         "grupo = EXCLUDED.grupo, habilitados = EXCLUDED.habilitados",
         {d.propietario(), d.grupo(), d.habilitados()});
+    // The routine that changes the users' roles is the cluster owner's, laid out before anything
+    // that calls it.
     c.ejecutar("RESET ROLE");
     disponerConexiones(c, d);
     c.ejecutar("SET LOCAL ROLE " + c.identificador(d.propietario()));

@@ -343,9 +343,16 @@ TEST_F(Reconexion, UnUsuarioBloqueadoNoSeDaPorReconectado) {
   TDBEdit* cuadro = cuadroUA(v);
   ASSERT_NE(cuadro, nullptr);
   escribir(cuadro, QStringLiteral("Tecleada"));
-  const auto bloquear = [this](bool si) {
+  // Unblocking gives him an enabled user's connection limit: the user shared with the other tests
+  // gets back the one he had.
+  const std::string rol = "lower('" + u->administrador + "')";
+  const std::string limite = servidor("SELECT rolconnlimit FROM pg_roles WHERE rolname = " + rol);
+  const auto bloquear = [&](bool si) {
     servidor(std::string("UPDATE sis_mirtel.Usuarios SET Bloqueado = ") + (si ? "true" : "false") +
-             " WHERE lower(Usuario) = lower('" + u->administrador + "')");
+             " WHERE lower(Usuario) = " + rol);
+    if (!si)
+      servidor("DO $$ BEGIN EXECUTE format('ALTER ROLE %I CONNECTION LIMIT " + limite + "', " +
+               rol + "); END $$");
   };
   QStringList estados;  // the status as each box shows
   qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int banderas) {
