@@ -589,9 +589,15 @@ void TPanelContenedor::Restaurar(QWidget* control, TplxControlAccion tipo) {
     case TplxControlAccion::Casilla:
       static_cast<QCheckBox*>(control)->click();
       break;
-    case TplxControlAccion::Opciones:
-      static_cast<TDBRadioGroup*>(control)->SetItemIndex(GetUltimoValor());
+    case TplxControlAccion::Opciones: {
+      auto* opciones = static_cast<TDBRadioGroup*>(control);
+      // With no option chosen before, the field goes back to holding none.
+      if (GetUltimoValor() >= 0)
+        opciones->SetItemIndex(GetUltimoValor());
+      else if (opciones->Field())
+        opciones->Field()->SetAsVariant(QVariant());
       break;
+    }
     case TplxControlAccion::Lookup:
     case TplxControlAccion::ListaDatos: {
       auto* dato = dynamic_cast<TDBControl*>(control);
