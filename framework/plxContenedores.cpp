@@ -367,10 +367,9 @@ void TPanelContenedor::EnlazarDatos(QWidget* control, TEnlace& enlace) {
     enlace.datos << connect(casilla, &QCheckBox::toggled, this, cambio);
     enlace.datos << connect(casilla, &QCheckBox::clicked, this, delUsuario);
   } else if (auto* opciones = dynamic_cast<TDBRadioGroup*>(control)) {
-    enlace.datos << connect(opciones->Buttons(), &QButtonGroup::idToggled, this,
-                            [cambio](int, bool marcado) {
-                              if (marcado) cambio();
-                            });
+    // An option chosen and the chosen one let go are both changes of the value: a record that
+    // holds none leaves no option chosen, and the targets follow it as they follow an option.
+    enlace.datos << connect(opciones->Buttons(), &QButtonGroup::idToggled, this, cambio);
     enlace.datos << connect(opciones->Buttons(), &QButtonGroup::idClicked, this, delUsuario);
   } else if (auto* lista = dynamic_cast<QComboBox*>(control)) {
     enlace.datos << connect(lista, &QComboBox::currentIndexChanged, this, cambio);
@@ -590,9 +589,15 @@ void TPanelContenedor::Restaurar(QWidget* control, TplxControlAccion tipo) {
     case TplxControlAccion::Casilla:
       static_cast<QCheckBox*>(control)->click();
       break;
-    case TplxControlAccion::Opciones:
-      static_cast<TDBRadioGroup*>(control)->SetItemIndex(GetUltimoValor());
+    case TplxControlAccion::Opciones: {
+      auto* opciones = static_cast<TDBRadioGroup*>(control);
+      // With no option chosen before, the field goes back to holding none.
+      if (GetUltimoValor() >= 0)
+        opciones->SetItemIndex(GetUltimoValor());
+      else if (opciones->Field())
+        opciones->Field()->SetAsVariant(QVariant());
       break;
+    }
     case TplxControlAccion::Lookup:
     case TplxControlAccion::ListaDatos: {
       auto* dato = dynamic_cast<TDBControl*>(control);

@@ -354,6 +354,7 @@ TEST_F(Investigacion, ActividadDeVinculacionConSusParticipantes) {
       {"12", "Salta", QVariant(), "Belgrano 12, Salta"},
       {"12", "Salta", "", "Belgrano 12, Salta"},
       {"12", QVariant(), "4400", "Belgrano 12 (4400)"},
+      {"12", "", "4400", "Belgrano 12 (4400)"},
       {"12", QVariant(), QVariant(), "Belgrano 12"},
       {QVariant(), "Salta", "4400", "Belgrano, Salta (4400)"},
   };

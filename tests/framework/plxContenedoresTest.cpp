@@ -420,6 +420,37 @@ TEST_F(Contenedores, LasOpcionesPreguntanSoloAnteElUsuarioYAvisanDosVeces) {
   ds.Cancel();
 }
 
+// A record that holds no value leaves no option chosen: the targets follow it, unasked; an
+// option that disables, declined there, leaves none chosen again.
+TEST_F(Contenedores, LasOpcionesSiguenAUnaFilaSinValorYVuelvenANingunaAnteUnNo) {
+  ds.Append();
+  ds.Fields(0)->SetAsInteger(3);
+  ds.Post();
+  ds.First();
+  auto* contenedor = Contenedor(Item(tiOpciones, {"  1|12"}));
+  auto* opciones = Crear<TDBRadioGroup>(contenedor, "Opcion");
+  opciones->SetItems({"a", "b", "c"});
+  contenedor->EnlazarEventos(true, true);
+  ds.Next();
+  QApplication::processEvents();
+  EXPECT_EQ(Habilitaciones().back(), "eventos 12 deshabilitar");
+  ds.Next();
+  QApplication::processEvents();
+  EXPECT_EQ(opciones->ItemIndex(), -1);
+  EXPECT_EQ(Habilitaciones().back(), "eventos 12 habilitar");
+  EXPECT_TRUE(mensajes.isEmpty());
+
+  respuesta = qv::IDNO;
+  const qsizetype antes = Habilitaciones().size();
+  opciones->Buttons()->button(1)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(mensajes.size(), 1);
+  EXPECT_EQ(opciones->ItemIndex(), -1);
+  EXPECT_TRUE(ds.FieldByName("Opcion")->IsNull());
+  EXPECT_EQ(Habilitaciones().size(), antes);
+  ds.Cancel();
+}
+
 TEST_F(Contenedores, LaListaDeBusquedaHabilitaPorSuClaveSinPreguntar) {
   TDataSet lista;
   lista.FieldDefs().Add("id", ftInteger);

@@ -422,6 +422,8 @@ TEST_F(ArchivosMalos, CadaArchivoMaloSeRechazaConSuTextoYNoDejaNada) {
        "pertenece al modelo 0 y el esquema de destino al modelo 32."},
       {"modelo escrito como texto", manifiesto("\"modelo\": 32", "\"modelo\": \"32\""),
        nxCodigo::ErrorCliente, "el manifiesto está dañado."},
+      {"modelo con decimales", manifiesto("\"modelo\": 32", "\"modelo\": 32.5"),
+       nxCodigo::ErrorCliente, "el manifiesto está dañado."},
       {"otra tabla", manifiesto("\"observaciones\"", "\"notas\""), nxCodigo::ErrorCliente,
        ""},
       {"../x", [](const QByteArray& f) { return conEntrada(f, "../x"); }, nxCodigo::ErrorCliente,
