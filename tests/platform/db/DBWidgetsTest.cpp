@@ -21,7 +21,9 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtMath>
 #include <functional>
+#include <optional>
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -661,6 +663,31 @@ TEST_F(Controles, LaColumnaMasAngostaMuestraCadaPalabraDeSuTitulo) {
                   .width(),
               ancho)
         << titulos[i].toStdString();
+  }
+}
+
+// The least width of a column follows its caption and the header's font: a measure kept from
+// another caption or font is never given for it.
+TEST_F(Controles, ElAnchoMinimoDeUnaColumnaSigueSuTituloYSuFuente) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  const int margen = encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+  QFont grande = grilla.font();
+  grande.setPointSizeF(grande.pointSizeF() * 3);
+  const struct {
+    QString titulo, palabra;
+    std::optional<QFont> fuente;
+  } casos[] = {{"Ancho Superficie", "Superficie", std::nullopt},
+               {"Ancho Superficie", "Superficie", grande},
+               {"Superficie Construcción", "Construcción", grande},
+               {"Ancho Superficie", "Superficie", std::nullopt}};
+  for (const auto& caso : casos) {
+    grilla.setFont(caso.fuente.value_or(QFont()));
+    grilla.SetColumns({{"Nombre", caso.titulo, 80, skNone}});
+    EXPECT_EQ(grilla.CaptionMinimumWidth(0) - 2 * margen,
+              qCeil(QFontMetricsF(encabezado->font()).horizontalAdvance(caso.palabra)))
+        << caso.titulo.toStdString() << " " << encabezado->font().toString().toStdString();
   }
 }
 
