@@ -2,6 +2,7 @@
 #include "platform/db/DBGrids.h"
 #include "platform/db/DBText.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <algorithm>
 #include <limits>
@@ -112,20 +113,55 @@ size_t qHash(const TCaptionMeasure& measure, size_t seed = 0) {
   return qHashMulti(seed, measure.font, measure.caption, measure.width);
 }
 
+// A header section measured from its caption in a font and a style (its class and name), with
+// or without the sort indicator.
+struct TSectionMeasure {
+  QFont font;
+  QString style;
+  QString caption;
+  bool indicator;
+  bool operator==(const TSectionMeasure&) const = default;
+};
+
+size_t qHash(const TSectionMeasure& measure, size_t seed = 0) {
+  return qHashMulti(seed, measure.font, measure.style, measure.caption, measure.indicator);
+}
+
+// The measure kept for a caption, taken by measure() the first time it is asked for (the last
+// thousand or so kept).
+template <typename Key, typename Value, typename Measure>
+Value KeptMeasure(QHash<Key, Value>& kept, Key key, const Measure& measure) {
+  const auto known = kept.constFind(key);
+  if (known != kept.constEnd()) return *known;
+  if (kept.size() >= 1024) kept.clear();
+  const Value value = measure();
+  kept.insert(std::move(key), value);
+  return value;
+}
+
 // The height of a caption wrapped within so many pixels in a font, measured once for the whole
-// program (the last thousand or so kept): grids showing the same captions, a grid built again and
-// a grid resized back to a width it had measure nothing anew.
+// program: grids showing the same captions, a grid built again and a grid resized back to a width
+// it had measure nothing anew.
 int CaptionHeight(const QFont& font, const QString& caption, int width) {
   static QHash<TCaptionMeasure, int> heights;
-  TCaptionMeasure measure{font, caption, width};
-  const auto known = heights.constFind(measure);
-  if (known != heights.constEnd()) return *known;
-  if (heights.size() >= 1024) heights.clear();
-  const int height = QFontMetrics(font)
-                         .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption)
-                         .height();
-  heights.insert(std::move(measure), height);
-  return height;
+  return KeptMeasure(heights, TCaptionMeasure{font, caption, width}, [&] {
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, caption)
+        .height();
+  });
+}
+
+// The advance of a caption's widest word in a font, rounded up from its fractions of a pixel as
+// the header's wrapped text is laid out; measured once for the whole program, as the heights are.
+int WidestWord(const QFont& font, const QString& caption) {
+  static QHash<TCaptionMeasure, int> widths;
+  return KeptMeasure(widths, TCaptionMeasure{font, caption, 0}, [&] {
+    const QFontMetricsF metrics(font);
+    int width = 0;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      width = std::max(width, qCeil(metrics.horizontalAdvance(word)));
+    return width;
+  });
 }
 
 QString SummaryText(const QVariant& value) {
@@ -431,14 +467,9 @@ void TDBGrid::SetColumnWidths(const std::vector<int>& widths) {
 int TDBGrid::CaptionMinimumWidth(int column) const {
   const QHeaderView* header = view_->horizontalHeader();
   const QVariant font = model_->headerData(column, Qt::Horizontal, Qt::FontRole);
-  // A word's advance in fractions, rounded up as the header's wrapped text is laid out.
-  const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : header->font());
-  int width = 0;
-  for (const QString& word : model_->headerData(column, Qt::Horizontal)
-                                 .toString()
-                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    width = std::max(width, qCeil(metrics.horizontalAdvance(word)));
-  return width + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  return WidestWord(font.isValid() ? font.value<QFont>() : header->font(),
+                    model_->headerData(column, Qt::Horizontal).toString()) +
+         2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
 int TDBGrid::FillColumn() const {
@@ -585,25 +616,26 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
                            event->type() == QEvent::StyleChange || event->type() == QEvent::Polish))
     FitRows();
   const bool font = event->type() == QEvent::FontChange;
-  if ((font || event->type() == QEvent::StyleChange) && watched == view_->horizontalHeader()) {
-    sectionSizes_.clear();
-    if (font) FitHeader();
-  }
+  if (font && watched == view_->horizontalHeader()) FitHeader();
   return QWidget::eventFilter(watched, event);
 }
 
 QVariant TDBGrid::SectionSize(int section) {
   if (measuringSection_) return QVariant();  // the header measures it itself
   QHeaderView* header = view_->horizontalHeader();
-  const auto key = std::make_pair(model_->headerData(section, Qt::Horizontal).toString(),
-                                  header->isSortIndicatorShown());
-  const auto known = sectionSizes_.constFind(key);
-  if (known != sectionSizes_.constEnd()) return *known;
-  measuringSection_ = true;
-  const QSize size = THeaderMeasure::SectionSize(*header, section);
-  measuringSection_ = false;
-  sectionSizes_.insert(key, size);
-  return size;
+  // Measured once for the whole program, as the captions' heights are.
+  static QHash<TSectionMeasure, QSize> sizes;
+  const QStyle* style = header->style();
+  const TSectionMeasure key{header->font(),
+                            QLatin1String(style->metaObject()->className()) + style->name(),
+                            model_->headerData(section, Qt::Horizontal).toString(),
+                            header->isSortIndicatorShown()};
+  return KeptMeasure(sizes, key, [&] {
+    measuringSection_ = true;
+    const QSize size = THeaderMeasure::SectionSize(*header, section);
+    measuringSection_ = false;
+    return size;
+  });
 }
 
 void TDBGrid::FitHeader() {

@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QSet>
 #include <QTableView>
 #include <QWidget>
@@ -147,8 +146,8 @@ class TDBGrid : public QWidget {
   QTableView* Footer();
   void FitFooter();
   // A header section's size as the header measures it from its contents, measured once for each
-  // caption and sort indicator until the header's font or style change: the header is laid out
-  // several times while the grid is built and shown, and a width change forgets Qt's own measure.
+  // caption, sort indicator, font and style: the header is laid out several times while the grid
+  // is built and shown, and a width change forgets Qt's own measure.
   QVariant SectionSize(int section);
   // The header as high as its tallest caption wrapped within its column.
   void FitHeader();
@@ -171,6 +170,5 @@ class TDBGrid : public QWidget {
   QSet<int> givenWidths_;       // columns whose width was given
   int fillColumn_ = -1;         // the column that took the room left, and its own width
   int fillBase_ = 0;
-  QHash<std::pair<QString, bool>, QSize> sectionSizes_;  // by caption and sort indicator shown
   bool measuringSection_ = false;  // while the header measures a section from its contents
 };

@@ -21,7 +21,10 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtMath>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "platform/db/DBCtrls.h"
 #include "platform/db/DBGrids.h"
@@ -662,6 +665,62 @@ TEST_F(Controles, LaColumnaMasAngostaMuestraCadaPalabraDeSuTitulo) {
               ancho)
         << titulos[i].toStdString();
   }
+}
+
+// The least width of a column follows its caption and the header's font: a measure kept from
+// another caption or font is never given for it.
+TEST_F(Controles, ElAnchoMinimoDeUnaColumnaSigueSuTituloYSuFuente) {
+  TDBGrid grilla;
+  grilla.SetDataSource(&fuente);
+  QHeaderView* encabezado = grilla.View()->horizontalHeader();
+  const int margen = encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+  QFont grande = grilla.font();
+  grande.setPointSizeF(grande.pointSizeF() * 3);
+  const struct {
+    QString titulo, palabra;
+    std::optional<QFont> fuente;
+  } casos[] = {{"Ancho Superficie", "Superficie", std::nullopt},
+               {"Ancho Superficie", "Superficie", grande},
+               {"Superficie Construcción", "Construcción", grande},
+               {"Ancho Superficie", "Superficie", std::nullopt}};
+  for (const auto& caso : casos) {
+    grilla.setFont(caso.fuente.value_or(QFont()));
+    grilla.SetColumns({{"Nombre", caso.titulo, 80, skNone}});
+    EXPECT_EQ(grilla.CaptionMinimumWidth(0) - 2 * margen,
+              qCeil(QFontMetricsF(encabezado->font()).horizontalAdvance(caso.palabra)))
+        << caso.titulo.toStdString() << " " << encabezado->font().toString().toStdString();
+  }
+}
+
+// A header section is as large as its caption needs in its own grid's font and sort indicator: a
+// measure taken for the same caption in another grid, font or without the indicator is not given
+// for it.
+TEST_F(Controles, ElEncabezadoMideSuTituloEnSuFuenteYConSuIndicador) {
+  QFont chica = QApplication::font();
+  chica.setPixelSize(10);
+  QFont grande = chica;
+  grande.setPixelSize(30);
+  const QString titulo = "Superficie";
+  const struct {
+    QFont fuente;
+    bool orden;
+  } casos[] = {{chica, false}, {grande, false}, {chica, true}, {grande, true}};
+  std::map<std::pair<int, bool>, QSize> medidas;
+  for (const auto& caso : casos) {
+    TDBGrid grilla(nullptr, caso.fuente);
+    grilla.SetDataSource(&fuente);
+    grilla.SetSorting(caso.orden);
+    grilla.SetColumns({{"Nombre", titulo, 80, skNone}});
+    medidas[std::make_pair(caso.fuente.pixelSize(), caso.orden)] =
+        grilla.Model()->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize();
+  }
+  const auto medida = [&](int tamano, bool orden) { return medidas[std::make_pair(tamano, orden)]; };
+  for (const bool orden : {false, true}) {
+    EXPECT_GT(medida(30, orden).height(), medida(10, orden).height()) << orden;
+    EXPECT_GT(medida(30, orden).width(), medida(10, orden).width()) << orden;
+  }
+  for (const int tamano : {10, 30})
+    EXPECT_GT(medida(tamano, true).width(), medida(tamano, false).width()) << tamano;
 }
 
 // A font set on the grid's inner view, as a dialog's grid style does, refits the header as the
