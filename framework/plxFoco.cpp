@@ -134,7 +134,7 @@ class TEntradaDiferida : public QObject {
         tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick ||
         (tipo == QEvent::KeyPress && !Navega(*static_cast<QKeyEvent*>(evento)));
     if (delUsuario && objeto->isWidgetType() && Dentro(static_cast<QWidget*>(objeto), control_)) {
-      const std::function<void()> entrar = std::move(entrar_);
+      const std::function<void()> entrar = entrar_;
       Olvidar();
       entrar();
     }
@@ -145,7 +145,7 @@ class TEntradaDiferida : public QObject {
   explicit TEntradaDiferida(QObject* duenio) : QObject(duenio) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
       if (enfocado_ && ahora && !Dentro(ahora, enfocado_)) enfocado_ = nullptr;
-      if (control_ && !Dentro(ahora, control_)) Olvidar();
+      if (entrar_ && !Dentro(ahora, control_)) Olvidar();
     });
   }
 
@@ -159,7 +159,7 @@ class TEntradaDiferida : public QObject {
   }
 
   void Olvidar() {
-    if (control_ || entrar_) qApp->removeEventFilter(this);
+    if (entrar_) qApp->removeEventFilter(this);
     control_ = nullptr;
     entrar_ = {};
   }
