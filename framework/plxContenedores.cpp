@@ -427,8 +427,12 @@ IVistaFormulario* TPanelContenedor::VistaDestino() const {
   return vista_;
 }
 
+// The focus the program gives a field (a sheet's first field when it opens) is no entry of the
+// user's: the record and a missing value's mark stay as they are until the user's first key or
+// press in the field enters it.
 void TPanelContenedor::EntrarControl(QWidget* control) {
-  if (Excluido()) return;
+  const auto entrar = [this, control] { GuardControlAction([&] { EntrarControl(control); }); };
+  if (plxEntradaDelPrograma(*control, entrar) || Excluido()) return;
   if (dynamic_cast<TDBEdit*>(control) || dynamic_cast<TDBMemo*>(control)) {
     const TplxDatosControl* datos = plxDatosControl(control);
     if (datos && datos->ColorNormal) PonerColor(control, QPalette::Base, *datos->ColorNormal);

@@ -11,6 +11,8 @@ namespace {
 
 // The dynamic property that marks a layer drawn over its parent.
 constexpr char kCapa[] = "plxCapa";
+// The dynamic property that marks a control placing its own children to its width.
+constexpr char kColocaSusHijos[] = "plxColocaSusHijos";
 
 // The record rides on a child object, so it goes with the control.
 class TDatosControlObjeto : public QObject {
@@ -89,10 +91,15 @@ void plxMarcarCapa(QWidget& capa) {
   capa.setProperty(kCapa, true);
 }
 
+void plxMarcarColocaSusHijos(QWidget& control) {
+  control.setProperty(kColocaSusHijos, true);
+}
+
 int plxAnchoMinimo(const QWidget& control) {
   int ancho = std::max(0, control.minimumSizeHint().width());
   // A scroll area places its own children (viewport, scroll bars) to its width: they follow it.
-  if (qobject_cast<const QAbstractScrollArea*>(&control)) return ancho;
+  if (qobject_cast<const QAbstractScrollArea*>(&control) || plxTieneMarca(control, kColocaSusHijos))
+    return ancho;
   const QLayout* disposicion = control.layout();
   for (QObject* objeto : control.children()) {
     auto* hijo = qobject_cast<QWidget*>(objeto);

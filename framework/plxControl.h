@@ -51,8 +51,12 @@ bool plxTieneMarca(const QObject& objeto, const char* nombre);
 // Marks a child drawn over the whole of its parent that follows the parent's size (a flat frame,
 // a focus mark): it takes no width of its own in plxAnchoMinimo.
 void plxMarcarCapa(QWidget& capa);
-// The least width that shows the control's content whole: its own minimum (a scroll area's alone), every shown child
-// placed by hand inside it but a layer, and a child anchored to both edges at its own least width.
+// Marks a control that places its own children to its width, as a scroll area does: its least
+// width in plxAnchoMinimo is its own minimum alone.
+void plxMarcarColocaSusHijos(QWidget& control);
+// The least width that shows the control's content whole: its own minimum (a scroll area's or a
+// control's marked by plxMarcarColocaSusHijos alone), every shown child placed by hand inside it
+// but a layer, and a child anchored to both edges at its own least width.
 int plxAnchoMinimo(const QWidget& control);
 
 }  // namespace plx

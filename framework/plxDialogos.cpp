@@ -298,7 +298,8 @@ class TfrmPunto : public QDialog {
   bool event(QEvent* evento) override {
     if (evento->type() == QEvent::WindowActivate && !enfocado_) {
       enfocado_ = true;
-      if (QWidget* campo = PrimerCampo()) campo->setFocus(Qt::TabFocusReason);
+      if (QWidget* host = vista_->GetScrollHost())
+        if (QWidget* campo = plxPrimerCampo(*host)) campo->setFocus(Qt::TabFocusReason);
     }
     return QDialog::event(evento);
   }
@@ -373,18 +374,6 @@ class TfrmPunto : public QDialog {
     for (const TDBLookupComboBox* lista : anfitrion_->findChildren<TDBLookupComboBox*>())
       if (auto* consulta = dynamic_cast<IplxConsultaServidor*>(DatosDe(lista->ListSource())))
         consulta->ReleerLista();
-  }
-
-  // The first control of the view, in container order, that the user can type into.
-  QWidget* PrimerCampo() const {
-    for (TPanelContenedor* contenedor : vista_->GetContenedores())
-      for (QWidget* control : ControlesDe(*contenedor)) {
-        const auto* linea = qobject_cast<QLineEdit*>(control);
-        if (control->isEnabled() && control->isVisibleTo(this) &&
-            (control->focusPolicy() & Qt::TabFocus) && !(linea && linea->isReadOnly()))
-          return control;
-      }
-    return nullptr;
   }
 
   QPushButton* Boton(QWidget* panel, const QString& nombre, const QString& texto,

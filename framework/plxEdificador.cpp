@@ -7,8 +7,8 @@
 #include "framework/plxCondiciones.h"
 #include "framework/plxContenedores.h"
 #include "framework/plxControl.h"
+#include "framework/plxFoco.h"
 #include "framework/plxFunciones.h"
-#include "framework/plxNavegador.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,27 +53,12 @@ TScrollBoxContenedor* ScrollHost(TVistaFormulario& vista) {
   return dynamic_cast<TScrollBoxContenedor*>(vista.GetScrollHost());
 }
 
-// Gives the focus to the sheet's first field: the first control in Tab order on the view's scroll
-// host that is shown, on and reached by Tab, outside the record navigator (the navigator's
-// controls when the sheet has no other).
+// Gives the focus to the sheet's first field, as the program's move: the record stays as it is
+// and a missing value keeps its mark until the user changes or enters a field.
 void EnfocarPrimerCampo(TVistaFormulario& vista) {
   QWidget* host = vista.GetScrollHost();
   if (!host || !host->isVisible()) return;
-  QWidget* primero = nullptr;
-  for (QWidget* w = host->nextInFocusChain(); w && w != host; w = w->nextInFocusChain()) {
-    if (!host->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() ||
-        !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-      continue;
-    bool enNavegador = false;
-    for (QWidget* p = w->parentWidget(); p && p != host && !enNavegador; p = p->parentWidget())
-      enNavegador = dynamic_cast<TPanelNavegador*>(p) != nullptr;
-    if (!enNavegador) {
-      w->setFocus(Qt::TabFocusReason);
-      return;
-    }
-    if (!primero) primero = w;
-  }
-  if (primero) primero->setFocus(Qt::TabFocusReason);
+  if (QWidget* campo = plxPrimerCampo(*host)) plxEnfocarSinEntrar(*campo);
 }
 
 // Marks a view's scroll host busy while it lives, so that no rebuild starts meanwhile.

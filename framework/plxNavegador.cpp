@@ -31,6 +31,8 @@ constexpr int kAltoPanel = 29;
 constexpr int kAnchoListaSinFuente = 180;
 constexpr int kAnchoListaConABM = 180;
 constexpr int kAnchoListaMaximo = 250;
+// The least width the list narrows to when the sheet shows less than the navigator's controls.
+constexpr int kAnchoListaMinimo = 80;
 
 const QString kPreguntaEliminar =
     QStringLiteral("¿Está seguro que desea eliminar la ficha actual?");
@@ -177,6 +179,7 @@ class TPanelNavegador::Enlace : public TDataLink {
 TPanelNavegador::TPanelNavegador(IVistaFormulario* vista, QWidget* parent)
     : QFrame(parent), vista_(vista), enlace_(std::make_unique<Enlace>(this)) {
   Pintar(this, plxColor(kColorBase));
+  plxMarcarColocaSusHijos(*this);
   resize(sizeHint());
 }
 
@@ -256,16 +259,28 @@ void TPanelNavegador::Ubicar() {
   }
   etiqueta_->adjustSize();
   etiqueta_->move(x, 9);
-  x = etiqueta_->geometry().right() + 1 + 2;
 
   int ancho = kAnchoListaSinFuente;
   const TDataSet* datos = DataSource() ? DataSource()->DataSet() : nullptr;
   if (const TField* campo =
           datos && item_ ? datos->FindField(item_->Texto(Propiedad::Campo)) : nullptr)
     ancho = campo->DisplayWidth() * 4 + 50;
-  ancho = std::min(ancho, nueva_ ? kAnchoListaConABM : kAnchoListaMaximo);
-  lista_->setGeometry(x, 5, ancho, 21);
-  lista_->SetDropDownWidth(ancho);
+  anchoLista_ = std::min(ancho, nueva_ ? kAnchoListaConABM : kAnchoListaMaximo);
+  lista_->SetDropDownWidth(anchoLista_);
+  Colocar(anchoLista_);
+  plxAnchoPropio(*this, sizeHint().width());
+  Colocar(AnchoLista());
+}
+
+int TPanelNavegador::AnchoLista() const {
+  const int falta = std::max(0, sizeHint().width() - width());
+  return std::max(std::min(anchoLista_, kAnchoListaMinimo), anchoLista_ - falta);
+}
+
+void TPanelNavegador::Colocar(int anchoLista) {
+  if (!lista_) return;
+  int x = etiqueta_->geometry().right() + 1 + 2;
+  lista_->setGeometry(x, 5, anchoLista, 21);
   x = lista_->geometry().right() + 1 + 6;
 
   primero_->move(x, 4);
@@ -276,16 +291,16 @@ void TPanelNavegador::Ubicar() {
                          metricas.height());
   siguiente_->move(contador_->geometry().right() + 1 + 12, 4);
   ultimo_->move(siguiente_->geometry().right() + 1 + 1, 4);
-  plxAnchoPropio(*this, sizeHint().width());
 }
 
-// Narrower, the last buttons would be cut off.
+// Narrower than with the list at its least width, the last buttons would be cut off.
 QSize TPanelNavegador::minimumSizeHint() const {
-  return sizeHint();
+  return {sizeHint().width() - anchoLista_ + std::min(anchoLista_, kAnchoListaMinimo), kAltoPanel};
 }
 
 QSize TPanelNavegador::sizeHint() const {
-  return {ultimo_ ? ultimo_->geometry().right() + 1 + 3 : 0, kAltoPanel};
+  if (!ultimo_) return {0, kAltoPanel};
+  return {ultimo_->geometry().right() + 1 + 3 + anchoLista_ - lista_->width(), kAltoPanel};
 }
 
 QVariant TPanelNavegador::ClaveActual() const {
@@ -395,6 +410,11 @@ void TPanelNavegador::paintEvent(QPaintEvent* evento) {
   gradiente.setColorAt(1, plxColor(kGradienteFin));
   pintor.fillRect(rect(), gradiente);
   QFrame::paintEvent(evento);
+}
+
+void TPanelNavegador::resizeEvent(QResizeEvent* evento) {
+  QFrame::resizeEvent(evento);
+  Colocar(AnchoLista());
 }
 
 void TPanelNavegador::changeEvent(QEvent* evento) {

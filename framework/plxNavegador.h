@@ -48,19 +48,25 @@ class TPanelNavegador : public QFrame {
   QToolButton* BotonUltimo() const { return ultimo_; }
   TDBRecordCount* Contador() const { return contador_; }
 
-  // As wide as its controls, left to right: anchored to both edges of its container it may grow
-  // wider, never narrower.
+  // As wide as its controls, left to right: anchored to both edges of its container it grows
+  // wider, or narrower by narrowing its list down to a least width, never further.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
   void changeEvent(QEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   class Enlace;
   void Vincular(TDataSource* fuente);
   void Ubicar();
+  // The list's width for the navigator's width: the list gives up what the navigator lacks of its
+  // controls' own width, down to a least width.
+  int AnchoLista() const;
+  // Places the list at that width and the steps and the count after it.
+  void Colocar(int anchoLista);
   // Turns the first and previous buttons on or off by atras, next and last by adelante; the one
   // with the focus that goes off hands it to a step the other way that stays on, or to the list.
   void EncenderPasos(bool atras, bool adelante);
@@ -82,6 +88,7 @@ class TPanelNavegador : public QFrame {
   QToolButton* siguiente_ = nullptr;
   QToolButton* ultimo_ = nullptr;
   TDBRecordCount* contador_ = nullptr;
+  int anchoLista_ = 0;  // the list's width while the navigator is as wide as its controls
 };
 
 }  // namespace plx

@@ -221,6 +221,22 @@ QString MasAnchaQueLaVista(const QWidget* w) {
       .arg(necesario);
 }
 
+// A control of a record navigator that lies right of the width a scrolled surface around it shows:
+// it is seen only once the sheet is scrolled sideways.
+QString NavegadorFueraDeLaVista(const QWidget* w) {
+  if (!dynamic_cast<const plx::TPanelNavegador*>(w->parentWidget())) return {};
+  for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+    auto* area = qobject_cast<const QScrollArea*>(a);
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) continue;
+    const int derecha = w->mapTo(area->widget(), QPoint(w->width(), 0)).x();
+    if (derecha > area->viewport()->width())
+      return QStringLiteral("el navegador lo lleva hasta %1 px y la vista muestra %2 px")
+          .arg(derecha)
+          .arg(area->viewport()->width());
+  }
+  return {};
+}
+
 // The children of a group box that its title is drawn over.
 QStringList TituloTapado(const QWidget* w) {
   auto* grupo = qobject_cast<const QGroupBox*>(w);
@@ -429,6 +445,7 @@ QStringList Infractores(QWidget& ventana, const QString& donde) {
     if (!Control(w) || Parte(w)) continue;
     anotar(w, Recortado(w));
     anotar(w, Fuera(w));
+    anotar(w, NavegadorFueraDeLaVista(w));
     for (const QString& falta : TituloTapado(w)) anotar(w, falta);
     anotar(w, Angosto(w));
     anotar(w, ListaCorta(w));

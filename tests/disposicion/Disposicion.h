@@ -19,6 +19,7 @@ namespace prueba {
 // - a control anchored to the right edge of a scrolled surface that reaches past the width the
 //   surface shows while its content would let it stop short of that;
 // - a scrolled surface wider than the area showing it while what it holds would fit there;
+// - a control of a record navigator lying right of the width a scrolled surface around it shows;
 // - an edit, combo or spin box whose text area holds fewer than min(maximum length, 10) digits;
 // - a list whose open drop-down is narrower than its longest item;
 // - a header section whose text (wrapped where the header wraps) does not fit it;

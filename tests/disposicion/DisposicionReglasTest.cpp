@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "framework/plxBarraLateral.h"
+#include "framework/plxNavegador.h"
 #include "tests/disposicion/Disposicion.h"
 
 namespace {
@@ -113,6 +116,20 @@ TEST(DisposicionReglas, CadaReglaNombraASuInfractor) {
          a->setGeometry(0, 0, 200, 100);
        },
        "QTreeWidget: la fila «9.1» mide 6 px"},
+      {"navegador fuera de la vista",
+       [](QWidget& v) {
+         auto* area = new QScrollArea(&v);
+         area->setGeometry(0, 0, 200, 100);
+         auto* superficie = new QWidget;
+         superficie->resize(300, 60);
+         auto* navegador = new plx::TPanelNavegador(nullptr, superficie);
+         navegador->setGeometry(0, 0, 300, 30);
+         auto* ultimo = new QToolButton(navegador);
+         ultimo->setObjectName(QStringLiteral("btnUltimo"));
+         ultimo->setGeometry(250, 4, 24, 24);
+         area->setWidget(superficie);
+       },
+       "btnUltimo QToolButton: el navegador lo lleva hasta 274 px y la vista muestra"},
       {"filas de dos alturas",
        [](QWidget& v) {
          auto* a = new QTreeWidget(&v);

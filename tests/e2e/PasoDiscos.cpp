@@ -267,15 +267,13 @@ QList<QWidget*> ControlesDeLinea(plx::TplxEdificador& edificador, const QString&
 }
 
 // The lines of one sheet's record: each control still shows its gap red when its turn comes,
-// and gets a value. The field the sheet opened with the focus in shows the entry's own colours
-// instead, as any field the user enters does.
+// and gets a value.
 void LlenarLineas(Conductor& c, plx::TplxEdificador& edificador, const QStringList& lineas) {
   QList<QPair<QString, QList<QWidget*>>> destinos;
   for (const QString& linea : lineas) destinos.append({linea, ControlesDeLinea(edificador, linea)});
   for (const auto& [linea, controles] : destinos)
     for (QWidget* control : controles) {
-      if ((dynamic_cast<TDBEdit*>(control) || dynamic_cast<TDBMemo*>(control)) &&
-          !control->hasFocus())
+      if (dynamic_cast<TDBEdit*>(control) || dynamic_cast<TDBMemo*>(control))
         EXPECT_EQ(control->palette().color(QPalette::Base), plx::plxColor(plx::clRed))
             << "«" << texto(linea) << "» no está resaltado";
       DarValor(c, *control);

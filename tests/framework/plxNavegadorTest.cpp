@@ -274,8 +274,9 @@ TEST_F(Navegador, LaUbicacionDeLosControles) {
 }
 
 // Anchored to both edges of its container, as a sheet places it, the navigator fills the
-// container and follows its width, never narrower than its controls, which it keeps at the left:
-// the container narrows to them, and no further.
+// container and follows its width, its controls at the left. Narrower than its controls, its list
+// gives up the difference, down to 80 px, so the last buttons stay inside it; the container
+// narrows to that, and no further.
 TEST_F(Navegador, AncladoAAmbosBordesSigueAlContenedorHastaSusControles) {
   QWidget contenedor;
   contenedor.resize(640, 40);
@@ -285,15 +286,22 @@ TEST_F(Navegador, AncladoAAmbosBordesSigueAlContenedorHastaSusControles) {
   panel->setGeometry(1, 1, 638, 30);
   plxAnclar(*panel, akIzquierda | akArriba | akDerecha, contenedor.width());
   panel->SetDataSource(&fuente);
+  contenedor.show();
   const int propio = panel->sizeHint().width();
+  const int minimo = propio - (180 - 80);
   EXPECT_LT(propio, 638);
   EXPECT_EQ(panel->width(), 638);
-  EXPECT_EQ(plxAnchoMinimo(contenedor), 1 + propio + 1);
-  for (const int ancho : {900, 400, 200, 700}) {
+  EXPECT_EQ(panel->minimumSizeHint().width(), minimo);
+  EXPECT_EQ(plxAnchoMinimo(contenedor), 1 + minimo + 1);
+  for (const int ancho : {900, 400, propio - 30, 200, 700}) {
     contenedor.resize(ancho, 40);
     plxAjustarAnclas(contenedor);
-    EXPECT_EQ(panel->width(), std::max(propio, ancho - 2)) << ancho;
-    EXPECT_EQ(panel->BotonUltimo()->geometry().right() + 1 + 3, propio) << ancho;
+    const int esperado = std::max(minimo, ancho - 2);
+    EXPECT_EQ(panel->width(), esperado) << ancho;
+    EXPECT_EQ(panel->Lista()->width(), 180 - std::max(0, propio - esperado)) << ancho;
+    EXPECT_EQ(panel->BotonUltimo()->geometry().right() + 1 + 3, std::min(propio, esperado))
+        << ancho;
+    EXPECT_EQ(panel->sizeHint().width(), propio) << ancho;
   }
   panel.reset();  // before its container takes it along
 }

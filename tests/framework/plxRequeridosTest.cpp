@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QStringEncoder>
+#include <QTest>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -451,6 +452,63 @@ TEST_F(Requeridos, MarcasEnLaVistaYVerificacionDelAdministrador) {
   }
   EXPECT_EQ(marcas, (QStringList{"Calle rojo guardado", "Localidad normal guardado", "grilla 1"}));
   EXPECT_EQ(leer(Carreras(), "Carrera").toString(), QStringLiteral("A"));
+  administrador.SetEdificadorActivo(nullptr);
+  plxFijarServiciosEdificador(anteriores);
+}
+
+// A sheet opens with the focus in its first field without entering it: the record stays as it
+// was and the missing value keeps its mark. The user's first key or click in the field enters it,
+// and so does Tab the next field, as entering by Tab always does.
+TEST_F(Requeridos, LaFichaAbreConElFocoEnSuPrimerCampoSinEntrarEnEl) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(TDBEdit&)> accion;
+    TDataSetState estado;
+    bool calleRoja;
+    QString calle;
+  };
+  const Caso casos[] = {
+      {"al abrir", [](TDBEdit&) {}, dsBrowse, true, ""},
+      {"tecleado", [](TDBEdit& cuadro) { QTest::keyClicks(&cuadro, "Belgrano"); }, dsEdit, false,
+       "Belgrano"},
+      {"pulsado", [](TDBEdit& cuadro) { QTest::mouseClick(&cuadro, Qt::LeftButton); }, dsEdit,
+       false, ""},
+      {"Tab al siguiente", [](TDBEdit& cuadro) { QTest::keyClick(&cuadro, Qt::Key_Tab); }, dsEdit,
+       true, ""},
+  };
+  const TplxServiciosEdificador anteriores = plxServiciosEdificador();
+  plxInstalarRequeridos();
+  Escribir(Ficha(Punto("1", kCalle + Requerido(kUA, "Localidad", "localidad"))));
+  editar(UA(), {{"Calle", ""}, {"Localidad", ""}});
+
+  QWidget anfitrion;
+  anfitrion.resize(800, 600);
+  anfitrion.show();
+  anfitrion.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&anfitrion));
+  QObject modulo;
+  TplxAdministrador administrador(&modulo);
+  administrador.SetPariente(&anfitrion);
+  administrador.Modulos() = modulos;
+  administrador.Edificadores().Agregar().SetArchivo(archivo);
+  administrador.InicializarEdificadores();
+  administrador.SetMostrarRequeridos(true);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    administrador.AbrirEdificador(0);
+    TDBEdit* calle = nullptr;
+    for (auto* cuadro : anfitrion.findChildren<TDBEdit*>())
+      if (cuadro->DataField() == QStringLiteral("Calle") && cuadro->isVisible()) calle = cuadro;
+    ASSERT_NE(calle, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([calle] { return calle->hasFocus(); }, 5000));
+    caso.accion(*calle);
+    EXPECT_EQ(UA().State(), caso.estado);
+    EXPECT_EQ(calle->palette().color(QPalette::Base) == plxColor(clRed) &&
+                  calle->palette().color(QPalette::Text) == plxColor(clWhite),
+              caso.calleRoja);
+    EXPECT_EQ(calle->text(), caso.calle);
+    UA().Cancel();
+  }
   administrador.SetEdificadorActivo(nullptr);
   plxFijarServiciosEdificador(anteriores);
 }
