@@ -61,6 +61,10 @@ class TqvAsistente : public QWizard {
   };
   bool Ocupado() const { return ocupado_ > 0; }
 
+  // What opens the wizard anew with the entries it holds now, run once the program is signed in
+  // again after a lost link closed it; empty when the wizard cannot open again (by default).
+  virtual std::function<void()> Reanudacion() { return {}; }
+
  protected:
   // Whether the wizard may close: at once on the final page or with the closing flag set; else
   // the question "¿Está seguro que desea salir del asistente?" and only Yes.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QDeadlineTimer>
+#include <QButtonGroup>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -24,6 +25,9 @@
 #include "session/qvControlador.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
+#include "shell/FfrmAbrirPresentacionUA.h"
+#include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmPlanesEstudioAgregarModificar.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
@@ -326,6 +330,95 @@ TEST_F(Reconexion, UnAsistenteCerradoPorLaReconexionSeNombra) {
                                                            "conexión con el servidor. Vuelva a "
                                                            "ingresarla.")
                                                 .arg(titulo)}));
+}
+
+// The programme wizard whose "Finalizar" meets the ended connection: "Reintentar" closes it, a
+// notice names it and says it opens again, and it opens on its summary with what the user had
+// entered, the study plan too; "Finalizar" then saves the new programme and opens its window.
+TEST_F(Reconexion, ElAsistenteDeCarrerasSeAbreDeNuevoConLoIngresadoYLoGuarda) {
+  using W = TfrmAsistenteNuevaPresentacion;
+  using P = TfrmPlanesEstudioAgregarModificar;
+  int corridas = 0;
+  struct Vista {
+    int pagina = -1;
+    QStringList textos;
+    int planes = -1;
+    bool ciclo = false;
+    int estado = -1;
+    bool finalizado = false;
+  } reabierto;
+  const auto textos = [](W& w) {
+    return QStringList{w.edtDenominacion->text(), w.edtReconocimientoOficial->text(),
+                       w.edtAnioInicio->text(),   w.edtDuracionCIC->text(),
+                       w.edtEspecialidad->text(), w.lblResResolucion->text()};
+  };
+  alDialogo = [&](QDialog& d) {
+    if (auto* elegir = dynamic_cast<TfrmAbrirPresentacionUA*>(&d)) {
+      ASSERT_TRUE(cliente.nxqListadoUAs->Locate(QStringLiteral("Esquema"), alias));
+      elegir->btnSeleccionarUA->click();
+    } else if (auto* plan = dynamic_cast<P*>(&d)) {
+      escribir(plan->edtAnioInicio, QStringLiteral("2003"));
+      escribir(plan->edtDuracionCarrera, QStringLiteral("5"));
+      escribir(plan->edtDuracionCarreraMeses, QStringLiteral("6"));
+      plan->btnAceptar->click();
+    } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
+      w->next();
+      escribir(w->edtDenominacion, QStringLiteral("Kinesiologia"));
+      escribir(w->edtReconocimientoOficial, QStringLiteral("123/05"));
+      escribir(w->edtAnioInicio, QStringLiteral("2001"));
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina25);
+      w->btnAgregar->click();
+      w->chkCicloInicialComun->click();
+      escribir(w->edtDuracionCIC, QStringLiteral("2"));
+      w->next();
+      escribir(w->edtEspecialidad, QStringLiteral("Deportiva"));
+      w->rgEstadoCarrera->Buttons()->button(1)->click();
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina3);
+      terminarConexiones();
+      mensajes.clear();
+      w->button(QWizard::FinishButton)->click();
+    } else if (w) {
+      reabierto = {w->currentId(),
+                   textos(*w),
+                   w->grdPlanesEstudio->View()->model()->rowCount(),
+                   w->chkCicloInicialComun->isChecked(),
+                   w->rgEstadoCarrera->Buttons()->checkedId(),
+                   false};
+      w->button(QWizard::FinishButton)->click();
+      reabierto.finalizado = !w->isVisible();
+    }
+  };
+  principal->NuevaCarrera();
+  ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.finalizado; }))
+      << mensajes.join('\n').toStdString();
+  alDialogo = nullptr;
+  EXPECT_EQ(corridas, 2);
+  EXPECT_TRUE(cliente.Conectado());
+  EXPECT_EQ(principal->mdiArea->subWindowList().size(), 1) << "the new programme's window";
+  EXPECT_EQ(
+      mensajes,
+      (QStringList{kOferta, QStringLiteral("La información ingresada en \"Nueva carrera\" no "
+                                           "fue guardada porque se perdió la conexión con el "
+                                           "servidor. El asistente se abre nuevamente con esa "
+                                           "información: verifíquela y finalícelo para "
+                                           "guardarla.")}));
+  EXPECT_EQ(reabierto.pagina, W::Pagina3);
+  EXPECT_EQ(reabierto.textos,
+            (QStringList{"Kinesiologia", "123/05", "2001", "2", "Deportiva", "123/05"}));
+  EXPECT_EQ(reabierto.planes, 1);
+  EXPECT_TRUE(reabierto.ciclo);
+  EXPECT_EQ(reabierto.estado, 1);
+  const std::string carreras = esquema() + ".Carreras";
+  EXPECT_EQ(servidor("SELECT string_agg(concat_ws('|', C.Carrera, C.AnioInicio, C.Completada, "
+                     "C.CicloInicialComun, C.DuracionCIC, C.Orientacion, C.idEstadosCarrera, "
+                     "G.ReconocimientoOficial, P.AnioAprobacion, P.DuracionCarrera, "
+                     "P.DuracionCarreraMeses), ';') FROM " +
+                     carreras + " C JOIN " + esquema() +
+                     ".CarrerasDatosGenerales G ON G.idCarreras = C.idCarreras JOIN " + esquema() +
+                     ".PlanesEstudioVigentes P ON P.idCarreras = C.idCarreras"),
+            "Kinesiologia|2001|t|t|2|Deportiva|2|123/05|2003|5|6");
 }
 
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
