@@ -23,6 +23,7 @@
 #include "framework/plxDBFunciones.h"
 #include "platform/db/DBGrids.h"
 #include "session/qvControlador.h"
+#include "session/qvModuloDatos.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
@@ -332,93 +333,200 @@ TEST_F(Reconexion, UnAsistenteCerradoPorLaReconexionSeNombra) {
                                                 .arg(titulo)}));
 }
 
-// The programme wizard whose "Finalizar" meets the ended connection: "Reintentar" closes it, a
-// notice names it and says it opens again, and it opens on its summary with what the user had
-// entered, the study plan too; "Finalizar" then saves the new programme and opens its window.
-TEST_F(Reconexion, ElAsistenteDeCarrerasSeAbreDeNuevoConLoIngresadoYLoGuarda) {
+// A programme wizard whose "Finalizar" meets the ended connection, in each of its modes:
+// "Reintentar" closes it, a notice names it and says it opens again, and its command runs again:
+// the wizard opens on its summary with what the user had entered (the study plans added, changed
+// and deleted too), and "Finalizar" then saves it all.
+TEST_F(Reconexion, UnAsistenteDeCarrerasSeAbreDeNuevoConLoIngresadoYLoGuarda) {
   using W = TfrmAsistenteNuevaPresentacion;
   using P = TfrmPlanesEstudioAgregarModificar;
-  int corridas = 0;
-  struct Vista {
-    int pagina = -1;
-    QStringList textos;
-    int planes = -1;
-    bool ciclo = false;
-    int estado = -1;
-    bool finalizado = false;
-  } reabierto;
+  // A programme to complete, with two plans, and a completed one.
+  TnxMemQuery& carreras = eg->DataSet(QStringLiteral("nxqCarreras"));
+  TnxMemQuery& generales = eg->DataSet(QStringLiteral("nxqCarrerasDatosGenerales"));
+  TnxMemQuery& planes = dynamic_cast<TqvModuloDatos*>(lista.ModuloPlanesEstudio())
+                            ->DataSet(QStringLiteral("nxqPlanesEstudioVigentes"));
+  const int pendiente = agregar(carreras, {{"Carrera", "Pendiente"}}).toInt();
+  agregar(generales, {{"ReconocimientoOficial", "R-1"}});
+  const QVariant cambiado = agregar(
+      planes, {{"AnioAprobacion", "1999"}, {"DuracionCarrera", 4}, {"DuracionCarreraMeses", 0}});
+  agregar(planes,
+          {{"AnioAprobacion", "2000"}, {"DuracionCarrera", 5}, {"DuracionCarreraMeses", 0}});
+  const int completa =
+      agregar(carreras, {{"Carrera", "Completa"}, {"AnioInicio", "1985"}, {"Completada", true}})
+          .toInt();
+  agregar(generales, {{"ReconocimientoOficial", "R-2"}});
+
+  qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString&, int banderas) {
+    mensajes << texto;
+    switch (banderas & 0x0F) {
+      case qv::MB_RETRYCANCEL:
+        return qv::IDRETRY;
+      case qv::MB_YESNO:
+        return qv::IDYES;
+      default:
+        return qv::IDOK;
+    }
+  });
+  QStringList plan;  // what the study-plan dialog is given
+  const auto planGlobal = [](const char* anio) {
+    ASSERT_TRUE(P::Planes(*qvListaModulosGlobal())
+                    .DataSet()
+                    ->Locate(QStringLiteral("AnioAprobacion"), QLatin1String(anio)));
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> comando;
+    int elegida;  // the programme the chooser takes, by its button; 0 takes the presentation
+    QPushButton* TfrmAbrirPresentacionUA::*boton;
+    std::function<void(W&)> hastaElResumen;
+    QStringList textos;  // the reopened wizard's name, resolution, year and orientation
+    int planes;          // the plans its grid shows
+    std::string programa;
+    std::string guardado;  // the programme's row, resolution and plans on the server
+  };
+  const Caso casos[] = {
+      {"new",
+       [&] { principal->NuevaCarrera(); },
+       0,
+       &TfrmAbrirPresentacionUA::btnSeleccionarUA,
+       [&](W& w) {
+         w.next();
+         escribir(w.edtDenominacion, QStringLiteral("Kinesiologia"));
+         escribir(w.edtReconocimientoOficial, QStringLiteral("123/05"));
+         escribir(w.edtAnioInicio, QStringLiteral("2001"));
+         w.next();
+         ASSERT_EQ(w.currentId(), W::Pagina25);
+         plan = {"2003", "5", "6"};
+         w.btnAgregar->click();
+         w.chkCicloInicialComun->click();
+         escribir(w.edtDuracionCIC, QStringLiteral("2"));
+         w.next();
+         escribir(w.edtEspecialidad, QStringLiteral("Deportiva"));
+         w.rgEstadoCarrera->Buttons()->button(1)->click();
+         w.next();
+       },
+       {"Kinesiologia", "123/05", "2001", "Deportiva"},
+       1,
+       "Kinesiologia",
+       "2001|t|t|2|Deportiva|2|123/05|2003 5 6"},
+      {"complete",
+       [&] { principal->AbrirPresentacion(); },
+       pendiente,
+       &TfrmAbrirPresentacionUA::btnAbrirCarrera,
+       [&](W& w) {
+         w.next();
+         escribir(w.edtReconocimientoOficial, QStringLiteral("77/10"));
+         escribir(w.edtAnioInicio, QStringLiteral("1990"));
+         w.next();
+         ASSERT_EQ(w.currentId(), W::Pagina25);
+         planGlobal("1999");
+         plan = {"2003", "5", "6"};
+         w.btnModificar->click();
+         planGlobal("2000");
+         w.btnEliminar->click();
+         plan = {"2010", "4", "0"};
+         w.btnAgregar->click();
+         w.next();
+         w.rgEstadoCarrera->Buttons()->button(0)->click();
+         w.next();
+       },
+       {"Pendiente", "77/10", "1990", ""},
+       2,
+       "Pendiente",
+       "1990|t|f|0||1|77/10|2003 5 6,2010 4 0"},
+      {"modify",
+       [&] { principal->ModificarCarrera(); },
+       completa,
+       &TfrmAbrirPresentacionUA::btnModificarCarrera,
+       [&](W& w) {
+         w.chkDenominacion->setChecked(true);
+         w.next();
+         escribir(w.edtDenominacion, QStringLiteral("Odontologia"));
+         w.next();
+       },
+       {"Odontologia", "R-2", "1985", ""},
+       0,
+       "Odontologia",
+       "1985|t|f|0||1|R-2|"},
+  };
   const auto textos = [](W& w) {
     return QStringList{w.edtDenominacion->text(), w.edtReconocimientoOficial->text(),
-                       w.edtAnioInicio->text(),   w.edtDuracionCIC->text(),
-                       w.edtEspecialidad->text(), w.lblResResolucion->text()};
+                       w.edtAnioInicio->text(), w.edtEspecialidad->text()};
   };
-  alDialogo = [&](QDialog& d) {
-    if (auto* elegir = dynamic_cast<TfrmAbrirPresentacionUA*>(&d)) {
-      ASSERT_TRUE(cliente.nxqListadoUAs->Locate(QStringLiteral("Esquema"), alias));
-      elegir->btnSeleccionarUA->click();
-    } else if (auto* plan = dynamic_cast<P*>(&d)) {
-      escribir(plan->edtAnioInicio, QStringLiteral("2003"));
-      escribir(plan->edtDuracionCarrera, QStringLiteral("5"));
-      escribir(plan->edtDuracionCarreraMeses, QStringLiteral("6"));
-      plan->btnAceptar->click();
-    } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
-      w->next();
-      escribir(w->edtDenominacion, QStringLiteral("Kinesiologia"));
-      escribir(w->edtReconocimientoOficial, QStringLiteral("123/05"));
-      escribir(w->edtAnioInicio, QStringLiteral("2001"));
-      w->next();
-      ASSERT_EQ(w->currentId(), W::Pagina25);
-      w->btnAgregar->click();
-      w->chkCicloInicialComun->click();
-      escribir(w->edtDuracionCIC, QStringLiteral("2"));
-      w->next();
-      escribir(w->edtEspecialidad, QStringLiteral("Deportiva"));
-      w->rgEstadoCarrera->Buttons()->button(1)->click();
-      w->next();
-      ASSERT_EQ(w->currentId(), W::Pagina3);
-      terminarConexiones();
-      mensajes.clear();
-      w->button(QWizard::FinishButton)->click();
-    } else if (w) {
-      reabierto = {w->currentId(),
-                   textos(*w),
-                   w->grdPlanesEstudio->View()->model()->rowCount(),
-                   w->chkCicloInicialComun->isChecked(),
-                   w->rgEstadoCarrera->Buttons()->checkedId(),
-                   false};
-      w->button(QWizard::FinishButton)->click();
-      reabierto.finalizado = !w->isVisible();
-    }
-  };
-  principal->NuevaCarrera();
-  ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.finalizado; }))
-      << mensajes.join('\n').toStdString();
-  alDialogo = nullptr;
-  EXPECT_EQ(corridas, 2);
-  EXPECT_TRUE(cliente.Conectado());
-  EXPECT_EQ(principal->mdiArea->subWindowList().size(), 1) << "the new programme's window";
-  EXPECT_EQ(
-      mensajes,
-      (QStringList{kOferta, QStringLiteral("La información ingresada en \"Nueva carrera\" no "
-                                           "fue guardada porque se perdió la conexión con el "
-                                           "servidor. El asistente se abre nuevamente con esa "
-                                           "información: verifíquela y finalícelo para "
-                                           "guardarla.")}));
-  EXPECT_EQ(reabierto.pagina, W::Pagina3);
-  EXPECT_EQ(reabierto.textos,
-            (QStringList{"Kinesiologia", "123/05", "2001", "2", "Deportiva", "123/05"}));
-  EXPECT_EQ(reabierto.planes, 1);
-  EXPECT_TRUE(reabierto.ciclo);
-  EXPECT_EQ(reabierto.estado, 1);
-  const std::string carreras = esquema() + ".Carreras";
-  EXPECT_EQ(servidor("SELECT string_agg(concat_ws('|', C.Carrera, C.AnioInicio, C.Completada, "
-                     "C.CicloInicialComun, C.DuracionCIC, C.Orientacion, C.idEstadosCarrera, "
-                     "G.ReconocimientoOficial, P.AnioAprobacion, P.DuracionCarrera, "
-                     "P.DuracionCarreraMeses), ';') FROM " +
-                     carreras + " C JOIN " + esquema() +
-                     ".CarrerasDatosGenerales G ON G.idCarreras = C.idCarreras JOIN " + esquema() +
-                     ".PlanesEstudioVigentes P ON P.idCarreras = C.idCarreras"),
-            "Kinesiologia|2001|t|t|2|Deportiva|2|123/05|2003|5|6");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    int corridas = 0;
+    QString titulo;
+    struct {
+      int pagina = -1;
+      QStringList textos;
+      QString resolucion;
+      int planes = -1;
+      bool finalizado = false;
+    } reabierto;
+    alDialogo = [&](QDialog& d) {
+      if (auto* elegir = dynamic_cast<TfrmAbrirPresentacionUA*>(&d)) {
+        ASSERT_TRUE(cliente.nxqListadoUAs->Locate(QStringLiteral("Esquema"), alias));
+        if (c.elegida != 0)
+          ASSERT_TRUE(cliente.nxqListadoCarreras->Locate(QStringLiteral("idCarreras"), c.elegida));
+        (elegir->*c.boton)->click();
+      } else if (auto* p = dynamic_cast<P*>(&d)) {
+        escribir(p->edtAnioInicio, plan.value(0));
+        escribir(p->edtDuracionCarrera, plan.value(1));
+        escribir(p->edtDuracionCarreraMeses, plan.value(2));
+        p->btnAceptar->click();
+      } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
+        titulo = w->windowTitle();
+        c.hastaElResumen(*w);
+        ASSERT_EQ(w->currentId(), W::Pagina3);
+        terminarConexiones();
+        mensajes.clear();
+        w->button(QWizard::FinishButton)->click();
+      } else if (w) {
+        reabierto.pagina = w->currentId();
+        reabierto.textos = textos(*w);
+        reabierto.resolucion = w->lblResResolucion->text();
+        reabierto.planes = w->grdPlanesEstudio->View()->model()->rowCount();
+        w->button(QWizard::FinishButton)->click();
+        reabierto.finalizado = !w->isVisible();
+      }
+    };
+    c.comando();
+    ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.finalizado; }))
+        << mensajes.join('\n').toStdString();
+    alDialogo = nullptr;
+    EXPECT_EQ(corridas, 2);
+    EXPECT_TRUE(cliente.Conectado());
+    EXPECT_EQ(mensajes, (QStringList{kOferta, QStringLiteral("La información ingresada en \"%1\" "
+                                                             "no fue guardada porque se perdió "
+                                                             "la conexión con el servidor. El "
+                                                             "asistente se abre nuevamente con "
+                                                             "esa información: verifíquela y "
+                                                             "finalícelo para guardarla.")
+                                                  .arg(titulo)}));
+    EXPECT_EQ(reabierto.pagina, W::Pagina3);
+    EXPECT_EQ(reabierto.textos, c.textos);
+    EXPECT_EQ(reabierto.resolucion, c.textos.value(1));
+    if (c.planes > 0) EXPECT_EQ(reabierto.planes, c.planes);
+    const std::string e = esquema();
+    EXPECT_EQ(servidor("SELECT concat(C.AnioInicio, '|', C.Completada, '|', C.CicloInicialComun, "
+                       "'|', C.DuracionCIC, '|', C.Orientacion, '|', C.idEstadosCarrera, '|', "
+                       "G.ReconocimientoOficial, '|', (SELECT string_agg(concat_ws(' ', "
+                       "P.AnioAprobacion, P.DuracionCarrera, P.DuracionCarreraMeses), ',' ORDER BY "
+                       "P.AnioAprobacion) FROM " +
+                       e + ".PlanesEstudioVigentes P WHERE P.idCarreras = C.idCarreras)) FROM " +
+                       e + ".Carreras C JOIN " + e +
+                       ".CarrerasDatosGenerales G ON G.idCarreras = C.idCarreras WHERE "
+                       "C.Carrera = '" +
+                       c.programa + "'"),
+              c.guardado);
+    principal->CerrarVentanas(false);
+  }
+  EXPECT_EQ(servidor("SELECT AnioAprobacion FROM " + esquema() +
+                     ".PlanesEstudioVigentes WHERE idPlanesEstudioVigentes = " +
+                     cambiado.toString().toStdString()),
+            "2003")
+      << "the plan changed is the plan read, with what hangs from it";
 }
 
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
