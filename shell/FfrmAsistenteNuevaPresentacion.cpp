@@ -71,11 +71,7 @@ void informar(const QString& texto) {
   qv::qvCuadroMensaje(texto, QStringLiteral("Información"), qv::MB_OK | qv::MB_ICONINFORMATION);
 }
 
-// The entries the next run of their wizard takes, set while the command that opens it runs again.
-const W::TEntradas*& entradasPendientes() {
-  static const W::TEntradas* entradas = nullptr;
-  return entradas;
-}
+using TPendientes = TqvEntradasPendientes<W::TEntradas>;
 
 TdmEstructuraGobierno& gobiernoDe(const TqvListaModulos& lista) {
   auto* gobierno = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
@@ -102,10 +98,10 @@ bool TfrmAsistenteNuevaPresentacion::Modificar(int carrera) {
 
 bool TfrmAsistenteNuevaPresentacion::Ejecutar(Modo modo, int carrera, const QString& base) {
   W asistente(modo, carrera, base);
-  if (const TEntradas* entradas = entradasPendientes();
+  if (const TEntradas* entradas = TPendientes::Ver();
       entradas && entradas->modo == modo && entradas->carrera == carrera &&
       (base.isEmpty() || base.compare(entradas->base, Qt::CaseInsensitive) == 0))
-    asistente.Restaurar(*std::exchange(entradasPendientes(), nullptr));
+    asistente.Restaurar(*TPendientes::Tomar());
   return qv::qvEjecutarDialogo(asistente) == QDialog::Accepted;
 }
 
@@ -784,27 +780,19 @@ void qvConectarAsistenteCarrera() {
 
 std::function<void()> TfrmAsistenteNuevaPresentacion::Reanudacion() {
   if (!preparado_ || finalizado_) return {};
-  TEntradas entradas;
-  try {
-    entradas = Entradas();
-  } catch (...) {  // what the wizard held cannot be read: it is dropped
-    return {};
-  }
-  return [entradas] {
-    struct Pendientes {
-      explicit Pendientes(const TEntradas& e) { entradasPendientes() = &e; }
-      ~Pendientes() { entradasPendientes() = nullptr; }
-    } pendientes(entradas);
-    if (!frmPrincipal) return;
-    switch (entradas.modo) {
-      case Modo::Completar:
-        return frmPrincipal->AbrirCarrera(entradas.base, entradas.carrera);
-      case Modo::Nueva:
-        return nuevaCarreraEn(*frmPrincipal, entradas.base);
-      case Modo::Modificar:
-        return modificarCarreraEn(*frmPrincipal, entradas.base, entradas.carrera);
-    }
-  };
+  return TPendientes::Reanudacion(
+      [this] { return Entradas(); },
+      [](const TEntradas& entradas) {
+        if (!frmPrincipal) return;
+        switch (entradas.modo) {
+          case Modo::Completar:
+            return frmPrincipal->AbrirCarrera(entradas.base, entradas.carrera);
+          case Modo::Nueva:
+            return nuevaCarreraEn(*frmPrincipal, entradas.base);
+          case Modo::Modificar:
+            return modificarCarreraEn(*frmPrincipal, entradas.base, entradas.carrera);
+        }
+      });
 }
 
 TfrmAsistenteNuevaPresentacion::TEntradas TfrmAsistenteNuevaPresentacion::Entradas() {
@@ -816,18 +804,9 @@ TfrmAsistenteNuevaPresentacion::TEntradas TfrmAsistenteNuevaPresentacion::Entrad
   for (const auto& [casilla, panel] : Eleccion()) entradas.eleccion << casilla->isChecked();
   for (const auto& [control, fuente, campo] : Enlaces())
     entradas.valores << (control->Field() ? control->Field()->AsVariant() : QVariant());
-  const TnxMemQuery& planes = PlanesVigentes();
-  if (planes.Active()) {
-    const QStringList campos = TfrmPlanesEstudioAgregarModificar::Campos();
-    QList<QVariantList>& filas = entradas.planes.emplace();
-    for (int fila = 0; fila < planes.DisplayRowCount(); ++fila) {
-      if (planes.DisplayBookmark(fila) == TBookmark()) continue;  // a plan not yet added
-      QVariantList plan{planes.FieldValueAt(fila, planes.FieldByName(planes.IdentityField))};
-      for (const QString& campo : campos)
-        plan << planes.FieldValueAt(fila, planes.FieldByName(campo));
-      filas << plan;
-    }
-  }
+  if (const TnxMemQuery& planes = PlanesVigentes(); planes.Active())
+    entradas.planes = qvFilasGuardadas(
+        planes, QStringList{planes.IdentityField} + TfrmPlanesEstudioAgregarModificar::Campos());
   return entradas;
 }
 
@@ -844,10 +823,7 @@ void TfrmAsistenteNuevaPresentacion::Restaurar(const TEntradas& entradas) {
       campo->SetAsVariant(entradas.valores.value(qsizetype(i)));
   ActualizarCIC();
   if (entradas.planes) RestaurarPlanes(*entradas.planes);
-  for (int antes = -1; currentId() != entradas.pagina && currentId() != antes;) {
-    antes = currentId();
-    next();
-  }
+  AvanzarHasta(entradas.pagina);
 }
 
 void TfrmAsistenteNuevaPresentacion::RestaurarPlanes(const QList<QVariantList>& planes) {

@@ -7,11 +7,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QWizard>
 #include <QWizardPage>
 #include <functional>
+#include <utility>
 
 class QLabel;
+class TDataSet;
 
 // A page of a wizard; Completa, when set, decides whether Next or Finish may be pressed (call
 // completeChanged when its answer changes).
@@ -47,6 +51,8 @@ class TqvAsistente : public QWizard {
   bool Cerrando = false;
   // Closes with the result without asking (the closing flag is set).
   void Terminar(int resultado);
+  // Next, until the page is the current one or a page stays.
+  void AvanzarHasta(int id);
 
   // While it lives the wizard refuses to close, silently, whoever asks (the close box, Escape).
   class TOcupado {
@@ -91,6 +97,45 @@ class TqvAsistente : public QWizard {
   int ocupado_ = 0;
   bool cerrado_ = false;
 };
+
+// The entries of a wizard that a lost link closed, handed to the wizard's next run while the
+// command that opens it runs again.
+template <class Entradas>
+class TqvEntradasPendientes {
+ public:
+  explicit TqvEntradasPendientes(const Entradas& entradas) { actuales() = &entradas; }
+  ~TqvEntradasPendientes() { actuales() = nullptr; }
+  TqvEntradasPendientes(const TqvEntradasPendientes&) = delete;
+  TqvEntradasPendientes& operator=(const TqvEntradasPendientes&) = delete;
+  // The entries waiting for a run, or nullptr; Tomar hands them to one run only.
+  static const Entradas* Ver() { return actuales(); }
+  static const Entradas* Tomar() { return std::exchange(actuales(), nullptr); }
+  // What runs the command with the entries read now waiting; empty when they cannot be read (what
+  // the wizard held is dropped).
+  template <class Leer, class Comando>
+  static std::function<void()> Reanudacion(Leer&& leer, Comando comando) {
+    Entradas entradas;
+    try {
+      entradas = leer();
+    } catch (...) {
+      return {};
+    }
+    return [entradas = std::move(entradas), comando = std::move(comando)] {
+      const TqvEntradasPendientes pendientes(entradas);
+      comando(entradas);
+    };
+  }
+
+ private:
+  static const Entradas*& actuales() {
+    static const Entradas* entradas = nullptr;
+    return entradas;
+  }
+};
+
+// The rows of a data set but one being inserted, each the values of the fields named, read
+// without moving.
+QList<QVariantList> qvFilasGuardadas(const TDataSet& datos, const QStringList& campos);
 
 // The strip at the foot of a page: white text on a blue gradient.
 class TqvFranjaEstado : public QFrame {

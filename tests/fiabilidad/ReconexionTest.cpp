@@ -28,6 +28,8 @@
 #include "platform/nx/nxTable.h"
 #include "shell/FfrmAbrirPresentacionUA.h"
 #include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmAsistenteNuevaPresentacionUA.h"
+#include "shell/FfrmCarrerasGradoAgregarModificar.h"
 #include "shell/FfrmPlanesEstudioAgregarModificar.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
@@ -527,6 +529,83 @@ TEST_F(Reconexion, UnAsistenteDeCarrerasSeAbreDeNuevoConLoIngresadoYLoGuarda) {
                      cambiado.toString().toStdString()),
             "2003")
       << "the plan changed is the plan read, with what hangs from it";
+}
+
+// The new-unit wizard whose last step meets the ended connection: "Reintentar" closes it, a
+// notice names it and says it opens again, and it opens on its summary, in a new work database,
+// with the unit, its identification, its programme, the common-cycle flag and the year the user
+// had entered; "Siguiente" then creates the unit with them.
+TEST_F(Reconexion, ElAsistenteDeUnidadesSeAbreDeNuevoConLoIngresadoYLaCrea) {
+  using W = TfrmAsistenteNuevaPresentacionUA;
+  const QString identificacion = alias.mid(7) + QStringLiteral("Nueva");
+  const QString nombre = W::NombreFinal(identificacion);
+  int corridas = 0;
+  QString temporal;
+  struct {
+    int pagina = -1;
+    QStringList textos;
+    int carreras = -1;
+    bool ciclo = false;
+    QString temporal;
+    bool creada = false;
+  } reabierto;
+  alDialogo = [&](QDialog& d) {
+    if (auto* carrera = dynamic_cast<TfrmCarrerasGradoAgregarModificar*>(&d)) {
+      escribir(carrera->edtDenominacion, QStringLiteral("Medicina"));
+      escribir(carrera->edtAnioInicio, QStringLiteral("1998"));
+      carrera->btnAceptar->click();
+    } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
+      w->next();
+      temporal = w->EsquemaTemporal();
+      escribir(w->edtDenominacion, QStringLiteral("Facultad Nueva"));
+      w->edtAlias->setText(identificacion);
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina4);
+      w->btnAgregar->click();
+      w->chkIdentificacionCIC->click();
+      escribir(w->edtAnioPresentacion, QStringLiteral("2031"));
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina6);
+      terminarConexiones();
+      mensajes.clear();
+      w->next();
+    } else if (w) {
+      reabierto.pagina = w->currentId();
+      reabierto.textos = {w->lblUnidadAcademica->text(), w->lblAlias->text(),
+                          w->edtAnioPresentacion->text()};
+      reabierto.carreras = w->grdResumen->Model()->rowCount();
+      reabierto.ciclo = w->chkIdentificacionCIC->isChecked();
+      reabierto.temporal = w->EsquemaTemporal();
+      w->next();
+      w->chkAbrir->setChecked(false);
+      w->button(QWizard::FinishButton)->click();
+      reabierto.creada = !w->isVisible();
+    }
+  };
+  principal->NuevaUnidadAcademica();
+  ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.creada; }))
+      << mensajes.join('\n').toStdString();
+  alDialogo = nullptr;
+  EXPECT_EQ(corridas, 2);
+  EXPECT_EQ(mensajes,
+            (QStringList{kOferta, QStringLiteral("La información ingresada en \"Nueva Unidad "
+                                                 "Académica\" no fue guardada porque se perdió la "
+                                                 "conexión con el servidor. El asistente se abre "
+                                                 "nuevamente con esa información: verifíquela y "
+                                                 "finalícelo para guardarla.")}));
+  EXPECT_EQ(reabierto.pagina, W::Pagina6);
+  EXPECT_EQ(reabierto.textos, (QStringList{"Facultad Nueva", identificacion, "2031"}));
+  EXPECT_EQ(reabierto.carreras, 1);
+  EXPECT_TRUE(reabierto.ciclo);
+  EXPECT_NE(reabierto.temporal, temporal) << "the lost session's work database is not used";
+  const std::string e = cliente.nxsSesion.IdentificadorEsquema(nombre).toStdString();
+  EXPECT_EQ(servidor("SELECT concat(U.UnidadAcademica, '|', I.IdentificacionCICCarrera, '|', "
+                     "P.AnioPresentacion, '|', (SELECT string_agg(concat(C.Carrera, ' ', "
+                     "C.AnioInicio), ',') FROM " +
+                     e + ".Carreras C)) FROM " + e + ".UnidadesAcademicas U, " + e +
+                     ".InformacionInstitucional I, " + e + ".InformacionPresentacion P"),
+            "Facultad Nueva|t|2031|Medicina 1998");
+  cliente.nxsSesion.DeleteAlias(nombre);
 }
 
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is
