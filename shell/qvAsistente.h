@@ -1,7 +1,8 @@
 // qvAsistente.h — the base of the program's wizards on QWizard: the button captions, the closing
 // flag and the close rule shared by Cancel, the close box and Escape, the buttons each page shows,
 // page changes whose errors reach the program's handler, a guard that keeps the wizard open while
-// a long step runs, and the status strip of the pages.
+// a long step runs, what keeps a wizard's entries for its next run after a lost link closed it, and
+// the status strip of the pages.
 #pragma once
 #include <QFrame>
 #include <QHash>
