@@ -30,6 +30,9 @@ struct TdmClienteGanchos {
   // Closes the modal dialogs (a reconnection's first step), but those that close by themselves;
   // the captions of those that dropped values the user had entered.
   static inline std::function<QStringList()> CerrarDialogos;
+  // Once signed in again, opens anew the dialogs the reconnection closed that keep what the user
+  // had entered in them.
+  static inline std::function<void()> ReabrirDialogos;
   // The main window's status text.
   static inline std::function<void(const QString& texto)> EstadoVentanaPrincipal;
   // Frees the global module list.

@@ -206,9 +206,9 @@ void TdmCliente::ReconectarDespues(int esperaMs) {
 
 // Signs in again with the same user, password and port, at the address of the server in use (a
 // server found by broadcast is addressed directly). Closing the windows and dialogs drops what the
-// user was entering: once signed in again, a notice says so. A failure comes back to the handler,
-// which shows its reason; the program stays without a connection, and its commands offer the
-// reconnection again.
+// user was entering: once signed in again, a notice says so, and the dialogs that kept it open
+// again. A failure comes back to the handler, which shows its reason; the program stays without a
+// connection, and its commands offer the reconnection again.
 void TdmCliente::Reconectar() {
   const QStringList dialogos = std::exchange(dialogosDescartados_, {});
   bool descartado = false;
@@ -246,6 +246,7 @@ void TdmCliente::Reconectar() {
                                  "guardado porque se perdió la conexión con el servidor. Vuelva "
                                  "a ingresarlo."),
                   qv::mtInformacion);
+  llamar(TdmClienteGanchos::ReabrirDialogos);
 }
 
 void TdmCliente::Finalizar() {

@@ -71,6 +71,8 @@ void informar(const QString& texto) {
   qv::qvCuadroMensaje(texto, QStringLiteral("Información"), qv::MB_OK | qv::MB_ICONINFORMATION);
 }
 
+using TPendientes = TqvEntradasPendientes<W::TEntradas>;
+
 TdmEstructuraGobierno& gobiernoDe(const TqvListaModulos& lista) {
   auto* gobierno = dynamic_cast<TdmEstructuraGobierno*>(lista.ModuloEstructuraGobierno());
   if (!gobierno)
@@ -83,17 +85,23 @@ TdmEstructuraGobierno& gobiernoDe(const TqvListaModulos& lista) {
 // ---- the class functions
 
 bool TfrmAsistenteNuevaPresentacion::Completar(int carrera, const QString& base) {
-  W asistente(Modo::Completar, carrera, base);
-  return qv::qvEjecutarDialogo(asistente) == QDialog::Accepted;
+  return Ejecutar(Modo::Completar, carrera, base);
 }
 
 bool TfrmAsistenteNuevaPresentacion::Nueva(const QString& base) {
-  W asistente(Modo::Nueva, 0, base);
-  return qv::qvEjecutarDialogo(asistente) == QDialog::Accepted;
+  return Ejecutar(Modo::Nueva, 0, base);
 }
 
 bool TfrmAsistenteNuevaPresentacion::Modificar(int carrera) {
-  W asistente(Modo::Modificar, carrera, {});
+  return Ejecutar(Modo::Modificar, carrera, {});
+}
+
+bool TfrmAsistenteNuevaPresentacion::Ejecutar(Modo modo, int carrera, const QString& base) {
+  W asistente(modo, carrera, base);
+  if (const TEntradas* entradas = TPendientes::Ver();
+      entradas && entradas->modo == modo && entradas->carrera == carrera &&
+      (base.isEmpty() || base.compare(entradas->base, Qt::CaseInsensitive) == 0))
+    asistente.Restaurar(*TPendientes::Tomar());
   return qv::qvEjecutarDialogo(asistente) == QDialog::Accepted;
 }
 
@@ -412,21 +420,24 @@ void TfrmAsistenteNuevaPresentacion::UbicarCarrera() {
   throw qv::EAbort();
 }
 
+std::vector<std::tuple<TDBControl*, const char*, const char*>>
+TfrmAsistenteNuevaPresentacion::Enlaces() const {
+  const char* const carreras = "ndsCarreras";
+  return {{edtDenominacion, carreras, "Carrera"},
+          {edtReconocimientoOficial, "ndsCarrerasDatosGenerales", "ReconocimientoOficial"},
+          {edtAnioInicio, carreras, "AnioInicio"},
+          {edtDuracionCIC, carreras, "DuracionCIC"},
+          {edtEspecialidad, carreras, "Orientacion"},
+          {cmbTituloTroncal, carreras, "idTitulosTroncales"},
+          {chkCicloInicialComun, carreras, "CicloInicialComun"},
+          {rgEstadoCarrera, carreras, "idEstadosCarrera"}};
+}
+
 void TfrmAsistenteNuevaPresentacion::EnlazarControles() {
   TdmEstructuraGobierno& gobierno = Gobierno();
-  TDataSource* carreras = &gobierno.Fuente(QStringLiteral("ndsCarreras"));
-  TDataSource* generales = &gobierno.Fuente(QStringLiteral("ndsCarrerasDatosGenerales"));
   grdPlanesEstudio->SetDataSource(&TfrmPlanesEstudioAgregarModificar::Planes(Lista()));
-  for (const auto& [control, fuente, campo] :
-       {std::tuple<TDBControl*, TDataSource*, const char*>{edtDenominacion, carreras, "Carrera"},
-        {edtReconocimientoOficial, generales, "ReconocimientoOficial"},
-        {edtAnioInicio, carreras, "AnioInicio"},
-        {edtDuracionCIC, carreras, "DuracionCIC"},
-        {edtEspecialidad, carreras, "Orientacion"},
-        {cmbTituloTroncal, carreras, "idTitulosTroncales"},
-        {chkCicloInicialComun, carreras, "CicloInicialComun"},
-        {rgEstadoCarrera, carreras, "idEstadosCarrera"}}) {
-    control->SetDataSource(fuente);
+  for (const auto& [control, fuente, campo] : Enlaces()) {
+    control->SetDataSource(&gobierno.Fuente(QLatin1String(fuente)));
     control->SetDataField(QLatin1String(campo));
   }
   cmbTituloTroncal->SetListSource(dmCliente->Fuente(QStringLiteral("ndsTitulosTroncales")));
@@ -503,13 +514,17 @@ void TfrmAsistenteNuevaPresentacion::SalirBienvenida() {
   ActualizarCIC();
 }
 
-bool TfrmAsistenteNuevaPresentacion::SalirEleccion() {
-  const std::pair<QCheckBox*, QWidget*> casillas[] = {
+std::vector<std::pair<QCheckBox*, QWidget*>> TfrmAsistenteNuevaPresentacion::Eleccion() const {
+  return {
       {chkDenominacion, pnlDenominacion},   {chkReconocimientoOficial, pnlReconocimientoOficial},
       {chkAnioInicio, pnlAnioInicio},       {chkDuracionCIC, pnlDuracionCIC},
       {chkTituloTroncal, pnlTituloTroncal}, {chkEstado, pnlEstadoCarrera},
       {chkEspecialidad, pnlEspecialidad}};
-  if (std::none_of(std::begin(casillas), std::end(casillas),
+}
+
+bool TfrmAsistenteNuevaPresentacion::SalirEleccion() {
+  const auto casillas = Eleccion();
+  if (std::none_of(casillas.cbegin(), casillas.cend(),
                    [](const auto& c) { return c.first->isChecked(); })) {
     qv::qvCuadroMensaje(QStringLiteral("Por favor seleccione al menos una opción para continuar."),
                         QStringLiteral("Error"), qv::MB_OK | qv::MB_ICONINFORMATION);
@@ -695,17 +710,12 @@ void TfrmAsistenteNuevaPresentacion::Descartar() {
 
 // ---- the main window's commands
 
-void qvNuevaCarrera(TfrmPrincipal& principal) {
-  if (principal.HayPresentaciones()) {
-    informar(kCerrarAbiertas);
-    return;
-  }
-  dmCliente->CargarPresentaciones(false);
-  if (!TfrmAbrirPresentacionUA::SeleccionarUANuevaCarrera()) return;
+namespace {
+
+// A new programme in the presentation: the wizard, then the programme's window.
+void nuevaCarreraEn(TfrmPrincipal& principal, const QString& base) {
   principal.Estado(QStringLiteral("Creando tablas..."));
   principal.Estado(kListo);
-  const QString base =
-      dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
   int carrera = 0;
   {
     const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas..."));
@@ -724,13 +734,9 @@ void qvNuevaCarrera(TfrmPrincipal& principal) {
   principal.AbrirCarrera(base, carrera);
 }
 
-void qvModificarCarrera(TfrmPrincipal& principal) {
-  const TListadosPresentaciones listados(true);
-  if (!TfrmAbrirPresentacionUA::ModificarCarrera()) return;
-  const TdmClienteConsulta& listado = *dmCliente->nxqListadoCarreras;
-  const QString base = listado.FieldByName(QStringLiteral("Esquema"))->AsString().trimmed();
+// The modification of a completed programme of the presentation, unless its window is open.
+void modificarCarreraEn(TfrmPrincipal& principal, const QString& base, int carrera) {
   if (principal.PresentacionAbierta(base)) return;
-  const int carrera = listado.FieldByName(QStringLiteral("idCarreras"))->AsInteger();
   const TLiberarListaGlobal liberar(QStringLiteral("Cerrando tablas..."));
   {
     const qv::TqvRelojArena reloj;
@@ -741,8 +747,106 @@ void qvModificarCarrera(TfrmPrincipal& principal) {
   W::Modificar(carrera);
 }
 
+}  // namespace
+
+void qvNuevaCarrera(TfrmPrincipal& principal) {
+  if (principal.HayPresentaciones()) {
+    informar(kCerrarAbiertas);
+    return;
+  }
+  dmCliente->CargarPresentaciones(false);
+  if (!TfrmAbrirPresentacionUA::SeleccionarUANuevaCarrera()) return;
+  nuevaCarreraEn(
+      principal,
+      dmCliente->nxqListadoUAs->FieldByName(QStringLiteral("Esquema"))->AsString().trimmed());
+}
+
+void qvModificarCarrera(TfrmPrincipal& principal) {
+  const TListadosPresentaciones listados(true);
+  if (!TfrmAbrirPresentacionUA::ModificarCarrera()) return;
+  const TdmClienteConsulta& listado = *dmCliente->nxqListadoCarreras;
+  modificarCarreraEn(principal,
+                     listado.FieldByName(QStringLiteral("Esquema"))->AsString().trimmed(),
+                     listado.FieldByName(QStringLiteral("idCarreras"))->AsInteger());
+}
+
 void qvConectarAsistenteCarrera() {
   TfrmPrincipal::AsistenteCarrera = [](const QString& base, int carrera) {
     return W::Completar(carrera, base);
   };
+}
+
+// ---- opening again after a lost link
+
+std::function<void()> TfrmAsistenteNuevaPresentacion::Reanudacion() {
+  if (!preparado_ || finalizado_) return {};
+  return TPendientes::Reanudacion(
+      [this] { return Entradas(); },
+      [](const TEntradas& entradas) {
+        if (!frmPrincipal) return;
+        switch (entradas.modo) {
+          case Modo::Completar:
+            return frmPrincipal->AbrirCarrera(entradas.base, entradas.carrera);
+          case Modo::Nueva:
+            return nuevaCarreraEn(*frmPrincipal, entradas.base);
+          case Modo::Modificar:
+            return modificarCarreraEn(*frmPrincipal, entradas.base, entradas.carrera);
+        }
+      });
+}
+
+TfrmAsistenteNuevaPresentacion::TEntradas TfrmAsistenteNuevaPresentacion::Entradas() {
+  Actualizar();
+  TEntradas entradas{.modo = modo_,
+                     .carrera = modo_ == Modo::Nueva ? 0 : carrera_,
+                     .base = Lista().ModuloSolicitudes()->ndbFormalia.AliasName,
+                     .pagina = currentId()};
+  for (const auto& [casilla, panel] : Eleccion()) entradas.eleccion << casilla->isChecked();
+  for (const auto& [control, fuente, campo] : Enlaces())
+    entradas.valores << (control->Field() ? control->Field()->AsVariant() : QVariant());
+  if (const TnxMemQuery& planes = PlanesVigentes(); planes.Active())
+    entradas.planes = qvFilasGuardadas(
+        planes, QStringList{planes.IdentityField} + TfrmPlanesEstudioAgregarModificar::Campos());
+  return entradas;
+}
+
+void TfrmAsistenteNuevaPresentacion::Restaurar(const TEntradas& entradas) {
+  restart();
+  const auto casillas = Eleccion();
+  for (std::size_t i = 0; i < casillas.size(); ++i)
+    casillas[i].first->setChecked(entradas.eleccion.value(qsizetype(i)));
+  next();
+  if (!preparado_) return;
+  const auto enlaces = Enlaces();
+  for (std::size_t i = 0; i < enlaces.size(); ++i)
+    if (TField* campo = std::get<0>(enlaces[i])->Field())
+      campo->SetAsVariant(entradas.valores.value(qsizetype(i)));
+  ActualizarCIC();
+  if (entradas.planes) RestaurarPlanes(*entradas.planes);
+  AvanzarHasta(entradas.pagina);
+}
+
+void TfrmAsistenteNuevaPresentacion::RestaurarPlanes(const QList<QVariantList>& planes) {
+  TnxMemQuery& vigentes = PlanesVigentes();
+  if (!vigentes.Active()) vigentes.Open();
+  const QString& clave = vigentes.IdentityField;
+  const QStringList campos = TfrmPlanesEstudioAgregarModificar::Campos();
+  QVariantList dados;
+  for (const QVariantList& plan : planes) {
+    if (!plan.value(0).isNull() && vigentes.Locate(clave, plan.value(0)))
+      vigentes.Edit();
+    else
+      vigentes.Append();
+    for (qsizetype i = 0; i < campos.size(); ++i)
+      vigentes.FieldByName(campos[i])->SetAsVariant(plan.value(i + 1));
+    vigentes.Post();
+    dados << vigentes.FieldByName(clave)->AsVariant();
+  }
+  QVariantList quitados;
+  for (int fila = 0; fila < vigentes.DisplayRowCount(); ++fila)
+    if (const QVariant v = vigentes.FieldValueAt(fila, vigentes.FieldByName(clave));
+        !dados.contains(v))
+      quitados << v;
+  for (const QVariant& v : quitados)
+    if (vigentes.Locate(clave, v)) vigentes.Delete();
 }

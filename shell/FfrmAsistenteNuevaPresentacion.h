@@ -2,11 +2,17 @@
 // of an academic-unit presentation (name, resolution, start year, current study plans, common
 // initial cycle, assimilated title, orientation and state). It completes a programme, adds a new
 // one to a presentation, or modifies chosen parts of a completed one, always on the global module
-// list; the main window's commands that start it are here too.
+// list; the main window's commands that start it are here too. A lost link that closes it keeps
+// what the user entered: once signed in again, its command runs again and it opens with it.
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "shell/qvAsistente.h"
 
@@ -16,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TDBCheckBox;
+class TDBControl;
 class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
@@ -43,6 +50,22 @@ class TfrmAsistenteNuevaPresentacion : public TqvAsistente {
   ~TfrmAsistenteNuevaPresentacion() override;
 
   Modo ModoAsistente() const { return modo_; }
+
+  // What the user entered, kept while a lost link is restored: the run it belongs to, the page,
+  // the modify choice, the data controls' values and the current study plans (each its key, then
+  // the fields the plan dialog edits).
+  struct TEntradas {
+    Modo modo = Modo::Completar;
+    int carrera = 0;  // the programme the run was asked for; 0 in new mode
+    QString base;     // the presentation database
+    int pagina = PaginaBienvenida;
+    QList<bool> eleccion;
+    QVariantList valores;
+    std::optional<QList<QVariantList>> planes;
+  };
+  // Once prepared and not finished, runs its command again on the presentation, the wizard
+  // opening on its page with these entries.
+  std::function<void()> Reanudacion() override;
 
   QLabel* lblTitulo;
   QLabel* lblSubtitulo;
@@ -94,6 +117,18 @@ class TfrmAsistenteNuevaPresentacion : public TqvAsistente {
   void Cerrar() override;
 
  private:
+  // Runs the wizard modally; the entries kept for this run, when there are, fill it first.
+  static bool Ejecutar(Modo modo, int carrera, const QString& base);
+  // The data controls, each with its data source and its field.
+  std::vector<std::tuple<TDBControl*, const char*, const char*>> Enlaces() const;
+  // The modify choice: each box with the panel it shows.
+  std::vector<std::pair<QCheckBox*, QWidget*>> Eleccion() const;
+  TEntradas Entradas();
+  // Goes from the first page to the entries' page, the entries written on the way.
+  void Restaurar(const TEntradas& entradas);
+  // The programme's current plans become those given: a plan kept by its key, the others added,
+  // and those not given deleted.
+  void RestaurarPlanes(const QList<QVariantList>& planes);
   // Creates the global list on the presentation when there is none, and makes it ready: the
   // titles, the plans, the programme, the transactions (complete and new mode) and the controls.
   void Preparar();

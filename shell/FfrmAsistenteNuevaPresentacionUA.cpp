@@ -304,6 +304,8 @@ TfrmAsistenteNuevaPresentacionUA::~TfrmAsistenteNuevaPresentacionUA() {
 bool TfrmAsistenteNuevaPresentacionUA::Ejecutar() {
   TfrmAsistenteNuevaPresentacionUA asistente;
   qvCentrarEnPantalla(asistente);
+  if (const TEntradas* entradas = TqvEntradasPendientes<TEntradas>::Tomar())
+    asistente.Restaurar(*entradas);
   return qv::qvEjecutarDialogo(asistente) == QDialog::Accepted;
 }
 
@@ -541,4 +543,54 @@ void TfrmAsistenteNuevaPresentacionUA::btnEliminarCarrerasGradoClick() {
 
 void TfrmAsistenteNuevaPresentacionUA::btnAyuda4Click() {
   if (frmPrincipal) frmPrincipal->msgPuntos->Mostrar(btnAyuda4, kAyudaAnio);
+}
+
+// ---- opening again after a lost link
+
+std::vector<TDBControl*> TfrmAsistenteNuevaPresentacionUA::ControlesDatos() const {
+  return {edtDenominacion, chkIdentificacionCIC, edtAnioPresentacion};
+}
+
+std::function<void()> TfrmAsistenteNuevaPresentacionUA::Reanudacion() {
+  if (temporal_.isEmpty() || !qvListaModulosGlobal()) return {};
+  return TqvEntradasPendientes<TEntradas>::Reanudacion([this] { return Entradas(); },
+                                                       [](const TEntradas&) {
+                                                         if (frmPrincipal)
+                                                           frmPrincipal->NuevaUnidadAcademica();
+                                                       });
+}
+
+TfrmAsistenteNuevaPresentacionUA::TEntradas TfrmAsistenteNuevaPresentacionUA::Entradas() const {
+  TEntradas entradas{.pagina = currentId(), .identificacion = edtAlias->text()};
+  for (TDBControl* control : ControlesDatos()) {
+    TField* campo = control->Field();
+    if (campo && editando(*campo->DataSet())) campo->DataSet()->UpdateRecord();
+    entradas.valores << (campo ? campo->AsVariant() : QVariant());
+  }
+  entradas.carreras =
+      qvFilasGuardadas(qvEstructuraGobierno(Lista()).DataSet(QStringLiteral("nxqCarreras")),
+                       TfrmCarrerasGradoAgregarModificar::Campos());
+  return entradas;
+}
+
+void TfrmAsistenteNuevaPresentacionUA::Restaurar(const TEntradas& entradas) {
+  restart();
+  next();
+  if (temporal_.isEmpty()) return;
+  const std::vector<TDBControl*> controles = ControlesDatos();
+  for (std::size_t i = 0; i < controles.size(); ++i)
+    if (TField* campo = controles[i]->Field()) {
+      if (!editando(*campo->DataSet())) campo->DataSet()->Edit();
+      campo->SetAsVariant(entradas.valores.value(qsizetype(i)));
+    }
+  edtAlias->setText(entradas.identificacion);
+  TnxMemQuery& carreras = qvEstructuraGobierno(Lista()).DataSet(QStringLiteral("nxqCarreras"));
+  const QStringList campos = TfrmCarrerasGradoAgregarModificar::Campos();
+  for (const QVariantList& carrera : entradas.carreras) {
+    carreras.Append();
+    for (qsizetype i = 0; i < campos.size(); ++i)
+      carreras.FieldByName(campos[i])->SetAsVariant(carrera.value(i));
+    carreras.Post();
+  }
+  AvanzarHasta(entradas.pagina);
 }

@@ -2,9 +2,14 @@
 // unit's name and identification, its grado programmes, the common-initial-cycle flag and the
 // year of the next presentation. It works in a temporary database, on the global module list it
 // makes its own, and on success renames that database to the presentation's final name; any
-// other way out deletes the temporary database.
+// other way out deletes the temporary database. A lost link that closes it before the unit is
+// created keeps what the user entered: once signed in again, the wizard opens with it anew.
 #pragma once
+#include <QList>
 #include <QString>
+#include <QVariantList>
+#include <functional>
+#include <vector>
 
 #include "shell/qvAsistente.h"
 
@@ -14,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TDBCheckBox;
+class TDBControl;
 class TDBEdit;
 class TDBGrid;
 class TqvListaModulos;
@@ -53,6 +59,18 @@ class TfrmAsistenteNuevaPresentacionUA : public TqvAsistente {
   // The identification as it is used: trimmed.
   QString Identificacion() const;
 
+  // What the user entered, kept while a lost link is restored: the page, the identification as
+  // typed, the data controls' values and the programmes (the fields their dialog edits).
+  struct TEntradas {
+    int pagina = PaginaBienvenida;
+    QString identificacion;
+    QVariantList valores;
+    QList<QVariantList> carreras;
+  };
+  // Until the unit is created, runs the wizard's command again, the wizard opening on its page
+  // with these entries in a new temporary database.
+  std::function<void()> Reanudacion() override;
+
  protected:
   bool Siguiente(int id) override;
   void Cerrar() override;
@@ -75,6 +93,11 @@ class TfrmAsistenteNuevaPresentacionUA : public TqvAsistente {
   void btnEliminarCarrerasGradoClick();
   void btnAyuda4Click();
   TqvListaModulos& Lista() const;
+  // The controls bound to the unit's rows.
+  std::vector<TDBControl*> ControlesDatos() const;
+  TEntradas Entradas() const;
+  // Prepares the temporary database, writes the entries and goes on to their page.
+  void Restaurar(const TEntradas& entradas);
 
   QString temporal_;
   // The one-per-unit rows and the transaction are committed: a later try only renames.

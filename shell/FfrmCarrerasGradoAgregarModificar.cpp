@@ -87,12 +87,17 @@ TfrmCarrerasGradoAgregarModificar::TfrmCarrerasGradoAgregarModificar(TqvListaMod
 
 void TfrmCarrerasGradoAgregarModificar::EnlazarControles(TqvListaModulos& lista) {
   TDataSource& fuente = qvEstructuraGobierno(lista).Fuente(QStringLiteral("ndsCarreras"));
-  edtDenominacion->SetDataSource(&fuente);
-  edtDenominacion->SetDataField(QStringLiteral("Carrera"));
-  edtAnioInicio->SetDataSource(&fuente);
-  edtAnioInicio->SetDataField(QStringLiteral("AnioInicio"));
-  chkCicloInicialComun->SetDataSource(&fuente);
-  chkCicloInicialComun->SetDataField(QStringLiteral("CicloInicialComun"));
+  const QStringList campos = Campos();
+  TDBControl* const controles[] = {edtDenominacion, edtAnioInicio, chkCicloInicialComun};
+  for (qsizetype i = 0; i < campos.size(); ++i) {
+    controles[i]->SetDataSource(&fuente);
+    controles[i]->SetDataField(campos[i]);
+  }
+}
+
+QStringList TfrmCarrerasGradoAgregarModificar::Campos() {
+  return {QStringLiteral("Carrera"), QStringLiteral("AnioInicio"),
+          QStringLiteral("CicloInicialComun")};
 }
 
 bool TfrmCarrerasGradoAgregarModificar::Agregar(TqvListaModulos& lista) {

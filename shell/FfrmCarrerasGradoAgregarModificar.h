@@ -3,6 +3,7 @@
 // programmes of the module list its caller hands it.
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 class TDBCheckBox;
@@ -18,6 +19,8 @@ class TfrmCarrerasGradoAgregarModificar : public QDialog {
   static bool Agregar(TqvListaModulos& lista);
   // Edits the list's current programme; false without showing anything when there is none.
   static bool Modificar(TqvListaModulos& lista);
+  // The programme's fields the dialog edits, in the order of its controls.
+  static QStringList Campos();
 
   TfrmCarrerasGradoAgregarModificar(TqvListaModulos& lista, const QString& titulo);
 

@@ -29,6 +29,11 @@ TDataSource& TfrmPlanesEstudioAgregarModificar::Planes(TqvListaModulos& lista) {
   return modulo->Fuente(QStringLiteral("ndsPlanesEstudioVigentes"));
 }
 
+QStringList TfrmPlanesEstudioAgregarModificar::Campos() {
+  return {QStringLiteral("AnioAprobacion"), QStringLiteral("DuracionCarrera"),
+          QStringLiteral("DuracionCarreraMeses")};
+}
+
 bool TfrmPlanesEstudioAgregarModificar::Agregar(TqvListaModulos& lista) {
   return Ejecutar(lista, true);
 }
@@ -60,12 +65,11 @@ TfrmPlanesEstudioAgregarModificar::TfrmPlanesEstudioAgregarModificar(TqvListaMod
       planes_(static_cast<TnxMemQuery&>(*Planes(lista).DataSet())) {
   qvFondoBlanco(*this);
   TDataSource& fuente = Planes(lista);
-  for (const auto& [edit, campo] :
-       {std::pair<TDBEdit*, const char*>{edtAnioInicio, "AnioAprobacion"},
-        {edtDuracionCarrera, "DuracionCarrera"},
-        {edtDuracionCarreraMeses, "DuracionCarreraMeses"}}) {
-    edit->SetDataSource(&fuente);
-    edit->SetDataField(QLatin1String(campo));
+  const QStringList nombres = Campos();
+  TDBEdit* const edits[] = {edtAnioInicio, edtDuracionCarrera, edtDuracionCarreraMeses};
+  for (qsizetype i = 0; i < nombres.size(); ++i) {
+    edits[i]->SetDataSource(&fuente);
+    edits[i]->SetDataField(nombres[i]);
   }
   // A duration holds two digits at most: years of a programme, months below twelve.
   edtDuracionCarrera->MaxLengthLimit = 2;

@@ -3,6 +3,7 @@
 // module of the module list the caller works on.
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 class TDataSource;
@@ -19,6 +20,8 @@ class TfrmPlanesEstudioAgregarModificar : public QDialog {
   static bool Modificar(TqvListaModulos& lista);
   // The list's current study plans (ndsPlanesEstudioVigentes of its study-plan module).
   static TDataSource& Planes(TqvListaModulos& lista);
+  // The plan's fields the dialog edits, in the order of its edits.
+  static QStringList Campos();
 
   explicit TfrmPlanesEstudioAgregarModificar(TqvListaModulos& lista, QWidget* padre = nullptr);
   ~TfrmPlanesEstudioAgregarModificar() override;

@@ -4,12 +4,16 @@
 #include <QDialog>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "core/qvAplicacion.h"
 #include "core/qvCorreo.h"
 #include "core/qvFinalizar.h"
 #include "core/qvFuentes.h"
 #include "core/qvInicio.h"
+#include "core/qvMensaje.h"
 #include "datamodel/FdmConvocatoria.h"
 #include "framework/plxDialogos.h"
 #include "framework/plxRequeridos.h"
@@ -47,6 +51,13 @@ TqvListaModulos* listaActiva() {
   return presentacion ? presentacion->ListaModulos() : nullptr;
 }
 
+// The wizards a reconnection closed that open again with their entries once it is done: caption
+// and opening.
+std::vector<std::pair<QString, std::function<void()>>>& reanudaciones() {
+  static std::vector<std::pair<QString, std::function<void()>>> pendientes;
+  return pendientes;
+}
+
 }  // namespace
 
 void qvConectarVentanas() {
@@ -67,17 +78,37 @@ void qvConectarVentanas() {
   G::CerrarVentanasHijas = [] { return frmPrincipal && frmPrincipal->CerrarVentanas(false); };
   // Hidden, a dialog's modal loop ends as if cancelled; the progress window closes itself once
   // its operation ends. An item dialog running with values entered, or a wizard on screen (what
-  // it holds is saved only as it finishes), is named: what the user entered is dropped.
+  // it holds is saved only as it finishes), is named: what the user entered is dropped, but for a
+  // wizard that opens again with it once the program is signed in again.
   G::CerrarDialogos = [] {
     QStringList descartados;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* d = qobject_cast<QDialog*>(w);
       if (!d) continue;
-      if (plx::plxDetalleConCambios(*d) || (dynamic_cast<TqvAsistente*>(d) && d->isVisible()))
+      auto* asistente = dynamic_cast<TqvAsistente*>(d);
+      if (asistente && d->isVisible()) {
+        if (std::function<void()> reabrir = asistente->Reanudacion())
+          reanudaciones().emplace_back(d->windowTitle(), std::move(reabrir));
+        else
+          descartados << d->windowTitle();
+      } else if (plx::plxDetalleConCambios(*d)) {
         descartados << d->windowTitle();
+      }
       if (d->isVisible() && d->isModal() && !dynamic_cast<TfrmProgreso*>(d)) d->hide();
     }
     return descartados;
+  };
+  // Each wizard says it opens again, and opens from the event loop, after the reconnection.
+  G::ReabrirDialogos = [] {
+    for (auto& [titulo, reabrir] : std::exchange(reanudaciones(), {})) {
+      qv::qvMensaje(QStringLiteral("La información ingresada en \"%1\" no fue guardada porque se "
+                                   "perdió la conexión con el servidor. El asistente se abre "
+                                   "nuevamente con esa información: verifíquela y finalícelo para "
+                                   "guardarla.")
+                        .arg(titulo),
+                    qv::mtInformacion);
+      QTimer::singleShot(0, qApp, [reabrir = std::move(reabrir)] { qv::qvProteger(reabrir); });
+    }
   };
   G::EstadoVentanaPrincipal = [](const QString& texto) {
     if (frmPrincipal) frmPrincipal->Estado(texto);

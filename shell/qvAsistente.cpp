@@ -9,6 +9,7 @@
 
 #include "core/qvAplicacion.h"
 #include "core/qvMensaje.h"
+#include "platform/db/DB.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ void TqvAsistente::Terminar(int resultado) {
   done(resultado);
 }
 
+void TqvAsistente::AvanzarHasta(int id) {
+  for (int antes = -1; currentId() != id && currentId() != antes;) {
+    antes = currentId();
+    next();
+  }
+}
+
 bool TqvAsistente::PaginaFinal(int id) const {
   const QList<int> ids = pageIds();
   return !ids.isEmpty() && id == ids.last();
@@ -112,6 +120,18 @@ bool TqvAsistente::validateCurrentPage() {
   bool valida = false;
   qv::qvProteger([&] { valida = QWizard::validateCurrentPage() && Siguiente(currentId()); });
   return valida;
+}
+
+QList<QVariantList> qvFilasGuardadas(const TDataSet& datos, const QStringList& campos) {
+  QList<QVariantList> filas;
+  for (int fila = 0; fila < datos.DisplayRowCount(); ++fila) {
+    if (datos.DisplayBookmark(fila) == TBookmark()) continue;
+    QVariantList valores;
+    for (const QString& campo : campos)
+      valores << datos.FieldValueAt(fila, datos.FieldByName(campo));
+    filas << valores;
+  }
+  return filas;
 }
 
 TqvFranjaEstado::TqvFranjaEstado(QWidget* padre) : QFrame(padre), etiqueta_(new QLabel(this)) {

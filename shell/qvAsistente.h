@@ -1,17 +1,22 @@
 // qvAsistente.h — the base of the program's wizards on QWizard: the button captions, the closing
 // flag and the close rule shared by Cancel, the close box and Escape, the buttons each page shows,
 // page changes whose errors reach the program's handler, a guard that keeps the wizard open while
-// a long step runs, and the status strip of the pages.
+// a long step runs, what keeps a wizard's entries for its next run after a lost link closed it, and
+// the status strip of the pages.
 #pragma once
 #include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QWizard>
 #include <QWizardPage>
 #include <functional>
+#include <utility>
 
 class QLabel;
+class TDataSet;
 
 // A page of a wizard; Completa, when set, decides whether Next or Finish may be pressed (call
 // completeChanged when its answer changes).
@@ -47,6 +52,8 @@ class TqvAsistente : public QWizard {
   bool Cerrando = false;
   // Closes with the result without asking (the closing flag is set).
   void Terminar(int resultado);
+  // Next, until the page is the current one or a page stays.
+  void AvanzarHasta(int id);
 
   // While it lives the wizard refuses to close, silently, whoever asks (the close box, Escape).
   class TOcupado {
@@ -60,6 +67,10 @@ class TqvAsistente : public QWizard {
     TqvAsistente& asistente_;
   };
   bool Ocupado() const { return ocupado_ > 0; }
+
+  // What opens the wizard anew with the entries it holds now, run once the program is signed in
+  // again after a lost link closed it; empty when the wizard cannot open again (by default).
+  virtual std::function<void()> Reanudacion() { return {}; }
 
  protected:
   // Whether the wizard may close: at once on the final page or with the closing flag set; else
@@ -87,6 +98,45 @@ class TqvAsistente : public QWizard {
   int ocupado_ = 0;
   bool cerrado_ = false;
 };
+
+// The entries of a wizard that a lost link closed, handed to the wizard's next run while the
+// command that opens it runs again.
+template <class Entradas>
+class TqvEntradasPendientes {
+ public:
+  explicit TqvEntradasPendientes(const Entradas& entradas) { actuales() = &entradas; }
+  ~TqvEntradasPendientes() { actuales() = nullptr; }
+  TqvEntradasPendientes(const TqvEntradasPendientes&) = delete;
+  TqvEntradasPendientes& operator=(const TqvEntradasPendientes&) = delete;
+  // The entries waiting for a run, or nullptr; Tomar hands them to one run only.
+  static const Entradas* Ver() { return actuales(); }
+  static const Entradas* Tomar() { return std::exchange(actuales(), nullptr); }
+  // What runs the command with the entries read now waiting; empty when they cannot be read (what
+  // the wizard held is dropped).
+  template <class Leer, class Comando>
+  static std::function<void()> Reanudacion(Leer&& leer, Comando comando) {
+    Entradas entradas;
+    try {
+      entradas = leer();
+    } catch (...) {
+      return {};
+    }
+    return [entradas = std::move(entradas), comando = std::move(comando)] {
+      const TqvEntradasPendientes pendientes(entradas);
+      comando(entradas);
+    };
+  }
+
+ private:
+  static const Entradas*& actuales() {
+    static const Entradas* entradas = nullptr;
+    return entradas;
+  }
+};
+
+// The rows of a data set but one being inserted, each the values of the fields named, read
+// without moving.
+QList<QVariantList> qvFilasGuardadas(const TDataSet& datos, const QStringList& campos);
 
 // The strip at the foot of a page: white text on a blue gradient.
 class TqvFranjaEstado : public QFrame {

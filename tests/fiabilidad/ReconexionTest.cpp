@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QDeadlineTimer>
+#include <QButtonGroup>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -22,8 +23,14 @@
 #include "framework/plxDBFunciones.h"
 #include "platform/db/DBGrids.h"
 #include "session/qvControlador.h"
+#include "session/qvModuloDatos.h"
 #include "platform/db/DBCtrls.h"
 #include "platform/nx/nxTable.h"
+#include "shell/FfrmAbrirPresentacionUA.h"
+#include "shell/FfrmAsistenteNuevaPresentacion.h"
+#include "shell/FfrmAsistenteNuevaPresentacionUA.h"
+#include "shell/FfrmCarrerasGradoAgregarModificar.h"
+#include "shell/FfrmPlanesEstudioAgregarModificar.h"
 #include "shell/FfrmPresentacion.h"
 #include "shell/FfrmPrincipal.h"
 #include "shell/FfrmProgreso.h"
@@ -332,6 +339,279 @@ TEST_F(Reconexion, UnAsistenteCerradoPorLaReconexionSeNombra) {
                                                            "conexión con el servidor. Vuelva a "
                                                            "ingresarla.")
                                                 .arg(titulo)}));
+}
+
+// A programme wizard whose "Finalizar" meets the ended connection, in each of its modes:
+// "Reintentar" closes it, a notice names it and says it opens again, and its command runs again:
+// the wizard opens on its summary with what the user had entered (the study plans added, changed
+// and deleted too), and "Finalizar" then saves it all.
+TEST_F(Reconexion, UnAsistenteDeCarrerasSeAbreDeNuevoConLoIngresadoYLoGuarda) {
+  using W = TfrmAsistenteNuevaPresentacion;
+  using P = TfrmPlanesEstudioAgregarModificar;
+  // A programme to complete, with two plans, and a completed one.
+  TnxMemQuery& carreras = eg->DataSet(QStringLiteral("nxqCarreras"));
+  TnxMemQuery& generales = eg->DataSet(QStringLiteral("nxqCarrerasDatosGenerales"));
+  TnxMemQuery& planes = dynamic_cast<TqvModuloDatos*>(lista.ModuloPlanesEstudio())
+                            ->DataSet(QStringLiteral("nxqPlanesEstudioVigentes"));
+  const int pendiente = agregar(carreras, {{"Carrera", "Pendiente"}}).toInt();
+  agregar(generales, {{"ReconocimientoOficial", "R-1"}});
+  const QVariant cambiado = agregar(
+      planes, {{"AnioAprobacion", "1999"}, {"DuracionCarrera", 4}, {"DuracionCarreraMeses", 0}});
+  agregar(planes,
+          {{"AnioAprobacion", "2000"}, {"DuracionCarrera", 5}, {"DuracionCarreraMeses", 0}});
+  const int completa =
+      agregar(carreras, {{"Carrera", "Completa"}, {"AnioInicio", "1985"}, {"Completada", true}})
+          .toInt();
+  agregar(generales, {{"ReconocimientoOficial", "R-2"}});
+
+  qv::qvFijarPresentadorMensajes([this](const QString& texto, const QString&, int banderas) {
+    mensajes << texto;
+    switch (banderas & 0x0F) {
+      case qv::MB_RETRYCANCEL:
+        return qv::IDRETRY;
+      case qv::MB_YESNO:
+        return qv::IDYES;
+      default:
+        return qv::IDOK;
+    }
+  });
+  QStringList plan;  // what the study-plan dialog is given
+  const auto planGlobal = [](const char* anio) {
+    ASSERT_TRUE(P::Planes(*qvListaModulosGlobal())
+                    .DataSet()
+                    ->Locate(QStringLiteral("AnioAprobacion"), QLatin1String(anio)));
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> comando;
+    int elegida;  // the programme the chooser takes, by its button; 0 takes the presentation
+    QPushButton* TfrmAbrirPresentacionUA::*boton;
+    std::function<void(W&)> hastaElResumen;
+    QStringList textos;  // the reopened wizard's name, resolution, year and orientation
+    int planes;          // the plans its grid shows
+    std::string programa;
+    std::string guardado;  // the programme's row, resolution and plans on the server
+  };
+  const Caso casos[] = {
+      {"new",
+       [&] { principal->NuevaCarrera(); },
+       0,
+       &TfrmAbrirPresentacionUA::btnSeleccionarUA,
+       [&](W& w) {
+         w.next();
+         escribir(w.edtDenominacion, QStringLiteral("Kinesiologia"));
+         escribir(w.edtReconocimientoOficial, QStringLiteral("123/05"));
+         escribir(w.edtAnioInicio, QStringLiteral("2001"));
+         w.next();
+         ASSERT_EQ(w.currentId(), W::Pagina25);
+         plan = {"2003", "5", "6"};
+         w.btnAgregar->click();
+         w.chkCicloInicialComun->click();
+         escribir(w.edtDuracionCIC, QStringLiteral("2"));
+         w.next();
+         escribir(w.edtEspecialidad, QStringLiteral("Deportiva"));
+         w.rgEstadoCarrera->Buttons()->button(1)->click();
+         w.next();
+       },
+       {"Kinesiologia", "123/05", "2001", "Deportiva"},
+       1,
+       "Kinesiologia",
+       "2001|t|t|2|Deportiva|2|123/05|2003 5 6"},
+      {"complete",
+       [&] { principal->AbrirPresentacion(); },
+       pendiente,
+       &TfrmAbrirPresentacionUA::btnAbrirCarrera,
+       [&](W& w) {
+         w.next();
+         escribir(w.edtReconocimientoOficial, QStringLiteral("77/10"));
+         escribir(w.edtAnioInicio, QStringLiteral("1990"));
+         w.next();
+         ASSERT_EQ(w.currentId(), W::Pagina25);
+         planGlobal("1999");
+         plan = {"2003", "5", "6"};
+         w.btnModificar->click();
+         planGlobal("2000");
+         w.btnEliminar->click();
+         plan = {"2010", "4", "0"};
+         w.btnAgregar->click();
+         w.next();
+         w.rgEstadoCarrera->Buttons()->button(0)->click();
+         w.next();
+       },
+       {"Pendiente", "77/10", "1990", ""},
+       2,
+       "Pendiente",
+       "1990|t|f|0||1|77/10|2003 5 6,2010 4 0"},
+      {"modify",
+       [&] { principal->ModificarCarrera(); },
+       completa,
+       &TfrmAbrirPresentacionUA::btnModificarCarrera,
+       [&](W& w) {
+         w.chkDenominacion->setChecked(true);
+         w.next();
+         escribir(w.edtDenominacion, QStringLiteral("Odontologia"));
+         w.next();
+       },
+       {"Odontologia", "R-2", "1985", ""},
+       0,
+       "Odontologia",
+       "1985|t|f|0||1|R-2|"},
+  };
+  const auto textos = [](W& w) {
+    return QStringList{w.edtDenominacion->text(), w.edtReconocimientoOficial->text(),
+                       w.edtAnioInicio->text(), w.edtEspecialidad->text()};
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    int corridas = 0;
+    QString titulo;
+    struct {
+      int pagina = -1;
+      QStringList textos;
+      QString resolucion;
+      int planes = -1;
+      bool finalizado = false;
+    } reabierto;
+    alDialogo = [&](QDialog& d) {
+      if (auto* elegir = dynamic_cast<TfrmAbrirPresentacionUA*>(&d)) {
+        ASSERT_TRUE(cliente.nxqListadoUAs->Locate(QStringLiteral("Esquema"), alias));
+        if (c.elegida != 0)
+          ASSERT_TRUE(cliente.nxqListadoCarreras->Locate(QStringLiteral("idCarreras"), c.elegida));
+        (elegir->*c.boton)->click();
+      } else if (auto* p = dynamic_cast<P*>(&d)) {
+        escribir(p->edtAnioInicio, plan.value(0));
+        escribir(p->edtDuracionCarrera, plan.value(1));
+        escribir(p->edtDuracionCarreraMeses, plan.value(2));
+        p->btnAceptar->click();
+      } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
+        titulo = w->windowTitle();
+        c.hastaElResumen(*w);
+        ASSERT_EQ(w->currentId(), W::Pagina3);
+        terminarConexiones();
+        mensajes.clear();
+        w->button(QWizard::FinishButton)->click();
+      } else if (w) {
+        reabierto.pagina = w->currentId();
+        reabierto.textos = textos(*w);
+        reabierto.resolucion = w->lblResResolucion->text();
+        reabierto.planes = w->grdPlanesEstudio->View()->model()->rowCount();
+        w->button(QWizard::FinishButton)->click();
+        reabierto.finalizado = !w->isVisible();
+      }
+    };
+    c.comando();
+    ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.finalizado; }))
+        << mensajes.join('\n').toStdString();
+    alDialogo = nullptr;
+    EXPECT_EQ(corridas, 2);
+    EXPECT_TRUE(cliente.Conectado());
+    EXPECT_EQ(mensajes, (QStringList{kOferta, QStringLiteral("La información ingresada en \"%1\" "
+                                                             "no fue guardada porque se perdió "
+                                                             "la conexión con el servidor. El "
+                                                             "asistente se abre nuevamente con "
+                                                             "esa información: verifíquela y "
+                                                             "finalícelo para guardarla.")
+                                                  .arg(titulo)}));
+    EXPECT_EQ(reabierto.pagina, W::Pagina3);
+    EXPECT_EQ(reabierto.textos, c.textos);
+    EXPECT_EQ(reabierto.resolucion, c.textos.value(1));
+    if (c.planes > 0) EXPECT_EQ(reabierto.planes, c.planes);
+    const std::string e = esquema();
+    EXPECT_EQ(servidor("SELECT concat(C.AnioInicio, '|', C.Completada, '|', C.CicloInicialComun, "
+                       "'|', C.DuracionCIC, '|', C.Orientacion, '|', C.idEstadosCarrera, '|', "
+                       "G.ReconocimientoOficial, '|', (SELECT string_agg(concat_ws(' ', "
+                       "P.AnioAprobacion, P.DuracionCarrera, P.DuracionCarreraMeses), ',' ORDER BY "
+                       "P.AnioAprobacion) FROM " +
+                       e + ".PlanesEstudioVigentes P WHERE P.idCarreras = C.idCarreras)) FROM " +
+                       e + ".Carreras C JOIN " + e +
+                       ".CarrerasDatosGenerales G ON G.idCarreras = C.idCarreras WHERE "
+                       "C.Carrera = '" +
+                       c.programa + "'"),
+              c.guardado);
+    principal->CerrarVentanas(false);
+  }
+  EXPECT_EQ(servidor("SELECT AnioAprobacion FROM " + esquema() +
+                     ".PlanesEstudioVigentes WHERE idPlanesEstudioVigentes = " +
+                     cambiado.toString().toStdString()),
+            "2003")
+      << "the plan changed is the plan read, with what hangs from it";
+}
+
+// The new-unit wizard whose last step meets the ended connection: "Reintentar" closes it, a
+// notice names it and says it opens again, and it opens on its summary, in a new work database,
+// with the unit, its identification, its programme, the common-cycle flag and the year the user
+// had entered; "Siguiente" then creates the unit with them.
+TEST_F(Reconexion, ElAsistenteDeUnidadesSeAbreDeNuevoConLoIngresadoYLaCrea) {
+  using W = TfrmAsistenteNuevaPresentacionUA;
+  const QString identificacion = alias.mid(7) + QStringLiteral("Nueva");
+  const QString nombre = W::NombreFinal(identificacion);
+  int corridas = 0;
+  QString temporal;
+  struct {
+    int pagina = -1;
+    QStringList textos;
+    int carreras = -1;
+    bool ciclo = false;
+    QString temporal;
+    bool creada = false;
+  } reabierto;
+  alDialogo = [&](QDialog& d) {
+    if (auto* carrera = dynamic_cast<TfrmCarrerasGradoAgregarModificar*>(&d)) {
+      escribir(carrera->edtDenominacion, QStringLiteral("Medicina"));
+      escribir(carrera->edtAnioInicio, QStringLiteral("1998"));
+      carrera->btnAceptar->click();
+    } else if (auto* w = dynamic_cast<W*>(&d); w && ++corridas == 1) {
+      w->next();
+      temporal = w->EsquemaTemporal();
+      escribir(w->edtDenominacion, QStringLiteral("Facultad Nueva"));
+      w->edtAlias->setText(identificacion);
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina4);
+      w->btnAgregar->click();
+      w->chkIdentificacionCIC->click();
+      escribir(w->edtAnioPresentacion, QStringLiteral("2031"));
+      w->next();
+      ASSERT_EQ(w->currentId(), W::Pagina6);
+      terminarConexiones();
+      mensajes.clear();
+      w->next();
+    } else if (w) {
+      reabierto.pagina = w->currentId();
+      reabierto.textos = {w->lblUnidadAcademica->text(), w->lblAlias->text(),
+                          w->edtAnioPresentacion->text()};
+      reabierto.carreras = w->grdResumen->Model()->rowCount();
+      reabierto.ciclo = w->chkIdentificacionCIC->isChecked();
+      reabierto.temporal = w->EsquemaTemporal();
+      w->next();
+      w->chkAbrir->setChecked(false);
+      w->button(QWizard::FinishButton)->click();
+      reabierto.creada = !w->isVisible();
+    }
+  };
+  principal->NuevaUnidadAcademica();
+  ASSERT_TRUE(prueba::esperarQue([&] { return reabierto.creada; }))
+      << mensajes.join('\n').toStdString();
+  alDialogo = nullptr;
+  EXPECT_EQ(corridas, 2);
+  EXPECT_EQ(mensajes,
+            (QStringList{kOferta, QStringLiteral("La información ingresada en \"Nueva Unidad "
+                                                 "Académica\" no fue guardada porque se perdió la "
+                                                 "conexión con el servidor. El asistente se abre "
+                                                 "nuevamente con esa información: verifíquela y "
+                                                 "finalícelo para guardarla.")}));
+  EXPECT_EQ(reabierto.pagina, W::Pagina6);
+  EXPECT_EQ(reabierto.textos, (QStringList{"Facultad Nueva", identificacion, "2031"}));
+  EXPECT_EQ(reabierto.carreras, 1);
+  EXPECT_TRUE(reabierto.ciclo);
+  EXPECT_NE(reabierto.temporal, temporal) << "the lost session's work database is not used";
+  const std::string e = cliente.nxsSesion.IdentificadorEsquema(nombre).toStdString();
+  EXPECT_EQ(servidor("SELECT concat(U.UnidadAcademica, '|', I.IdentificacionCICCarrera, '|', "
+                     "P.AnioPresentacion, '|', (SELECT string_agg(concat(C.Carrera, ' ', "
+                     "C.AnioInicio), ',') FROM " +
+                     e + ".Carreras C)) FROM " + e + ".UnidadesAcademicas U, " + e +
+                     ".InformacionInstitucional I, " + e + ".InformacionPresentacion P"),
+            "Facultad Nueva|t|2031|Medicina 1998");
+  cliente.nxsSesion.DeleteAlias(nombre);
 }
 
 // The user is blocked while the link is gone: "Reintentar" closes the windows, the sign-in is

@@ -230,7 +230,7 @@ class Reconexion : public ManejarError {
 
 // The windows close first; the status leaves "Intentando reconectar..." once signed in again, and
 // each window or dialog that dropped what the user had entered has a notice say so after the
-// offer: the dialogs by their captions, then the field.
+// offer: the dialogs by their captions, then the field; the dialogs that kept it open last.
 TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
   const QString noGuardado = QStringLiteral(
       "El valor ingresado en el campo que estaba editando no fue guardado porque se perdió la "
@@ -269,6 +269,9 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
     TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos.push_back(t); };
     TdmClienteGanchos::LiberarListaModulos = [&] { pasos.push_back(QStringLiteral("lista")); };
     prueba::Mensajes mensajes(qv::IDRETRY);
+    TdmClienteGanchos::ReabrirDialogos = [&] {
+      pasos.push_back(QStringLiteral("reabrir tras %1 avisos").arg(mensajes.vistos.size() - 1));
+    };
     pedirAlServidor();
     ASSERT_EQ(mensajes.vistos.size(), 1 + c.avisos.size());
     EXPECT_TRUE(mensajes.vistos[0].texto.startsWith(QStringLiteral(
@@ -281,7 +284,8 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
     EXPECT_EQ(pasos, (std::vector<QString>{
                          QStringLiteral("hijas"), QStringLiteral("Invalidando conexión..."),
                          QStringLiteral("lista"), QStringLiteral("Intentando reconectar..."),
-                         QStringLiteral("Listo")}));
+                         QStringLiteral("Listo"),
+                         QStringLiteral("reabrir tras %1 avisos").arg(c.avisos.size())}));
     EXPECT_NO_THROW(cliente.nxqSesiones->Refresh());
     EXPECT_EQ(cliente.ObtenerUsuarioActual(), q(u->cliente));
   }
@@ -290,6 +294,7 @@ TEST_F(Reconexion, SesionFinalizadaDesdeElServidorReconecta) {
   TdmClienteGanchos::CerrarVentanasHijas = nullptr;
   TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
   TdmClienteGanchos::LiberarListaModulos = nullptr;
+  TdmClienteGanchos::ReabrirDialogos = nullptr;
 }
 
 // Errors of the lost link that arrive while the offer is up or the reconnection runs (a timer, a
@@ -366,7 +371,7 @@ TEST_F(Reconexion, EnlaceCortadoReconectaAlMismoDestino) {
 
 // A reconnection that fails, for want of the server or because the user was blocked meanwhile,
 // comes back to the handler, which shows its reason; nothing says it was done: no notice of what
-// was dropped, no "Listo".
+// was dropped, no "Listo", no dialog opened again.
 TEST_F(Reconexion, ReconexionFallidaVuelveAlManejadorSinDarlaPorHecha) {
   std::unique_ptr<prueba::Proxy> proxy;
   struct Caso {
@@ -404,6 +409,7 @@ TEST_F(Reconexion, ReconexionFallidaVuelveAlManejadorSinDarlaPorHecha) {
     };
     TdmClienteGanchos::CerrarVentanasHijas = [] { return true; };
     TdmClienteGanchos::EstadoVentanaPrincipal = [&](const QString& t) { pasos << t; };
+    TdmClienteGanchos::ReabrirDialogos = [&] { pasos << QStringLiteral("reabrir"); };
     QStringList vistos;
     const qv::PresentadorMensajes anterior =
         qv::qvFijarPresentadorMensajes([&](const QString& texto, const QString&, int) {
@@ -418,11 +424,13 @@ TEST_F(Reconexion, ReconexionFallidaVuelveAlManejadorSinDarlaPorHecha) {
     EXPECT_EQ(pasos.value(pasos.size() - 1), QStringLiteral("Sin conexión con el servidor"))
         << pasos.join('|').toStdString();
     EXPECT_FALSE(pasos.contains(QStringLiteral("Listo")));
+    EXPECT_FALSE(pasos.contains(QStringLiteral("reabrir")));
   }
   TdmClienteGanchos::VentanaPrincipalExiste = nullptr;
   TdmClienteGanchos::CerrarDialogos = nullptr;
   TdmClienteGanchos::CerrarVentanasHijas = nullptr;
   TdmClienteGanchos::EstadoVentanaPrincipal = nullptr;
+  TdmClienteGanchos::ReabrirDialogos = nullptr;
 }
 
 }  // namespace
