@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 
 namespace plx {
@@ -24,6 +25,19 @@ const std::array<QChar, 256>& TablaCaracteres() {
     return t;
   }();
   return tabla;
+}
+
+// The code page differs from Latin-1 only in bytes 0x80 to 0x9F: a text without them is read as
+// Latin-1, at once; any other through the table.
+QString Decodificar(const QByteArray& bytes) {
+  bool latin1 = true;
+  for (const char c : bytes) latin1 &= (uchar(c) & 0xE0) != 0x80;
+  if (latin1) return QString::fromLatin1(bytes);
+  const auto& tabla = TablaCaracteres();
+  QString texto(bytes.size(), Qt::Uninitialized);
+  QChar* destino = texto.data();
+  for (const char c : bytes) *destino++ = tabla[uchar(c)];
+  return texto;
 }
 
 bool EsCaracterEscapado(QChar c) {
@@ -58,18 +72,26 @@ QString Decodificado(QStringView texto) {
 }  // namespace
 
 QStringList plxLeerLineas(const QByteArray& bytes) {
-  QStringDecoder decodificador("windows-1252");
-  const QString texto = decodificador(bytes);
+  const QString texto = Decodificar(bytes);
+  const qsizetype n = texto.size();
   QStringList lineas;
   qsizetype inicio = 0;
-  const qsizetype n = texto.size();
-  const QChar* datos = texto.constData();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = datos[i].unicode();
-    if (u != '\r' && u != '\n') continue;
-    lineas.append(texto.mid(inicio, i - inicio));
-    if (u == '\r' && i + 1 < n && datos[i + 1].unicode() == '\n') ++i;
-    inicio = i + 1;
+  // The next CR and the next LF at or after the line's start, n when there is none: each is looked
+  // for again only once the lines have passed it.
+  qsizetype cr = -1;
+  qsizetype lf = -1;
+  const auto siguiente = [&](qsizetype& posicion, QChar fin) {
+    if (posicion >= inicio) return;
+    posicion = texto.indexOf(fin, inicio);
+    if (posicion < 0) posicion = n;
+  };
+  for (;;) {
+    siguiente(cr, u'\r');
+    siguiente(lf, u'\n');
+    const qsizetype fin = std::min(cr, lf);
+    if (fin == n) break;
+    lineas.append(texto.mid(inicio, fin - inicio));
+    inicio = fin + (fin == cr && lf == fin + 1 ? 2 : 1);
   }
   if (inicio < n) lineas.append(texto.mid(inicio));
   return lineas;

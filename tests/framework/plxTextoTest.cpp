@@ -16,6 +16,7 @@ TEST(Codificacion, LosBytesAltosVanYVuelvenSinCambios) {
   EXPECT_EQ(lineas[0].at(0xE1 - 0x20), QChar(0xE1));    // á
   EXPECT_EQ(plxEscribirLineas(lineas), bytes);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(plxCodigoDeCaracter(plxCaracterDeCodigo(i)), i) << i;
+  EXPECT_EQ(plxLeerLineas("a\xE1\xFF"), QStringList{QStringLiteral(u"a\u00E1\u00FF")});  // no byte of 0x80 to 0x9F
 }
 
 TEST(Codificacion, CortaLineasEnCrLfCrYLf) {
