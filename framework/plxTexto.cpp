@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace plx {
 
@@ -27,12 +28,27 @@ const std::array<QChar, 256>& TablaCaracteres() {
   return tabla;
 }
 
+// Whether a byte of 0x80 to 0x9F is among the bytes: eight are looked at a time, a byte of
+// the range being one whose top bit is set and whose next two are clear.
+bool TieneBytesDe80A9F(const QByteArray& bytes) {
+  constexpr quint64 kAltos = 0x8080808080808080u;
+  const char* datos = bytes.constData();
+  const qsizetype n = bytes.size();
+  quint64 encontrados = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 w;
+    std::memcpy(&w, datos + i, 8);
+    encontrados |= w & ~(w << 1) & ~(w << 2) & kAltos;
+  }
+  for (; i < n; ++i) encontrados |= (uchar(datos[i]) & 0xE0) == 0x80;
+  return encontrados != 0;
+}
+
 // The code page differs from Latin-1 only in bytes 0x80 to 0x9F: a text without them is read as
 // Latin-1, at once; any other through the table.
 QString Decodificar(const QByteArray& bytes) {
-  bool latin1 = true;
-  for (const char c : bytes) latin1 &= (uchar(c) & 0xE0) != 0x80;
-  if (latin1) return QString::fromLatin1(bytes);
+  if (!TieneBytesDe80A9F(bytes)) return QString::fromLatin1(bytes);
   const auto& tabla = TablaCaracteres();
   QString texto(bytes.size(), Qt::Uninitialized);
   QChar* destino = texto.data();

@@ -19,6 +19,18 @@ TEST(Codificacion, LosBytesAltosVanYVuelvenSinCambios) {
   EXPECT_EQ(plxLeerLineas("a\xE1\xFF"), QStringList{QStringLiteral(u"a\u00E1\u00FF")});  // no byte of 0x80 to 0x9F
 }
 
+TEST(Codificacion, UnByteDeLaPaginaSeLeeEnCualquierLugarDelTexto) {
+  for (const char byte : {'\x80', '\x9F'})
+    for (const int lugar : {0, 6, 7, 8, 15, 16, 17}) {
+      QByteArray bytes(18, '\xA0');
+      bytes[lugar] = byte;
+      const QStringList lineas = plxLeerLineas(bytes);
+      ASSERT_EQ(lineas.size(), 1);
+      EXPECT_EQ(lineas[0].at(lugar), plxCaracterDeCodigo(uchar(byte))) << lugar;
+      EXPECT_EQ(lineas[0].at(lugar == 0 ? 1 : 0), QChar(0xA0)) << lugar;
+    }
+}
+
 TEST(Codificacion, CortaLineasEnCrLfCrYLf) {
   EXPECT_EQ(plxLeerLineas("a\r\nb\rc\nd"), (QStringList{"a", "b", "c", "d"}));
   EXPECT_EQ(plxLeerLineas("a\r\n\r\n"), (QStringList{"a", ""}));
